@@ -1,0 +1,35 @@
+# Drives CMake. `make run` builds and runs the example job; `make test` builds and runs the
+# whole test suite, then the unit tests once more under AddressSanitizer and UBSan.
+JOBS ?= $(shell nproc)
+BUILD ?= build
+SANBUILD ?= build-asan
+
+.PHONY: all deps build run test unit sanitize bench clean
+
+all: build
+
+deps:
+	@bash tools/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	bash examples/run-example.sh $(BUILD)/zephalix
+
+unit: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+sanitize: deps
+	cmake -S . -B $(SANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEPHALIX_SANITIZE=ON -DZEPHALIX_BENCH=OFF >/dev/null
+	cmake --build $(SANBUILD) -j $(JOBS)
+	cd $(SANBUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+test: unit sanitize
+
+bench: build
+	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+clean:
+	rm -rf $(BUILD) $(SANBUILD)

@@ -1,0 +1,72 @@
+// Building blocks of the named global records: fixed-width texts, the 3-vector view of
+// (3, n) arrays, and the registry that resets every record to its start state.
+#pragma once
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zx {
+
+// A fixed-width, blank-padded text field (no terminator), as the records hold them.
+template <int N>
+struct Text {
+  char c[N];
+  Text() { std::memset(c, ' ', N); }
+  Text(std::string_view s) { set(s); }  // NOLINT: implicit from literals on purpose
+  Text(const char* s) { set(s); }       // NOLINT
+  void set(std::string_view s) {
+    const size_t n = s.size() < size_t(N) ? s.size() : size_t(N);
+    std::memcpy(c, s.data(), n);
+    std::memset(c + n, ' ', N - n);
+  }
+  void blank() { std::memset(c, ' ', N); }
+  static constexpr int size() { return N; }
+  std::string_view view() const { return std::string_view(c, N); }
+  // The text without its trailing blanks.
+  std::string_view trimmed() const {
+    int n = N;
+    while (n > 0 && (c[n - 1] == ' ' || c[n - 1] == '\0')) --n;
+    return std::string_view(c, size_t(n));
+  }
+  std::string str() const { return std::string(trimmed()); }
+  // Position k counted from 1.
+  char& at(int k) { return c[k - 1]; }
+  char at(int k) const { return c[k - 1]; }
+  bool isBlank() const { return trimmed().empty(); }
+  bool operator==(const Text& o) const { return std::memcmp(c, o.c, N) == 0; }
+  // Compared as Fortran compares texts: the shorter is padded with blanks.
+  bool operator==(std::string_view s) const {
+    if (s.size() > size_t(N)) return false;
+    if (std::memcmp(c, s.data(), s.size()) != 0) return false;
+    for (size_t k = s.size(); k < size_t(N); ++k)
+      if (c[k] != ' ') return false;
+    return true;
+  }
+  bool operator==(const char* s) const { return *this == std::string_view(s); }
+};
+
+// x, y, z of atom i of a (3, n) array are at 3i-2..3i; the view keeps them 1-based: at3(a,i)[1..3].
+inline float* at3(float* a, int i) { return a + 3 * i - 4; }
+inline const float* at3(const float* a, int i) { return a + 3 * i - 4; }
+
+// Reset registry: every global record registers itself once, so that tests can bring the
+// whole program back to its start state and run it twice in one process.
+using ResetFn = void (*)();
+bool registerRecord(const char* name, ResetFn fn);
+void resetAllRecords();
+int registeredRecordCount();
+
+template <class T>
+void resetRecord(T& r) {
+  std::destroy_at(&r);
+  std::construct_at(&r);  // value-initialised: zero-filled, then member defaults
+}
+
+}  // namespace zx
+
+// Defines the one global instance of a record type and registers its reset.
+#define ZX_RECORD(Type, name)                                   \
+  inline Type name;                                             \
+  inline const bool name##_registered_ =                        \
+      ::zx::registerRecord(#name, [] { ::zx::resetRecord(name); })

@@ -1,0 +1,23 @@
+#include "run/program.h"
+
+#include "run/stop.h"
+
+namespace zx {
+namespace {
+std::vector<std::string> words_;
+}
+
+const std::vector<std::string>& commandLineWords() { return words_; }
+
+int runProgram(const std::vector<std::string>& words) {
+  words_ = words;
+  return runGuarded(ZephALIX_main);
+}
+
+int runProgram(int argc, char** argv) {
+  std::vector<std::string> w;
+  for (int k = 1; k < argc; ++k) w.emplace_back(argv[k]);
+  return runProgram(w);
+}
+
+}  // namespace zx

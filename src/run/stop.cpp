@@ -1,0 +1,27 @@
+#include "run/stop.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "run/units.h"
+
+namespace zx {
+
+void stopRun() { throw RunStop{exitNormal}; }
+void stopFatal() { throw RunStop{exitFatal}; }
+
+int runGuarded(void (*entry)()) {
+  int status = exitNormal;
+  try {
+    entry();
+  } catch (const RunStop& s) {
+    status = s.status;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zephalix: internal error: %s\n", e.what());
+    status = exitFatal;
+  }
+  closeAllUnits();
+  return status;
+}
+
+}  // namespace zx

@@ -1,0 +1,186 @@
+#include "run/units.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "run/stop.h"
+
+namespace zx {
+namespace {
+
+struct Unit {
+  std::FILE* f = nullptr;
+  std::string name;
+  long line = 0;
+  bool truncatePending = false;  // "unknown" open of an existing file: cut at the first write
+  bool lastWasRead = false;
+};
+
+Unit units[unitMAX + 1];
+
+std::string trimName(std::string_view s) {
+  size_t n = s.size();
+  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+  return std::string(s.substr(0, n));
+}
+
+void checkUnit(int unit) {
+  if (unit < 0 || unit > unitMAX) {
+    std::fprintf(stderr, "zephalix: I/O error: unit %d is outside 0..%d\n", unit, unitMAX);
+    throw RunStop{exitIoError};
+  }
+}
+
+Unit& stdoutUnit() {
+  Unit& u = units[stdOutUnit];
+  if (u.f == nullptr) {
+    u.f = stdout;
+    u.name = "(standard output)";
+  }
+  return u;
+}
+
+}  // namespace
+
+void ioErrorFile(int unit, std::string_view file, std::string_view what) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "zephalix: I/O error on unit %d, file \"%.*s\": %.*s\n", unit,
+               int(file.size()), file.data(), int(what.size()), what.data());
+  throw RunStop{exitIoError};
+}
+
+void ioError(int unit, std::string_view what) {
+  std::string name = (unit >= 0 && unit <= unitMAX) ? units[unit].name : std::string();
+  if (unit == stdOutUnit && name.empty()) name = "(standard output)";
+  ioErrorFile(unit, name, what);
+}
+
+bool fileExists(std::string_view file) {
+  struct stat st;
+  const std::string n = trimName(file);
+  return !n.empty() && ::stat(n.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void closeUnit(int unit) {
+  checkUnit(unit);
+  Unit& u = units[unit];
+  if (u.f != nullptr && u.f != stdout) std::fclose(u.f);
+  if (u.f == stdout) std::fflush(stdout);
+  u = Unit{};
+}
+
+void openUnit(int unit, std::string_view file, std::string_view status, bool append) {
+  checkUnit(unit);
+  const std::string name = trimName(file);
+  if (units[unit].f != nullptr) closeUnit(unit);
+  if (name.empty()) ioErrorFile(unit, name, "cannot open a file with a blank name");
+  const bool exists = fileExists(name);
+  std::FILE* f = nullptr;
+  bool truncatePending = false;
+  if (status == "old") {
+    if (!exists) ioErrorFile(unit, name, "file does not exist");
+    f = std::fopen(name.c_str(), "r+");
+    if (f == nullptr) f = std::fopen(name.c_str(), "r");
+  } else if (status == "new") {
+    if (exists) ioErrorFile(unit, name, "file already exists (status new)");
+    f = std::fopen(name.c_str(), "w+");
+  } else if (status == "replace" || !exists) {
+    f = std::fopen(name.c_str(), "w+");
+  } else {  // "unknown" on an existing file
+    f = std::fopen(name.c_str(), "r+");
+    if (f == nullptr) f = std::fopen(name.c_str(), "r");
+    truncatePending = !append;
+  }
+  if (f == nullptr) ioErrorFile(unit, name, std::string("cannot open: ") + std::strerror(errno));
+  if (append) std::fseek(f, 0, SEEK_END);
+  Unit& u = units[unit];
+  u.f = f;
+  u.name = name;
+  u.line = 0;
+  u.truncatePending = truncatePending;
+  u.lastWasRead = false;
+}
+
+void closeAllUnits() {
+  for (int k = 0; k <= unitMAX; ++k)
+    if (units[k].f != nullptr) closeUnit(k);
+  std::fflush(stdout);
+  stdoutUnit();
+}
+
+void rewindUnit(int unit) {
+  checkUnit(unit);
+  Unit& u = unit == stdOutUnit ? stdoutUnit() : units[unit];
+  if (u.f == nullptr) ioError(unit, "rewind of a unit that is not open");
+  if (u.f != stdout) std::rewind(u.f);
+  u.line = 0;
+  u.truncatePending = u.f != stdout;  // a write after the rewind makes its record the last
+}
+
+void flushUnit(int unit) {
+  checkUnit(unit);
+  if (units[unit].f != nullptr) std::fflush(units[unit].f);
+}
+
+bool unitIsOpen(int unit) {
+  checkUnit(unit);
+  if (unit == stdOutUnit) stdoutUnit();
+  return units[unit].f != nullptr;
+}
+
+std::string unitFileName(int unit) {
+  checkUnit(unit);
+  return units[unit].name;
+}
+
+long unitLineNumber(int unit) {
+  checkUnit(unit);
+  return units[unit].line;
+}
+
+bool readLine(int unit, std::string& line, int width) {
+  checkUnit(unit);
+  Unit& u = units[unit];
+  if (u.f == nullptr || u.f == stdout) ioError(unit, "read from a unit that is not open for input");
+  if (!u.lastWasRead) {
+    std::fseek(u.f, 0, SEEK_CUR);
+    u.lastWasRead = true;
+  }
+  line.clear();
+  int ch;
+  bool any = false;
+  while ((ch = std::fgetc(u.f)) != EOF) {
+    any = true;
+    if (ch == '\n') break;
+    line.push_back(char(ch));
+  }
+  if (!any) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (width > 0) line.resize(size_t(width), ' ');
+  ++u.line;
+  return true;
+}
+
+void writeLine(int unit, std::string_view text) {
+  checkUnit(unit);
+  Unit& u = unit == stdOutUnit ? stdoutUnit() : units[unit];
+  if (u.f == nullptr) ioErrorFile(unit, "", "write to a unit that is not open");
+  if (u.lastWasRead) {  // a write after reading makes its record the last
+    std::fseek(u.f, 0, SEEK_CUR);
+    u.lastWasRead = false;
+    u.truncatePending = true;
+  }
+  if (u.truncatePending) {
+    std::fflush(u.f);
+    if (::ftruncate(::fileno(u.f), std::ftell(u.f)) != 0) ioError(unit, "cannot truncate");
+    u.truncatePending = false;
+  }
+  if (std::fwrite(text.data(), 1, text.size(), u.f) != text.size() || std::fputc('\n', u.f) == EOF)
+    ioError(unit, "write failed");
+}
+
+}  // namespace zx

@@ -1,0 +1,37 @@
+// Numbered I/O units: a table from unit number to an open text file, as the records of the
+// run name them. Unit 6 is preconnected to standard output.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace zx {
+
+constexpr int unitMAX = 99;   // highest unit number
+constexpr int stdOutUnit = 6; // preconnected to standard output
+
+// status: "old" (must exist), "new" (must not exist), "unknown" (reuse or create; the first
+// write truncates the file there), "replace" (create or truncate). append: position at the end.
+// A name is used without its trailing blanks. Opening a connected unit closes its file first.
+void openUnit(int unit, std::string_view file, std::string_view status = "unknown",
+              bool append = false);
+void closeUnit(int unit);
+void closeAllUnits();  // flushes and closes every unit; unit 6 goes back to standard output
+void rewindUnit(int unit);
+void flushUnit(int unit);
+bool unitIsOpen(int unit);
+bool fileExists(std::string_view file);
+std::string unitFileName(int unit);
+long unitLineNumber(int unit);  // lines read since open or rewind
+
+// Reads the next line taken as `width` characters: cut when longer, blank-padded when
+// shorter (width <= 0: as it stands), a trailing carriage return removed. Returns false
+// at the end of the file.
+bool readLine(int unit, std::string& line, int width = 80);
+// Writes one record; a unit that is not open is an I/O-layer error.
+void writeLine(int unit, std::string_view line);
+
+// Reports an I/O-layer error on standard error naming the unit and its file, exits 2.
+[[noreturn]] void ioError(int unit, std::string_view what);
+[[noreturn]] void ioErrorFile(int unit, std::string_view file, std::string_view what);
+
+}  // namespace zx
