@@ -172,6 +172,59 @@ def check_blocks(rep, tag, e, names):
                  "%s: block %r shared by %s" % (tag, b, [names[k - 1] for k in members]))
 
 
+# Torsions that the fragment builder sets by name for backbone angles phi, psi
+# (an extended chain: phi = psi = 180 for the residue and the one before).
+def builder_torsion(name, phi=180.0, psi=180.0, psi_prev=180.0):
+    return {"C": phi, "HA": phi + 120.0, "CB": phi - 120.0, "O": psi + 180.0, "N": psi_prev}.get(name)
+
+
+def check_fragment(rep, e, cap):
+    """Build the residue as heavy-atom completion does (its own dummies as the
+    start frame, builder torsions, the GLY cap linked by N, CA, C) and check
+    that its rings close and that no two heavy atoms clash."""
+    tag = "int %s fragment" % e["name"].strip()
+    rows = []
+    for a in e["atoms"]:
+        t = builder_torsion(a["name"].strip()) if len(rows) >= 3 else None
+        rows.append([a["rb"], a["ra"], a["rt"], a["bond"], a["angle"], a["torsion"] if t is None else t])
+    m = len(rows)
+    names = [a["name"].strip() for a in e["atoms"]]
+    link = {1: max(k for k in range(3, m) if names[k] == "N") + 1,
+            2: max(k for k in range(3, m) if names[k] == "CA") + 1,
+            3: max(k for k in range(3, m) if names[k] == "C") + 1}
+    for a in cap["atoms"][3:]:
+        if a["name"].strip() not in ("N", "CA", "C"):
+            continue
+        rb = link.get(a["rb"], a["rb"] + m - 3)
+        if a["name"].strip() == "C":
+            rb -= 1  # CA moves up one place once the cap's H is dropped
+        t = builder_torsion(a["name"].strip())
+        rows.append([rb, 0, 0, a["bond"], a["angle"], a["torsion"] if t is None else t])
+    # placement follows the bond references only
+    for r in rows[3:]:
+        r[1] = rows[r[0] - 1][0]
+        r[2] = rows[r[1] - 1][0]
+    xyz = g.build_zmatrix([tuple(r) for r in rows])
+    for i, j in e["loops"]:
+        d = g.dist(xyz[i - 1], xyz[j - 1])
+        rep.need(1.0 < d < 1.9, "%s: ring %s-%s opens to %.2f A" % (tag, names[i - 1], names[j - 1], d))
+    bonded = {(k + 1, r[0]) for k, r in enumerate(rows)} | set(e["loops"])
+    nb = {}
+    for i, j in bonded:
+        nb.setdefault(i, set()).add(j)
+        nb.setdefault(j, set()).add(i)
+    heavy = [k for k in range(4, m + 4) if k <= m and names[k - 1][0] != "H"] + [m + 1, m + 2, m + 3]
+    for x in heavy:
+        near = {x} | nb.get(x, set())
+        near |= {z for y in list(near) for z in nb.get(y, set())}
+        for y in heavy:
+            if y > x and y not in near:
+                d = g.dist(xyz[x - 1], xyz[y - 1])
+                rep.need(d > 2.4, "%s: heavy atoms %d and %d %.2f A apart" % (tag, x, y, d))
+    oxt = g.dist(xyz[m], xyz[link[3] - 1])
+    rep.need(1.2 < oxt < 1.45, "%s: OXT site %.2f A from C" % (tag, oxt))
+
+
 def lookup(recs, atom, tag, res):
     """Linear lookup with the fallback keys that a record without residue
     number or chain can meet (atom+tag+res, atom+res, atom+tag, atom)."""
@@ -274,6 +327,10 @@ def main(argv):
         plus = 0 if res.strip() in rt.SOLVENT else 1
         rep.need(heavy["one"].get(res) == n and heavy["fin"].get(res) == n + plus,
                  "%s: heavy atoms int %d, first %s, last %s" % (res, n, heavy["one"].get(res), heavy["fin"].get(res)))
+    cap = [e for e, _ in lib["int"] if e["name"] == "GLY "][0]
+    for e, _ in lib["int"]:
+        if e["name"].strip() not in rt.SOLVENT:
+            check_fragment(rep, e, cap)
     check_htable(rep, lib, mf.read_htable(os.path.join(dat, mf.HTABLE_FILE)))
     check_conversion(rep, lib, *mf.read_conversion(os.path.join(dat, mf.CONV_FILE)))
     for err in rep.errors:
