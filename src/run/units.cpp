@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -73,9 +74,13 @@ void closeUnit(int unit) {
   u = Unit{};
 }
 
-void openUnit(int unit, std::string_view file, std::string_view status, bool append) {
+void openUnit(int unit, std::string_view file, std::string_view statusIn, bool append) {
   checkUnit(unit);
   const std::string name = trimName(file);
+  std::string status = trimName(statusIn);  // compared without regard to case, as "OLD" = "old"
+  for (char& ch : status) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  if (status != "old" && status != "new" && status != "unknown" && status != "replace")
+    ioErrorFile(unit, name, "unknown open status \"" + status + "\"");
   if (units[unit].f != nullptr) closeUnit(unit);
   if (name.empty()) ioErrorFile(unit, name, "cannot open a file with a blank name");
   const bool exists = fileExists(name);
