@@ -1,16 +1,13 @@
 // Array printers: lines of 9, 12 and 10 values; nothing for an empty array.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "math/printers.h"
 #include "records/record.h"
 #include "run/status.h"
+#include "../run/tempFolder.h"
 #include "run/units.h"
 
 namespace {
@@ -18,32 +15,20 @@ namespace {
 class Printers : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(getcwd(home_, sizeof home_), nullptr);
-    char tmpl[] = "/tmp/zx_print_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ASSERT_EQ(chdir(tmpl), 0);
     zx::resetAllRecords();
     zx::initUnitTable();
     zx::openUnit(unit, "out.txt", "replace");
   }
   void TearDown() override {
     zx::closeAllUnits();
-    std::remove("out.txt");
-    ASSERT_EQ(chdir(home_), 0);
-    rmdir(dir_.c_str());
     zx::resetAllRecords();
   }
   std::string written() {
     zx::closeUnit(unit);
-    std::ifstream in("out.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return zxtest::slurp("out.txt");
   }
+  zxtest::TempFolder folder_;
   const int unit = 10;  // the run log's unit, for print10
-  char home_[PATH_MAX];
-  std::string dir_;
 };
 
 }  // namespace

@@ -9,12 +9,29 @@
 
 using zx::readFmtRec;
 
+namespace {
+
+template <class T>
+struct ReadCase {
+  const char* line;
+  const char* layout;
+  T want;
+};
+
+// Reads one value from each line and compares it exactly.
+template <class T>
+void checkReads(std::initializer_list<ReadCase<T>> cases) {
+  for (const ReadCase<T>& c : cases) {
+    T v = T(-999);
+    readFmtRec(-1, c.line, c.layout, v);
+    EXPECT_EQ(v, c.want) << '"' << c.line << "\" " << c.layout;
+  }
+}
+
+}  // namespace
+
 TEST(EditFmtRead, IntegerFields) {
-  struct Case {
-    const char* line;
-    const char* layout;
-    int want;
-  } cases[] = {
+  checkReads<int>({
       {"   42", "(I5)", 42},
       {"-17", "(I3)", -17},
       {"+5", "(I2)", 5},
@@ -25,20 +42,11 @@ TEST(EditFmtRead, IntegerFields) {
       {"ATOM     12", "(6x,I5)", 12},
       {"abc 7", "(3X,I2)", 7},
       {"xx 9", "(2x,i2)", 9},
-  };
-  for (const Case& c : cases) {
-    int v = -999;
-    readFmtRec(-1, c.line, c.layout, v);
-    EXPECT_EQ(v, c.want) << '"' << c.line << "\" " << c.layout;
-  }
+  });
 }
 
 TEST(EditFmtRead, RealFields) {
-  struct Case {
-    const char* line;
-    const char* layout;
-    float want;
-  } cases[] = {
+  checkReads<float>({
       {"   1.500", "(F8.3)", 1.5f},
       {"      15", "(F9.3)", 0.015f},  // no point: scaled by 10^-d
       {"15", "(F9.3)", 0.015f},
@@ -55,12 +63,7 @@ TEST(EditFmtRead, RealFields) {
       {"15E1", "(F4.3)", 0.15f},       // implied decimals and an exponent
       {"  1000", "(F6.0)", 1000.0f},
       {"  -1.000 12.5", "(F8.3,F5.1)", -1.0f},
-  };
-  for (const Case& c : cases) {
-    float v = -999;
-    readFmtRec(-1, c.line, c.layout, v);
-    EXPECT_EQ(v, c.want) << '"' << c.line << "\" " << c.layout;
-  }
+  });
   double d = 0;
   readFmtRec(-1, "0.1", "(F3.1)", d);
   EXPECT_EQ(d, 0.1);  // a double item reads at double precision

@@ -1,14 +1,12 @@
 // The three exit statuses, each observed through runGuarded without a child process.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 
 #include "run/status.h"
 #include "run/stop.h"
+#include "tempFolder.h"
 #include "run/units.h"
 
 TEST(Stop, ExitStatuses) {
@@ -34,24 +32,13 @@ TEST(Stop, ExitStatuses) {
 }
 
 TEST(Stop, EveryStopClosesTheUnits) {
-  char home[PATH_MAX];
-  ASSERT_NE(getcwd(home, sizeof home), nullptr);
-  char dir[] = "/tmp/zx_stop_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  ASSERT_EQ(chdir(dir), 0);
+  zxtest::TempFolder folder;
   for (void (*entry)() : {+[] { zx::openUnit(60, "s.txt", "replace"); zx::writeLine(60, "x"); zx::stopRun(); },
                           +[] { zx::openUnit(60, "s.txt", "replace"); zx::writeLine(60, "x"); zx::stopFatal(); }}) {
     zx::runGuarded(entry);
     EXPECT_FALSE(zx::unitIsOpen(60));
-    std::FILE* f = std::fopen("s.txt", "r");
-    ASSERT_NE(f, nullptr);
-    char buf[8] = {};
-    EXPECT_EQ(std::fread(buf, 1, sizeof buf, f), 2u);  // flushed before the exit
-    std::fclose(f);
+    EXPECT_EQ(zxtest::slurp("s.txt"), "x\n");  // flushed before the exit
   }
-  std::remove("s.txt");
-  ASSERT_EQ(chdir(home), 0);
-  rmdir(dir);
 }
 
 TEST(Stop, FatalConditionWritesItsErrorRecordOnStandardOutput) {

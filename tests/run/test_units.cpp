@@ -1,46 +1,22 @@
 // Numbered units: open statuses, reconnection, rewind, line input, errors, closing at STOP.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "run/editfmt.h"
 #include "run/stop.h"
+#include "tempFolder.h"
 #include "run/units.h"
 
+using zxtest::put;
+using zxtest::slurp;
+
 namespace {
-
-std::string slurp(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void put(const char* name, const std::string& text) {
-  std::ofstream(name, std::ios::binary) << text;
-}
 
 // Each test runs in a fresh temporary folder and leaves every unit closed.
 class Units : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_NE(getcwd(home_, sizeof home_), nullptr);
-    char tmpl[] = "/tmp/zx_units_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ASSERT_EQ(chdir(tmpl), 0);
-  }
-  void TearDown() override {
-    zx::closeAllUnits();
-    ASSERT_EQ(chdir(home_), 0);
-    std::string cmd = "rm -rf " + dir_;
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-  }
+  void TearDown() override { zx::closeAllUnits(); }
   // Runs f, expects the I/O-layer stop and returns the message on standard error.
   template <class F>
   std::string ioFailure(F f) {
@@ -55,8 +31,7 @@ class Units : public testing::Test {
     EXPECT_EQ(status, zx::exitIoError) << err;
     return err;
   }
-  char home_[PATH_MAX];
-  std::string dir_;
+  zxtest::TempFolder folder_;
 };
 
 }  // namespace
