@@ -17,7 +17,7 @@ struct Unit {
   std::FILE* f = nullptr;
   std::string name;
   long line = 0;
-  bool truncatePending = false;  // "unknown" open of an existing file: cut at the first write
+  bool truncatePending = false;  // an existing file's rest is cut at the next write
   bool lastWasRead = false;
 };
 
@@ -90,6 +90,7 @@ void openUnit(int unit, std::string_view file, std::string_view statusIn, bool a
     if (!exists) ioErrorFile(unit, name, "file does not exist");
     f = std::fopen(name.c_str(), "r+");
     if (f == nullptr) f = std::fopen(name.c_str(), "r");
+    truncatePending = !append;  // as for "unknown": a write makes its record the last
   } else if (status == "new") {
     if (exists) ioErrorFile(unit, name, "file already exists (status new)");
     f = std::fopen(name.c_str(), "w+");

@@ -51,6 +51,16 @@ TEST_F(Units, OpenStatuses) {
   err = ioFailure([] { zx::openUnit(20, "a.txt", "new"); });
   EXPECT_NE(err.find("a.txt"), std::string::npos);
 
+  // a write on an existing file makes its record the last, also under "old"
+  zx::openUnit(20, "a.txt", "old");
+  zx::writeLine(20, "X");
+  zx::closeUnit(20);
+  EXPECT_EQ(slurp("a.txt"), "X\n");
+  zx::openUnit(20, "a.txt", "old", true);  // append
+  zx::writeLine(20, "Y");
+  zx::closeUnit(20);
+  EXPECT_EQ(slurp("a.txt"), "X\nY\n");
+
   // "unknown" on an existing file reads it from the start; a write cuts it there
   put("b.txt", "one\ntwo\nthree\n");
   zx::openUnit(21, "b.txt", "unknown");
