@@ -210,6 +210,15 @@ TEST_F(FlatcherOptim, BowlReachesItsMinimumByTheGradientRule) {
                                   "engOptimization step =  " + std::to_string(k) + " is done ...");
 }
 
+TEST_F(FlatcherOptim, SmallStartGradientStillRunsOneLineSearch) {
+  std::vector<float> p(bowlM, bowlM + 6);
+  for (float& x : p) x += 1e-4f;  // mean |gradient| about 0.0015
+  run(bowl, p);
+  EXPECT_EQ(countContaining(log_, "Fletcher: iter="), 1);
+  EXPECT_EQ(countContaining(log_, "Fletchet:iter= 1 reach gradmin="), 1);
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(p[k], bowlM[k], 1e-4f) << k;
+}
+
 TEST_F(FlatcherOptim, ObjectiveFlagsReportOnceAndWriteOnlyAtTheEnd) {
   std::vector<float> p(6, 0.0f);
   run(bowl, p);
