@@ -18,6 +18,13 @@ const float cGold = 0.381966f;      // golden-section fraction
 const float zeps = 1e-10f;          // absolute floor of Brent's tolerance
 const int brentIterMax = 100;
 
+// a := b, b := c, c := d.
+void shift3(float& a, float& b, float& c, float d) {
+  a = b;
+  b = c;
+  c = d;
+}
+
 // |a| with the sign of b; b = 0 counts as positive.
 float signOf(float a, float b) { return b >= 0.0f ? std::fabs(a) : -std::fabs(a); }
 
@@ -101,12 +108,8 @@ void mnbrak_min(float& ax, float& bx, float& cx, float& fa, float& fb, float& fc
       u = cx + goldRatio * (cx - bx);
       fu = eval(u);
     }
-    ax = bx;
-    bx = cx;
-    cx = u;
-    fa = fb;
-    fb = fc;
-    fc = fu;
+    shift3(ax, bx, cx, u);
+    shift3(fa, fb, fc, fu);
   }
 }
 
@@ -149,12 +152,8 @@ float brent(float ax, float bx, float cx, float (*f)(float), float tol, float& x
         a = x;
       else
         b = x;
-      v = w;
-      w = x;
-      x = u;
-      fv = fw;
-      fw = fx;
-      fx = fu;
+      shift3(v, w, x, u);
+      shift3(fv, fw, fx, fu);
     } else {
       if (u < x)
         a = u;
