@@ -29,7 +29,7 @@ constexpr int nTabHash = 2047;  // bucket count of every dictionary of the progr
 
 // Upper-cases key(1:keyLen) in place, blanks the rest of key, and returns the bucket of
 // key(1:keyLen) in 1..nTab. keyLen is taken as at most the width of key. Any key gives a
-// bucket in range (the running value is kept in unsigned 32-bit arithmetic).
+// bucket in range (the running value is kept in unsigned 32-bit arithmetic); nTab >= 1.
 void hashcalculator(std::span<char> key, int keyLen, int nTab, int& bucket, int contr);
 template <int N>
 void hashcalculator(Text<N>& key, int keyLen, int nTab, int& bucket, int contr) {

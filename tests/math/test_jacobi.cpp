@@ -104,18 +104,18 @@ TEST(JacobiGen, TridiagonalAndRepeatedSpectraInSinglePrecision) {
   const double pi = 3.14159265358979;
   // Second-difference matrix: eigenvalues 2 - 2 cos(k pi / (n + 1)).
   std::vector<float> tri(size_t(np * np + 1), 0.0f);
-  std::vector<double> triSpec;
+  std::vector<double> triEigen;
   for (int i = 1; i <= n; ++i) {
     tri[size_t(colMajor(np, i, i))] = 2.0f;
     if (i < n) tri[size_t(colMajor(np, i, i + 1))] = tri[size_t(colMajor(np, i + 1, i))] = -1.0f;
-    triSpec.push_back(2.0 - 2.0 * std::cos((n + 1 - i) * pi / (n + 1)));  // descending
+    triEigen.push_back(2.0 - 2.0 * std::cos((n + 1 - i) * pi / (n + 1)));  // descending
   }
   const std::vector<double> rep = {3, 1, 3, 3, -2, 1, 0.5, 3, 1, 0, 7, 1};
   const std::vector<double> repSorted = {7, 3, 3, 3, 3, 1, 1, 1, 1, 0.5, 0, -2};
   struct Case {
     std::vector<float> a;
     std::vector<double> sorted;
-  } cases[] = {{tri, triSpec}, {withSpectrum<float>(rep, np), repSorted}};
+  } cases[] = {{tri, triEigen}, {withSpectrum<float>(rep, np), repSorted}};
   for (const Case& c : cases) {
     std::vector<float> a = c.a, v(size_t(np * np + 1));
     float d[n + 1], b[n + 1], z[n + 1];
