@@ -1,0 +1,17 @@
+// Checks of the molecule-table invariants, for tests of every stage that changes the tables.
+#pragma once
+#include <gtest/gtest.h>
+
+namespace zxtest {
+
+struct TableCover {
+  bool chains = true;     // the chains cover every residue (no residue after the last chain)
+  bool molecules = true;  // the molecules cover every residue
+};
+
+// Residues contiguous, in order and covering the atoms; resNumb matching; chains and
+// molecules contiguous runs of residues (empty runs allowed) whose atom ranges follow from
+// the residue ranges; counts within the capacities.
+::testing::AssertionResult moleculeTablesHold(TableCover cover = {});
+
+}  // namespace zxtest

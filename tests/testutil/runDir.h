@@ -1,0 +1,30 @@
+// A fresh temporary run folder for a test: records reset, the unit table filled, the run log
+// open on "run.log" and standard output (status and error records) on "stdout.txt".
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace zxtest {
+
+class RunDir {
+ public:
+  RunDir();
+  ~RunDir();
+  RunDir(const RunDir&) = delete;
+  RunDir& operator=(const RunDir&) = delete;
+  const std::filesystem::path& path() const { return dir_; }
+  // Writes a text file in the run folder.
+  void write(const std::string& name, const std::string& text) const;
+  // Flushes every unit and returns the file's contents.
+  std::string read(const std::string& name) const;
+  std::string log() const { return read("run.log"); }
+  std::string out() const { return read("stdout.txt"); }
+
+ private:
+  std::filesystem::path dir_, home_;
+};
+
+// A file of the project's test data (tests/data/...).
+std::string testDataPath(const std::string& rel);
+
+}  // namespace zxtest
