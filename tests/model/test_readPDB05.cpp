@@ -28,13 +28,25 @@ std::string atom(int serial, const char* name, const char* res, const char* chai
          "\n";
 }
 
-// Residue of `n` heavy atoms named N, CA, C, ... in chain `chain`.
-std::string residue(int& serial, const char* res, const char* chain, int seq, int n = 3) {
-  static const char* const names[] = {" N  ", " CA ", " C  ", " O  ", " CB ", " CG "};
-  std::string s;
-  for (int k = 0; k < n; ++k) s += atom(++serial, names[k % 6], res, chain, seq);
-  return s;
-}
+// Builds a PDB text record by record, numbering the atoms.
+struct Pdb {
+  std::string text;
+  int serial = 0;
+  // a residue of n heavy atoms named N, CA, C, ...
+  Pdb& res(const char* name, const char* chain, int seq, int n = 3) {
+    static const char* const names[] = {" N  ", " CA ", " C  ", " O  ", " CB ", " CG "};
+    for (int k = 0; k < n; ++k) text += atom(++serial, names[k % 6], name, chain, seq);
+    return *this;
+  }
+  Pdb& at(const char* name, const char* res, const char* chain, int seq) {
+    text += atom(++serial, name, res, chain, seq);
+    return *this;
+  }
+  Pdb& line(const std::string& l) {
+    text += l + "\n";
+    return *this;
+  }
+};
 
 int readFile(const std::string& name, int hRead = 0, int atomCap = zx::atomMAX, int nresCap = zx::nresMAX) {
   try {
@@ -158,41 +170,33 @@ TEST(ReadPdb, ChainsAndResidueTypes) {
     const char* chains;
     zxtest::TableCover cover;
   };
-  int s = 0;
-  auto res = [&](const char* name, const char* chain, int seq, int n = 3) { return residue(s, name, chain, seq, n); };
-  std::vector<Case> cases;
-  s = 0;
-  cases.push_back({"two chains with TER", res("ALA", "A", 1) + res("GLY", "A", 2) + res("SER", "A", 3) + "TER\n" +
-                                              res("LYS", "B", 1) + res("LEU", "B", 2) + "TER\nEND\n",
-                   2, 1, "BEG INT FIN BEG FIN", "1-3 4-5", {}});
-  s = 0;
-  cases.push_back({"single-residue chain before a chain",
-                   res("ACE", "A", 1) + "TER\n" + res("ALA", "B", 1) + res("GLY", "B", 2) + res("SER", "B", 3) + "TER\nEND\n",
-                   2, 1, "ISO BEG INT FIN", "1-1 2-4", {}});
-  s = 0;
-  cases.push_back({"chain closed by END", res("ALA", "A", 1) + res("GLY", "A", 2) + res("SER", "A", 3) + "END\n", 1, 1,
-                   "BEG INT FIN", "1-3", {}});
-  s = 0;
-  cases.push_back({"two TER make an empty chain", res("ALA", "A", 1) + res("GLY", "A", 2) + "TER\nTER\nEND\n", 2, 1,
-                   "BEG FIN", "1-2 3-2", {}});
-  s = 0;
-  cases.push_back({"no END: no molecule", res("ALA", "A", 1) + res("GLY", "A", 2) + "TER\n" + res("SER", "B", 1), 1, 0,
-                   "BEG FIN BEG", "1-2", {false, false}});
-  s = 0;
-  cases.push_back({"waters close chains, TER after them closes none",
-                   res("ALA", "A", 1) + res("GLY", "A", 2) + "TER\n" + atom(++s, " O  ", "HOH", "W", 1) +
-                       atom(++s, " H1 ", "HOH", "W", 1) + atom(++s, " H2 ", "HOH", "W", 1) + atom(++s, " O  ", "HOH", "W", 2) +
-                       "TER\n" + atom(++s, " NA ", "ION", " ", 3) + atom(++s, " CL ", "ION", " ", 4) + "TER\nEND\n",
-                   5, 1, "BEG FIN ISO ISO ISO ISO", "1-2 3-3 4-4 5-5 6-6", {}});
-  s = 0;
-  cases.push_back({"atoms after the last water join no chain",
-                   res("ALA", "A", 1) + "TER\n" + atom(++s, " O  ", "HOH", "W", 1) + res("GLY", "B", 1) + res("SER", "B", 2) +
-                       "TER\nEND\n",
-                   2, 1, "ISO ISO BEG INT", "1-1 2-2", {false, true}});
-  s = 0;
-  cases.push_back({"a protein without TER before its waters",
-                   res("ALA", "A", 1) + res("GLY", "A", 2) + atom(++s, " O  ", "HOH", "A", 3) + "END\n", 1, 1,
-                   "BEG INT FIN", "1-3", {}});
+  const std::vector<Case> cases = {
+      {"two chains with TER",
+       Pdb().res("ALA", "A", 1).res("GLY", "A", 2).res("SER", "A", 3).line("TER").res("LYS", "B", 1).res("LEU", "B", 2)
+           .line("TER").line("END").text,
+       2, 1, "BEG INT FIN BEG FIN", "1-3 4-5", {}},
+      {"single-residue chain before a chain",
+       Pdb().res("ACE", "A", 1).line("TER").res("ALA", "B", 1).res("GLY", "B", 2).res("SER", "B", 3).line("TER").line("END").text,
+       2, 1, "ISO BEG INT FIN", "1-1 2-4", {}},
+      {"chain closed by END", Pdb().res("ALA", "A", 1).res("GLY", "A", 2).res("SER", "A", 3).line("END").text, 1, 1,
+       "BEG INT FIN", "1-3", {}},
+      {"two TER make an empty chain", Pdb().res("ALA", "A", 1).res("GLY", "A", 2).line("TER").line("TER").line("END").text,
+       2, 1, "BEG FIN", "1-2 3-2", {}},
+      {"no END: no molecule", Pdb().res("ALA", "A", 1).res("GLY", "A", 2).line("TER").res("SER", "B", 1).text, 1, 0,
+       "BEG FIN BEG", "1-2", {false, false}},
+      {"waters close chains, TER after them closes none",
+       Pdb().res("ALA", "A", 1).res("GLY", "A", 2).line("TER").at(" O  ", "HOH", "W", 1).at(" H1 ", "HOH", "W", 1)
+           .at(" H2 ", "HOH", "W", 1).at(" O  ", "HOH", "W", 2).line("TER").at(" NA ", "ION", " ", 3)
+           .at(" CL ", "ION", " ", 4).line("TER").line("END").text,
+       5, 1, "BEG FIN ISO ISO ISO ISO", "1-2 3-3 4-4 5-5 6-6", {}},
+      {"atoms after the last water join no chain",
+       Pdb().res("ALA", "A", 1).line("TER").at(" O  ", "HOH", "W", 1).res("GLY", "B", 1).res("SER", "B", 2).line("TER")
+           .line("END").text,
+       2, 1, "ISO ISO BEG INT", "1-1 2-2", {false, true}},
+      {"a protein without TER before its waters",
+       Pdb().res("ALA", "A", 1).res("GLY", "A", 2).at(" O  ", "HOH", "A", 3).line("END").text, 1, 1, "BEG INT FIN", "1-3",
+       {}},
+  };
   for (const Case& c : cases) {
     zxtest::RunDir dir;
     ASSERT_EQ(readText(dir, c.pdb), completed) << c.what;
@@ -206,9 +210,8 @@ TEST(ReadPdb, ChainsAndResidueTypes) {
 
 TEST(ReadPdb, WaterHydrogensBelongToTheWaterChain) {
   zxtest::RunDir dir;
-  int s = 0;
-  const std::string pdb = residue(s, "ALA", "A", 1) + "TER\n" + atom(++s, " O  ", "HOH", "W", 1) +
-                          atom(++s, " H1 ", "HOH", "W", 1) + atom(++s, " H2 ", "HOH", "W", 1) + "END\n";
+  const std::string pdb = Pdb().res("ALA", "A", 1).line("TER").at(" O  ", "HOH", "W", 1).at(" H1 ", "HOH", "W", 1)
+                              .at(" H2 ", "HOH", "W", 1).line("END").text;
   ASSERT_EQ(readText(dir, pdb, 1), completed);
   EXPECT_EQ(pdbinfo3e.nCha, 2);
   EXPECT_EQ(pdbinfo3e.startAtInCha[2], 4);
@@ -247,10 +250,20 @@ TEST(ReadPdb, RealFileQuirks) {
   // ENDMDL, which ends the input
   zxtest::RunDir dir;
   std::string crlf;
-  int s = 0;
-  std::string body = "MODEL        1\n" + residue(s, "ALA", "A", 1) + "ANISOU    1  N   ALA A   1     1   2   3   4   5   6\n" +
-                     residue(s, "GLY", "A", 2) + "HETATM  99 ZN    ZN A 101      1.0     2.0     3.0\n" + "TER\n" +
-                     "CONECT    1    2\nENDMDL\nMODEL        2\n" + residue(s, "ALA", "A", 1) + "ENDMDL\nEND\n";
+  const std::string body = Pdb()
+                               .line("MODEL        1")
+                               .res("ALA", "A", 1)
+                               .line("ANISOU    1  N   ALA A   1     1   2   3   4   5   6")
+                               .res("GLY", "A", 2)
+                               .line("HETATM  99 ZN    ZN A 101      1.0     2.0     3.0")
+                               .line("TER")
+                               .line("CONECT    1    2")
+                               .line("ENDMDL")
+                               .line("MODEL        2")
+                               .res("ALA", "A", 1)
+                               .line("ENDMDL")
+                               .line("END")
+                               .text;
   for (char ch : body) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
   ASSERT_EQ(readText(dir, crlf), completed);
   EXPECT_EQ(pdbinfo3a.natom, 6);
@@ -336,8 +349,7 @@ TEST(ReadPdb, NoAtomRecordsAndMissingFile) {
 
 TEST(ReadPdb, WorkSetCopiesTheTablesAsRead) {
   zxtest::RunDir dir;
-  int s = 0;
-  ASSERT_EQ(readText(dir, residue(s, "ALA", "A", 1) + residue(s, "GLY", "B", 2, 2) + "TER\nEND\n"), completed);
+  ASSERT_EQ(readText(dir, Pdb().res("ALA", "A", 1).res("GLY", "B", 2, 2).line("TER").line("END").text), completed);
   zx::readPDB05_nh();
   const zx::Addh01& w1 = zx::addh01;
   const zx::Addh02& w2 = zx::addh02;
