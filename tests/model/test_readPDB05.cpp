@@ -391,7 +391,7 @@ TEST(ReadPdb, RealStructures) {
   };
   for (const Case& c : cases) {
     zxtest::RunDir dir;
-    ASSERT_EQ(readFile(zxtest::testDataPath(std::string("pdb/") + c.file), c.hRead), completed) << c.file;
+    zxtest::readTestStructure(c.file, c.hRead);
     EXPECT_EQ(pdbinfo3a.natom, c.natom) << c.file;
     EXPECT_EQ(pdbinfo3b.nres, c.nres) << c.file;
     ASSERT_EQ(pdbinfo3e.nCha, c.nCha) << c.file;

@@ -1,6 +1,8 @@
 #include "moleculeTables.h"
 
+#include "model/readPDB05.h"
 #include "records/xyzPDBinfo.h"
+#include "runDir.h"
 
 namespace zxtest {
 namespace {
@@ -58,6 +60,10 @@ AssertionResult moleculeTablesHold(TableCover cover) {
       runsHold("chain", e.nCha, e.startResInCha, e.stopResInCha, e.startAtInCha, e.stopAtInCha, cover.chains);
   if (!chains) return chains;
   return runsHold("molecule", e.nMol, e.startResInMol, e.stopResInMol, e.startAtInMol, e.stopAtInMol, cover.molecules);
+}
+
+void readTestStructure(const std::string& pdbName, int hRead) {
+  zx::readPDB05(testDataPath("pdb/" + pdbName), zx::atomMAX, zx::nresMAX, hRead);
 }
 
 }  // namespace zxtest

@@ -2,6 +2,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace zxtest {
 
 struct TableCover {
@@ -13,5 +15,9 @@ struct TableCover {
 // molecules contiguous runs of residues (empty runs allowed) whose atom ranges follow from
 // the residue ranges; counts within the capacities.
 ::testing::AssertionResult moleculeTablesHold(TableCover cover = {});
+
+// Reads tests/data/pdb/<pdbName> into the molecule tables with the full capacities (inside a
+// RunDir, which holds the run log).
+void readTestStructure(const std::string& pdbName, int hRead = 0);
 
 }  // namespace zxtest
