@@ -1,5 +1,5 @@
 // Time of the structure input: reading 2hhb (4384 atoms, 574 residues) and renaming its atoms
-// with a full conversion table (2047 records of each kind, none matching: every lookup scans).
+// with a full conversion table (2047 records of each kind, none matching).
 #include <chrono>
 #include <cstdio>
 #include <fstream>

@@ -7,6 +7,7 @@
 #include "run/status.h"
 #include "run/stop.h"
 #include "run/units.h"
+#include "text/cleanSpace.h"
 
 namespace zx {
 namespace {
@@ -49,17 +50,41 @@ void readAmbZmTable(std::string_view tableFile, AmbZmTable& tab) {
   }
   writeLog("endFile***********************");
   closeUnit(unitTable);
+  hash_dict_tabl(tab.nResRec, tab.resOld, tab.blank4, tab.blank4, tab.blank4, tab.blank1, tab.resHead, tab.resNext,
+                 nTabHash, 0);
+  hash_dict_tabl(tab.nAtomRec, tab.atomOld, tab.atomTag, tab.atomRes, tab.blank4, tab.blank1, tab.atomHead,
+                 tab.atomNext, nTabHash, 0);
 }
 
-// Scanned from the last record, so the first hit is the record that counts.
+namespace {
+
+// The bucket of a record key as the dictionary files it: the fields joined, trailing blanks
+// and asterisks removed, upper-cased.
+int bucketOf(const Text<4>& a, const Text<4>& t, const Text<4>& r) {
+  Text<20> key;
+  for (int k = 1; k <= 4; ++k) {
+    key.at(k) = a.at(k);
+    key.at(4 + k) = t.at(k);
+    key.at(8 + k) = r.at(k);
+  }
+  int len = 0, bucket = 0;
+  clean_spacelf(key, 17, key, len);
+  hashcalculator(key, len, nTabHash, bucket, 0);
+  return bucket;
+}
+
+}  // namespace
+
+// A chain runs from the last record to the first, so its first exact hit is the record that
+// counts; records whose keys differ only in case or trailing asterisks share the chain.
 int findAmbZmResidue(const AmbZmTable& tab, const Text<4>& r) {
-  for (int k = tab.nResRec; k >= 1; --k)
+  for (int k = tab.resHead[bucketOf(r, Text<4>(), Text<4>())]; k != 0; k = tab.resNext[k])
     if (tab.resOld[k] == r) return k;
   return 0;
 }
 
 int findAmbZmAtom(const AmbZmTable& tab, const Text<4>& a, const Text<4>& t, const Text<4>& r) {
-  for (int k = tab.nAtomRec; k >= 1; --k)
+  for (int k = tab.atomHead[bucketOf(a, t, r)]; k != 0; k = tab.atomNext[k])
     if (tab.atomOld[k] == a && tab.atomTag[k] == t && tab.atomRes[k] == r) return k;
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "records/record.h"
+#include "text/hashdict.h"
 
 namespace zx {
 
@@ -15,6 +16,12 @@ struct AmbZmTable {
   Text<4> resOld[ntbmax + 1], resNew[ntbmax + 1];
   int nAtomRec;
   Text<4> atomOld[ntbmax + 1], atomTag[ntbmax + 1], atomRes[ntbmax + 1], atomNew[ntbmax + 1];
+  // Hash dictionaries over the records, keyed as atom-record tables (RESI: old name; ATOM:
+  // old name, tag, residue); the key columns a kind does not use stay blank.
+  int resHead[nTabHash + 1], resNext[ntbmax + 1];
+  int atomHead[nTabHash + 1], atomNext[ntbmax + 1];
+  Text<4> blank4[ntbmax + 1];
+  Text<1> blank1[ntbmax + 1];
 };
 
 // Reads the table file (unit 11) and lists its records on the run log. More than ntbmax

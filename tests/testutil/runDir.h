@@ -1,18 +1,16 @@
-// A fresh temporary run folder for a test: records reset, the unit table filled, the run log
-// open on "run.log" and standard output (status and error records) on "stdout.txt".
+// A fresh temporary run folder for a test (on the shared run-log helper): records reset, the
+// unit table filled, the run log open on "run.log", and standard output (status and error
+// records) caught on "stdout.txt".
 #pragma once
-#include <filesystem>
 #include <string>
+
+#include "../support/tempRunLog.h"
 
 namespace zxtest {
 
 class RunDir {
  public:
   RunDir();
-  ~RunDir();
-  RunDir(const RunDir&) = delete;
-  RunDir& operator=(const RunDir&) = delete;
-  const std::filesystem::path& path() const { return dir_; }
   // Writes a text file in the run folder.
   void write(const std::string& name, const std::string& text) const;
   // Flushes every unit and returns the file's contents.
@@ -21,7 +19,7 @@ class RunDir {
   std::string out() const { return read("stdout.txt"); }
 
  private:
-  std::filesystem::path dir_, home_;
+  TempRunLog folder_;
 };
 
 // A file of the project's test data (tests/data/...).
