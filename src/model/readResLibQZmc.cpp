@@ -13,7 +13,9 @@ namespace {
 
 const char* const fmtHeader = "(5x,a9,1x,i3,f8.4,1x,i2)";
 const char* const fmtAtomNames = "(6x,a4,2x,a4,2x,a3)";
-const char* const fmtAltCharges = "(62x,3f9.4)";
+// The alternative charges stand in columns 63-71, 72-80 and 81-89 ("(62x,3f9.4)"); only the
+// chosen one is read, since the first overlaps the charge field.
+const char* const fmtAltCharge[3 + 1] = {"", "(62x,f9.4)", "(71x,f9.4)", "(80x,f9.4)"};
 constexpr int atomLineWidth = 88;
 constexpr int qColMAX = 3;
 
@@ -106,9 +108,7 @@ bool readResLibQZmc(int unit, int ir, const Text<6>& resName, Text<9>* resTypeRE
         stopFatal();
       }
       if (qCol >= 1) {
-        float qAlt[3 + 1] = {0, 0, 0, 0};
-        readFmtRec(unit, line, fmtAltCharges, qAlt[1], qAlt[2], qAlt[3]);
-        q = qAlt[qCol];
+        readFmtRec(unit, line, fmtAltCharge[qCol], q);
       }
       zm.charge[natom] = q;
       zm.ffType[natom] = Text<2>(nm[2].view().substr(0, 2));

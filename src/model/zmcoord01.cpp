@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "math/vector3.h"
 #include "run/editfmt.h"
 #include "run/status.h"
 #include "run/stop.h"
@@ -22,12 +23,6 @@ const char* const fmtConn = "(i6,2x,4i5)";
 bool isLinear(float angle) { return std::fabs(angle - 180.0f) <= linearTol; }
 float cosDeg(float a) { return float(std::cos(double(a * degToRad))); }
 float sinDeg(float a) { return float(std::sin(double(a * degToRad))); }
-
-void cross(const float* a, const float* b, float* c) {
-  c[1] = a[2] * b[3] - a[3] * b[2];
-  c[2] = a[3] * b[1] - a[1] * b[3];
-  c[3] = a[1] * b[2] - a[2] * b[1];
-}
 
 // Placement work arrays, slot s = atom + nFrame.
 struct Frame {
@@ -102,7 +97,7 @@ void zmcoord01(int nat, const ZmNames* zmNames, const ZmNumbers* zmNumbers, cons
       const float ca = cosDeg(f.angle[sc1]), sa = sinDeg(f.angle[sc1]);
       const float ct = cosDeg(theta), st = sinDeg(theta), cp = cosDeg(phi), sp = sinDeg(phi);
       float wxu[4];
-      cross(w, u, wxu);
+      vectorp(w, u, wxu);
       for (int k = 1; k <= 3; ++k) {
         const float inPlane = (-ca * u[k] - w[k]) / sa;
         const float normal = wxu[k] / sa;
