@@ -106,10 +106,13 @@ void zmcoord01(int nat, const ZmNames* zmNames, const ZmNumbers* zmNumbers, cons
     } else {
       for (int k = 1; k <= 3; ++k) V[k] = R * f.dir[sc][k];
     }
+    // The direction is V/|V| rather than V/R (equal in exact arithmetic): dividing by R lets
+    // the rounding error of the norm grow along the chain, since every frame multiplies the norm
+    // errors of its two vectors. A zero-length bond keeps the direction of the bond before it.
+    const float vLen = std::sqrt(V[1] * V[1] + V[2] * V[2] + V[3] * V[3]);
     for (int k = 1; k <= 3; ++k) {
       f.pos[sd][k] = f.pos[sc][k] + V[k];
-      // a zero-length bond keeps the direction of the bond before it
-      f.dir[sd][k] = R != 0.0f ? V[k] / R : f.dir[sc][k];
+      f.dir[sd][k] = vLen > 0.0f ? V[k] / vLen : f.dir[sc][k];
     }
   }
 
