@@ -46,7 +46,7 @@ void read_keyw(const Text<60>& fileName, const Text<20>& keyword, int type, int 
       textValue = std::string_view(line).substr(size_t(start), size_t(w));
       const size_t next = size_t(start + w);
       if (next < line.size() && line[next] != ' ')
-        writeLog("WARNING! read_keyw: value of ", keyword.trimmed(), " is cut to ", w,
+        writeLog("WARNING! read_keyw: value of ", keyword.trimmed(), " is cut to", w,
                  " characters: ", textValue.trimmed());
     }
   }
