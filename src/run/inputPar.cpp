@@ -43,7 +43,7 @@ Text<80> homeName(std::string_view tail) {
 
 void readDataHome() {
   const char* home = std::getenv("ZEPHALIXHOME");
-  filedat00.HOMEQZ_dir = home != nullptr ? std::string_view(home) : std::string_view();
+  filedat00.HOMEQZ_dir = home != nullptr ? home : "";
   filedat00.ndirlett = lettersBeforeBlank(filedat00.HOMEQZ_dir);
 }
 
