@@ -1,6 +1,7 @@
 // Records of the run configuration: option switches, file names and run parameters, set from
 // the command line and the keyword parameter file, and the annealing protocol.
 #pragma once
+#include "records/engopt.h"  // engopt1, engopt2: the minimiser controls set here
 #include "records/record.h"
 
 namespace zx {
@@ -158,18 +159,6 @@ struct Solwbrg05 {
   Text<60> wBrgXYZFile;
 };
 ZX_RECORD(Solwbrg05, solwbrg05);
-
-struct Engopt1 {
-  float optTol;
-  float engPotMin;  // result of the minimiser
-  int nOptIterMax;
-};
-ZX_RECORD(Engopt1, engopt1);
-
-struct Engopt2 {
-  int nOptXYZ;  // 3 x moving atoms; the minimised coordinates join when the minimiser lands
-};
-ZX_RECORD(Engopt2, engopt2);
 
 struct Mdrungv {
   float bathMDTau;   // ps

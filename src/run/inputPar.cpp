@@ -34,11 +34,46 @@ Keyw keyw(const Text<60>& parFile, std::string_view key, int type, int keyLen = 
   return r;
 }
 
+// A text keyword: the member takes the value when the line is found.
+template <int N>
+void textKeyw(const Text<60>& parFile, std::string_view key, Text<N>& member) {
+  const Keyw r = keyw(parFile, key, keywText);
+  if (r.found == 1) member = r.tv.view();
+}
+
+// A number keyword: the member takes the value when the line is found.
+void numKeyw(const Text<60>& parFile, std::string_view key, int& member, int keyLen = 0) {
+  const Keyw r = keyw(parFile, key, keywInt, keyLen);
+  if (r.found == 1) member = r.iv;
+}
+void numKeyw(const Text<60>& parFile, std::string_view key, float& member, int keyLen = 0) {
+  const Keyw r = keyw(parFile, key, keywReal, keyLen);
+  if (r.found == 1) member = r.rv;
+}
+
+// A real keyword that switches an option on: found, the switch is 1 and the member takes the
+// value; else the switch is 0 and the member keeps `dflt`.
+void switchReal(const Text<60>& parFile, std::string_view key, int& sw, float& member, float dflt) {
+  const Keyw r = keyw(parFile, key, keywReal);
+  sw = r.found;
+  member = r.found == 1 ? r.rv : dflt;
+}
+
 // A data-file name in the home directory: home + tail ("/dat/...").
 Text<80> homeName(std::string_view tail) {
   std::string s(filedat00.HOMEQZ_dir.view().substr(0, size_t(filedat00.ndirlett)));
   s += tail;
   return Text<80>(s);
+}
+
+// A data-file keyword: the default is the file in the home directory, a keyword value
+// replaces the whole name; the name in force goes on the log after `label`.
+template <int N>
+void dataFileKeyw(const Text<60>& parFile, std::string_view key, Text<N>& member,
+                  std::string_view tail, std::string_view label) {
+  member = homeName(tail).view();
+  textKeyw(parFile, key, member);
+  writeLog(label, member);
 }
 
 void readDataHome() {
@@ -63,28 +98,19 @@ void inputMDSApar() {
 
   // 1-8: input and data files.
   pdbinfo1.pdbFile = filedat02.inPDB;
-  if ((r = keyw(par, "molecFile", keywText)).found) pdbinfo1.pdbFile = r.tv.view();
+  textKeyw(par, "molecFile", pdbinfo1.pdbFile);
   writeLog("atomXYZ are taken : ", pdbinfo1.pdbFile);
   filedat01.resSeqFile = "./resSeq.inp";
-  if ((r = keyw(par, "resSeqFile", keywText)).found) filedat01.resSeqFile = r.tv.view();
-  filedat01.ffAtomTypeFile = homeName("/dat/atmAAambff.dat");
-  if ((r = keyw(par, "ffAtype", keywText)).found) filedat01.ffAtomTypeFile = r.tv.view();
-  writeLog("ffAtomTypeFile :", filedat01.ffAtomTypeFile);
-  filedat01.ffParFile = homeName("/dat/qzparBATV.dat");
-  if ((r = keyw(par, "ffParFile", keywText)).found) filedat01.ffParFile = r.tv.view();
-  writeLog("ffParFile :", filedat01.ffParFile);
-  solvatgs02.solvAtmTypeFile = homeName("/dat/solvGSPar_all_amb.dat").view();
-  if ((r = keyw(par, "solvAtmTypeFile", keywText)).found) solvatgs02.solvAtmTypeFile = r.tv;
-  writeLog("solvAtmTypeFile : ", solvatgs02.solvAtmTypeFile);
-  solvatgs02.solvAtmDatFile = homeName("/dat/solvGSPar.dat").view();
-  if ((r = keyw(par, "solvAtmDatFile", keywText)).found) solvatgs02.solvAtmDatFile = r.tv;
-  writeLog("solvAtmDatFile :", solvatgs02.solvAtmDatFile);
-  filedat01.pdbAmbZmFile = homeName("/dat/pdbAtName_ambZm.dat");
-  if ((r = keyw(par, "pbdInAmbZmFile", keywText)).found) filedat01.pdbAmbZmFile = r.tv.view();
-  writeLog("pdbAmbZmFile :", filedat01.pdbAmbZmFile);
-  filedat01.hInfoFile = homeName("/dat/h_add.dat");
-  if ((r = keyw(par, "hInfoFile", keywText)).found) filedat01.hInfoFile = r.tv.view();
-  writeLog("hInfoFile:", filedat01.hInfoFile);
+  textKeyw(par, "resSeqFile", filedat01.resSeqFile);
+  dataFileKeyw(par, "ffAtype", filedat01.ffAtomTypeFile, "/dat/atmAAambff.dat", "ffAtomTypeFile :");
+  dataFileKeyw(par, "ffParFile", filedat01.ffParFile, "/dat/qzparBATV.dat", "ffParFile :");
+  dataFileKeyw(par, "solvAtmTypeFile", solvatgs02.solvAtmTypeFile, "/dat/solvGSPar_all_amb.dat",
+               "solvAtmTypeFile : ");
+  dataFileKeyw(par, "solvAtmDatFile", solvatgs02.solvAtmDatFile, "/dat/solvGSPar.dat",
+               "solvAtmDatFile :");
+  dataFileKeyw(par, "pbdInAmbZmFile", filedat01.pdbAmbZmFile, "/dat/pdbAtName_ambZm.dat",
+               "pdbAmbZmFile :");
+  dataFileKeyw(par, "hInfoFile", filedat01.hInfoFile, "/dat/h_add.dat", "hInfoFile:");
 
   // 9-10: hydrogens, disulfides, water box.
   o.OPT_Hread = keyw(par, "Hread", keywFlag).flag;
@@ -101,14 +127,8 @@ void inputMDSApar() {
   writeLog("fileWATBOX0:", filedat01.fileWATBOX0);
 
   // 11-17: solvent shells, input mode, moving segments.
-  o.OPT_SolvateExWat = 0;
-  option_par3.OPT_SolvateExWatCopy = 0;
-  solvbox01.dSHELL = 4.5f;
-  if ((r = keyw(par, "SolvateExWat", keywReal)).found) {
-    o.OPT_SolvateExWat = 1;
-    option_par3.OPT_SolvateExWatCopy = 1;
-    solvbox01.dSHELL = r.rv;
-  }
+  switchReal(par, "SolvateExWat", o.OPT_SolvateExWat, solvbox01.dSHELL, 4.5f);
+  option_par3.OPT_SolvateExWatCopy = o.OPT_SolvateExWat;
   o.OPT_coIonShell = keyw(par, "coIonShell", keywFlag).flag;
   o.OPT_resSeqInp = keyw(par, "resSeqInp", keywFlag).flag;
   o.OPT_pdbInp = o.OPT_resSeqInp == 1 ? 0 : 1;
@@ -124,12 +144,7 @@ void inputMDSApar() {
   liginfo01.ligFile = "./ligRes.inp";
   o.OPT_LigRes = keyw(par, "LigRes", keywFlag).flag;
   liginfo02.ligLocPDBFile = "./molAtXYZintLig.pdb";
-  o.OPT_WRmolAtIntLig = 0;
-  liginfo02.rLigLoc = 4.5f;
-  if ((r = keyw(par, "molAtIntLig", keywReal)).found) {
-    o.OPT_WRmolAtIntLig = 1;
-    liginfo02.rLigLoc = r.rv;
-  }
+  switchReal(par, "molAtIntLig", o.OPT_WRmolAtIntLig, liginfo02.rLigLoc, 4.5f);
   writeLog("inputMDSApar: OPT_WRmolAtIntLig:", logical(o.OPT_WRmolAtIntLig));
   if (liginfo02.rLigLoc < 3.0f) liginfo02.rLigLoc = 3.0f;
   option_par2.doLigDock = keyw(par, "doLigDock", keywInt).iv;
@@ -150,8 +165,7 @@ void inputMDSApar() {
   o.OPT_SolvGBorn = keyw(par, "SolvGBorn", keywFlag).flag;
   o.OPT_zeroRot = keyw(par, "zeroRot", keywFlag).flag;
   if (o.OPT_fullProtMD == 0) o.OPT_zeroRot = 0;
-  if (o.OPT_LoopMD == 1 && (r = keyw(par, "moveResFile", keywText)).found)
-    filedat04.moveRes = r.tv.view();
+  if (o.OPT_LoopMD == 1) textKeyw(par, "moveResFile", filedat04.moveRes);
 
   // 30: the hb128 term, always on.
   hb128_03.nHBbondHxYMAX = nHb128TripMAX;
@@ -175,45 +189,27 @@ void inputMDSApar() {
   }
 
   // 31-38: restraints.
-  o.OPT_harmAt1PosRst = 0;
-  restr1inf01.restr1AtConst = 0.0f;
-  if ((r = keyw(par, "harmAt1PosRst", keywReal)).found) {
-    o.OPT_harmAt1PosRst = 1;
-    restr1inf01.restr1AtConst = r.rv;
-  }
+  switchReal(par, "harmAt1PosRst", o.OPT_harmAt1PosRst, restr1inf01.restr1AtConst, 0.0f);
   restr1inf00.restr1File = filedat05.inRestrainA1.view();
-  if (o.OPT_harmAt1PosRst == 1 && (r = keyw(par, "restr1File", keywText)).found)
-    restr1inf00.restr1File = r.tv;
+  if (o.OPT_harmAt1PosRst == 1) textKeyw(par, "restr1File", restr1inf00.restr1File);
   restr1hw01.size1HW = 4.0f;
-  o.OPT_HW1MolPosRst = 0;
-  restr1hw01.restr1MHWConst = 0.0f;
-  if ((r = keyw(par, "harmMol1PosRst", keywReal)).found) {
-    o.OPT_HW1MolPosRst = 1;
-    restr1hw01.restr1MHWConst = r.rv;
-  }
+  switchReal(par, "harmMol1PosRst", o.OPT_HW1MolPosRst, restr1hw01.restr1MHWConst, 0.0f);
   restr1hw00.harmMol1RsFile = "./restrMol1.inp";
   // The group-well file takes the keyword of the residue-well file.
-  if (o.OPT_HW1MolPosRst == 1 && (r = keyw(par, "harmRes1RsFile", keywText)).found)
-    restr1hw00.harmMol1RsFile = r.tv;
+  if (o.OPT_HW1MolPosRst == 1) textKeyw(par, "harmRes1RsFile", restr1hw00.harmMol1RsFile);
   restr1rhw03.sizeRestr1RHW = 1.7f;
-  o.OPT_harmRes1PosRst = 0;
-  restr1rhw03.restr1RHWConst = 0.0f;
-  if ((r = keyw(par, "harmRes1PosRst", keywReal)).found) {
-    o.OPT_harmRes1PosRst = 1;
-    restr1rhw03.restr1RHWConst = r.rv;
-  } else if (o.OPT_SolvateExWat == 1) {
+  switchReal(par, "harmRes1PosRst", o.OPT_harmRes1PosRst, restr1rhw03.restr1RHWConst, 0.0f);
+  if (o.OPT_harmRes1PosRst == 0 && o.OPT_SolvateExWat == 1) {
     o.OPT_harmRes1PosRst = 1;
     restr1rhw03.restr1RHWConst = 0.5f;
   }
   restr1rhw00.harmRes1RsFile = "./restrRes1.inp";
-  if (o.OPT_harmRes1PosRst == 1 && (r = keyw(par, "harmRes1RsFile", keywText)).found)
-    restr1rhw00.harmRes1RsFile = r.tv;
+  if (o.OPT_harmRes1PosRst == 1) textKeyw(par, "harmRes1RsFile", restr1rhw00.harmRes1RsFile);
   o.OPT_restrDistA2 = keyw(par, "distRestrA2", keywFlag).flag;
   writeLog("inputMDSApar:OPT_restrDistA2:", logical(o.OPT_restrDistA2));
   restrdista20.restrA2File = filedat05.inRestrainA2.view();
   writeLog("inputMDSApar:restrA2File:", restrdista20.restrA2File);
-  if (o.OPT_restrDistA2 == 1 && (r = keyw(par, "distRestrA2File", keywText)).found)
-    restrdista20.restrA2File = r.tv;
+  if (o.OPT_restrDistA2 == 1) textKeyw(par, "distRestrA2File", restrdista20.restrA2File);
   writeLog("inputMDSApar: restrA2File:", restrdista20.restrA2File);
 
   // 39-43: compactness, SHAKE, rigid bodies.
@@ -221,12 +217,7 @@ void inputMDSApar() {
   compef01.bb = 1.0f;
   compef01.del2 = 2.0f;
   compef02.eCompcEng = 0.0f;
-  o.OPT_CompactForce = 0;
-  compef01.aa = 1.0f;
-  if ((r = keyw(par, "compactForce", keywReal)).found) {
-    o.OPT_CompactForce = 1;
-    compef01.aa = r.rv;
-  }
+  switchReal(par, "compactForce", o.OPT_CompactForce, compef01.aa, 1.0f);
   writeLog("inputMDSApar:OPT_CompactForce:", logical(o.OPT_CompactForce));
   if (o.OPT_CompactForce == 1)
     writeLog("compactGeoF Par: aa,del1,bb,del2:", compef01.aa, compef01.del1, compef01.bb,
@@ -238,37 +229,31 @@ void inputMDSApar() {
   rigbodyd00.rgbFile = "./rigBody.inp";
   o.OPT_RigidBodyMd = keyw(par, "rigidBodyMd", keywFlag).flag;
   writeLog("inputMDSApar:OPT_RigidBodyMd:", logical(o.OPT_RigidBodyMd));
-  if (o.OPT_RigidBodyMd == 1 && (r = keyw(par, "rigBodyFile", keywText)).found)
-    rigbodyd00.rgbFile = r.tv.view();
+  if (o.OPT_RigidBodyMd == 1) textKeyw(par, "rigBodyFile", rigbodyd00.rgbFile);
   writeLog("inputMDSApar: restrA2File:", restrdista20.restrA2File);
-  o.OPT_RigidBodyCADist = 0;
-  rigbody011.cAcARigBodyHK = 0.0f;
-  if ((r = keyw(par, "rigBodyCAdist", keywReal)).found) {
-    o.OPT_RigidBodyCADist = 1;
-    rigbody011.cAcARigBodyHK = r.rv;
-  }
+  switchReal(par, "rigBodyCAdist", o.OPT_RigidBodyCADist, rigbody011.cAcARigBodyHK, 0.0f);
   writeLog("inputMDSApar:OPT_RigidBodyCADist:", logical(o.OPT_RigidBodyCADist), " cAcARigBodyHK:",
            rigbody011.cAcARigBodyHK);
 
   // 44-53: electrostatics, minimiser, cut-offs, soft core, solvation constants.
   coulpar01.epsConstR = 3.33f;
   coulpar01.coulEnVar = 2;
-  if ((r = keyw(par, "coulEnVar", keywInt)).found) coulpar01.coulEnVar = r.iv;
+  numKeyw(par, "coulEnVar", coulpar01.coulEnVar);
   if (coulpar01.coulEnVar == 2 && (r = keyw(par, "epsConstR", keywReal)).found)
     coulpar01.epsConstR = r.rv;
   o.OPT_engCalc = keyw(par, "engCalc", keywFlag).flag;
   engopt1.optTol = 0.001f;
   o.OPT_engOptim = keyw(par, "engOptim", keywFlag).flag;
   engopt1.nOptIterMax = 100;
-  if ((r = keyw(par, "nOptStep", keywInt)).found) engopt1.nOptIterMax = r.iv;
+  numKeyw(par, "nOptStep", engopt1.nOptIterMax);
   pairlvdw.rcutV = 8.0f;
   pairlvdw.drV = 1.0f;
   pairls.drS = 1.0f;
   paircl.drC = 1.0f;
-  if ((r = keyw(par, "rcutV ", keywReal, 6)).found) pairlvdw.rcutV = r.rv;
+  numKeyw(par, "rcutV ", pairlvdw.rcutV, 6);
   pairls.rcutS = pairlvdw.rcutV;
   paircl.rcutC = 14.0f;
-  if ((r = keyw(par, "rcutC ", keywReal, 6)).found) paircl.rcutC = r.rv;
+  numKeyw(par, "rcutC ", paircl.rcutC, 6);
   vdwparsc.aSC0 = 0.65f;
   vdwparsc.aSC = 0.65f;
   if ((r = keyw(par, "aSoftCore", keywReal)).found)
@@ -293,14 +278,14 @@ void inputMDSApar() {
 
   // 54-70: dynamics and its output files.
   enforceft.tempT0 = 50.0f;
-  if ((r = keyw(par, "initMDTemp", keywReal)).found) enforceft.tempT0 = r.rv;
+  numKeyw(par, "initMDTemp", enforceft.tempT0);
   mdrungv.bathMDTemp = 50.0f;
-  if ((r = keyw(par, "bathMDTemp", keywReal)).found) mdrungv.bathMDTemp = r.rv;
+  numKeyw(par, "bathMDTemp", mdrungv.bathMDTemp);
   mdrungv.mdTimeStep = 0.001f;
-  if ((r = keyw(par, "mdTimeStep", keywReal)).found) mdrungv.mdTimeStep = r.rv;
+  numKeyw(par, "mdTimeStep", mdrungv.mdTimeStep);
   o.OPT_doZOvu = 0;
   mdrungv.ntimeMX = 0;
-  if ((r = keyw(par, "runMDnstep", keywInt)).found) mdrungv.ntimeMX = r.iv;
+  numKeyw(par, "runMDnstep", mdrungv.ntimeMX);
   if (keyw(par, "doZOvu", keywInt).found) o.OPT_doZOvu = 1;
   if (o.OPT_doZOvu == 1 && mdrungv.ntimeMX == 0) {
     mdrungv.ntimeMX = 100;
@@ -313,19 +298,19 @@ void inputMDSApar() {
     if (r.tv.view().substr(0, 2) != "  ") filedat03.mdRestXYZVfile = r.tv.view();
   }
   mdrungv.updateR1PL = 20;
-  if ((r = keyw(par, "updateR1PL", keywInt)).found) mdrungv.updateR1PL = r.iv;
+  numKeyw(par, "updateR1PL", mdrungv.updateR1PL);
   mdrungv.updateR2PL = mdrungv.updateR1PL;
-  if ((r = keyw(par, "updateR2PL", keywInt)).found) mdrungv.updateR2PL = r.iv;
+  numKeyw(par, "updateR2PL", mdrungv.updateR2PL);
   mdrungv.ntimeF1 = 1;
   mdrungv.ntimeF2 = mdrungv.ntimeF1;
-  if ((r = keyw(par, "multStepF2", keywInt)).found) mdrungv.ntimeF2 = r.iv;
+  numKeyw(par, "multStepF2", mdrungv.ntimeF2);
   mdrungv.ntimeF3 = mdrungv.ntimeF1;
-  if ((r = keyw(par, "multStepF3", keywInt)).found) mdrungv.ntimeF3 = r.iv;
+  numKeyw(par, "multStepF3", mdrungv.ntimeF3);
   mdrungv.NTV = 1;
-  if ((r = keyw(par, "NTV", keywInt)).found) mdrungv.NTV = r.iv;
+  numKeyw(par, "NTV", mdrungv.NTV);
   mdrungv.bathMDTau = 0.1f;
   mdrungv.nwtra = 100;
-  if ((r = keyw(par, "nwtra", keywInt)).found) mdrungv.nwtra = r.iv;
+  numKeyw(par, "nwtra", mdrungv.nwtra);
   o.OPT_mdXYZtra = 0;
   filedat06.xyzTraFile = molPrefixedName<80>("./xyzMd.tra", ".xyzMd.tra");
   if ((r = keyw(par, "mdXYZtra", keywText)).found) {
@@ -333,19 +318,19 @@ void inputMDSApar() {
     if (r.tv.view().substr(0, 2) != "  ") filedat06.xyzTraFile = r.tv.view();
   }
   filedat06.engTraFile = molPrefixedName<80>("./engMd.tra", ".engMd.tra");
-  if ((r = keyw(par, "engMdTra", keywText)).found) filedat06.engTraFile = r.tv.view();
+  textKeyw(par, "engMdTra", filedat06.engTraFile);
   filedat06.pdbResFile = molPrefixedName<80>("./molMdRes.pdb", ".molMdRes.pdb");
   writeLog("inputMDSApar:pdbResFile : ", filedat06.pdbResFile);
-  if ((r = keyw(par, "pdbMdTra", keywText)).found) filedat06.pdbResFile = r.tv.view();
+  textKeyw(par, "pdbMdTra", filedat06.pdbResFile);
   filedat06.pdbFinFile = molPrefixedName<80>("./molMdFin.pdb", ".mdXYZVfin.pdb");
-  if ((r = keyw(par, "pdbMdFin", keywText)).found) filedat06.pdbFinFile = r.tv.view();
+  textKeyw(par, "pdbMdFin", filedat06.pdbFinFile);
   filedat06.pdbOptimFile = molPrefixedName<80>("./molEnOpt.pdb", ".molEnOpt.pdb");
-  if ((r = keyw(par, "pdbOptim", keywText)).found) filedat06.pdbOptimFile = r.tv.view();
+  textKeyw(par, "pdbOptim", filedat06.pdbOptimFile);
 
   // 71-73: annealing protocol and the analyses that need it.
   saprot.SAprotocolFile = filedat04.saProtocol.view();
   if (o.OPT_VOVO == 1) {
-    if ((r = keyw(par, "fileSAProt", keywText)).found) saprot.SAprotocolFile = r.tv;
+    textKeyw(par, "fileSAProt", saprot.SAprotocolFile);
     readSAprotocol();
   }
   o.OPT_EssModeAnalys = 0;
