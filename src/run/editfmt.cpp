@@ -157,7 +157,7 @@ std::string fmtReal(double v, int w, int d) {
   if (std::isnan(v)) return rjust("NaN", w);
   if (std::isinf(v)) return rjust(v > 0 ? "Inf" : "-Inf", w);
   char buf[512];
-  std::snprintf(buf, sizeof buf, "%#.*f", d, v);  // Fw.0 keeps its point: "1000."
+  std::snprintf(buf, sizeof buf, "%.*f", d, v);
   std::string t = buf;
   if (t[0] == '-' && t.find_first_not_of("-0.") == std::string::npos) t.erase(0, 1);  // no "-0.000"
   if (d == 0) t += '.';  // Fw.0 keeps its decimal point: "123."

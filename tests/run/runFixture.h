@@ -2,12 +2,10 @@
 // and the environment variable of the data home.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -18,19 +16,9 @@
 #include "run/status.h"
 #include "run/stop.h"
 #include "run/units.h"
+#include "tempFolder.h"
 
 namespace zxtest {
-
-inline void writeText(const std::string& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-inline std::string readText(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 inline std::string rtrim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -75,25 +63,21 @@ class EnvVar {
 class RunControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    prev_ = std::filesystem::current_path();
-    char tmpl[] = "/tmp/zxrun.XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    std::filesystem::current_path(dir_);
+    folder_.emplace();
     zx::resetAllRecords();
     zx::initUnitTable();
     zx::initStatusRecords();
   }
   void TearDown() override {
     zx::closeAllUnits();
-    std::filesystem::current_path(prev_);
-    std::filesystem::remove_all(dir_);
+    folder_.reset();
   }
   // Opens the run log on its unit as "log.txt".
   void openLog() { zx::openUnit(zx::kanal00.kanalRunOut, "log.txt", "unknown"); }
   // Closes every unit and returns the lines of the run log.
   std::vector<std::string> logLines(const std::string& file = "log.txt") {
     zx::closeAllUnits();
-    return linesOf(readText(file));
+    return linesOf(slurp(file.c_str()));
   }
   // Runs fn as the process runs a stage; returns the exit status it stopped with (-1: none).
   template <class F>
@@ -106,7 +90,7 @@ class RunControlTest : public ::testing::Test {
     return -1;
   }
 
-  std::filesystem::path prev_, dir_;
+  std::optional<TempFolder> folder_;
   EnvVar home_{"ZEPHALIXHOME", std::nullopt};
 };
 

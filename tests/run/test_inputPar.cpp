@@ -30,7 +30,7 @@ class InputPar : public zxtest::RunControlTest {
     std::vector<std::string> words = {"-o", "log.txt"};
     words.insert(words.end(), extraWords.begin(), extraWords.end());
     setCommandLineWords(words);
-    zxtest::writeText("ZovuPar.inp", par);
+    zxtest::put("ZovuPar.inp", par);
     getArgLine();
     inputMDSApar();
     return logLines();
@@ -137,7 +137,7 @@ struct ParCase {
 };
 
 TEST_F(InputPar, KeywordsAndConsistencyRules) {
-  zxtest::writeText("SAprotocol.inp", "1\n   100.   300.0    1.0    1.0    1.0\n");
+  zxtest::put("SAprotocol.inp", "1\n   100.   300.0    1.0    1.0    1.0\n");
   const OptionPar& o = option_par;
   const std::vector<ParCase> cases = {
       {"water shell without a value: thickness 0, residue wells on", "$SolvateExWat\n",

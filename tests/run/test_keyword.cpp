@@ -70,7 +70,7 @@ TEST_F(ReadKeyw, ValueTypesMatchingAndFields) {
   };
   for (const KeywCase& c : cases) {
     SCOPED_TRACE(c.name);
-    zxtest::writeText("par.inp", c.file);
+    zxtest::put("par.inp", c.file);
     std::filesystem::remove("log.txt");
     openLog();
     int found = -9, flag = -9, iv = -9;
@@ -96,7 +96,7 @@ TEST_F(ReadKeyw, ValueTypesMatchingAndFields) {
 }
 
 TEST_F(ReadKeyw, WarningNamesKeywordWidthAndValue) {
-  zxtest::writeText("par.inp", "$solvAtmTypeFile ./solv.dat\n");
+  zxtest::put("par.inp", "$solvAtmTypeFile ./solv.dat\n");
   openLog();
   int found, flag, iv;
   float rv;
@@ -122,7 +122,7 @@ TEST_F(ReadKeyw, UnreadableNumberAndMissingFileAreIoErrorsOnUnit15) {
   for (const ErrCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove("par.inp");
-    if (c.fileText) zxtest::writeText("par.inp", c.fileText);
+    if (c.fileText) zxtest::put("par.inp", c.fileText);
     int found, flag, iv;
     float rv;
     zx::Text<60> tv;

@@ -7,8 +7,8 @@
 namespace {
 
 using zxtest::linesOf;
-using zxtest::readText;
-using zxtest::writeText;
+using zxtest::slurp;
+using zxtest::put;
 using Lines = std::vector<std::string>;
 
 const Lines statusOfEmptyRun = {
@@ -27,15 +27,15 @@ class MainProgram : public zxtest::RunControlTest {
     const int status = zx::runProgram(words);
     std::fflush(stdout);
     Run r{status, linesOf(testing::internal::GetCapturedStdout()), {}};
-    r.log = linesOf(readText(logName));
+    r.log = linesOf(slurp(logName.c_str()));
     return r;
   }
   // Runs the built program in this folder; returns its exit status, stdout and stderr.
   int runBinary(const std::string& args, std::string& out, std::string& err) {
     const std::string cmd = std::string(ZEPHALIX_BINARY) + " " + args + " >out.txt 2>err.txt";
     const int rc = std::system(cmd.c_str());
-    out = readText("out.txt");
-    err = readText("err.txt");
+    out = slurp("out.txt");
+    err = slurp("err.txt");
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   }
 };
@@ -50,7 +50,7 @@ Lines summaryOf(const Lines& log) {
 }
 
 TEST_F(MainProgram, EmptyParameterFile) {
-  writeText("ZovuPar.inp", "");
+  put("ZovuPar.inp", "");
   const Run r = runInProcess({});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, statusOfEmptyRun);
@@ -61,14 +61,14 @@ TEST_F(MainProgram, EmptyParameterFile) {
   EXPECT_EQ(r.log[3], "inputMDSApar:");
   EXPECT_EQ(r.log.back(), " zephALIX is successivelly finished !");
   const Lines golden =
-      linesOf(readText(std::string(ZEPHALIX_SOURCE_DIR) + "/tests/data/run/summaryEmpty.txt"));
+      linesOf(slurp(ZEPHALIX_SOURCE_DIR "/tests/data/run/summaryEmpty.txt"));
   ASSERT_FALSE(golden.empty());
   EXPECT_EQ(summaryOf(r.log), golden);
 }
 
 TEST_F(MainProgram, SummaryOfAnnealingRun) {
-  writeText("ZovuPar.inp", "$VOVO\n$NTV 0\n$SolvateExWat 5.0\n");
-  writeText("SAprotocol.inp", "2\n      1000   300.0\n      2000   100.0\n");
+  put("ZovuPar.inp", "$VOVO\n$NTV 0\n$SolvateExWat 5.0\n");
+  put("SAprotocol.inp", "2\n      1000   300.0\n      2000   100.0\n");
   const Lines s = summaryOf(runInProcess({}).log);
   EXPECT_TRUE(zxtest::hasLine(s, "MD enesemble            :NEV: const Energy"));
   EXPECT_FALSE(zxtest::hasLine(s, "MD bathTemperature(K)   : 50"));
@@ -80,11 +80,11 @@ TEST_F(MainProgram, SummaryOfAnnealingRun) {
 }
 
 TEST_F(MainProgram, ResetBringsBackTheStartState) {
-  writeText("ZovuPar.inp", "");
+  put("ZovuPar.inp", "");
   const Run first = runInProcess({});
   // A run that changes many records, including the protocol and the run-log name.
-  writeText("other.inp", "$VOVO\n$NTV 0\n$MoveRes\n$coulEnVar 4\n");
-  writeText("SAprotocol.inp", "3\n      1000   300.0    0.5    1.0    1.0\n");
+  put("other.inp", "$VOVO\n$NTV 0\n$MoveRes\n$coulEnVar 4\n");
+  put("SAprotocol.inp", "3\n      1000   300.0    0.5    1.0    1.0\n");
   const Run other = runInProcess({"-i", "other.inp", "-mn", "xy"}, "xy.Tuvrak.out");
   EXPECT_EQ(other.status, 0);
   EXPECT_NE(summaryOf(other.log), summaryOf(first.log));
@@ -109,16 +109,16 @@ TEST_F(MainProgram, ExitStatusOfTheProgram) {
   EXPECT_NE(err.find("./ZovuPar.inp"), std::string::npos) << err;
   EXPECT_EQ(out.find("successivelly finished"), std::string::npos);
   // Empty parameter file: banner, summary, the status records, exit 0.
-  writeText("ZovuPar.inp", "");
+  put("ZovuPar.inp", "");
   EXPECT_EQ(runBinary("", out, err), zx::exitNormal);
   EXPECT_EQ(linesOf(out), statusOfEmptyRun);
-  EXPECT_FALSE(summaryOf(linesOf(readText("Tuvrak.out"))).empty());
+  EXPECT_FALSE(summaryOf(linesOf(slurp("Tuvrak.out"))).empty());
   // A protocol without a count: the log message, a stop with the fatal status, no closing record.
-  writeText("ZovuPar.inp", "$VOVO\n");
-  writeText("SAprotocol.inp", "END\n");
+  put("ZovuPar.inp", "$VOVO\n");
+  put("SAprotocol.inp", "END\n");
   EXPECT_EQ(runBinary("", out, err), zx::exitFatal);
   EXPECT_EQ(linesOf(out), Lines{"Status: 1 run ZephALIX ..."});
-  EXPECT_EQ(linesOf(readText("Tuvrak.out")).back(), "ERROR!!: nSAstep .gt. nSAstepMAX!! 0");
+  EXPECT_EQ(linesOf(slurp("Tuvrak.out")).back(), "ERROR!!: nSAstep .gt. nSAstepMAX!! 0");
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(SAProtocol, CountsStagesAndChecks) {
     initUnitTable();
     std::filesystem::remove("log.txt");
     openLog();
-    zxtest::writeText("sa.inp", c.file);
+    zxtest::put("sa.inp", c.file);
     saprot.SAprotocolFile = "sa.inp";
     EXPECT_EQ(stopStatusOf([] { readSAprotocol(); }), c.stop);
     EXPECT_EQ(saprot.nSAstep, c.nSAstep);
@@ -74,7 +74,7 @@ TEST_F(SAProtocol, CountsStagesAndChecks) {
 
 TEST_F(SAProtocol, LogListing) {
   openLog();
-  zxtest::writeText("sa.inp", "# p\n1\n      1000   300.0    0.5    1.0    1.0\n");
+  zxtest::put("sa.inp", "# p\n1\n      1000   300.0    0.5    1.0    1.0\n");
   saprot.SAprotocolFile = "sa.inp";
   readSAprotocol();
   const std::vector<std::string> want = {
@@ -96,7 +96,7 @@ TEST_F(SAProtocol, MissingFileOrBadFieldIsIoErrorOnUnit17) {
   const char* files[] = {nullptr, "1\n      1000   hot\n"};
   for (const char* f : files) {
     std::filesystem::remove("sa.inp");
-    if (f) zxtest::writeText("sa.inp", f);
+    if (f) zxtest::put("sa.inp", f);
     saprot.SAprotocolFile = "sa.inp";
     testing::internal::CaptureStderr();
     EXPECT_EQ(stopStatusOf([] { readSAprotocol(); }), exitIoError);

@@ -7,7 +7,7 @@
 class Program : public zxtest::RunControlTest {};
 
 TEST_F(Program, StopsCleanly) {
-  zxtest::writeText("ZovuPar.inp", "");
+  zxtest::put("ZovuPar.inp", "");
   testing::internal::CaptureStdout();
   EXPECT_EQ(zx::runProgram(std::vector<std::string>{}), 0);
   testing::internal::GetCapturedStdout();
