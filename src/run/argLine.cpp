@@ -38,14 +38,16 @@ void getArgLine() {
     else if (word == "-sa") dst = &filedat04.saProtocol;
     else if (word == "-r") dst = &filedat05.inRestrainA1;
     else if (word == "-d") dst = &filedat05.inRestrainA2;
-    else if (word == "-o") dst = &outfile01.runOutFile, runOutGiven = true;
-    else if (word == "-er") dst = &outfile01.errorFile, errorGiven = true;
+    else if (word == "-o") dst = &outfile01.runOutFile;
+    else if (word == "-er") dst = &outfile01.errorFile;
     else if (word == "-mn") dst = &filedat08.molName;
     if (dst == nullptr) {
       writeFmt(kanal00.kanalErr, fmtUnknownFlag, "getArgLine: unknown flag: ", word);
       continue;
     }
     *dst = value;
+    if (dst == &outfile01.runOutFile) runOutGiven = true;
+    if (dst == &outfile01.errorFile) errorGiven = true;
     if (dst == &filedat08.molName) filedat08.nMolNameLett = lettersBeforeBlank(value);
     ++k;  // the value
   }
