@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -69,6 +70,15 @@ inline void expectForcesSumToZero(const std::vector<float>& f, double tol = 1e-5
     for (size_t k = size_t(c); k < f.size(); k += 3) s += double(f[k]);
     EXPECT_NEAR(s, 0.0, tol * scale) << "component " << c;
   }
+}
+
+// The numbers of a free-form record after its leading text (none when the text differs).
+inline std::vector<double> numbersAfter(const std::string& rec, const std::string& text) {
+  std::vector<double> v;
+  if (rec.compare(0, text.size(), text) != 0) return v;
+  std::istringstream in(rec.substr(text.size()));
+  for (double d; in >> d;) v.push_back(d);
+  return v;
 }
 
 // A fresh program state with the run log (unit 10) and standard output (unit 6) going to

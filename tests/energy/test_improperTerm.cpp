@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 #include "energy/improperTerm.h"
@@ -78,15 +77,6 @@ TEST(ImproperKernel, ForceIsMinusGradientOnRealImpropers) {
   }
 }
 
-// The numbers of a free-form record after its leading text.
-std::vector<double> numbersAfter(const std::string& rec, const std::string& text) {
-  std::vector<double> v;
-  if (rec.compare(0, text.size(), text) != 0) return v;
-  std::istringstream in(rec.substr(text.size()));
-  for (double d; in >> d;) v.push_back(d);
-  return v;
-}
-
 TEST(ImproperKernel, DegenerateGeometryWarns) {
   const float par[3] = {0.0f, 40.0f, 0.0f};
   std::vector<float> f;
@@ -118,7 +108,7 @@ TEST(ImproperKernel, DegenerateGeometryWarns) {
     const std::vector<std::string> log = out.log();
     ASSERT_EQ(log.size(), 5u);
     const std::vector<double> v =
-        numbersAfter(log[0], "impAnglenf: WARNING!! dmjnk1,dmj,dnk=zero, return ZERO force!");
+        zxtest::numbersAfter(log[0], "impAnglenf: WARNING!! dmjnk1,dmj,dnk=zero, return ZERO force!");
     ASSERT_EQ(v.size(), 3u);
     EXPECT_EQ(v[0], 0.0);
     EXPECT_EQ(v[1], 0.0);
