@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "energy/bondedTerm.h"
+#include "energy/termWarnings.h"
 #include "run/status.h"
 
 namespace zx {
@@ -13,9 +14,7 @@ namespace {
 [[gnu::cold, gnu::noinline]] void warnAngleZeroArm(float d1, float d3, const float* x1,
                                                    const float* x2, const float* x3) {
   writeLog("vangdefenforce: WARNING! dij,dkj = zero:", d1, d3);
-  writeLog("atom1:", x1[1], x1[2], x1[3]);
-  writeLog("atom2:", x2[1], x2[2], x2[3]);
-  writeLog("atom3:", x3[1], x3[2], x3[3]);
+  logTermAtoms({x1, x2, x3});
 }
 
 }  // namespace

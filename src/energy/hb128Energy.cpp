@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "energy/termWarnings.h"
 #include "run/status.h"
 
 namespace zx {
@@ -11,9 +12,7 @@ namespace {
 [[gnu::cold, gnu::noinline]] void warnHb128ZeroArm(float d, float h, const float* xY,
                                                    const float* xH, const float* xX) {
   writeLog("Hb128efenforce: WARNING! dij,dkj = zero:", d, h);
-  writeLog("atom1:", xY[1], xY[2], xY[3]);
-  writeLog("atom2:", xH[1], xH[2], xH[3]);
-  writeLog("atom3:", xX[1], xX[2], xX[3]);
+  logTermAtoms({xY, xH, xX});
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "energy/bondedTerm.h"
+#include "energy/termWarnings.h"
 #include "run/status.h"
 
 namespace zx {
 
 namespace {
 
-const float dkjMin2 = 0.1f;  // Å²: middle bond too short
 const float mnMin = 0.1f;    // Å⁴ for |m|·|n|, and the bound of |m|² and |n|²
 
 [[gnu::cold, gnu::noinline]] void warnImpDkj() {
@@ -21,10 +21,7 @@ const float mnMin = 0.1f;    // Å⁴ for |m|·|n|, and the bound of |m|² and |
                                                const float* x2, const float* x3,
                                                const float* x4) {
   writeLog("impAnglenf: WARNING!! dmjnk1,dmj,dnk=zero, return ZERO force!", mn, m2, n2);
-  writeLog("atom1:", x1[1], x1[2], x1[3]);
-  writeLog("atom2:", x2[1], x2[2], x2[3]);
-  writeLog("atom3:", x3[1], x3[2], x3[3]);
-  writeLog("atom4:", x4[1], x4[2], x4[3]);
+  logTermAtoms({x1, x2, x3, x4});
 }
 
 void cross3(const float* a, const float* b, float* c) {
@@ -38,16 +35,11 @@ void cross3(const float* a, const float* b, float* c) {
 void imprtorsanglenf(const float* x1, const float* x2, const float* x3, const float* x4,
                      const float* par, float& e, float* f1, float* f2, float* f3, float* f4,
                      int& errFlag) {
-  e = 0.0f;
-  errFlag = 0;
-  zeroForces4(f1, f2, f3, f4);
-  const DihedralArms a = dihedralArms(x1, x2, x3, x4);
-  if (a.dkj2 <= dkjMin2) {
+  DihedralArms a;
+  if (!dihedralStart(x1, x2, x3, x4, e, f1, f2, f3, f4, errFlag, a)) {
     warnImpDkj();
-    errFlag = 1;
     return;
   }
-  const float p = dot3(a.dij, a.dkj) / a.dkj2, q = dot3(a.dkl, a.dkj) / a.dkj2;
   float m[4], n[4];
   cross3(a.dij, a.dkj, m);
   cross3(a.dkj, a.dkl, n);
@@ -69,32 +61,26 @@ void imprtorsanglenf(const float* x1, const float* x2, const float* x3, const fl
     f1[k] = g1 * m[k];
     f4[k] = g4 * n[k];
   }
-  spreadDihedralForce(p, q, f1, f4, f2, f3);
+  spreadDihedralForce(a.p, a.q, f1, f4, f2, f3);
 }
 
 namespace {
 
+[[gnu::cold, gnu::noinline]] void reportImproper(int unit, const int* at) {
+  writeFree(unit, "WARNING imprtorsanglenf ERROR! ");
+  writeFree(unit, "atom 1,2,3,4:", at[1], at[2], at[3], at[4]);
+}
+
 template <class Take>
 void improperSum(const float* xyz, int natom, const int* list, int n, const float* impPar,
                  float& e, float* f, int warnUnit, Take take) {
-  clearTerm(natom, e, f);
-  for (int m = 1; m <= n; ++m) {
-    if (!take(m)) continue;
-    const int* at = list + 4 * m - 4;  // at[1..4]
-    float em, f1[4], f2[4], f3[4], f4[4];
-    int errFlag;
-    imprtorsanglenf(at3(xyz, at[1]), at3(xyz, at[2]), at3(xyz, at[3]), at3(xyz, at[4]),
-                    impPar + 2 * m - 2, em, f1, f2, f3, f4, errFlag);
-    if (errFlag == 1) {
-      writeFree(warnUnit, "WARNING imprtorsanglenf ERROR! ");
-      writeFree(warnUnit, "atom 1,2,3,4:", at[1], at[2], at[3], at[4]);
-    }
-    e += em;
-    addForce(f, at[1], f1);
-    addForce(f, at[2], f2);
-    addForce(f, at[3], f3);
-    addForce(f, at[4], f4);
-  }
+  quartetSum(natom, list, n, e, f, take,
+             [&](int m, const int* at, float& em, float* f1, float* f2, float* f3, float* f4) {
+               int errFlag;
+               imprtorsanglenf(at3(xyz, at[1]), at3(xyz, at[2]), at3(xyz, at[3]),
+                               at3(xyz, at[4]), impPar + 2 * m - 2, em, f1, f2, f3, f4, errFlag);
+               if (errFlag == 1) reportImproper(warnUnit, at);
+             });
 }
 
 }  // namespace

@@ -9,7 +9,6 @@ namespace zx {
 
 namespace {
 
-const float dkjMin2 = 0.1f;  // Å²: middle bond too short
 const float perpMin = 0.1f;  // Å: an outer bond (nearly) along the middle bond
 
 const char* const fmtTorsQuartet = "(a10,i6,1x,a8,4i6)";
@@ -39,20 +38,15 @@ inline void chebT(int n, float c, float& t, float& dt) {
 void torsanglenf(const float* x1, const float* x2, const float* x3, const float* x4, int nTerm,
                  const float* par, float& e, float* f1, float* f2, float* f3, float* f4,
                  int& errFlag) {
-  e = 0.0f;
-  errFlag = 0;
-  zeroForces4(f1, f2, f3, f4);
-  const DihedralArms a = dihedralArms(x1, x2, x3, x4);
-  if (a.dkj2 <= dkjMin2) {
+  DihedralArms a;
+  if (!dihedralStart(x1, x2, x3, x4, e, f1, f2, f3, f4, errFlag, a)) {
     warnTorsDkj();
-    errFlag = 1;
     return;
   }
-  const float p = dot3(a.dij, a.dkj) / a.dkj2, q = dot3(a.dkl, a.dkj) / a.dkj2;
   float m[4], n[4];
   for (int k = 1; k <= 3; ++k) {
-    m[k] = a.dij[k] - p * a.dkj[k];
-    n[k] = q * a.dkj[k] - a.dkl[k];
+    m[k] = a.dij[k] - a.p * a.dkj[k];
+    n[k] = a.q * a.dkj[k] - a.dkl[k];
   }
   const float dm = std::sqrt(dot3(m, m)), dn = std::sqrt(dot3(n, n));
   if (dm <= perpMin || dn <= perpMin) {
@@ -80,7 +74,7 @@ void torsanglenf(const float* x1, const float* x2, const float* x3, const float*
     f1[k] = -dEdc * (nh[k] - c * mh[k]) / dm;
     f4[k] = -dEdc * (mh[k] - c * nh[k]) / dn;
   }
-  spreadDihedralForce(p, q, f1, f4, f2, f3);
+  spreadDihedralForce(a.p, a.q, f1, f4, f2, f3);
 }
 
 namespace {
@@ -100,21 +94,13 @@ template <class Take>
 void torsionSum(const float* xyz, int natom, const int* list, int n, const float* torsPar,
                 const int* nTorsHarm, float& e, float* f, int warnUnit, const char* warnHead,
                 Take take) {
-  clearTerm(natom, e, f);
-  for (int t = 1; t <= n; ++t) {
-    if (!take(t)) continue;
-    const int* at = list + 4 * t - 4;  // at[1..4]
-    float et, f1[4], f2[4], f3[4], f4[4];
-    int errFlag;
-    torsanglenf(at3(xyz, at[1]), at3(xyz, at[2]), at3(xyz, at[3]), at3(xyz, at[4]), nTorsHarm[t],
-                torsPar + 16 * t - 16, et, f1, f2, f3, f4, errFlag);
-    if (errFlag > 0) reportTorsion(warnUnit, warnHead, t, at, xyz);
-    e += et;
-    addForce(f, at[1], f1);
-    addForce(f, at[2], f2);
-    addForce(f, at[3], f3);
-    addForce(f, at[4], f4);
-  }
+  quartetSum(natom, list, n, e, f, take,
+             [&](int t, const int* at, float& et, float* f1, float* f2, float* f3, float* f4) {
+               int errFlag;
+               torsanglenf(at3(xyz, at[1]), at3(xyz, at[2]), at3(xyz, at[3]), at3(xyz, at[4]),
+                           nTorsHarm[t], torsPar + 16 * t - 16, et, f1, f2, f3, f4, errFlag);
+               if (errFlag > 0) reportTorsion(warnUnit, warnHead, t, at, xyz);
+             });
 }
 
 }  // namespace

@@ -81,6 +81,34 @@ inline std::vector<double> numbersAfter(const std::string& rec, const std::strin
   return v;
 }
 
+// A kernel or term over a fragment: returns E at x and writes its forces into f.
+using ForcesOf = std::function<float(const std::vector<float>& x, std::vector<float>& f)>;
+
+// Evaluates it at x and checks that its forces add up to zero and are −∇E (step h, relative
+// tolerance rel as above); returns E, with the forces in f.
+inline float checkForces(const ForcesOf& term, const std::vector<float>& x, std::vector<float>& f,
+                         double h = 1e-3, double rel = 2e-3) {
+  const float e = term(x, f);
+  expectForcesSumToZero(f);
+  expectForceIsMinusGradient(
+      [&](const std::vector<float>& y) {
+        std::vector<float> g;
+        return term(y, g);
+      },
+      x, f, h, rel);
+  return e;
+}
+
+// rij of a pair at distance r along (2, −3, 6)/7, and d² = |rij|².
+inline void alongAxis(float r, float* rij, float& d2) {
+  const float u[4] = {0.0f, 2.0f / 7.0f, -3.0f / 7.0f, 6.0f / 7.0f};
+  d2 = 0.0f;
+  for (int k = 1; k <= 3; ++k) {
+    rij[k] = r * u[k];
+    d2 += rij[k] * rij[k];
+  }
+}
+
 // A fresh program state with the run log (unit 10) and standard output (unit 6) going to
 // files of a temporary folder, so a test can read what a routine wrote.
 class OutputCapture {

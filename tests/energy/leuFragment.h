@@ -6,6 +6,8 @@
 #pragma once
 #include <vector>
 
+#include "energyTestSupport.h"
+
 namespace zxtest {
 
 struct LeuFragment {
@@ -65,5 +67,32 @@ struct TermForces {
     return true;
   }
 };
+
+// The atoms at[1..n] of a term of the fragment, x, y, z each.
+inline std::vector<float> termAtoms(const LeuFragment& frag, const int* at, int n) {
+  std::vector<float> x;
+  for (int a = 1; a <= n; ++a)
+    for (int k = 0; k < 3; ++k) x.push_back(frag.xyz[size_t(3 * at[a] - 3 + k)]);
+  return x;
+}
+
+// A term loop over the fragment: loop(x, f) overwrites the forces f and returns E.
+using TermLoop = std::function<float(const std::vector<float>& x, float* f)>;
+
+// Runs the loop over the fragment and checks that it writes atoms 1..natom only, that its
+// forces add up to zero and are −∇E; returns E, with the forces in out.
+inline float checkTermLoop(const LeuFragment& frag, const TermLoop& loop, TermForces& out,
+                           double h = 1e-3, double rel = 2e-3) {
+  const float e = loop(frag.xyz, out.f.data());
+  EXPECT_TRUE(out.sentinelKept());
+  expectForcesSumToZero(out.used());
+  expectForceIsMinusGradient(
+      [&](const std::vector<float>& x) {
+        TermForces g(frag.natom);
+        return loop(x, g.f.data());
+      },
+      frag.xyz, out.used(), h, rel);
+  return e;
+}
 
 }  // namespace zxtest

@@ -91,46 +91,30 @@ TEST(AngleKernel, ForceIsMinusGradientOnRealAngles) {
   zxtest::LeuFragment frag;
   for (int a = 1; a <= frag.nangle; ++a) {
     SCOPED_TRACE(a);
-    std::vector<float> x;
-    for (int m = 0; m < 3; ++m)
-      for (int k = 0; k < 3; ++k) x.push_back(frag.xyz[size_t(3 * frag.angle[3 * a - 2 + m] - 3 + k)]);
-    auto kernel = [&](const std::vector<float>& y, std::vector<float>& f) {
-      float e, f1[4], f2[4], f3[4];
-      zx::vangldefenf(zx::at3(y.data(), 1), zx::at3(y.data(), 2), zx::at3(y.data(), 3),
-                      frag.angPar + 2 * a - 2, e, f1, f2, f3);
-      f = {f1[1], f1[2], f1[3], f2[1], f2[2], f2[3], f3[1], f3[2], f3[3]};
-      return e;
-    };
     std::vector<float> f;
-    kernel(x, f);
-    zxtest::expectForcesSumToZero(f);
-    zxtest::expectForceIsMinusGradient(
-        [&](const std::vector<float>& y) {
-          std::vector<float> g;
-          return kernel(y, g);
+    zxtest::checkForces(
+        [&](const std::vector<float>& y, std::vector<float>& g) {
+          float e, f1[4], f2[4], f3[4];
+          zx::vangldefenf(zx::at3(y.data(), 1), zx::at3(y.data(), 2), zx::at3(y.data(), 3),
+                          frag.angPar + 2 * a - 2, e, f1, f2, f3);
+          g = {f1[1], f1[2], f1[3], f2[1], f2[2], f2[3], f3[1], f3[2], f3[3]};
+          return e;
         },
-        x, f);
+        zxtest::termAtoms(frag, frag.angle + 3 * a - 3, 3), f);
   }
 }
 
 TEST(AngleLoop, SumsTheFragmentAndItsLigandTwin) {
   zxtest::LeuFragment frag;
-  auto loop = [&](const std::vector<float>& x, zxtest::TermForces& out) {
-    float e;
-    zx::allAtVangEforce(x.data(), frag.natom, frag.angle, frag.nangle, frag.angPar, e,
-                        out.f.data());
-    return e;
-  };
   zxtest::TermForces plain(frag.natom);
-  const float e = loop(frag.xyz, plain);
-  EXPECT_TRUE(plain.sentinelKept());
-  zxtest::expectForcesSumToZero(plain.used());
-  zxtest::expectForceIsMinusGradient(
-      [&](const std::vector<float>& x) {
-        zxtest::TermForces g(frag.natom);
-        return loop(x, g);
+  const float e = zxtest::checkTermLoop(
+      frag,
+      [&](const std::vector<float>& x, float* f) {
+        float ea;
+        zx::allAtVangEforce(x.data(), frag.natom, frag.angle, frag.nangle, frag.angPar, ea, f);
+        return ea;
       },
-      frag.xyz, plain.used());
+      plain);
 
   int flag[1 + zxtest::LeuFragment::nangle] = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
   zxtest::TermForces twin(frag.natom), sub(frag.natom);

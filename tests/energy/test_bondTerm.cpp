@@ -41,71 +41,55 @@ TEST(BondKernel, ForceIsMinusGradientOnRealBonds) {
   zxtest::LeuFragment frag;
   for (int b = 1; b <= frag.nbond; ++b) {
     SCOPED_TRACE(b);
-    const int i = frag.bond[2 * b - 1], j = frag.bond[2 * b];
     const float* par = frag.bPar + 2 * b - 2;
-    auto kernel = [&](const std::vector<float>& x, float* f1, float* f2) {
-      float e;
-      zx::vbonddefenf(zx::at3(x.data(), 1), zx::at3(x.data(), 2), par, e, f1, f2);
-      return e;
-    };
-    const std::vector<float> x = {frag.xyz[size_t(3 * i - 3)], frag.xyz[size_t(3 * i - 2)],
-                                  frag.xyz[size_t(3 * i - 1)], frag.xyz[size_t(3 * j - 3)],
-                                  frag.xyz[size_t(3 * j - 2)], frag.xyz[size_t(3 * j - 1)]};
-    float f1[4], f2[4];
-    kernel(x, f1, f2);
-    const std::vector<float> f = {f1[1], f1[2], f1[3], f2[1], f2[2], f2[3]};
-    zxtest::expectForcesSumToZero(f);
-    zxtest::expectForceIsMinusGradient(
-        [&](const std::vector<float>& y) {
-          float g1[4], g2[4];
-          return kernel(y, g1, g2);
+    std::vector<float> f;
+    zxtest::checkForces(
+        [&](const std::vector<float>& x, std::vector<float>& g) {
+          float e, f1[4], f2[4];
+          zx::vbonddefenf(zx::at3(x.data(), 1), zx::at3(x.data(), 2), par, e, f1, f2);
+          g = {f1[1], f1[2], f1[3], f2[1], f2[2], f2[3]};
+          return e;
         },
-        x, f);
+        zxtest::termAtoms(frag, frag.bond + 2 * b - 2, 2), f);
   }
 }
 
 // The bond loop over the fragment; shake as shake01.shake.
 float bondLoop(const zxtest::LeuFragment& frag, const std::vector<float>& xyz, int nbond,
-               int shake, std::vector<float>& f) {
+               int shake, float* f) {
   float e;
   zx::allAtVbondEforce(xyz.data(), frag.natom, frag.bond, nbond, frag.nbondNoH, shake, frag.bPar,
-                       e, f.data());
+                       e, f);
   return e;
 }
 
 TEST(BondLoop, SumsTheFragmentAndOverwritesItsSlot) {
   zxtest::LeuFragment frag;
   zxtest::TermForces out(frag.natom);
-  const float e = bondLoop(frag, frag.xyz, frag.nbond, 0, out.f);
+  const float e = zxtest::checkTermLoop(
+      frag, [&](const std::vector<float>& x, float* f) { return bondLoop(frag, x, frag.nbond, 0, f); },
+      out);
   EXPECT_GT(e, 0.0f);
-  EXPECT_TRUE(out.sentinelKept());
-  zxtest::expectForcesSumToZero(out.used());
-  zxtest::expectForceIsMinusGradient(
-      [&](const std::vector<float>& x) {
-        zxtest::TermForces g(frag.natom);
-        return bondLoop(frag, x, frag.nbond, 0, g.f);
-      },
-      frag.xyz, out.used());
 }
 
 TEST(BondLoop, ShakeModes) {
   zxtest::LeuFragment frag;
   zxtest::TermForces all(frag.natom), heavy(frag.natom), noH(frag.natom), none(frag.natom);
-  const float eAll = bondLoop(frag, frag.xyz, frag.nbond, 0, all.f);
+  const float eAll = bondLoop(frag, frag.xyz, frag.nbond, 0, all.f.data());
   // Mode 1: the bonds to hydrogen (7 and 8) are constraints, only bonds 1..6 count.
-  const float eHeavy = bondLoop(frag, frag.xyz, frag.nbond, 1, heavy.f);
-  const float eNoH = bondLoop(frag, frag.xyz, frag.nbondNoH, 0, noH.f);
+  const float eHeavy = bondLoop(frag, frag.xyz, frag.nbond, 1, heavy.f.data());
+  const float eNoH = bondLoop(frag, frag.xyz, frag.nbondNoH, 0, noH.f.data());
   EXPECT_EQ(eHeavy, eNoH);
   EXPECT_EQ(heavy.f, noH.f);
   EXPECT_LT(eHeavy, eAll);
   // Mode 2 and above: every bond is a constraint.
   for (int shake : {2, 3}) {
-    EXPECT_EQ(bondLoop(frag, frag.xyz, frag.nbond, shake, none.f), 0.0f);
+    EXPECT_EQ(bondLoop(frag, frag.xyz, frag.nbond, shake, none.f.data()), 0.0f);
     for (float v : none.used()) EXPECT_EQ(v, 0.0f);
     EXPECT_TRUE(none.sentinelKept());
   }
   // A negative mode counts every bond.
-  EXPECT_EQ(bondLoop(frag, frag.xyz, frag.nbond, -1, none.f), eAll);
+  EXPECT_EQ(bondLoop(frag, frag.xyz, frag.nbond, -1, none.f.data()), eAll);
 }
 
 TEST(BondLoop, LigandTwinSelectsFlaggedBonds) {

@@ -42,16 +42,6 @@ void coulomb(const CoulSetup& s, float d2, float r, const float* rij, float& e, 
   }
 }
 
-// The pair at distance r along (2, −3, 6)/7.
-void alongAxis(float r, float* rij, float& d2) {
-  const float u[4] = {0.0f, 2.0f / 7.0f, -3.0f / 7.0f, 6.0f / 7.0f};
-  d2 = 0.0f;
-  for (int k = 1; k <= 3; ++k) {
-    rij[k] = r * u[k];
-    d2 += rij[k] * rij[k];
-  }
-}
-
 struct CoulCase {
   const char* what;
   CoulSetup s;
@@ -83,7 +73,7 @@ TEST(CoulombPair, HandValuesInsideAndOutsideTheCore) {
   for (const CoulCase& c : coulCases) {
     SCOPED_TRACE(c.what);
     float rij[4], d2, e, f[4];
-    alongAxis(c.r, rij, d2);
+    zxtest::alongAxis(c.r, rij, d2);
     coulomb(c.s, d2, c.r, rij, e, f);
     EXPECT_NEAR(e, c.e, 2e-6 * std::fabs(c.e));
     for (int k = 1; k <= 3; ++k)
@@ -101,12 +91,12 @@ TEST(CoulombPair, CoreBorderIsContinuous) {
     SCOPED_TRACE(c.what);
     const float rs = c.s.rsc < 0.0f ? zx::rscFixed : c.s.rsc;
     float rij[4], d2, eAt, fAt[4], eOut, fOut[4], eIn, fIn[4];
-    alongAxis(rs, rij, d2);
+    zxtest::alongAxis(rs, rij, d2);
     coulomb(c.s, d2, rs, rij, eAt, fAt);  // r = rsc takes the core branch
     const float rOut = rs * 1.0001f, rIn = rs * 0.9999f;
-    alongAxis(rOut, rij, d2);
+    zxtest::alongAxis(rOut, rij, d2);
     coulomb(c.s, d2, rOut, rij, eOut, fOut);
-    alongAxis(rIn, rij, d2);
+    zxtest::alongAxis(rIn, rij, d2);
     coulomb(c.s, d2, rIn, rij, eIn, fIn);
     // Steps of 1e-4·rsc change E by about its slope dE/dr = g·r times the step.
     const double slope = std::fabs(double(fAt[1]) / (2.0 / 7.0));
@@ -121,13 +111,13 @@ TEST(CoulombPair, CoreBorderIsContinuous) {
 TEST(CoulombPair, ModelOneVanishesAtTheCutOff) {
   const CoulSetup s{1, -0.5f, 0.5f, 10, 0, 0, 0, -1};
   float rij[4], d2, e, f[4];
-  alongAxis(10.0f, rij, d2);
+  zxtest::alongAxis(10.0f, rij, d2);
   coulomb(s, 100.0f, 10.0f, rij, e, f);
   EXPECT_NEAR(e, 0.0f, 1e-8);
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(f[k], 0.0f);
   // Just inside, δ = 0.01 Å: E ≈ qq·S''(Rc)/2·δ² = qq·1.5/Rc³·δ² and
   // |F| = |qq|·(1/r³ − 1/Rc³)·r, both tiny.
-  alongAxis(9.99f, rij, d2);
+  zxtest::alongAxis(9.99f, rij, d2);
   coulomb(s, d2, 9.99f, rij, e, f);
   EXPECT_NEAR(e, -0.25 * 1.5e-3 * 1e-4, 1e-8);
   const double fNorm = 0.25 * (1.0 / (9.99 * 9.99 * 9.99) - 1e-3) * 9.99;
@@ -147,7 +137,7 @@ TEST(CoulombPair, ZeroSoftCoreRadiusFallsBackToTheFixedRadius) {
     EXPECT_TRUE(std::isfinite(e0));
     EXPECT_EQ(e0, e1);
     float rij[4], d2;
-    alongAxis(0.7f, rij, d2);
+    zxtest::alongAxis(0.7f, rij, d2);
     coulomb(sc, d2, 0.7f, rij, e0, f0);
     coulomb(fixed, d2, 0.7f, rij, e1, f1);
     EXPECT_EQ(e0, e1);
@@ -191,7 +181,7 @@ TEST(CoulombPair, ForceIsMinusGradientOnARealPair) {
 
 TEST(CoulombPair, LikeChargesRepel) {
   float rij[4], d2, e, f[4];
-  alongAxis(3.0f, rij, d2);
+  zxtest::alongAxis(3.0f, rij, d2);
   zx::coulenforceij0(d2, 3.0f, rij, 0.5f, 0.5f, e, f);
   EXPECT_LT(f[1] * rij[1] + f[2] * rij[2] + f[3] * rij[3], 0.0f);  // from j towards i
 }

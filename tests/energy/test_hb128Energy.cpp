@@ -74,14 +74,7 @@ TEST(Hb128Kernel, ForceIsMinusGradient) {
   for (size_t n = 0; n < cases.size(); ++n) {
     SCOPED_TRACE(n);
     std::vector<float> f;
-    EXPECT_LT(hb128(cases[n], f), 0.0f);
-    zxtest::expectForcesSumToZero(f);
-    zxtest::expectForceIsMinusGradient(
-        [&](const std::vector<float>& y) {
-          std::vector<float> g;
-          return hb128(y, g);
-        },
-        cases[n], f);
+    EXPECT_LT(zxtest::checkForces(hb128, cases[n], f), 0.0f);
   }
 }
 

@@ -40,17 +40,11 @@ TEST(ImproperKernel, HandValuesAndGradient) {
     const float par[3] = {0.0f, c.K, c.xi0};
     std::vector<float> f;
     int err = 7;
-    const std::vector<float> x = improperAt(c.h);
-    EXPECT_NEAR(improper(x, par, f, err), c.e, 1e-5 * c.e + 1e-6);
+    EXPECT_NEAR(improper(improperAt(c.h), par, f, err), c.e, 1e-5 * c.e + 1e-6);
     EXPECT_EQ(err, 0);
-    zxtest::expectForcesSumToZero(f);
-    zxtest::expectForceIsMinusGradient(
-        [&](const std::vector<float>& y) {
-          std::vector<float> g;
-          int e2;
-          return improper(y, par, g, e2);
-        },
-        x, f);
+    zxtest::checkForces(
+        [&](const std::vector<float>& y, std::vector<float>& g) { return improper(y, par, g, err); },
+        improperAt(c.h), f);
   }
 }
 
@@ -58,22 +52,16 @@ TEST(ImproperKernel, ForceIsMinusGradientOnRealImpropers) {
   zxtest::LeuFragment frag;
   for (int m = 1; m <= frag.nimp; ++m) {
     SCOPED_TRACE(m);
-    std::vector<float> x;
-    for (int a = 0; a < 4; ++a)
-      for (int k = 0; k < 3; ++k) x.push_back(frag.xyz[size_t(3 * frag.imp[4 * m - 3 + a] - 3 + k)]);
     std::vector<float> f;
     int err;
-    EXPECT_GT(improper(x, frag.impPar + 2 * m - 2, f, err), 0.0f);
-    zxtest::expectForcesSumToZero(f);
-    zxtest::expectForceIsMinusGradient(
-        [&](const std::vector<float>& y) {
-          std::vector<float> g;
-          int e2;
-          return improper(y, frag.impPar + 2 * m - 2, g, e2);
+    const float e = zxtest::checkForces(
+        [&](const std::vector<float>& y, std::vector<float>& g) {
+          return improper(y, frag.impPar + 2 * m - 2, g, err);
         },
         // Near planar (|ξ| ≈ 0.02 rad) arccos in float errs by about 3e-6 rad: a longer step
         // and a looser tolerance.
-        x, f, 3e-3, 5e-3);
+        zxtest::termAtoms(frag, frag.imp + 4 * m - 4, 4), f, 3e-3, 5e-3);
+    EXPECT_GT(e, 0.0f);
   }
 }
 
@@ -120,21 +108,15 @@ TEST(ImproperKernel, DegenerateGeometryWarns) {
 
 TEST(ImproperLoop, SumsTheFragmentAndReportsDegenerateTerms) {
   zxtest::LeuFragment frag;
-  auto loop = [&](const std::vector<float>& x, zxtest::TermForces& out) {
-    float e;
-    zx::allAtImpTEforce(x.data(), frag.natom, frag.imp, frag.nimp, frag.impPar, e, out.f.data());
-    return e;
-  };
   zxtest::TermForces plain(frag.natom);
-  const float e = loop(frag.xyz, plain);
-  EXPECT_TRUE(plain.sentinelKept());
-  zxtest::expectForcesSumToZero(plain.used());
-  zxtest::expectForceIsMinusGradient(
-      [&](const std::vector<float>& x) {
-        zxtest::TermForces g(frag.natom);
-        return loop(x, g);
+  const float e = zxtest::checkTermLoop(
+      frag,
+      [&](const std::vector<float>& x, float* f) {
+        float em;
+        zx::allAtImpTEforce(x.data(), frag.natom, frag.imp, frag.nimp, frag.impPar, em, f);
+        return em;
       },
-      frag.xyz, plain.used(), 3e-3, 5e-3);
+      plain, 3e-3, 5e-3);
 
   // Ligand twin: all terms while the switch is off, the flagged one while it is on.
   const int flag[1 + 2] = {0, 0, 1};

@@ -53,16 +53,13 @@ TEST(TorsionKernel, HandValuesAndGradient) {
     int err = 7;
     EXPECT_NEAR(torsion(x, c.nTerm, c.par, f, err), c.e, 2e-6);
     EXPECT_EQ(err, 0);
-    zxtest::expectForcesSumToZero(f);
     if (c.forceFree) {  // an extremum: the force vanishes (and a difference shows only noise)
       for (float v : f) EXPECT_NEAR(v, 0.0f, 2e-6);
       continue;
     }
-    zxtest::expectForceIsMinusGradient(
-        [&](const std::vector<float>& y) {
-          std::vector<float> g;
-          int e2;
-          return torsion(y, c.nTerm, c.par, g, e2);
+    zxtest::checkForces(
+        [&](const std::vector<float>& y, std::vector<float>& g) {
+          return torsion(y, c.nTerm, c.par, g, err);
         },
         x, f);
   }
@@ -82,21 +79,14 @@ TEST(TorsionKernel, ForceIsMinusGradientOnRealTorsions) {
   zxtest::LeuFragment frag;
   for (int t = 1; t <= frag.ntors; ++t) {
     SCOPED_TRACE(t);
-    std::vector<float> x;
-    for (int a = 0; a < 4; ++a)
-      for (int k = 0; k < 3; ++k) x.push_back(frag.xyz[size_t(3 * frag.tors[4 * t - 3 + a] - 3 + k)]);
     const float* par = frag.torsPar + 16 * t - 16;
     std::vector<float> f;
     int err;
-    torsion(x, frag.nTorsHarm[t], par, f, err);
-    zxtest::expectForcesSumToZero(f);
-    zxtest::expectForceIsMinusGradient(
-        [&](const std::vector<float>& y) {
-          std::vector<float> g;
-          int e2;
-          return torsion(y, frag.nTorsHarm[t], par, g, e2);
+    zxtest::checkForces(
+        [&](const std::vector<float>& y, std::vector<float>& g) {
+          return torsion(y, frag.nTorsHarm[t], par, g, err);
         },
-        x, f);
+        zxtest::termAtoms(frag, frag.tors + 4 * t - 4, 4), f);
   }
 }
 
@@ -140,36 +130,30 @@ TEST(TorsionKernel, DegenerateGeometryWarns) {
 }
 
 float torsLoop(const zxtest::LeuFragment& frag, const std::vector<float>& x, int ligSel,
-               const int* flag, zxtest::TermForces& out) {
+               const int* flag, float* f) {
   float e;
   if (ligSel < 0)
     zx::allAtTorsEforce(x.data(), frag.natom, frag.tors, frag.ntors, frag.torsPar, frag.nTorsHarm,
-                        e, out.f.data());
+                        e, f);
   else
     zx::allAtTorsEforceLig(x.data(), ligSel, flag, frag.natom, frag.tors, frag.ntors,
-                           frag.torsPar, frag.nTorsHarm, e, out.f.data());
+                           frag.torsPar, frag.nTorsHarm, e, f);
   return e;
 }
 
 TEST(TorsionLoop, SumsTheFragmentAndItsLigandTwin) {
   zxtest::LeuFragment frag;
   zxtest::TermForces plain(frag.natom);
-  const float e = torsLoop(frag, frag.xyz, -1, nullptr, plain);
-  EXPECT_TRUE(plain.sentinelKept());
-  zxtest::expectForcesSumToZero(plain.used());
-  zxtest::expectForceIsMinusGradient(
-      [&](const std::vector<float>& x) {
-        zxtest::TermForces g(frag.natom);
-        return torsLoop(frag, x, -1, nullptr, g);
-      },
-      frag.xyz, plain.used());
+  const float e = zxtest::checkTermLoop(
+      frag, [&](const std::vector<float>& x, float* f) { return torsLoop(frag, x, -1, nullptr, f); },
+      plain);
 
   const int flag[1 + 7] = {0, 0, 0, 0, 1, 0, 0, 0};
   zxtest::TermForces twin(frag.natom), sub(frag.natom);
-  EXPECT_EQ(torsLoop(frag, frag.xyz, 0, flag, twin), e);
+  EXPECT_EQ(torsLoop(frag, frag.xyz, 0, flag, twin.f.data()), e);
   EXPECT_EQ(twin.f, plain.f);
   // Switch on: torsion 4 only, three terms.
-  const float eTwin = torsLoop(frag, frag.xyz, 1, flag, twin);
+  const float eTwin = torsLoop(frag, frag.xyz, 1, flag, twin.f.data());
   float eSub;
   zx::allAtTorsEforce(frag.xyz.data(), frag.natom, frag.tors + 12, 1, frag.torsPar + 48,
                       frag.nTorsHarm + 3, eSub, sub.f.data());
@@ -192,7 +176,7 @@ TEST(TorsionLoop, ReportsDegenerateTorsions) {
   {
     zxtest::OutputCapture out;
     zxtest::TermForces g(frag.natom);
-    const float e = torsLoop(frag, x, -1, nullptr, g);
+    const float e = torsLoop(frag, x, -1, nullptr, g.f.data());
     EXPECT_TRUE(std::isfinite(e));
     const std::vector<std::string> log = out.log();
     ASSERT_EQ(log.size(), 14u);
@@ -205,7 +189,7 @@ TEST(TorsionLoop, ReportsDegenerateTorsions) {
   {
     zxtest::OutputCapture out;
     zxtest::TermForces g(frag.natom);
-    torsLoop(frag, x, 0, frag.nTorsHarm, g);
+    torsLoop(frag, x, 0, frag.nTorsHarm, g.f.data());
     const std::vector<std::string> log = out.log(), std = out.stdoutLines();
     ASSERT_EQ(log.size(), 2u);  // the kernel's own warnings stay on the run log
     EXPECT_EQ(log[0].rfind(kernelWarning, 0), 0u);

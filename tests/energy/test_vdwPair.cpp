@@ -11,15 +11,6 @@ namespace {
 // ε = 0.1 kcal/mol, rm = 4 Å: A = ε·rm¹², B = 2ε·rm⁶.
 const float ljA = 1677721.6f, ljB = 819.2f;
 
-void alongAxis(float r, float* rij, float& d2) {
-  const float u[4] = {0.0f, 2.0f / 7.0f, -3.0f / 7.0f, 6.0f / 7.0f};
-  d2 = 0.0f;
-  for (int k = 1; k <= 3; ++k) {
-    rij[k] = r * u[k];
-    d2 += rij[k] * rij[k];
-  }
-}
-
 struct LjCase {
   const char* what;
   float A, B, rsc, r;
@@ -39,7 +30,7 @@ TEST(VdwPair, HandValues) {
   for (const LjCase& c : ljCases) {
     SCOPED_TRACE(c.what);
     float rij[4], d2, e, f[4];
-    alongAxis(c.r, rij, d2);
+    zxtest::alongAxis(c.r, rij, d2);
     zx::vdwenforceijsc(d2, c.r, rij, c.A, c.B, c.rsc, e, f);
     EXPECT_NEAR(e, c.e, 3e-6 * std::fabs(c.e) + 1e-7);
     for (int k = 1; k <= 3; ++k)
@@ -51,7 +42,7 @@ TEST(VdwPair, OwnRadiusRules) {
   // B = 0: 1.2 Å. Pure repulsion A/r¹² continued from 1.2 Å.
   EXPECT_EQ(zx::vdwSoftCoreRadius(1.0e5f, 0.0f), 1.2f);
   float rij[4], d2, e, f[4];
-  alongAxis(1.0f, rij, d2);
+  zxtest::alongAxis(1.0f, rij, d2);
   zx::vdwenforceij(d2, 1.0f, rij, 1.0e5f, 0.0f, e, f);
   EXPECT_NEAR(e, 33646.9964, 0.05);
   for (int k = 1; k <= 3; ++k) EXPECT_NEAR(f[k], -93463.879 * double(rij[k]), 0.2);
@@ -61,21 +52,21 @@ TEST(VdwPair, OwnRadiusRules) {
   EXPECT_GT(std::fabs(rs - 1.77476833f), 3e-5f);
   for (float r : {0.0f, 1.0f, 1.7f, 2.5f}) {
     float e1, f1[4];
-    alongAxis(r, rij, d2);
+    zxtest::alongAxis(r, rij, d2);
     zx::vdwenforceij(d2, r, rij, 1.0e6f, 1.0e3f, e, f);
     zx::vdwenforceijsc(d2, r, rij, 1.0e6f, 1.0e3f, rs, e1, f1);
     EXPECT_EQ(e, e1);
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(f[k], f1[k]);
   }
   // A = 0 would give a zero radius: the fallback keeps r = 0 finite.
-  alongAxis(0.0f, rij, d2);
+  zxtest::alongAxis(0.0f, rij, d2);
   zx::vdwenforceij(0.0f, 0.0f, rij, 0.0f, 500.0f, e, f);
   EXPECT_NEAR(e, -1172.14292, 1e-3);
 }
 
 TEST(VdwPair, RepulsiveForcePointsFromJToI) {
   float rij[4], d2, e, f[4];
-  alongAxis(3.5f, rij, d2);
+  zxtest::alongAxis(3.5f, rij, d2);
   zx::vdwenforceijsc(d2, 3.5f, rij, ljA, ljB, 3.2f, e, f);
   EXPECT_LT(f[1] * rij[1] + f[2] * rij[2] + f[3] * rij[3], 0.0f);
 }
@@ -83,12 +74,12 @@ TEST(VdwPair, RepulsiveForcePointsFromJToI) {
 TEST(VdwPair, CoreBorderIsContinuous) {
   const float rs = 3.2f;
   float rij[4], d2, eAt, fAt[4], eIn, fIn[4], eOut, fOut[4];
-  alongAxis(rs, rij, d2);
+  zxtest::alongAxis(rs, rij, d2);
   zx::vdwenforceijsc(d2, rs, rij, ljA, ljB, rs, eAt, fAt);
   EXPECT_NEAR(eAt, 0.69225207, 2e-6);  // r = rsc takes the core branch: the exact E(rsc)
-  alongAxis(rs * 1.0001f, rij, d2);
+  zxtest::alongAxis(rs * 1.0001f, rij, d2);
   zx::vdwenforceijsc(d2, rs * 1.0001f, rij, ljA, ljB, rs, eOut, fOut);
-  alongAxis(rs * 0.9999f, rij, d2);
+  zxtest::alongAxis(rs * 0.9999f, rij, d2);
   zx::vdwenforceijsc(d2, rs * 0.9999f, rij, ljA, ljB, rs, eIn, fIn);
   // Steps of 1e-4·rsc change E by about dE/dr·step, with dE/dr = g·rsc = −4.03 kcal/(mol·Å).
   const double tol = 2.0 * 4.03 * 3.2e-4;
