@@ -11,7 +11,7 @@ namespace zx {
 
 namespace {
 
-const float mnMin = 0.1f;    // Å⁴ for |m|·|n|, and the bound of |m|² and |n|²
+const float mnMin = 0.1f;  // Å⁴ for |m|·|n|, and the bound of |m|² and |n|²
 
 [[gnu::cold, gnu::noinline]] void warnImpDkj() {
   writeLog("impAnglenf: WARNING!! dkj=zero, return ZERO force!");
