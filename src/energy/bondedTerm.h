@@ -49,6 +49,7 @@ inline void addForce(float* f, int i, const float* fk) {
   for (int c = 1; c <= 3; ++c) fi[c] += fk[c];
 }
 
+// a·b: the value form of scalarp (math/vector3.h), inline for the kernels' hot paths.
 inline float dot3(const float* a, const float* b) {
   return a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
 }

@@ -5,6 +5,7 @@
 
 #include "energy/bondedTerm.h"
 #include "energy/termWarnings.h"
+#include "math/vector3.h"
 #include "run/status.h"
 
 namespace zx {
@@ -24,12 +25,6 @@ const float mnMin = 0.1f;  // Å⁴ for |m|·|n|, and the bound of |m|² and |n|
   logTermAtoms({x1, x2, x3, x4});
 }
 
-void cross3(const float* a, const float* b, float* c) {
-  c[1] = a[2] * b[3] - a[3] * b[2];
-  c[2] = a[3] * b[1] - a[1] * b[3];
-  c[3] = a[1] * b[2] - a[2] * b[1];
-}
-
 }  // namespace
 
 void imprtorsanglenf(const float* x1, const float* x2, const float* x3, const float* x4,
@@ -41,8 +36,8 @@ void imprtorsanglenf(const float* x1, const float* x2, const float* x3, const fl
     return;
   }
   float m[4], n[4];
-  cross3(a.dij, a.dkj, m);
-  cross3(a.dkj, a.dkl, n);
+  vectorp(a.dij, a.dkj, m);
+  vectorp(a.dkj, a.dkl, n);
   const float s = dot3(a.dij, n) >= 0.0f ? 1.0f : -1.0f;
   const float m2 = dot3(m, m), n2 = dot3(n, n);
   const float mn = std::sqrt(m2) * std::sqrt(n2);
