@@ -50,6 +50,8 @@ struct Text {
 // 3i-2..3i. The view keeps the 3-vector 1-based too: at3(a,i)[1..3].
 inline float* at3(float* a, int i) { return a + 3 * i - 3; }
 inline const float* at3(const float* a, int i) { return a + 3 * i - 3; }
+inline double* at3(double* a, int i) { return a + 3 * i - 3; }
+inline const double* at3(const double* a, int i) { return a + 3 * i - 3; }
 
 // Reset registry: every global record registers itself once, so that tests can bring the
 // whole program back to its start state and run it twice in one process.
