@@ -58,11 +58,11 @@ void cutCapToDummies(int first, int last, int& nat, float* charge, Text<2>* ffTy
 
 }  // namespace
 
-void getXYZaaSeqFiPsi(std::string_view dataHome, int n, Text<4>* resNames, const float* fiPsi, int& nat,
+void getXYZaaSeqFiPsi(int n, Text<4>* resNames, const float* fiPsi, int& nat,
                       float* xyz, float* charge, Text<4>* atNames, Text<2>* ffTypes, int* startAtInRes,
                       Conn5* conn) {
   writeLog("getXYZaaSeqFiPsi : read Files: ");
-  openResLibFiles(dataHome);
+  openResLibFiles();
   resNames[n + 1] = "GLY ";
   nat = 0;
   zmatrix04.nAtPairCyc = 0;

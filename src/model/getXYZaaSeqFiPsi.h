@@ -1,8 +1,6 @@
 // The fragment builder: Cartesian coordinates of a run of amino-acid residues from their names
 // and backbone angles, through the inner-residue library entries and the z-matrix converter.
 #pragma once
-#include <string_view>
-
 #include "records/record.h"
 #include "records/zmatrix.h"
 
@@ -13,8 +11,8 @@ namespace zx {
 // resNames(1..n) are the residues; resNames(n+1) is overwritten with the capping "GLY ", cut
 // back to three dummies that carry its N, CA and C. Out: nat atoms (the first three are the
 // start frame's dummies), xyz at3(xyz, i), charges, names, force-field types, the first atom of
-// each residue (1..n+1), the connectivity. The library files are under dataHome.
-void getXYZaaSeqFiPsi(std::string_view dataHome, int n, Text<4>* resNames, const float* fiPsi, int& nat,
+// each residue (1..n+1), the connectivity. The library files are those of the data home.
+void getXYZaaSeqFiPsi(int n, Text<4>* resNames, const float* fiPsi, int& nat,
                       float* xyz, float* charge, Text<4>* atNames, Text<2>* ffTypes, int* startAtInRes,
                       Conn5* conn);
 

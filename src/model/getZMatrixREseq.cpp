@@ -132,10 +132,10 @@ void buildPairList12() {
 
 }  // namespace
 
-void getZMatrixREseq(std::string_view dataHome) {
+void getZMatrixREseq() {
   Pdbinfo3b& rt = pdbinfo3b;
   Pdbinfo3e& ce = pdbinfo3e;
-  openResLibFiles(dataHome);
+  openResLibFiles();
   if (rt.nres > nresMAX) fatal("nresMAX is low: nres=", rt.nres, " .increase parameter nresMAX in xyzPDBsize");
   if (ce.nCha > nresMAX || ce.nMol > nresMAX)
     fatal("nresMAX is low for the chains and molecules: nCha, nMol=", ce.nCha, ce.nMol,

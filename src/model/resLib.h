@@ -46,9 +46,10 @@ void readResLibJV(int unit, const Text<4>& resName, int dummySwitch, int& natom,
 
 // Opens the three library files of the data home (units 21, 22, 23; they must exist) and writes
 // their names on the run log; closes them.
-void openResLibFiles(std::string_view dataHome);
+void openResLibFiles();
 void closeResLibFiles();
-std::string resLibPath(std::string_view dataHome, const char* file);
+// The data home (filedat00, cut to its length) followed by file.
+std::string resLibPath(const char* file);
 
 // Shared steps of the two readers.
 namespace reslib {

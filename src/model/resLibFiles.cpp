@@ -2,17 +2,20 @@
 #include <string>
 
 #include "model/resLib.h"
+#include "records/runOptions.h"
 #include "run/status.h"
 #include "run/units.h"
 
 namespace zx {
 
-std::string resLibPath(std::string_view dataHome, const char* file) { return std::string(dataHome) + file; }
+std::string resLibPath(const char* file) {
+  return std::string(filedat00.HOMEQZ_dir.view().substr(0, size_t(filedat00.ndirlett))) + file;
+}
 
-void openResLibFiles(std::string_view dataHome) {
-  const std::string fInt = resLibPath(dataHome, resLibFileInt);
-  const std::string fBeg = resLibPath(dataHome, resLibFileBeg);
-  const std::string fFin = resLibPath(dataHome, resLibFileFin);
+void openResLibFiles() {
+  const std::string fInt = resLibPath(resLibFileInt);
+  const std::string fBeg = resLibPath(resLibFileBeg);
+  const std::string fFin = resLibPath(resLibFileFin);
   openUnit(resLibUnitInt, fInt, "old");
   openUnit(resLibUnitBeg, fBeg, "old");
   openUnit(resLibUnitFin, fFin, "old");

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/tempRunLog.h"
+#include "../testutil/runDir.h"
+#include "dataHome.h"
 #include "geometry.h"
 #include "model/getXYZaaSeqFiPsi.h"
 
@@ -16,8 +17,8 @@ using zxtest::angleDiff;
 using zxtest::dihedral;
 using zxtest::distance;
 
-const std::string sourceDir = ZEPHALIX_SOURCE_DIR;
-const std::string fixtureHome = sourceDir + "/tests/data/model/fixlib";
+using zxtest::fixtureHome;
+using zxtest::sourceDir;
 constexpr int natMX = 1000;
 
 struct Fragment {
@@ -35,7 +36,8 @@ struct Fragment {
   void build(const std::string& home, const std::vector<std::string>& seq) {
     n = int(seq.size());
     for (int r = 1; r <= n; ++r) resNames[r] = Text<4>(seq[size_t(r - 1)]);
-    getXYZaaSeqFiPsi(home, n, resNames, fiPsi, nat, xyz, charge, names, ffTypes, startAtInRes, conn);
+    zxtest::useDataHome(home);
+    getXYZaaSeqFiPsi(n, resNames, fiPsi, nat, xyz, charge, names, ffTypes, startAtInRes, conn);
   }
   // Atom `name` of residue r (1..n+1; residue n+1 holds the cap's dummies N, CA, C).
   int atom(int r, const char* name) const {
@@ -81,7 +83,7 @@ void expectBackbone(const Fragment& f, const std::vector<std::string>& seq) {
 }
 
 TEST(GetXYZaaSeqFiPsi, FixtureTripeptideHasTheRequestedAngles) {
-  zxtest::TempRunLog log;
+  zxtest::RunDir log;
   static Fragment f;
   const float angles[] = {0, 0, 150, -60, -45, -120, 130, -75, 145, -90, 0};  // elements 1..10
   for (int k = 1; k <= 10; ++k) f.fiPsi[k] = angles[k];
@@ -108,11 +110,11 @@ TEST(GetXYZaaSeqFiPsi, FixtureTripeptideHasTheRequestedAngles) {
   EXPECT_EQ(f.conn[32][2], 31);
   EXPECT_EQ(f.conn[31][2], f.atom(3, "C"));
   EXPECT_NEAR(distance(f.at(32), f.at(33)), 1.522, 1e-4);
-  EXPECT_NE(log.text().find("getXYZaaSeqFiPsi : read Files: "), std::string::npos);
+  EXPECT_NE(log.log().find("getXYZaaSeqFiPsi : read Files: "), std::string::npos);
 }
 
 TEST(GetXYZaaSeqFiPsi, RealLibraryTripeptides) {
-  zxtest::TempRunLog log;
+  zxtest::RunDir log;
   static Fragment f;
   const std::vector<std::vector<std::string>> seqs{
       {"ALA", "GLY", "SER"}, {"PHE", "LYS", "TRP"}, {"VAL", "PRO", "HIE"}, {"ARG", "ASP", "CYS"}, {"MET", "GLN", "TYR"}};
@@ -132,7 +134,7 @@ TEST(GetXYZaaSeqFiPsi, RealLibraryTripeptides) {
 }
 
 TEST(GetFiPsi01, DrawsPairsFromTheTable) {
-  zxtest::TempRunLog log;
+  zxtest::RunDir log;
   float fiPsi[2 * 30 + 5];
   int seed = 0;
   getFiPsi01(1, fiPsi, seed);

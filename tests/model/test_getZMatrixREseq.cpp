@@ -9,8 +9,10 @@
 #include <set>
 #include <sstream>
 
-#include "../support/tempRunLog.h"
+#include "../testutil/runDir.h"
+#include "../testutil/moleculeTables.h"
 #include "chainSetup.h"
+#include "dataHome.h"
 #include "model/getZMatrixREseq.h"
 #include "records/zmatrix.h"
 #include "run/stop.h"
@@ -22,12 +24,13 @@ using zxtest::partners12;
 using zxtest::setSequence;
 using IntList = std::vector<int>;
 
-const std::string sourceDir = ZEPHALIX_SOURCE_DIR;
-const std::string fixtureHome = sourceDir + "/tests/data/model/fixlib";
+using zxtest::fixtureHome;
+using zxtest::sourceDir;
 
 int stopStatus(const std::string& home) {
+  zxtest::useDataHome(home);
   try {
-    getZMatrixREseq(home);
+    getZMatrixREseq();
   } catch (const RunStop& s) {
     return s.status;
   }
@@ -45,9 +48,10 @@ void expectSymmetric12() {
 }
 
 TEST(GetZMatrixREseq, BuildsTheAtomTableAndThePartnerLists) {
-  zxtest::TempRunLog log;
+  zxtest::RunDir log;
   setSequence({{"ALA", "PRO", "GLY", "ALA"}, {"HOH"}});
-  getZMatrixREseq(fixtureHome);
+  zxtest::useDataHome(fixtureHome);
+  getZMatrixREseq();
   const Pdbinfo3b& rt = pdbinfo3b;
   ASSERT_EQ(pdbinfo3a.natom, 12 + 14 + 7 + 11 + 3);
   const int start[] = {0, 1, 13, 27, 34, 45, 48};
@@ -93,8 +97,8 @@ TEST(GetZMatrixREseq, BuildsTheAtomTableAndThePartnerLists) {
   EXPECT_EQ(pair1234.startPairL12[1], 1);
   expectSymmetric12();
 
-  const std::string text = log.text();
-  EXPECT_NE(text.find("ZMfileBEG:" + fixtureHome + "/dat/qz_one_all94.dat"), std::string::npos);
+  const std::string text = log.log();
+  EXPECT_NE(text.find("ZMfileBEG:home/dat/qz_one_all94.dat"), std::string::npos);
   EXPECT_NE(text.find("ir,startAtResREseq(ir),stopAtResREseq(ir): 2 13 26"), std::string::npos);
   EXPECT_NE(text.find("iCh,startAtinCha(ir),stopAtInCha(ir): 2 45 47"), std::string::npos);
   EXPECT_NE(text.find("getZMatrixREseqe: natREseq: 47"), std::string::npos);
@@ -111,49 +115,90 @@ TEST(GetZMatrixREseq, Stops) {
     const char* lastType;  // replaces the type of the last residue when set
     int status;
     const char* logText;
+    const char* outText;  // the error record on standard output
   };
   const Case cases[] = {
       {"residue without an entry", {{"ALA", "TRP", "ALA"}}, nullptr, nullptr, exitFatal,
-       "residue not in the residue library:TRP    at position 2"},
+       "residue not in the residue library:TRP    at position 2",
+       "Error:getZMatrixREseq: residue not in the residue library:TRP    at position 2"},
       {"chain ends without a last residue", {{"ALA", "GLY", "ALA"}}, nullptr, "INT      ", exitFatal,
-       "getZMatrixREseq: ERROR! in irf: 4"},
+       "getZMatrixREseq: ERROR! in irf: 4", "getZMatrixREseq:ERROR! no TER/END lines in (-c in.pdb) !?"},
       {"chain starts with an inner residue", {{"ALA", "GLY", "ALA"}}, "INT      ", nullptr, exitFatal,
-       "getZMatrixREseq: ERROR! in irs: 0"},
+       "getZMatrixREseq: ERROR! in irs: 0", ""},
       {"unknown residue type", {{"ALA", "GLY", "ALA"}}, "XYZ      ", nullptr, exitFatal,
-       "unknown residue type:XYZ"},
+       "unknown residue type:XYZ", "Error:getZMatrixREseq: unknown residue type:XYZ"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    zxtest::TempRunLog log;
+    zxtest::RunDir log;
     setSequence(c.chains);
     if (c.prevType) pdbinfo3b.resTypeREseq[1] = c.prevType;
     if (c.lastType) pdbinfo3b.resTypeREseq[pdbinfo3b.nres] = c.lastType;
     EXPECT_EQ(stopStatus(fixtureHome), c.status);
-    EXPECT_NE(log.text().find(c.logText), std::string::npos) << log.text();
+    EXPECT_NE(log.log().find(c.logText), std::string::npos) << log.log();
+    EXPECT_NE(log.out().find(c.outText), std::string::npos) << log.out();
   }
 }
 
 TEST(GetZMatrixREseq, CapacitiesAndMissingFiles) {
   {  // more library atoms than the atom tables hold
-    zxtest::TempRunLog log;
+    zxtest::RunDir log;
     std::vector<std::string> chain(800, "PRO");  // 800 x 14 atoms
     chain.front() = chain.back() = "ALA";
     setSequence({chain});
     EXPECT_EQ(stopStatus(fixtureHome), exitFatal);
-    EXPECT_NE(log.text().find("atomMAX is low"), std::string::npos);
+    EXPECT_NE(log.log().find("atomMAX is low"), std::string::npos);
   }
   {  // more residues than the residue tables hold
-    zxtest::TempRunLog log;
+    zxtest::RunDir log;
     setSequence({{"ALA", "ALA"}});
     pdbinfo3b.nres = nresMAX + 1;
     EXPECT_EQ(stopStatus(fixtureHome), exitFatal);
-    EXPECT_NE(log.text().find("nresMAX is low"), std::string::npos);
+    EXPECT_NE(log.log().find("nresMAX is low"), std::string::npos);
   }
   {  // the library files must exist
-    zxtest::TempRunLog log;
+    zxtest::RunDir log;
     setSequence({{"ALA", "ALA"}});
     EXPECT_EQ(stopStatus("/nonexistent"), exitIoError);
   }
+}
+
+// A protein read from its PDB file, built on the real library.
+TEST(GetZMatrixREseq, ProteinFromItsPdbFile) {
+  zxtest::RunDir log;
+  zxtest::readTestStructure("1vii.pdb");
+  const int nres = pdbinfo3b.nres;
+  ASSERT_EQ(nres, 36);
+  int pdbHeavy[nresMAX + 1];
+  for (int ir = 1; ir <= nres; ++ir) {
+    pdbinfo2.resListSeq[ir] = Text<6>(pdbinfo2.resNameRes[ir].view());
+    pdbHeavy[ir] = pdbinfo3b.atHvyNbInRes[ir];
+  }
+  zxtest::useDataHome(sourceDir);
+  getZMatrixREseq();
+  EXPECT_TRUE(zxtest::moleculeTablesHold());
+  EXPECT_EQ(pdbinfo3b.resTypeREseq[1], "BEG  AA");
+  EXPECT_EQ(pdbinfo3b.resTypeREseq[nres], "FIN  AA");
+  int entries = 0;
+  for (int ir = 1; ir <= nres; ++ir) {
+    EXPECT_GE(zmatrix05.nHvyAtinres[ir], pdbHeavy[ir]) << ir;
+    for (int j = pdbinfo3b.startAtInRes[ir]; j <= pdbinfo3b.stopAtInRes[ir]; ++j) {
+      EXPECT_EQ(pdbinfo2.resName[j], pdbinfo2.resNameRes[ir]);
+      entries += pair1234.nPairL12[j];
+    }
+    if (ir == 1) continue;
+    // the peptide bond to the residue before
+    int n = 0, cPrev = 0;
+    for (int j = pdbinfo3b.startAtInRes[ir]; j <= pdbinfo3b.stopAtInRes[ir]; ++j)
+      if (pdbinfo2.atomName[j] == "N") n = j;
+    for (int j = pdbinfo3b.startAtInRes[ir - 1]; j <= pdbinfo3b.stopAtInRes[ir - 1]; ++j)
+      if (pdbinfo2.atomName[j] == "C") cPrev = j;
+    const IntList p = partners12(n);
+    EXPECT_NE(std::find(p.begin(), p.end(), cPrev), p.end()) << ir;
+  }
+  // a tree of bonds (one atom of the chain without a bond reference) plus the ring closures
+  EXPECT_EQ(entries, 2 * (pdbinfo3a.natom - 1 + zmatrix04.nAtPairCyc));
+  expectSymmetric12();
 }
 
 // Bonds of every entry of the real library, as its generator wrote them from the source.
@@ -173,7 +218,7 @@ std::map<std::string, std::set<Bond>> sourceBonds() {
 }
 
 TEST(GetZMatrixREseq, RealLibraryPartnerListsEqualTheSourceBonds) {
-  zxtest::TempRunLog log;
+  zxtest::RunDir log;
   const auto bonds = sourceBonds();
   ASSERT_GT(bonds.size(), 80u);
   // one chain per entry: the residue in the place its file serves, ALA around it
@@ -201,7 +246,8 @@ TEST(GetZMatrixREseq, RealLibraryPartnerListsEqualTheSourceBonds) {
   }
   setSequence(chains);
   for (const auto& [r, type] : typeAlone) pdbinfo3b.resTypeREseq[r] = type;
-  getZMatrixREseq(sourceDir);
+  zxtest::useDataHome(sourceDir);
+  getZMatrixREseq();
   expectSymmetric12();
   for (const auto& [key, r] : checked) {
     SCOPED_TRACE(key);
