@@ -19,7 +19,7 @@ using zxtest::distance;
 
 using zxtest::fixtureHome;
 using zxtest::sourceDir;
-constexpr int natMX = 1000;
+constexpr int natMX = atomMAX;  // the readers may fill the output arrays up to atomMAX
 
 struct Fragment {
   Text<4> resNames[20];
