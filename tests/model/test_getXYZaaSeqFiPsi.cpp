@@ -25,7 +25,7 @@ struct Fragment {
   Text<4> resNames[20];
   float fiPsi[2 * 20 + 5] = {};
   int nat = 0;
-  float xyz[3 * natMX];
+  float xyz[3 * natMX + 1];
   float charge[natMX + 1];
   Text<4> names[natMX + 1];
   Text<2> ffTypes[natMX + 1];
