@@ -12,6 +12,8 @@ namespace zx {
 // back to three dummies that carry its N, CA and C. Out: nat atoms (the first three are the
 // start frame's dummies), xyz at3(xyz, i), charges, names, force-field types, the first atom of
 // each residue (1..n+1), the connectivity. The library files are those of the data home.
+// charge and ffTypes must hold atomMAX+1 entries (the reader fills them before the atom count
+// is tested against the converter's limit); atNames and conn natzmcMAX+1, xyz 3*natzmcMAX+1.
 void getXYZaaSeqFiPsi(int n, Text<4>* resNames, const float* fiPsi, int& nat,
                       float* xyz, float* charge, Text<4>* atNames, Text<2>* ffTypes, int* startAtInRes,
                       Conn5* conn);

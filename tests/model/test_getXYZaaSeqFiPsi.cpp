@@ -19,13 +19,13 @@ using zxtest::distance;
 
 using zxtest::fixtureHome;
 using zxtest::sourceDir;
-constexpr int natMX = 1000;
+constexpr int natMX = atomMAX;  // the readers may fill the output arrays up to atomMAX
 
 struct Fragment {
   Text<4> resNames[20];
   float fiPsi[2 * 20 + 5] = {};
   int nat = 0;
-  float xyz[3 * natMX];
+  float xyz[3 * natMX + 1];
   float charge[natMX + 1];
   Text<4> names[natMX + 1];
   Text<2> ffTypes[natMX + 1];

@@ -24,7 +24,7 @@ struct Zm {
   ZmNames names[nMax + 1];
   ZmNumbers numbers[nMax + 1];
   ZmGeometry geometry[nMax + 1];
-  float xyz[3 * nMax];
+  float xyz[3 * nMax + 1];
   Conn5 conn[nMax + 1];
   Text<4> out[nMax + 1];
   void row(int i, int bondRef, float r, float theta, float phi) {
