@@ -282,12 +282,7 @@ TEST(BondedLists, CapacitiesStopTheRun) {
       pair1234.np12MAX = pair1234.np13MAX = pair1234.np14MAX = 1000;
       zx::defgeom123.np123MAX = zx::defgeom1234.np1234MAX = zx::defgeomimp1234.nImp1234MAX = 1000;
       *c.cap = stop ? c.stops : c.fits;
-      int status = -1;
-      try {
-        zx::vbondListAAseq(0);
-      } catch (const zx::RunStop& s) {
-        status = s.status;
-      }
+      const int status = stopStatusOf([] { zx::vbondListAAseq(0); });
       const std::string log = dir.log(), out = dir.out();
       if (stop) {
         EXPECT_EQ(status, zx::exitFatal) << c.what;

@@ -23,16 +23,6 @@ void setFourResidues() {
   setSmallMolecule(atoms, {});
 }
 
-template <class F>
-int stopStatusOf(F fn) {
-  try {
-    fn();
-  } catch (const zx::RunStop& s) {
-    return s.status;
-  }
-  return -1;
-}
-
 void readLoops(const RunDir& dir, const std::string& text) {
   dir.write("moveRes.inp", text);
   zx::readLoopInf("./moveRes.inp", zx::nLoopMAX, loopinfo.nLoop, loopinfo.resEndLoop);
