@@ -45,56 +45,41 @@ def pad(t):
 def read_parm(path):
     with open(path) as f:
         lines = [l.rstrip("\n") for l in f]
-    p = {"mass": {}, "bond": {}, "angle": {}, "tors": {}, "imp": {}, "lj": {}, "equiv": []}
-    i = 1
-    while lines[i].strip():                       # masses
-        t, m = lines[i][0:2], lines[i][2:].split()[0]
-        p["mass"][pad(t.strip()).upper() if t.strip() != "Li" else "LI"] = float(m)
-        i += 1
-    i += 2                                         # hydrophilic list
-    while lines[i].strip():                       # bonds "t1-t2  K  r0"
-        l = lines[i]
-        key = l[0:5]
-        k, r0 = l[5:].split()[0:2]
-        p["bond"][key] = (float(k), float(r0))
-        i += 1
-    i += 1
-    while lines[i].strip():                       # angles "t1-t2-t3  K  theta0"
-        l = lines[i]
-        key = l[0:8]
+    p = {"mass": {}, "bond": {}, "angle": {}, "tors": {}, "imp": {}, "lj": {}}
+    pos = [1]
+
+    def block(skip=0):
+        """The lines up to the next blank line (after `skip` lines), the position past it."""
+        i = pos[0] + skip
+        out = []
+        while lines[i].strip() and not lines[i].startswith("END"):
+            out.append(lines[i])
+            i += 1
+        pos[0] = i + 1
+        return out
+
+    for l in block():                               # masses
+        p["mass"][pad(l[0:2].strip()).upper()] = float(l[2:].split()[0])
+    for l in block(1):                              # bonds "t1-t2  K  r0" (after the
+        k, r0 = l[5:].split()[0:2]                  # hydrophilic list)
+        p["bond"][l[0:5]] = (float(k), float(r0))
+    for l in block():                               # angles "t1-t2-t3  K  theta0"
         k, a0 = l[8:].split()[0:2]
-        p["angle"][key] = (float(k), float(a0))
-        i += 1
-    i += 1
-    while lines[i].strip():                       # torsions "key  idivf pk phase pn"
-        l = lines[i]
-        key = l[0:11]
+        p["angle"][l[0:8]] = (float(k), float(a0))
+    for l in block():                               # torsions "key  idivf pk phase pn"
         f = l[11:].split()
-        p["tors"].setdefault(key, []).append((int(f[0]), f[1], f[2], float(f[3])))
-        i += 1
-    i += 1
-    while lines[i].strip():                       # impropers "key  pk phase pn"
-        l = lines[i]
-        key = l[0:11]
+        p["tors"].setdefault(l[0:11], []).append((int(f[0]), f[1], f[2], float(f[3])))
+    for l in block():                               # impropers "key  pk phase pn"
         f = l[11:].split()
-        p["imp"][key] = (float(f[0]), float(f[1]), float(f[2]))
-        i += 1
-    i += 1
-    while lines[i].strip():                       # 10-12 hydrogen bonds (unused)
-        i += 1
-    i += 1
-    while lines[i].strip():                       # LJ equivalences
-        p["equiv"].append(lines[i].split())
-        i += 1
-    i += 1
-    if not lines[i].startswith("MOD4"):
+        p["imp"][l[0:11]] = (float(f[0]), float(f[1]), float(f[2]))
+    block()                                         # 10-12 hydrogen bonds (unused)
+    equiv = [l.split() for l in block()]            # LJ equivalences
+    if not lines[pos[0]].startswith("MOD4"):
         die("parm94.dat: no MOD4 RE line where expected")
-    i += 1
-    while lines[i].strip() and not lines[i].startswith("END"):
-        f = lines[i].split()
+    for l in block(1):
+        f = l.split()
         p["lj"][pad(f[0]).upper()] = (f[1], f[2])
-        i += 1
-    for eq in p["equiv"]:
+    for eq in equiv:
         for t in eq[1:]:
             if pad(t) not in p["lj"] and pad(eq[0]) in p["lj"]:
                 p["lj"][pad(t)] = p["lj"][pad(eq[0])]

@@ -4,7 +4,6 @@
 
 #include "model/ffParSection.h"
 #include "run/status.h"
-#include "run/stop.h"
 
 namespace zx {
 
@@ -13,6 +12,12 @@ namespace {
 const char* const fmtBondPar = "(a5,2x,f8.2,f8.5)";
 const char* const fmtAnglPar = "(a8,3x,f9.3,f9.3)";
 const char* const sectionSmall = " ntbmax (param) is SMALL ";
+
+void bondSecFull() { writeLog("ERROR!in defBondPar: ", sectionSmall); }
+void anglSecFull() {
+  writeLog("ERROR!in defBondPar: ", sectionSmall);
+  writeErrorRecord(" defBondPar: ntbmax (param) is SMALL ");
+}
 
 void writeReaderHead(const Text<80>& file) {
   writeLog("In defBondDefPar:");
@@ -25,39 +30,24 @@ void readBondParSec(const Text<80>& file) {
   openFFparFile(file);
   writeReaderHead(file);
   FFbondTab& b = ffbondtab;
-  clearFFsecTable(b.tab);
-  scanFFsection(ffParUnit, "$BONDPAR", [&](const std::string& line) {
-    const int r = nextFFsecSlot(b.tab);
-    if (r == 0) {
-      writeLog("ERROR!in defBondPar: ", sectionSmall);
-      stopFatal();
-    }
+  readFFsecTable(b.tab, "$BONDPAR", 5, bondSecFull, [&](const std::string& line, int r) {
     Text<5> key;
     readFmtRec(ffParUnit, line, fmtBondPar, key, b.Kb[r], b.b0[r]);
     addFFsecKey(b.tab, key.view());
   });
   closeUnit(ffParUnit);
-  buildFFsecDict(b.tab, 5);
 }
 
 void readAnglParSec(const Text<80>& file) {
   openFFparFile(file);
   writeReaderHead(file);
   FFanglTab& a = ffangltab;
-  clearFFsecTable(a.tab);
-  scanFFsection(ffParUnit, "$ANGLPAR", [&](const std::string& line) {
-    const int r = nextFFsecSlot(a.tab);
-    if (r == 0) {
-      writeLog("ERROR!in defBondPar: ", sectionSmall);
-      writeErrorRecord(" defBondPar: ntbmax (param) is SMALL ");
-      stopFatal();
-    }
+  readFFsecTable(a.tab, "$ANGLPAR", 8, anglSecFull, [&](const std::string& line, int r) {
     Text<8> key;
     readFmtRec(ffParUnit, line, fmtAnglPar, key, a.Kang[r], a.A0[r]);
     addFFsecKey(a.tab, key.view());
   });
   closeUnit(ffParUnit);
-  buildFFsecDict(a.tab, 8);
 }
 
 int findBondPar(const Text<2>& ti, const Text<2>& tj, Text<5>& key1, Text<5>& key2) {

@@ -15,47 +15,24 @@ const char* const fmtVdwPar = "(i2,2x,a2,10x,2f8.4)";
 const char* const fmtVdwPair = "(5i4,2f7.4,f14.3,f10.3)";
 const char* const sectionSmall = " ntbmax (param) is SMALL ";
 
-void readMassSec() {
-  FFmassTab& m = ffmasstab;
-  clearFFsecTable(m.tab);
-  scanFFsection(ffParUnit, "$ATOMMASS", [&](const std::string& line) {
-    const int r = nextFFsecSlot(m.tab);
-    if (r == 0) {
-      writeLog("ERROR!in getVDWatMass:", sectionSmall);
-      stopFatal();
-    }
-    Text<2> type;
-    readFmtRec(ffParUnit, line, fmtMassPar, type, m.mass[r]);
-    addFFsecKey(m.tab, type.view());
-  });
-  buildFFsecDict(m.tab, 2);
-}
+void massSecFull() { writeLog("ERROR!in getVDWatMass:", sectionSmall); }
+void vdwSecFull() { writeLog("ERROR!in getVDWatMass: ", sectionSmall); }
 
-void readVdwSec() {
+void readVdwRecord(const std::string& line, int r) {
   FFvdwTab& v = ffvdwtab;
-  clearFFsecTable(v.tab);
-  vdwpar12ab.nVDWtype = 0;
-  scanFFsection(ffParUnit, "$VDWPAR", [&](const std::string& line) {
-    const int r = nextFFsecSlot(v.tab);
-    if (r == 0) {
-      writeLog("ERROR!in getVDWatMass: ", sectionSmall);
-      stopFatal();
-    }
-    Text<2> type;
-    readFmtRec(ffParUnit, line, fmtVdwPar, v.vdwType[r], type, v.R[r], v.eps[r]);
-    if (v.vdwType[r] > nVDWtypeMX) {
-      writeLog("ERROR!:getVDWatMass: nVDVtypeMX is small", nVDWtypeMX);
-      stopFatal();
-    }
-    if (v.vdwType[r] < 1) {  // its pair columns would lie outside the table
-      writeLog("ERROR!:getVDWatMass: VDW type number below 1:", v.vdwType[r], " ", type);
-      writeErrorRecord(" getVDWatMass: VDW type number below 1 in $VDWPAR");
-      stopFatal();
-    }
-    if (v.vdwType[r] >= vdwpar12ab.nVDWtype) vdwpar12ab.nVDWtype = v.vdwType[r];
-    addFFsecKey(v.tab, type.view());
-  });
-  buildFFsecDict(v.tab, 2);
+  Text<2> type;
+  readFmtRec(ffParUnit, line, fmtVdwPar, v.vdwType[r], type, v.R[r], v.eps[r]);
+  if (v.vdwType[r] > nVDWtypeMX) {
+    writeLog("ERROR!:getVDWatMass: nVDVtypeMX is small", nVDWtypeMX);
+    stopFatal();
+  }
+  if (v.vdwType[r] < 1) {  // its pair columns would lie outside the table
+    writeLog("ERROR!:getVDWatMass: VDW type number below 1:", v.vdwType[r], " ", type);
+    writeErrorRecord(" getVDWatMass: VDW type number below 1 in $VDWPAR");
+    stopFatal();
+  }
+  if (v.vdwType[r] >= vdwpar12ab.nVDWtype) vdwpar12ab.nVDWtype = v.vdwType[r];
+  addFFsecKey(v.tab, type.view());
 }
 
 }  // namespace
@@ -64,9 +41,15 @@ void readMassVdwSec(const Text<80>& file) {
   openFFparFile(file);
   writeLog("In  getVDWatMass :");
   writeLog("ffParFile : ", file.trimmed());
-  readMassSec();
+  FFmassTab& m = ffmasstab;
+  readFFsecTable(m.tab, "$ATOMMASS", 2, massSecFull, [&](const std::string& line, int r) {
+    Text<2> type;
+    readFmtRec(ffParUnit, line, fmtMassPar, type, m.mass[r]);
+    addFFsecKey(m.tab, type.view());
+  });
   rewindUnit(ffParUnit);
-  readVdwSec();
+  vdwpar12ab.nVDWtype = 0;
+  readFFsecTable(ffvdwtab.tab, "$VDWPAR", 2, vdwSecFull, readVdwRecord);
   closeUnit(ffParUnit);
 }
 

@@ -47,6 +47,11 @@ bool sameKey(const FFsecTable& t, int r, const Text<20>& key, int keyLen) {
 
 void openFFparFile(const Text<80>& file) { openUnit(ffParUnit, file.trimmed(), "old"); }
 
+void stopFFsecFull(void (*onFull)()) {
+  onFull();
+  stopFatal();
+}
+
 void clearFFsecTable(FFsecTable& t) {
   t.nRec = 0;
   for (int k = 0; k <= nFFhashTab; ++k) t.head[k] = 0;

@@ -34,6 +34,8 @@ void scanFFsection(int unit, std::string_view tag, F&& onRecord) {
   }
 }
 
+// Calls onFull and stops the run.
+[[noreturn]] void stopFFsecFull(void (*onFull)());
 // Starts an empty table.
 void clearFFsecTable(FFsecTable& t);
 // The slot of the next record, or 0 when the table already holds nFFsecRecMAX records.
@@ -52,6 +54,21 @@ int findFFsecKeyAll(const FFsecTable& t, std::string_view key, int nMatch, int m
 Text<5> ffKey2(const Text<2>& a, const Text<2>& b);
 Text<8> ffKey3(const Text<2>& a, const Text<2>& b, const Text<2>& c);
 Text<11> ffKey4(const Text<2>& a, const Text<2>& b, const Text<2>& c, const Text<2>& d);
+
+// Reads section `tag` of the open unit into table t and builds its dictionary over keyLen
+// characters: for each record, read(line, r) fills slot r and calls addFFsecKey (or leaves
+// the record out); a record beyond nFFsecRecMAX calls onFull, which writes the section's
+// messages, and stops the run.
+template <class Read>
+void readFFsecTable(FFsecTable& t, std::string_view tag, int keyLen, void (*onFull)(), Read&& read) {
+  clearFFsecTable(t);
+  scanFFsection(ffParUnit, tag, [&](const std::string& line) {
+    const int r = nextFFsecSlot(t);
+    if (r == 0) stopFFsecFull(onFull);
+    read(line, r);
+  });
+  buildFFsecDict(t, keyLen);
+}
 
 // Counts a refused record and writes the reason and the record on the run log.
 void refuseFFrecord(std::string_view who, std::string_view why, const std::string& line);

@@ -4,7 +4,6 @@
 
 #include "model/ffParSection.h"
 #include "run/status.h"
-#include "run/stop.h"
 
 namespace zx {
 
@@ -14,6 +13,12 @@ const char* const fmtTorsPar = "(a11,2x,i3  ,2x,f6.3,6x,f8.1,8x,f8.1)";
 const char* const fmtImpPar = "(a11,3x,f9.3,f9.3)";
 const char* const sectionSmall = " ntbmax (param) is SMALL ";
 
+void torsSecFull() {
+  writeLog("ERROR!in defTorsPar: ", sectionSmall);
+  writeErrorRecord(" defTorsPar: ntbmax (param) is SMALL ");
+}
+void impSecFull() { writeLog("ERROR!in defBondPar: ", sectionSmall); }
+
 }  // namespace
 
 void readTorsParSec(const Text<80>& file) {
@@ -22,24 +27,15 @@ void readTorsParSec(const Text<80>& file) {
   writeLog("ffParFile : ", file.trimmed());
   writeLog("nTang nTlib   a-b-c-d      i-j-k-l       nPass Vt/2  delt nFi");
   FFtorsTab& t = fftorstab;
-  clearFFsecTable(t.tab);
-  scanFFsection(ffParUnit, "$TORSPAR", [&](const std::string& line) {
-    const int r = nextFFsecSlot(t.tab);
-    if (r == 0) {
-      writeLog("ERROR!in defTorsPar: ", sectionSmall);
-      writeErrorRecord(" defTorsPar: ntbmax (param) is SMALL ");
-      stopFatal();
-    }
+  readFFsecTable(t.tab, "$TORSPAR", 11, torsSecFull, [&](const std::string& line, int r) {
     Text<11> key;
     readFmtRec(ffParUnit, line, fmtTorsPar, key, t.nPass[r], t.vHalf[r], t.delt[r], t.nFi[r]);
-    if (t.nPass[r] == 0) {
+    if (t.nPass[r] == 0)
       refuseFFrecord("getTorsPar: WARNING! record refused: ", "nPass = 0 divides the barrier by 0", line);
-      return;
-    }
-    addFFsecKey(t.tab, key.view());
+    else
+      addFFsecKey(t.tab, key.view());
   });
   closeUnit(ffParUnit);
-  buildFFsecDict(t.tab, 11);
 }
 
 void readImpParSec(const Text<80>& file) {
@@ -47,19 +43,12 @@ void readImpParSec(const Text<80>& file) {
   writeLog("In getImprDefPar:");
   writeLog("ffParFile : ", file.trimmed());
   FFimpTab& m = ffimptab;
-  clearFFsecTable(m.tab);
-  scanFFsection(ffParUnit, "$IMPROPER", [&](const std::string& line) {
-    const int r = nextFFsecSlot(m.tab);
-    if (r == 0) {
-      writeLog("ERROR!in defBondPar: ", sectionSmall);
-      stopFatal();
-    }
+  readFFsecTable(m.tab, "$IMPROPER", 11, impSecFull, [&](const std::string& line, int r) {
     Text<11> key;
     readFmtRec(ffParUnit, line, fmtImpPar, key, m.Kdef[r], m.A0[r]);
     addFFsecKey(m.tab, key.view());
   });
   closeUnit(ffParUnit);
-  buildFFsecDict(m.tab, 11);
   writeLog("getImpAngPar:    Kdef, A0");
 }
 
