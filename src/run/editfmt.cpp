@@ -1,6 +1,9 @@
 #include "run/editfmt.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -157,6 +160,7 @@ std::string fmtReal(double v, int w, int d) {
   std::snprintf(buf, sizeof buf, "%.*f", d, v);
   std::string t = buf;
   if (t[0] == '-' && t.find_first_not_of("-0.") == std::string::npos) t.erase(0, 1);  // no "-0.000"
+  if (d == 0) t += '.';  // Fw.0 keeps its decimal point: "123."
   if (int(t.size()) > w) {  // drop the optional leading zero
     if (t.rfind("0.", 0) == 0) t.erase(0, 1);
     else if (t.rfind("-0.", 0) == 0) t.erase(1, 1);
@@ -335,7 +339,11 @@ void storeNumber(int unit, int field, const Node& nd, const RItem& it, long e, s
     fv = float(iv);
   } else {
     ok = parseRealField(f, nd.d, dv, fv);
-    iv = long(dv);
+    if (ok && intTarget) {
+      if (!(dv >= double(INT_MIN) && dv <= double(INT_MAX)))
+        fieldError(unit, field, f, "outside the range of an integer");
+      iv = long(dv);
+    }
   }
   if (!ok) fieldError(unit, field, f, "not a number");
   switch (it.kind) {
@@ -346,7 +354,6 @@ void storeNumber(int unit, int field, const Node& nd, const RItem& it, long e, s
     case RItem::Dbl: *static_cast<double*>(it.p) = dv; break;
     default: break;
   }
-  (void)intTarget;
 }
 
 }  // namespace
@@ -515,9 +522,14 @@ std::string freeItems(std::span<const WItem> items) {
       case WItem::Txt: out.append(static_cast<const char*>(it.p), size_t(it.n)); break;
       case WItem::IntArr:
       case WItem::RealArr:
-        for (long e = 0; e < it.n; ++e) out += " " + itemText(it, e);
+        for (long e = 0; e < it.n; ++e) {
+          out += ' ';
+          out += itemText(it, e);
+        }
         break;
-      default: out += " " + itemText(it, 0);
+      default:
+        out += ' ';
+        out += itemText(it, 0);
     }
   }
   return out;

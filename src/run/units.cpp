@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,7 +17,7 @@ struct Unit {
   std::FILE* f = nullptr;
   std::string name;
   long line = 0;
-  bool truncatePending = false;  // "unknown" open of an existing file: cut at the first write
+  bool truncatePending = false;  // an existing file's rest is cut at the next write
   bool lastWasRead = false;
 };
 
@@ -73,9 +74,13 @@ void closeUnit(int unit) {
   u = Unit{};
 }
 
-void openUnit(int unit, std::string_view file, std::string_view status, bool append) {
+void openUnit(int unit, std::string_view file, std::string_view statusIn, bool append) {
   checkUnit(unit);
   const std::string name = trimName(file);
+  std::string status = trimName(statusIn);  // compared without regard to case, as "OLD" = "old"
+  for (char& ch : status) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  if (status != "old" && status != "new" && status != "unknown" && status != "replace")
+    ioErrorFile(unit, name, "unknown open status \"" + status + "\"");
   if (units[unit].f != nullptr) closeUnit(unit);
   if (name.empty()) ioErrorFile(unit, name, "cannot open a file with a blank name");
   const bool exists = fileExists(name);
@@ -85,6 +90,7 @@ void openUnit(int unit, std::string_view file, std::string_view status, bool app
     if (!exists) ioErrorFile(unit, name, "file does not exist");
     f = std::fopen(name.c_str(), "r+");
     if (f == nullptr) f = std::fopen(name.c_str(), "r");
+    truncatePending = !append;  // as for "unknown": a write makes its record the last
   } else if (status == "new") {
     if (exists) ioErrorFile(unit, name, "file already exists (status new)");
     f = std::fopen(name.c_str(), "w+");

@@ -9,8 +9,10 @@ namespace zx {
 constexpr int unitMAX = 99;   // highest unit number
 constexpr int stdOutUnit = 6; // preconnected to standard output
 
-// status: "old" (must exist), "new" (must not exist), "unknown" (reuse or create; the first
-// write truncates the file there), "replace" (create or truncate). append: position at the end.
+// status: "old" (must exist), "new" (must not exist), "unknown" (reuse or create),
+// "replace" (create or truncate), compared without regard to case. As in a sequential file,
+// a write makes its record the last: an existing file is cut where the write starts (at
+// the start after open or rewind, after the lines already read). append: position at the end.
 // A name is used without its trailing blanks. Opening a connected unit closes its file first.
 void openUnit(int unit, std::string_view file, std::string_view status = "unknown",
               bool append = false);

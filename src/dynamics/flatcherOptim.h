@@ -1,0 +1,36 @@
+// Conjugate-gradient (Polak-Ribiere) minimisation of the potential energy over the packed
+// coordinates of the moving atoms, with an exact line search along each direction.
+// Packed vectors: variable j (counted from 1) at index j-1, the layout of moveatom2.moveAtomXYZ.
+#pragma once
+
+namespace zx {
+
+// The objective: energy f (kcal/mol) and gradient g (kcal/(mol*A), minus the weighted forces)
+// at the packed coordinates x; reportFlag 1 asks for the energy report on the run log,
+// writeFlag 1 for the energy result file. The size of x and g is the caller's n.
+using OptObjective = void (*)(const float* x, float& f, float* g, int reportFlag, int writeFlag);
+
+// The objective that the minimiser calls; returns the previous one.
+OptObjective setOptObjective(OptObjective fn);
+OptObjective optObjective();
+
+// Minimises from p (n variables, n <= NMAX) in at most min(nIterMax, 100) iterations; p ends
+// at the minimum found and fret holds the energy there. optTol is not read.
+void flatcher_Optim(int n, float* p, float optTol, int nIterMax, float& fret);
+
+// Moves p to the minimum of the energy along xi; xi then holds the displacement made and
+// fret the energy at the new p.
+void linmin(float* p, float* xi, int n, float& fret);
+
+// Line search pieces, over t along the line of f1com_min.
+// From two abscissae ax, bx, finds ax, bx, cx with fb <= fa and fb < fc.
+void mnbrak_min(float& ax, float& bx, float& cx, float& fa, float& fb, float& fc);
+// Brent's minimisation of f inside the bracket (ax, bx, cx); sets xmin, returns f(xmin).
+float brent(float ax, float bx, float cx, float (*f)(float), float tol, float& xmin);
+// The energy at lineOrgXYZ + t*lineDirXYZ; a non-finite energy is returned as +infinity.
+float f1dim_min(float t);
+
+// Bracketing steps before mnbrak_min gives up and returns the lowest point it has seen.
+constexpr int mnbrakStepMax = 50;
+
+}  // namespace zx

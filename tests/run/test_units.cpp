@@ -1,0 +1,216 @@
+// Numbered units: open statuses, reconnection, rewind, line input, errors, closing at STOP.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run/editfmt.h"
+#include "run/stop.h"
+#include "tempFolder.h"
+#include "run/units.h"
+
+using zxtest::put;
+using zxtest::slurp;
+
+namespace {
+
+// Each test runs in a fresh temporary folder and leaves every unit closed.
+class Units : public testing::Test {
+ protected:
+  void TearDown() override { zx::closeAllUnits(); }
+  // Runs f, expects the I/O-layer stop and returns the message on standard error.
+  template <class F>
+  std::string ioFailure(F f) {
+    testing::internal::CaptureStderr();
+    int status = -1;
+    try {
+      f();
+    } catch (const zx::RunStop& s) {
+      status = s.status;
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, zx::exitIoError) << err;
+    return err;
+  }
+  zxtest::TempFolder folder_;
+};
+
+}  // namespace
+
+TEST_F(Units, OpenStatuses) {
+  // "old" must exist; the message names the unit and the file
+  std::string err = ioFailure([] { zx::openUnit(11, "missing.dat", "old"); });
+  EXPECT_NE(err.find("unit 11"), std::string::npos) << err;
+  EXPECT_NE(err.find("missing.dat"), std::string::npos) << err;
+  EXPECT_FALSE(zx::unitIsOpen(11));
+
+  // "new" creates, and must not find the file
+  zx::openUnit(20, "a.txt", "new");
+  zx::writeLine(20, "first");
+  zx::closeUnit(20);
+  EXPECT_EQ(slurp("a.txt"), "first\n");
+  err = ioFailure([] { zx::openUnit(20, "a.txt", "new"); });
+  EXPECT_NE(err.find("a.txt"), std::string::npos);
+
+  // a write on an existing file makes its record the last, also under "old"
+  zx::openUnit(20, "a.txt", "old");
+  zx::writeLine(20, "X");
+  zx::closeUnit(20);
+  EXPECT_EQ(slurp("a.txt"), "X\n");
+  zx::openUnit(20, "a.txt", "old", true);  // append
+  zx::writeLine(20, "Y");
+  zx::closeUnit(20);
+  EXPECT_EQ(slurp("a.txt"), "X\nY\n");
+
+  // "unknown" on an existing file reads it from the start; a write cuts it there
+  put("b.txt", "one\ntwo\nthree\n");
+  zx::openUnit(21, "b.txt", "unknown");
+  std::string line;
+  ASSERT_TRUE(zx::readLine(21, line, 0));
+  EXPECT_EQ(line, "one");
+  zx::writeLine(21, "TWO");
+  zx::closeUnit(21);
+  EXPECT_EQ(slurp("b.txt"), "one\nTWO\n");
+  zx::openUnit(21, "b.txt", "unknown");
+  zx::writeLine(21, "x");
+  zx::closeUnit(21);
+  EXPECT_EQ(slurp("b.txt"), "x\n");
+  zx::openUnit(21, "c.txt", "unknown");  // creates a missing file
+  zx::closeUnit(21);
+  EXPECT_TRUE(zx::fileExists("c.txt"));
+
+  // "replace" truncates at once; statuses are compared without regard to case
+  zx::openUnit(22, "b.txt", "REPLACE");
+  zx::closeUnit(22);
+  EXPECT_EQ(slurp("b.txt"), "");
+  err = ioFailure([] { zx::openUnit(22, "b.txt", "scratch"); });
+  EXPECT_NE(err.find("status"), std::string::npos);
+
+  // trailing blanks of a name are not part of it
+  zx::openUnit(23, zx::Text<20>("a.txt").view(), "old");
+  EXPECT_EQ(zx::unitFileName(23), "a.txt");
+}
+
+TEST_F(Units, ReconnectingAUnitClosesTheFirstFile) {
+  zx::openUnit(30, "first.txt", "replace");
+  zx::writeLine(30, "kept");
+  zx::openUnit(30, "second.txt", "replace");
+  EXPECT_EQ(slurp("first.txt"), "kept\n");  // closed, so flushed
+  zx::writeLine(30, "other");
+  zx::closeUnit(30);
+  EXPECT_EQ(slurp("first.txt"), "kept\n");
+  EXPECT_EQ(slurp("second.txt"), "other\n");
+}
+
+TEST_F(Units, WritingOrReadingAUnitNotOpenIsAnIoError) {
+  std::string err = ioFailure([] { zx::writeLine(40, "x"); });
+  EXPECT_NE(err.find("unit 40"), std::string::npos) << err;
+  EXPECT_FALSE(zx::fileExists("fort.40"));  // never an implicit default file
+  ioFailure([] { zx::writeFmt(41, "(I3)", 1); });
+  ioFailure([] { std::string l; zx::readLine(42, l); });
+  ioFailure([] { zx::openUnit(100, "x.txt"); });  // outside the unit table
+  zx::openUnit(43, "x.txt", "replace");
+  zx::closeUnit(43);
+  ioFailure([] { zx::writeLine(43, "after close"); });
+}
+
+TEST_F(Units, RewindRereadsAndAWriteAfterItCuts) {
+  zx::openUnit(50, "r.txt", "replace");
+  zx::writeFmt(50, "(I3)", 1);
+  zx::writeFmt(50, "(I3)", 2);
+  zx::rewindUnit(50);
+  int a = 0, b = 0;
+  ASSERT_TRUE(zx::readFmt(50, "(I3)", a));
+  ASSERT_TRUE(zx::readFmt(50, "(I3)", b));
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+  EXPECT_EQ(zx::unitLineNumber(50), 2);
+  EXPECT_FALSE(zx::readFmt(50, "(I3)", a));  // end of file
+  zx::rewindUnit(50);
+  EXPECT_EQ(zx::unitLineNumber(50), 0);
+  zx::writeLine(50, "new");
+  zx::closeUnit(50);
+  EXPECT_EQ(slurp("r.txt"), "new\n");
+}
+
+TEST_F(Units, ExistenceInquiry) {
+  put("here.txt", "");
+  EXPECT_TRUE(zx::fileExists("here.txt"));
+  EXPECT_TRUE(zx::fileExists("here.txt   "));
+  EXPECT_FALSE(zx::fileExists("nothere.txt"));
+  EXPECT_FALSE(zx::fileExists("."));  // a folder is not a file
+  EXPECT_FALSE(zx::fileExists(""));
+}
+
+TEST_F(Units, LinesAreBlankPaddedAndLoseTheirCarriageReturn) {
+  put("crlf.pdb", "ATOM      1  N   GLY A   1\r\nshort\n" + std::string(90, 'x') + "\nlast");
+  zx::openUnit(11, "crlf.pdb", "old");
+  std::string line;
+  ASSERT_TRUE(zx::readLine(11, line));
+  EXPECT_EQ(line.size(), 80u);
+  EXPECT_EQ(line.substr(0, 27), "ATOM      1  N   GLY A   1 ");
+  EXPECT_EQ(line.find('\r'), std::string::npos);
+  EXPECT_EQ(line.find_last_not_of(' '), 25u);
+  ASSERT_TRUE(zx::readLine(11, line, 10));  // the width a caller gives
+  EXPECT_EQ(line, "short     ");
+  ASSERT_TRUE(zx::readLine(11, line));  // cut at the width
+  EXPECT_EQ(line, std::string(80, 'x'));
+  ASSERT_TRUE(zx::readLine(11, line, 0));  // a last line without a newline
+  EXPECT_EQ(line, "last");
+  EXPECT_FALSE(zx::readLine(11, line));
+}
+
+TEST_F(Units, ReadErrorsNameUnitFileLineAndField) {
+  put("nums.txt", "  1  2\n  3  x\n");
+  zx::openUnit(12, "nums.txt", "old");
+  int a = 0, b = 0;
+  ASSERT_TRUE(zx::readFmt(12, "(2I3)", a, b));
+  const std::string err = ioFailure([&] { zx::readFmt(12, "(2I3)", a, b); });
+  for (const char* part : {"unit 12", "nums.txt", "line 2", "field 2", "\"  x\""})
+    EXPECT_NE(err.find(part), std::string::npos) << part << " in " << err;
+
+  // a record that runs past the end of the file
+  put("short.txt", "  1\n");
+  zx::openUnit(13, "short.txt", "old");
+  const std::string eof = ioFailure([&] { zx::readFmt(13, "(I3/I3)", a, b); });
+  EXPECT_NE(eof.find("short.txt"), std::string::npos) << eof;
+}
+
+TEST_F(Units, MoreItemsReadFurtherLines) {
+  put("multi.txt", "  1  2\n  3  4\n  5\n");
+  zx::openUnit(14, "multi.txt", "old");
+  int v[5] = {0, 0, 0, 0, 0};
+  ASSERT_TRUE(zx::readFmt(14, "(2I3)", std::span<int>(v, 5)));
+  EXPECT_EQ(v[4], 5);
+  EXPECT_EQ(zx::unitLineNumber(14), 3);
+  zx::rewindUnit(14);
+  int a = 0, b = 0;
+  ASSERT_TRUE(zx::readFmt(14, "(I3/I3)", a, b));  // '/' takes the next line
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 3);
+  ASSERT_TRUE(zx::readFmt(14, "()"));  // skips one line
+  EXPECT_FALSE(zx::readFmt(14, "(I3)", a));
+}
+
+TEST_F(Units, CloseAllUnitsFlushesAndClosesEveryUnit) {
+  zx::openUnit(31, "t1.txt", "replace");
+  zx::openUnit(32, "t2.txt", "replace");
+  zx::writeFree(31, "a", 1);
+  zx::writeFree(32, "b", 2.5f);
+  zx::closeAllUnits();
+  EXPECT_FALSE(zx::unitIsOpen(31));
+  EXPECT_FALSE(zx::unitIsOpen(32));
+  EXPECT_TRUE(zx::unitIsOpen(zx::stdOutUnit));  // standard output stays connected
+  EXPECT_EQ(slurp("t1.txt"), "a 1\n");
+  EXPECT_EQ(slurp("t2.txt"), "b 2.5\n");
+}
+
+TEST_F(Units, UnitSixCanBeRedirectedAndComesBack) {
+  zx::openUnit(zx::stdOutUnit, "out6.txt", "replace");
+  zx::writeLine(zx::stdOutUnit, "to the file");
+  zx::closeUnit(zx::stdOutUnit);
+  EXPECT_EQ(slurp("out6.txt"), "to the file\n");
+  testing::internal::CaptureStdout();
+  zx::writeLine(zx::stdOutUnit, "to stdout");
+  zx::flushUnit(zx::stdOutUnit);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "to stdout\n");
+}
