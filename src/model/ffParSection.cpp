@@ -1,47 +1,14 @@
 #include "model/ffParSection.h"
 
-#include <cstdint>
-#include <cstring>
-
 #include "run/status.h"
 #include "run/stop.h"
-#include "text/upcase.h"
+#include "text/hashdict.h"
 
 namespace zx {
 
 namespace {
 
-constexpr std::string_view hashAlphabet = " *0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
-// The upper-cased first keyLen characters of key (blank-padded to 20).
-Text<20> upperKey(std::string_view key, int keyLen) {
-  if (keyLen > 20) keyLen = 20;
-  Text<20> k(key.substr(0, size_t(keyLen) < key.size() ? size_t(keyLen) : key.size()));
-  upcase(k, keyLen);
-  return k;
-}
-
-// h = |p + 3h| over the characters (32-bit, wrapping); bucket = h mod nTab + 1.
-int hashBucket(const Text<20>& key, int keyLen) {
-  uint32_t h = 1;
-  for (int k = 1; k <= keyLen; ++k) {
-    const size_t p = hashAlphabet.find(key.at(k));
-    const uint32_t pos = p == std::string_view::npos ? 0u : uint32_t(p + 1);
-    h = pos + 3u * h;
-    if (int32_t(h) < 0) h = 0u - h;  // |h|; -2^31 stays as it is
-  }
-  const int32_t hs = int32_t(h);
-  const int32_t r = hs < 0 ? int32_t(uint32_t(hs) % uint32_t(nFFhashTab)) : hs % nFFhashTab;
-  return int(r) + 1;
-}
-
 int keyLenOf(std::string_view key) { return key.size() > 20 ? 20 : int(key.size()); }
-
-bool sameKey(const FFsecTable& t, int r, const Text<20>& key, int keyLen) {
-  Text<20> line = t.keyLine[r];
-  upcase(line, keyLen);
-  return std::memcmp(line.c, key.c, size_t(keyLen)) == 0;
-}
 
 }  // namespace
 
@@ -66,33 +33,19 @@ void addFFsecKey(FFsecTable& t, std::string_view key) {
 }
 
 void buildFFsecDict(FFsecTable& t, int keyLen) {
-  for (int k = 0; k <= nFFhashTab; ++k) t.head[k] = 0;
-  for (int r = 1; r <= t.nRec; ++r) {
-    const int b = hashBucket(upperKey(t.keyLine[r].view(), keyLen), keyLen);
-    t.next[r] = t.head[b];
-    t.head[b] = r;
-  }
+  hash_dict_lines(t.nRec, t.keyLine, keyLen, t.head, t.next, nFFhashTab, 0);
 }
 
 int findFFsecKey(const FFsecTable& t, std::string_view key) {
-  const int n = keyLenOf(key);
-  const Text<20> k = upperKey(key, n);
-  for (int r = t.head[hashBucket(k, n)]; r != 0; r = t.next[r])
-    if (sameKey(t, r, k, n)) return r;
-  return 0;
+  int keyLen = keyLenOf(key), line = 0, found = 0;
+  find_match_hashtb0(key, keyLen, t.keyLine, t.head, t.next, nFFhashTab, line, 0, found);
+  return found != 0 ? line : 0;
 }
 
 int findFFsecKeyAll(const FFsecTable& t, std::string_view key, int nMatch, int maxMatch, int* list) {
-  const int n = keyLenOf(key);
-  const Text<20> k = upperKey(key, n);
-  for (int r = t.head[hashBucket(k, n)]; r != 0; r = t.next[r]) {
-    if (!sameKey(t, r, k, n)) continue;
-    if (nMatch + 1 > maxMatch) {
-      writeFree(kanal00.kanalStdOut, "ERROR:find_match_hashtb01:nlinematch too large");
-      stopFatal();
-    }
-    list[++nMatch] = r;
-  }
+  int keyLen = keyLenOf(key), found = 0;
+  find_match_hashtb01(key, keyLen, t.keyLine, t.head, t.next, nFFhashTab, nMatch, maxMatch,
+                      std::span<int>(list, size_t(maxMatch) + 1), 0, found);
   return nMatch;
 }
 

@@ -17,8 +17,9 @@ struct FFsecTable {
   int nRec;
   Text<20> keyLine[nFFsecRecMAX + 1];
   int head[nFFhashTab + 1];
-  int next[nFFsecRecMAX + 1];
+  int next[nFFsecRecMAX + 1];  // extent max(records, buckets) + 1
 };
+static_assert(nFFsecRecMAX >= nFFhashTab);
 
 struct FFbondTab {  // "$BONDPAR": E = Kb (b - b0)^2
   FFsecTable tab;

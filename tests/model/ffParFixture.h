@@ -1,14 +1,13 @@
-// Test fixture of the force-field readers: a fresh folder, the run log open on its unit,
-// a parameter file written from text, and the stop status of a stage.
+// Test fixture of the force-field readers: a fresh folder with the run log open, a
+// parameter file written from text, and the stop of a stage.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "../run/tempFolder.h"
+#include "../support/tempRunLog.h"
 #include "records/record.h"
-#include "records/runControl.h"
-#include "run/status.h"
 #include "run/stop.h"
 #include "run/units.h"
 
@@ -16,25 +15,12 @@ namespace zxtest {
 
 class FFparTest : public testing::Test {
  protected:
-  void SetUp() override {
-    zx::resetAllRecords();
-    zx::initUnitTable();
-    zx::initStatusRecords();
-    zx::openUnit(zx::kanal00.kanalRunOut, "run.log", "replace");
-  }
-  void TearDown() override {
-    zx::closeAllUnits();
-    zx::resetAllRecords();
-  }
   // Writes the parameter file and returns its name.
   zx::Text<80> parFile(const std::string& text, const char* name = "par.dat") {
     put(name, text);
     return zx::Text<80>(name);
   }
-  std::string log() {
-    zx::flushUnit(zx::kanal00.kanalRunOut);
-    return slurp("run.log");
-  }
+  std::string log() const { return runLog_.text(); }
   // Runs f and returns the status of the stop it ends with (-1: no stop).
   template <class F>
   int stopStatus(F f) {
@@ -55,7 +41,7 @@ class FFparTest : public testing::Test {
     EXPECT_EQ(status, zx::exitFatal) << out;
     return out;
   }
-  TempFolder folder_;
+  TempRunLog runLog_;
 };
 
 inline bool has(const std::string& text, const std::string& part) {
