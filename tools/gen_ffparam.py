@@ -15,7 +15,6 @@ field in gromacs-data (/usr/share/gromacs/top/amber94.ff/).
 Run: /usr/bin/python3 tools/gen_ffparam.py   (from the source tree; writes dat/qzparBATV.dat)
 """
 import itertools
-import math
 import os
 import re
 import sys
@@ -254,8 +253,7 @@ def find_improper(p, centre, partners):
     """Barrier of the source's periodic improper (centre third in the source) that fits."""
     best = None
     for key, val in p["imp"].items():
-        t = [x.strip() or x for x in key.split("-")]
-        t = [pad(x) for x in t]
+        t = [pad(x.strip()) for x in key.split("-")]
         if t[2] != centre:
             continue
         outer = [t[0], t[1], t[3]]
@@ -299,7 +297,7 @@ def gmx_check(p, bonds, angles, tors_keys, imps, lj_types):
             w = l.split(";")[0].split()
             if len(w) >= 7 and w[0] != "[":
                 try:
-                    nb[w[0].upper()] = (float(w[2]), float(w[5]), float(w[6]))
+                    nb[w[0]] = (float(w[2]), float(w[5]), float(w[6]))
                 except ValueError:
                     pass
     n = 0
