@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 SANBUILD ?= build-asan
 
-.PHONY: all deps build run test unit sanitize bench clean
+.PHONY: all deps build run test unit sanitize bench clean data
 
 all: build
 
@@ -27,6 +27,11 @@ sanitize: deps
 	cd $(SANBUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 test: unit sanitize
+
+# Regenerates the model data files of dat/ from the Debian force-field packages.
+data:
+	@bash tools/install-data-deps.sh
+	/usr/bin/python3 tools/gen_model_data.py
 
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done; true

@@ -5,6 +5,7 @@
 
 #include "model/ffParSection.h"
 #include "records/ffParam.h"
+#include "records/xyzPDBinfo.h"
 #include "run/status.h"
 #include "run/stop.h"
 
@@ -103,6 +104,15 @@ int hb128TypeOfCode(const Text<2>& code) {
   for (int k = c.nYYhb128; k >= 1; --k)
     if (hb128_01b.atYYhb128List[k] == code) return c.nHXhb128 + k;
   return 0;
+}
+
+void getHb128AtType() {
+  writeLog("getHb128atomType:");
+  for (int i = 1; i <= pdbinfo3a.natom; ++i) {
+    hb128_06.hb128AtType[i] = hb128TypeOfCode(pdbinfo2.ffAtomName[i]);
+    writeLog("getHb128atomType:", i, " ", pdbinfo2.atomName[i], " ", pdbinfo2.resName[i], " ",
+             pdbinfo2.ffAtomName[i], hb128_06.hb128AtType[i]);
+  }
 }
 
 }  // namespace zx

@@ -15,5 +15,8 @@ int getpointhb128partable(int Hn, int Ym, int nYY);
 // The hb128 type of a force-field code: 1..nHXhb128 a donor-hydrogen type (the last
 // match), nHXhb128 + k the k-th acceptor type (the last match), 0 none.
 int hb128TypeOfCode(const Text<2>& code);
+// Gives atoms 1..pdbinfo3a.natom their hb128 type (hb128_06) from pdbinfo2.ffAtomName,
+// one log record per atom.
+void getHb128AtType();
 
 }  // namespace zx

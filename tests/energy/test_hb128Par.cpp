@@ -8,6 +8,7 @@
 #include "../model/ffParFixture.h"
 #include "energy/hb128Par.h"
 #include "records/ffParam.h"
+#include "records/xyzPDBinfo.h"
 
 using zx::Text;
 using zxtest::has;
@@ -71,6 +72,17 @@ TEST_F(Hb128Par, PairPositionsAndTypes) {
   EXPECT_EQ(zx::hb128TypeOfCode("O "), 3 + 1);
   EXPECT_EQ(zx::hb128TypeOfCode("O2"), 3);  // in both lists: a donor-hydrogen type
   EXPECT_EQ(zx::hb128TypeOfCode("CT"), 0);
+
+  const char* codes[4] = {"", "HO", "O ", "CT"};
+  zx::pdbinfo3a.natom = 3;
+  for (int i = 1; i <= 3; ++i) zx::pdbinfo2.ffAtomName[i] = codes[i];
+  zx::pdbinfo2.atomName[1] = "HG";
+  zx::pdbinfo2.resName[1] = "SER";
+  zx::getHb128AtType();
+  EXPECT_EQ(zx::hb128_06.hb128AtType[1], 2);
+  EXPECT_EQ(zx::hb128_06.hb128AtType[2], 4);
+  EXPECT_EQ(zx::hb128_06.hb128AtType[3], 0);
+  EXPECT_TRUE(has(log(), "getHb128atomType: 1 HG   SER  HO 2"));
 }
 
 TEST_F(Hb128Par, RefusedLinesAndMissingSection) {
