@@ -233,7 +233,7 @@ void boxAndCells(const float* xyz, int natom) {
   float nf[4];
   for (int k = 1; k <= 3; ++k) nf[k] = (hi[k] - grid.lo[k]) / cellEdge + 1.0f;
   for (int k = 1; k <= 3; ++k)
-    if (!(nf[k] >= 1.0f)) pairListUnstableStop(xyz, natom, 0);
+    if (!(nf[k] >= 1.0f) || !std::isfinite(nf[k])) pairListUnstableStop(xyz, natom, 0);
   for (int k = 1; k <= 3; ++k)
     if (nf[k] >= float(ncellMAX + 1)) pairListBoxStop(hi, grid.lo);
   for (int k = 1; k <= 3; ++k) grid.n[k] = int(nf[k]);
