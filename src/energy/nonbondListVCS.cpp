@@ -30,6 +30,8 @@ struct CellGrid {
   float lo[4];  // box minimum per axis, Å
   int cellStart[ncell3MAX + 2];   // first slot of cell c; cellStart[ncell + 1] = natom + 1
   int slotAtom[atomMAX + 1];      // atom of each slot
+  int slotOwn[atomMAX + 1];       // its ownership flag
+  int slotRes[atomMAX + 1];       // its residue index
   float slotXYZ[3 * atomMAX];     // its coordinates: at3(slotXYZ, slot)
   int atomCell[atomMAX + 1][4];   // cell indices of atom a: atomCell[a][1..3]
 };
@@ -101,25 +103,36 @@ void cellGaps(float xa, float lo, int ic, int c0, int c1, float* g2) {
   }
 }
 
+// Appends j to a list when `take`, without a branch on `take`: j is written one past the
+// total while the capacity leaves room, and the total advances only when it is taken. The
+// slot past the total is cleared once the build ends.
+inline void append(int* list, int& tot, int cap, int j, bool take, PairListKind kind) {
+  if (tot < cap) {
+    list[tot + 1] = j;
+    tot += take ? 1 : 0;
+  } else if (take) {
+    pairListCapacityStop(kind, tot + 1);
+  }
+}
+
 template <bool doV, bool doC, bool doS>
 void scanAll(Scan& sc, int& totV, int& totC, int& totS) {
   const CellGrid& g = grid;
   const int nx = g.n[1], nxy = g.n[1] * g.n[2];
   const float VL = sc.VL, CL = sc.CL, CH = sc.CH, SL = sc.SL, reach2 = sc.reach2;
-  const float vcReach2 = doV && doC ? std::max(VL, CH) : (doV ? VL : CH);
   int* const lv = sc.v.list;
   int* const lc = sc.c.list;
   int* const ls = sc.s.list;
   const int capV = sc.v.capacity, capC = sc.c.capacity, capS = sc.s.capacity;
   int tv = totV, tc = totC, ts = totS;
-  float gx2[ncellMAX + 2], gy2[ncellMAX + 2], gz2[ncellMAX + 2];
+  float gy2[ncellMAX + 2], gz2[ncellMAX + 2];
 
   for (int m = 1; m <= sc.nDrive; ++m) {
     const int i = sc.driveList[m];
+    const int tv0 = tv, tc0 = tc, ts0 = ts;
     if constexpr (doV) sc.v.start[i] = tv + 1;
     if constexpr (doC) sc.c.start[i] = tc + 1;
     if constexpr (doS) sc.s.start[i] = ts + 1;
-    int nv = 0, nc = 0, ns = 0;
     const float* xi = at3(sc.xyz, i);
     const float x = xi[1], y = xi[2], z = xi[3];
     const int* ci = g.atomCell[i];
@@ -127,7 +140,6 @@ void scanAll(Scan& sc, int& totV, int& totC, int& totS) {
     const int x0 = std::max(1, ix - sc.span), x1 = std::min(g.nmax[1], ix + sc.span);
     const int y0 = std::max(1, iy - sc.span), y1 = std::min(g.nmax[2], iy + sc.span);
     const int z0 = std::max(1, iz - sc.span), z1 = std::min(g.nmax[3], iz + sc.span);
-    cellGaps(x, g.lo[1], ix, x0, x1, gx2);
     cellGaps(y, g.lo[2], iy, y0, y1, gy2);
     cellGaps(z, g.lo[3], iz, z0, z1, gz2);
 
@@ -149,9 +161,10 @@ void scanAll(Scan& sc, int& totV, int& totC, int& totS) {
       for (int cy = y0; cy <= y1; ++cy) {
         const float ry = rz + gy2[cy];
         if (ry >= reach2) continue;
-        int xa = x0, xb = x1;
-        while (xa < ix && ry + gx2[xa] >= reach2) ++xa;
-        while (xb > ix && ry + gx2[xb] >= reach2) --xb;
+        // The cells of the row that overlap [x - w, x + w], w the reach left in the row.
+        const float w = std::sqrt(reach2 - ry) + gapMargin;
+        const int xa = std::max(x0, truncWithin((x - w - g.lo[1]) / cellEdge + 1.0f, 0, ncellMAX + 1));
+        const int xb = std::min(x1, truncWithin((x + w - g.lo[1]) / cellEdge + 1.0f, 0, ncellMAX + 1));
         const int row = nx * (cy - 1) + nxy * (cz - 1);
         const int k1 = g.cellStart[xb + row + 1];
         for (int k = g.cellStart[xa + row]; k < k1; ++k) {
@@ -160,44 +173,25 @@ void scanAll(Scan& sc, int& totV, int& totC, int& totS) {
           const float* xj = at3(g.slotXYZ, k);
           const float dx = xj[1] - x, dy = xj[2] - y, dz = xj[3] - z;
           const float d2 = dx * dx + dy * dy + dz * dz;
-          if constexpr (doS) {
-            if (d2 < SL) {
-              if (ts >= capS) pairListCapacityStop(PairListKind::S, ts + 1);
-              ls[++ts] = j;
-              ++ns;
-            }
-          }
+          if constexpr (doS) append(ls, ts, capS, j, d2 < SL, PairListKind::S);
           if constexpr (doV || doC) {
-            if (d2 >= vcReach2) continue;
+            bool left = false;  // excluded partners and pairs owned by j
             if (d2 <= excl14D2) {
-              if (d2 <= excl12D2 && inRun(j, sc.ex12.list, f12, n12)) continue;
-              if (d2 <= excl13D2 && inRun(j, sc.ex13.list, f13, n13)) continue;
-              if (inRun(j, sc.ex14.list, f14, n14)) continue;
+              left = (d2 <= excl12D2 && inRun(j, sc.ex12.list, f12, n12)) ||
+                     (d2 <= excl13D2 && inRun(j, sc.ex13.list, f13, n13)) || inRun(j, sc.ex14.list, f14, n14);
             }
-            if (blockB && sc.resNumb[j] == ri && sc.block[j] == sc.block[i]) continue;
-            const int fj = sc.own[j];
-            if (!(fj == 0 || (fj == fi && i < j))) continue;
-            if constexpr (doV) {
-              if (d2 < VL) {
-                if (tv >= capV) pairListCapacityStop(PairListKind::V, tv + 1);
-                lv[++tv] = j;
-                ++nv;
-              }
-            }
-            if constexpr (doC) {
-              if (CL < d2 && d2 < CH) {
-                if (tc >= capC) pairListCapacityStop(PairListKind::C, tc + 1);
-                lc[++tc] = j;
-                ++nc;
-              }
-            }
+            if (blockB && g.slotRes[k] == ri && sc.block[j] == sc.block[i]) left = true;
+            const int fj = g.slotOwn[k];
+            const bool mine = !left & ((fj == 0) | ((fj == fi) & (i < j)));
+            if constexpr (doV) append(lv, tv, capV, j, mine & (d2 < VL), PairListKind::V);
+            if constexpr (doC) append(lc, tc, capC, j, mine & (CL < d2) & (d2 < CH), PairListKind::C);
           }
         }
       }
     }
-    if constexpr (doV) sc.v.count[i] += nv;
-    if constexpr (doC) sc.c.count[i] += nc;
-    if constexpr (doS) sc.s.count[i] += ns;
+    if constexpr (doV) sc.v.count[i] += tv - tv0;
+    if constexpr (doC) sc.c.count[i] += tc - tc0;
+    if constexpr (doS) sc.s.count[i] += ts - ts0;
   }
   totV = tv;
   totC = tc;
@@ -240,7 +234,7 @@ void boxAndCells(const float* xyz, int natom) {
 }
 
 // Enters every atom into its cell; the slots of a cell hold its atoms by decreasing index.
-void fillCells(const float* xyz, int natom) {
+void fillCells(const float* xyz, int natom, const int* own, const int* resNumb) {
   CellGrid& g = grid;
   const int ncell = g.n[1] * g.n[2] * g.n[3];
   std::fill(g.cellStart + 1, g.cellStart + ncell + 2, 0);
@@ -267,6 +261,8 @@ void fillCells(const float* xyz, int natom) {
     const int c = ca[1] + g.n[1] * (ca[2] - 1) + g.n[1] * g.n[2] * (ca[3] - 1);
     const int slot = --g.cellStart[c];
     g.slotAtom[slot] = a;
+    g.slotOwn[slot] = own[a];
+    g.slotRes[slot] = resNumb[a];
     for (int k = 1; k <= 3; ++k) at3(g.slotXYZ, slot)[k] = at3(xyz, a)[k];
   }
 }
@@ -293,7 +289,7 @@ void nonbondListVCS(int& ncall, float& rcutV, float& rcutC, float& rcutS, const 
 
   if (natom > atomMAX) pairListAtomsStop();
   boxAndCells(xyz, natom);
-  fillCells(xyz, natom);
+  fillCells(xyz, natom, ownFlag, resNumb);
 
   // Every build writes the raised cut-offs back; the thresholds above keep the entry values.
   if (rcutV <= 6.0f) rcutV = 6.0f;
@@ -324,7 +320,9 @@ void nonbondListVCS(int& ncall, float& rcutV, float& rcutC, float& rcutS, const 
   for (int l = 0; l < 3; ++l) {
     if (!build[l]) continue;
     const PairListSlot& list = *lists[l];
-    if (usedBefore[l] > tot[l]) std::fill(list.list + tot[l] + 1, list.list + usedBefore[l] + 1, 0);
+    // Past the total: the entries of the last build and the one slot written ahead.
+    const int clearTo = std::max(usedBefore[l], std::min(tot[l] + 1, list.capacity));
+    if (clearTo > tot[l]) std::fill(list.list + tot[l] + 1, list.list + clearTo + 1, 0);
     clearMarkOf(list) = tot[l];
     *list.total = tot[l];
   }
