@@ -72,8 +72,10 @@ Result timeBuilds(const std::string& pdb) {
   std::sort(ms.begin(), ms.end());
   const double median = ms[ms.size() / 2];
   const std::string name = pdb.substr(pdb.find_last_of('/') + 1);
-  std::printf("%-16s %6d atoms (%5d H)  V %8d  C %8d  S %8d entries  %8.3f ms per build (median)\n", name.c_str(), natom,
-              nHyd, zx::pairlvdw.nnbPsV, zx::paircl.nnbPsC, zx::pairls.nnbPsS, median);
+  const int entries = zx::pairlvdw.nnbPsV + zx::paircl.nnbPsC + zx::pairls.nnbPsS;
+  std::printf("%-16s %6d atoms (%5d H)  V %8d  C %8d  S %8d entries  %8.3f ms per build (median), %.1f ns per entry\n",
+              name.c_str(), natom, nHyd, zx::pairlvdw.nnbPsV, zx::paircl.nnbPsC, zx::pairls.nnbPsS, median,
+              median * 1e6 / entries);
   return {name, natom, nHyd, median};
 }
 
@@ -91,6 +93,17 @@ int main(int argc, char** argv) {
                       : "molecules as given (hydrogens kept)");
   std::vector<Result> res;
   for (const std::string& f : files) res.push_back(timeBuilds(f));
+  // What a build that cleared each list to its capacity would add.
+  std::vector<double> clr;
+  for (int k = 0; k < 11; ++k) {
+    const double t0 = cpuMs();
+    std::fill(zx::pairlvdw.nbpairListV + 1, zx::pairlvdw.nbpairListV + zx::nnbpLVMAX + 1, 0);
+    std::fill(zx::paircl.nbpairListC + 1, zx::paircl.nbpairListC + zx::nnbpLCMAX + 1, 0);
+    std::fill(zx::pairls.nbpairListS + 1, zx::pairls.nbpairListS + zx::nnbpLSMAX + 1, 0);
+    clr.push_back(cpuMs() - t0);
+  }
+  std::sort(clr.begin(), clr.end());
+  std::printf("clearing the V, C and S lists to their capacities: %.3f ms (not done per build)\n", clr[5]);
   zx::closeAllUnits();
   if (res.size() >= 2)
     std::printf("time ratio %s / %s: %.2f for an atom ratio of %.2f\n", res.back().name.c_str(),
