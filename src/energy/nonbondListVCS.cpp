@@ -32,7 +32,7 @@ struct CellGrid {
   int slotAtom[atomMAX + 1];      // atom of each slot
   int slotOwn[atomMAX + 1];       // its ownership flag
   int slotRes[atomMAX + 1];       // its residue index
-  float slotXYZ[3 * atomMAX];     // its coordinates: at3(slotXYZ, slot)
+  float slotXYZ[3 * atomMAX + 1];  // its coordinates: at3(slotXYZ, slot)
   int atomCell[atomMAX + 1][4];   // cell indices of atom a: atomCell[a][1..3]
 };
 CellGrid grid;
