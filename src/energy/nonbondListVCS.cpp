@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "energy/nonbondListFail.h"
+#include "model/compAtomPairList.h"
 #include "records/xyzPDBsize.h"
 #include "run/status.h"
 
@@ -78,17 +79,11 @@ struct Scan {
   PairListSlot v, c, s;
 };
 
-// First position and count of atom i in a partner table; count 0 when it has no run.
-inline void runOf(const PartnerRuns& r, int i, int& first, int& n) {
-  first = r.start[i];
-  n = r.count[i];
-  if (first < 1 || n <= 0) n = 0;
-}
-
-inline bool inRun(int j, const int* list, int first, int n) {
-  for (int k = first; k < first + n; ++k)
-    if (list[k] == j) return true;
-  return false;
+// Is j among i's partners in the excluded-pair table r?
+inline bool inRun(int j, int i, const PartnerRuns& r) {
+  int found;
+  compAtomPairList(j, i, r.list, r.start, r.count, found);
+  return found == 1;
 }
 
 // Squared gap between coordinate xa (in cell ic) and every cell c of [c0, c1] along one axis,
@@ -143,13 +138,9 @@ void scanAll(Scan& sc, int& totV, int& totC, int& totS) {
     cellGaps(y, g.lo[2], iy, y0, y1, gy2);
     cellGaps(z, g.lo[3], iz, z0, z1, gz2);
 
-    [[maybe_unused]] int f12 = 0, n12 = 0, f13 = 0, n13 = 0, f14 = 0, n14 = 0;
     [[maybe_unused]] int ri = 0, fi = 0;
     [[maybe_unused]] bool blockB = false;
     if constexpr (doV || doC) {
-      runOf(sc.ex12, i, f12, n12);
-      runOf(sc.ex13, i, f13, n13);
-      runOf(sc.ex14, i, f14, n14);
       ri = sc.resNumb[i];
       fi = sc.own[i];
       blockB = sc.block[i].at(1) == 'B';
@@ -177,8 +168,8 @@ void scanAll(Scan& sc, int& totV, int& totC, int& totS) {
           if constexpr (doV || doC) {
             bool left = false;  // excluded partners and pairs owned by j
             if (d2 <= excl14D2) {
-              left = (d2 <= excl12D2 && inRun(j, sc.ex12.list, f12, n12)) ||
-                     (d2 <= excl13D2 && inRun(j, sc.ex13.list, f13, n13)) || inRun(j, sc.ex14.list, f14, n14);
+              left = (d2 <= excl12D2 && inRun(j, i, sc.ex12)) || (d2 <= excl13D2 && inRun(j, i, sc.ex13)) ||
+                     inRun(j, i, sc.ex14);
             }
             if (blockB && g.slotRes[k] == ri && sc.block[j] == sc.block[i]) left = true;
             const int fj = g.slotOwn[k];
