@@ -1,6 +1,7 @@
 #include "dynamics/initMDStart.h"
 
 #include <algorithm>
+#include <string>
 
 #include "dynamics/initVelocity.h"
 #include "dynamics/mdUnits.h"
@@ -26,8 +27,8 @@ struct MdStartRestraint {
 ZX_RECORD(MdStartRestraint, mdStartRestraint);
 
 [[noreturn]] void missingStage(const char* stage) {
-  writeLog("initMDStart: ERROR! no", stage, "linked to the dynamics start");
-  writeErrorRecord(" initMDStart: no", stage, "linked");
+  writeLog(std::string("initMDStart: ERROR! no ") + stage + " linked to the dynamics start");
+  writeErrorRecord(std::string(" initMDStart: no ") + stage + " linked");
   stopFatal();
 }
 

@@ -78,7 +78,7 @@ void initVelocity(float T, int natom, int nmove, const int* moveList, const floa
   const float scale = scalable ? std::sqrt(T / tInit) : 1.0f;
   if (!scalable)
     writeLog("initVelocity: WARNING! no kinetic energy over", nFree,
-             "degrees of freedom: temperature 0, velocities not scaled");
+             " degrees of freedom: temperature 0, velocities not scaled");
   writeLog("initVelocity: Tinit[K], targT:", tInit, T, " ScailCf:", scale);
   writeLog("initVelocity: VCmass: ", V[1], V[2], V[3]);
   if (scalable)
@@ -105,7 +105,7 @@ void initZeroCMvelocity(int n, const float* mass, float* vel) {
     const float scale = std::sqrt(s0 / s1);
     for (int k = 0; k < 3 * n; ++k) vel[k] *= scale;
   } else if (s0 > 0.0f) {
-    writeLog("initZeroCMvelocity: WARNING! no kinetic energy left after the centre-of-mass",
+    writeLog("initZeroCMvelocity: WARNING! no kinetic energy left after the centre-of-mass "
              "removal: velocities not scaled");
   }
 }
