@@ -1,6 +1,6 @@
 // Records of the energy totals, the force levels of dynamics and the compactness restraint
-// energy. Force arrays are (3, atomMAX), read through at3, in kcal/(mol·Å) (minus the
-// gradient); energies in kcal/mol.
+// energy. Force arrays are (3, atomMAX), flat and 1-based (slot 0 unused), read through at3,
+// in kcal/(mol·Å) (minus the gradient); energies in kcal/mol.
 #pragma once
 #include "records/record.h"
 #include "records/xyzPDBsize.h"
@@ -16,27 +16,27 @@ struct Enforceft {
   float kinEng;   // kinetic energy
   float engTotal;  // ePOTENT + kinEng
   float eGeoRst;   // weighted restraint and compactness sum, not part of ePOTENT
-  float atomForceTot[3 * atomMAX];  // total dynamics force; gradient output of the objective
+  float atomForceTot[3 * atomMAX + 1];  // total dynamics force; gradient output of the objective
 };
 ZX_RECORD(Enforceft, enforceft);
 
 // Fast level of dynamics: the weighted short-range energy and force.
 struct Enforcef01 {
   float ePotF1;
-  float atomForceF1[3 * atomMAX];
+  float atomForceF1[3 * atomMAX + 1];
 };
 ZX_RECORD(Enforcef01, enforcef01);
 
 // Medium level: the Coulomb force of zone R1 to R2 handed to the integrator.
 struct Enforcef02 {
-  float atomForceF2[3 * atomMAX];
+  float atomForceF2[3 * atomMAX + 1];
 };
 ZX_RECORD(Enforcef02, enforcef02);
 
 // Slow level: the solvation total and the solvation plus compactness force.
 struct Enforcef03 {
   float eSolvTot;
-  float atomForceF3[3 * atomMAX];
+  float atomForceF3[3 * atomMAX + 1];
 };
 ZX_RECORD(Enforcef03, enforcef03);
 
