@@ -20,17 +20,20 @@ namespace zx::nonbond {
 
 constexpr int chunkMAX = 128;  // pairs per chunk
 
-// The pairs of one chunk that passed the zone test, in run order. rx, ry, rz = rj − ri.
+// The pairs of one chunk that passed the zone test, in run order, with what the kernels
+// read of each partner j laid out contiguously. rx, ry, rz = rj − ri.
 struct PairChunk {
   int n;
   int j[chunkMAX];
   float rx[chunkMAX], ry[chunkMAX], rz[chunkMAX], d2[chunkMAX], r[chunkMAX];
-  float rsc[chunkMAX];  // soft-core radius of the pair (short-range term)
+  float q[chunkMAX];                             // charge of j (0: no Coulomb term)
+  float A[chunkMAX], B[chunkMAX], rm[chunkMAX];  // van der Waals pair parameters
+  float rsc[chunkMAX];                           // soft-core radius (short-range term)
 };
 
-// Energies and forces F = g·rij of the kept pairs; q = charge of j (0: no Coulomb term).
+// Energies and forces F = g·rij of the kept pairs.
 struct PairResult {
-  float e[chunkMAX], fx[chunkMAX], fy[chunkMAX], fz[chunkMAX], q[chunkMAX];
+  float e[chunkMAX], fx[chunkMAX], fy[chunkMAX], fz[chunkMAX];
 };
 
 // Entries k0 .. k1−1 of the run (k1 − k0 <= chunkMAX) whose partner j and d² pass
@@ -51,23 +54,33 @@ inline void gatherPairs(const float* xyz, const float* xi, const int* list, int 
   for (int p = 0; p < n; ++p) c.r[p] = std::sqrt(c.d2[p]);
 }
 
+// The charges of the kept partners.
+inline void gatherCharges(const float* charge, PairChunk& c) {
+  for (int p = 0; p < c.n; ++p) c.q[p] = charge[c.j[p]];
+}
+
+// A, B, rm of the kept pairs of atom i: column colOfType[type of j] of the pair table.
+inline void gatherVdwPar(const int* vdwType, const int* colOfType,
+                         const float (*vdwPar12)[4 + 1], PairChunk& c) {
+  for (int p = 0; p < c.n; ++p) {
+    const float* col = vdwPar12[colOfType[vdwType[c.j[p]]]];
+    c.A[p] = col[1], c.B[p] = col[2], c.rm[p] = col[3];
+  }
+}
+
 inline void store(PairResult& res, int p, float scale, float e, const float* f) {
   res.e[p] = scale * e;
   res.fx[p] = scale * f[1], res.fy[p] = scale * f[2], res.fz[p] = scale * f[3];
 }
 
-// Van der Waals of the kept pairs of atom i: column colOfType[type of j] of the pair table
-// gives A, B, rm; the kernel is kernel(d2, r, rij, A, B, rm, e, f) and may record the pair's
-// soft-core radius in c.rsc. Results times scale.
+// Van der Waals of the kept pairs: kernel(d2, r, rij, A, B, rm, e, f) returns the pair's
+// soft-core radius, kept in c.rsc. Results times scale.
 template <class Kernel>
-inline void vdwPairs(PairChunk& c, const int* vdwType, const int* colOfType,
-                     const float (*vdwPar12)[4 + 1], Kernel kernel, float scale,
-                     PairResult& res) {
+inline void vdwPairs(PairChunk& c, Kernel kernel, float scale, PairResult& res) {
   for (int p = 0; p < c.n; ++p) {
-    const float* col = vdwPar12[colOfType[vdwType[c.j[p]]]];
     const float rij[4] = {0.0f, c.rx[p], c.ry[p], c.rz[p]};
     float e, f[4];
-    c.rsc[p] = kernel(c.d2[p], c.r[p], rij, col[1], col[2], col[3], e, f);
+    c.rsc[p] = kernel(c.d2[p], c.r[p], rij, c.A[p], c.B[p], c.rm[p], e, f);
     store(res, p, scale, e, f);
   }
 }
@@ -122,16 +135,14 @@ inline void coulombPair(const CoulombSetting& s, int i, int j, float d2, float r
 }
 
 // Coulomb of the kept pairs of a charged atom i, model M; the soft-core radius is the
-// pair's own (c.rsc) when pairRsc, else rscAll. Pairs with an uncharged j get q = 0 and are
-// left out of the sums (model 3 does not even evaluate them: its dielectric counts calls).
-template <int M>
-inline void coulombPairs(const CoulombSetting& s, int i, float qi, const float* charge,
-                         const PairChunk& c, bool pairRsc, float rscAll, float scale,
-                         PairResult& res) {
+// pair's own (c.rsc) when pairRsc, else rscAll. Pairs with an uncharged j are left out of
+// the sums (model 3 does not even evaluate them: its dielectric counts its calls).
+template <int M, bool pairRsc>
+inline void coulombPairs(const CoulombSetting& s, int i, float qi, const PairChunk& c,
+                         float rscAll, float scale, PairResult& res) {
   for (int p = 0; p < c.n; ++p) {
     const int j = c.j[p];
-    const float qj = charge[j];
-    res.q[p] = qj;
+    const float qj = c.q[p];
     if constexpr (M == 3)
       if (qj == 0.0f) continue;
     const float rij[4] = {0.0f, c.rx[p], c.ry[p], c.rz[p]};
@@ -142,12 +153,12 @@ inline void coulombPairs(const CoulombSetting& s, int i, float qi, const float* 
 }
 
 // The sums, pair by pair in run order: e += e_p, atom i += F_p, atom j −= F_p. With
-// chargedOnly, pairs with q = 0 are skipped.
+// chargedOnly, pairs with an uncharged j are skipped.
 template <bool chargedOnly>
 inline void sumPairs(const PairChunk& c, const PairResult& res, float& e, float* fi,
                      float* force) {
   for (int p = 0; p < c.n; ++p) {
-    if (chargedOnly && res.q[p] == 0.0f) continue;
+    if (chargedOnly && c.q[p] == 0.0f) continue;
     e += res.e[p];
     fi[1] += res.fx[p], fi[2] += res.fy[p], fi[3] += res.fz[p];
     float* fj = at3(force, c.j[p]);

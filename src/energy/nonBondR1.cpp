@@ -51,10 +51,10 @@ struct AtomSums {
 // Entries k0..k1−1 of atom i's run in list, the pairs that accept takes: van der Waals by
 // vdwKernel times vdwScale, Coulomb of model M times coulScale (soft-core radius the pair's
 // own when pairRsc, else rscFixed).
-template <int M, class VdwKernel, class Accept>
+template <int M, bool pairRsc, class VdwKernel, class Accept>
 void shortRangeRun(const ShortRange& a, const CoulombSetting& cs, int i, const int* list,
-                   int k0, int k1, Accept accept, VdwKernel vdwKernel, bool pairRsc,
-                   float vdwScale, float coulScale, AtomSums& s) {
+                   int k0, int k1, Accept accept, VdwKernel vdwKernel, float vdwScale,
+                   float coulScale, AtomSums& s) {
   const float* xi = at3(a.xyz, i);
   const float qi = a.charge[i];
   const int* colOfType = vdwColumn[a.vdwType[i]];
@@ -62,29 +62,30 @@ void shortRangeRun(const ShortRange& a, const CoulombSetting& cs, int i, const i
   PairResult res;
   for (int k = k0; k < k1; k += chunkMAX) {
     gatherPairs(a.xyz, xi, list, k, std::min(k + chunkMAX, k1), accept, c);
-    vdwPairs(c, a.vdwType, colOfType, a.vdwPar12, vdwKernel, vdwScale, res);
+    gatherVdwPar(a.vdwType, colOfType, a.vdwPar12, c);
+    vdwPairs(c, vdwKernel, vdwScale, res);
     sumPairs<false>(c, res, s.eV, s.fiV.f, a.vdwForce);
     if constexpr (M != noCoulomb) {
       if (qi != 0.0f) {
-        coulombPairs<M>(cs, i, qi, a.charge, c, pairRsc, rscFixed, coulScale, res);
+        gatherCharges(a.charge, c);
+        coulombPairs<M, pairRsc>(cs, i, qi, c, rscFixed, coulScale, res);
         sumPairs<true>(c, res, s.eC, s.fiC.f, a.coulForce);
       }
     }
   }
 }
 
-template <int M, class VdwKernel>
-void shortRangePairs(const ShortRange& a, VdwKernel vdwKernel, bool pairRsc, float& eV,
-                     float& eC) {
+template <int M, bool pairRsc, class VdwKernel>
+void shortRangePairs(const ShortRange& a, VdwKernel vdwKernel, float& eV, float& eC) {
   const CoulombSetting cs = coulombSetting(a.rcutC);
   const float L1 = float(int(a.rcutV * a.rcutV));
   for (int m = 1; m <= a.nmove; ++m) {
     const int i = a.moveList[m];
     AtomSums s{eV, AtomForce(a.vdwForce, i), eC, AtomForce(a.coulForce, i)};
     const int k0 = a.startV[i];
-    shortRangeRun<M>(
+    shortRangeRun<M, pairRsc>(
         a, cs, i, a.listV, k0, k0 + a.countV[i], [L1](int, float d2) { return d2 < L1; },
-        vdwKernel, pairRsc, 1.0f, 1.0f, s);
+        vdwKernel, 1.0f, 1.0f, s);
     if (a.count14[i] > 0) {
       const int resi = a.resNumb[i];
       const bool blockB = a.blockName[i].at(1) == 'B';
@@ -95,8 +96,8 @@ void shortRangePairs(const ShortRange& a, VdwKernel vdwKernel, bool pairRsc, flo
         return !sameBblock && i < j && d2 < L1;
       };
       const int j0 = a.start14[i];
-      shortRangeRun<M>(a, cs, i, a.list14, j0, j0 + a.count14[i], accept14, vdwKernel,
-                       pairRsc, vdw14Scale, coul14Scale, s);
+      shortRangeRun<M, pairRsc>(a, cs, i, a.list14, j0, j0 + a.count14[i], accept14,
+                                vdwKernel, vdw14Scale, coul14Scale, s);
     }
     s.fiV.store();
     s.fiC.store();
@@ -104,14 +105,14 @@ void shortRangePairs(const ShortRange& a, VdwKernel vdwKernel, bool pairRsc, flo
 }
 
 // Runs the pairs under the current Coulomb model, then the Coulomb factor.
-template <class VdwKernel>
-void shortRangeTerm(const ShortRange& a, int model, VdwKernel vdwKernel, bool pairRsc,
-                    float& engVDW, float& engCoul) {
+template <bool pairRsc, class VdwKernel>
+void shortRangeTerm(const ShortRange& a, int model, VdwKernel vdwKernel, float& engVDW,
+                    float& engCoul) {
   buildVdwColumns(a.nVDWtype);
   clearSlot(a.natom, engVDW, a.vdwForce);
   clearSlot(a.natom, engCoul, a.coulForce);
   withCoulombModel(model, [&](auto mdl) {
-    shortRangePairs<decltype(mdl)::value>(a, vdwKernel, pairRsc, engVDW, engCoul);
+    shortRangePairs<decltype(mdl)::value, pairRsc>(a, vdwKernel, engVDW, engCoul);
   });
   applyCoulFac(a.natom, engCoul, a.coulForce);
 }
@@ -135,7 +136,7 @@ void allAtVdwEForceR1sc(const float* xyz, const float* charge, int natom, int nm
     vdwenforceijsc(d2, r, rij, A, B, rsc, e, f);
     return rsc;
   };
-  shortRangeTerm(a, coulpar01.coulEnVar, vdwSc, true, engVDW, engCoul);
+  shortRangeTerm<true>(a, coulpar01.coulEnVar, vdwSc, engVDW, engCoul);
   hb128TripletsEforce(xyz, natom, true, engHb, hbForce);
 }
 
@@ -156,7 +157,7 @@ void allAtVdwEForceR1(const float* xyz, const float* charge, int natom, int nmov
     return rscFixed;
   };
   const int model = coulpar01.coulEnVar == 4 ? noCoulomb : coulpar01.coulEnVar;
-  shortRangeTerm(a, model, vdwOwn, false, engVDW, engCoul);
+  shortRangeTerm<false>(a, model, vdwOwn, engVDW, engCoul);
   hb128TripletsEforce(xyz, natom, false, engHb, hbForce);
 }
 

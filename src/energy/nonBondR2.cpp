@@ -32,7 +32,8 @@ void longRangePairs(const float* xyz, const float* charge, int nmove, const int*
     const int k0 = startC[i], k1 = k0 + countC[i];
     for (int k = k0; k < k1; k += chunkMAX) {
       gatherPairs(xyz, xi, listC, k, std::min(k + chunkMAX, k1), inZone, c);
-      coulombPairs<M>(cs, i, qi, charge, c, false, rsc, 1.0f, res);
+      gatherCharges(charge, c);
+      coulombPairs<M, false>(cs, i, qi, c, rsc, 1.0f, res);
       sumPairs<true>(c, res, engCoul, fi.f, coulForce);
     }
     fi.store();

@@ -21,8 +21,9 @@ inline void bornPairEF(float invEpsIn, float dEps, float rc1, float rc2, float d
                        const float* rij, float qi, float qj, float rsc, float Ri, float Rj,
                        float& e, float* f) {
   const float rs = softCoreRadius(rsc);
-  const SoftCorePoint pt = softCorePoint(d2, r, rs);
-  const float x = pt.p, x2 = pt.p2, B = Ri * Rj, qq = qi * qj;
+  float p, p2;
+  const bool core = softCorePoint(d2, r, rs, p, p2);
+  const float x = p, x2 = p2, B = Ri * Rj, qq = qi * qj;
   const float eb = std::exp(-x2 / (4.0f * B));
   const float fgb = std::sqrt(x2 + B * eb);
   const float s = 1.0f / x + 0.5f * rc1 * (rc2 * x2 - 3.0f);
@@ -31,7 +32,7 @@ inline void bornPairEF(float invEpsIn, float dEps, float rc1, float rc2, float d
   const float gp = dEps * (1.0f / fgb - x2 * (1.0f - 0.25f * eb) / (fgb * fgb * fgb));
   e = qq * g * s;
   const float l = qq * (g * sp + gp * s) / x;
-  softCoreFinish(pt, r, rs, l, rij, e, f);
+  softCoreFinish(core, r, rs, l, rij, e, f);
 }
 
 // The same with ε_in and ε_sol of coulpar01.
