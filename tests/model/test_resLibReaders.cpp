@@ -10,7 +10,7 @@
 #include "records/zmatrix.h"
 #include "run/stop.h"
 #include "run/units.h"
-#include "../support/tempRunLog.h"
+#include "../testutil/runDir.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ int stopStatus(void (*fn)()) {
 }
 
 TEST(ReadResLibQZmc, InnerResidueRenumberedAndLinkedToPreviousResidue) {
-  zxtest::TempRunLog log;
+  zxtest::RunDir log;
   openUnit(unit, innerLib, "old");
   // two atoms named N: the link takes the highest-numbered one
   presetAtoms({"N   ", "CA  ", "C   ", "O   ", "N   "});
@@ -84,7 +84,7 @@ TEST(ReadResLibQZmc, InnerResidueRenumberedAndLinkedToPreviousResidue) {
   EXPECT_FLOAT_EQ(pdbinfo3a.atomCharge[15], -0.5679f);
   EXPECT_EQ(pdbinfo2.ffAtomName[9], "H1");
   EXPECT_EQ(zmatrix04.nAtPairCyc, 0);
-  const std::string text = log.text();
+  const std::string text = log.log();
   EXPECT_NE(text.find("start readResLib:ResName:ALA"), std::string::npos);
   EXPECT_NE(text.find("readResLib: rType,natl,qres,qCol:INT  AA   13 0 0"), std::string::npos) << text;
   EXPECT_NE(text.find("readResLib: rType,nCyclLine,nHvyAtinres:INT  AA   0 5"), std::string::npos);
@@ -104,7 +104,7 @@ TEST(ReadResLibQZmc, LinkNamesByLinkageKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " after " + c.prevType);
-    zxtest::TempRunLog log;
+    zxtest::RunDir log;
     openUnit(unit, readerLib, "old");
     presetAtoms(c.prevAtoms);
     pdbinfo3b.resTypeREseq[1] = c.prevType;
@@ -118,7 +118,7 @@ TEST(ReadResLibQZmc, LinkNamesByLinkageKind) {
 }
 
 TEST(ReadResLibQZmc, FirstResidueKeepsNoLinkAndShiftsRingPairs) {
-  zxtest::TempRunLog log;
+  zxtest::RunDir log;
   openUnit(unit, readerLib, "old");
   presetAtoms({"N   ", "CA  ", "C   "});
   zmatrix04.nAtPairCyc = 1;  // pairs of earlier residues stay
@@ -141,7 +141,7 @@ TEST(ReadResLibQZmc, FirstResidueKeepsNoLinkAndShiftsRingPairs) {
 }
 
 TEST(ReadResLibQZmc, MissingLinkAtomGivesReferenceZero) {
-  zxtest::TempRunLog log;
+  zxtest::RunDir log;
   openUnit(unit, innerLib, "old");
   presetAtoms({"N   ", "CX  ", "C   "});
   const Read r = readQZ("ALA   ", 2, 3);
@@ -149,7 +149,7 @@ TEST(ReadResLibQZmc, MissingLinkAtomGivesReferenceZero) {
 }
 
 TEST(ReadResLibQZmc, WindowCoversOnlyTheLastHundredAtoms) {
-  zxtest::TempRunLog log;
+  zxtest::RunDir log;
   openUnit(unit, innerLib, "old");
   for (int a = 1; a <= 150; ++a) zmatrix01.molZmatrx1[a][1] = "X   ";
   zmatrix01.molZmatrx1[50][1] = "C   ";   // outside the window 51..150
@@ -160,7 +160,7 @@ TEST(ReadResLibQZmc, WindowCoversOnlyTheLastHundredAtoms) {
 }
 
 TEST(ReadResLibQZmc, DummySwitchZeroStoresTheDummies) {
-  zxtest::TempRunLog log;
+  zxtest::RunDir log;
   openUnit(unit, readerLib, "old");
   const Read r = readQZ("CYB   ", 1, 0, 0);
   EXPECT_EQ(r.added, 8);
@@ -170,7 +170,7 @@ TEST(ReadResLibQZmc, DummySwitchZeroStoresTheDummies) {
 }
 
 TEST(ReadResLibQZmc, ChargeColumnPicksAnAlternativeCharge) {
-  zxtest::TempRunLog log;
+  zxtest::RunDir log;
   openUnit(unit, readerLib, "old");
   readQZ("QAL   ", 1, 0);
   EXPECT_FLOAT_EQ(pdbinfo3a.atomCharge[1], -0.25f);
@@ -181,33 +181,33 @@ TEST(ReadResLibQZmc, ChargeColumnPicksAnAlternativeCharge) {
 
 TEST(ReadResLibQZmc, Failures) {
   {  // charge column above 3
-    zxtest::TempRunLog log;
+    zxtest::RunDir log;
     openUnit(unit, readerLib, "old");
     EXPECT_EQ(stopStatus([] { readQZ("QBD   ", 1, 0); }), exitFatal);
-    EXPECT_NE(log.text().find("readResLibQZ ERROR!: qCol>qColMAX: 4 3"), std::string::npos);
+    EXPECT_NE(log.log().find("readResLibQZ ERROR!: qCol>qColMAX: 4 3"), std::string::npos);
   }
   {  // ring-closure pairs beyond the capacity
-    zxtest::TempRunLog log;
+    zxtest::RunDir log;
     openUnit(unit, readerLib, "old");
     zmatrix04.nAtPairCyc = nAtPairCycMAX - 1;
     EXPECT_EQ(stopStatus([] { readQZ("CYB   ", 1, 0); }), exitFatal);
     EXPECT_EQ(zmatrix04.atPairCycList[nAtPairCycMAX][1], 1);  // the last free slot was used
-    const std::string text = log.text();
+    const std::string text = log.log();
     EXPECT_NE(text.find("ERROR! nAtPairCycMX is LOW: 2001"), std::string::npos);
     EXPECT_NE(text.find(".increase parameter nAtPairCycMAX in zmatrix"), std::string::npos);
   }
   {  // atoms beyond the atom tables
-    zxtest::TempRunLog log;
+    zxtest::RunDir log;
     openUnit(unit, innerLib, "old");
     EXPECT_EQ(stopStatus([] { readQZ("ALA   ", 2, atomMAX - 3); }), exitFatal);
     EXPECT_EQ(zmatrix01.molZmatrx1[atomMAX][1], "CA");  // filled up to the capacity, no further
-    EXPECT_NE(log.text().find("atomMAX is low"), std::string::npos);
-    EXPECT_NE(log.text().find("xyzPDBsize"), std::string::npos);
+    EXPECT_NE(log.log().find("atomMAX is low"), std::string::npos);
+    EXPECT_NE(log.log().find("xyzPDBsize"), std::string::npos);
   }
 }
 
 TEST(ReadResLibQZmc, UnknownResidueWarnsAndAddsNothing) {
-  zxtest::TempRunLog log;
+  zxtest::RunDir log;
   openUnit(unit, innerLib, "old");
   pdbinfo3b.resTypeREseq[1] = "INT      ";
   const Read r = readQZ("TRP   ", 1, 7);
@@ -215,7 +215,7 @@ TEST(ReadResLibQZmc, UnknownResidueWarnsAndAddsNothing) {
   EXPECT_EQ(r.added, 0);
   EXPECT_EQ(r.natom, 7);
   EXPECT_EQ(pdbinfo3b.resTypeREseq[1], "INT");
-  EXPECT_NE(log.text().find("WARNING! res does NOT exist in topo.dat file!: unit= 21"), std::string::npos);
+  EXPECT_NE(log.log().find("WARNING! res does NOT exist in topo.dat file!: unit= 21"), std::string::npos);
 }
 
 // The fragment builder's reader.
@@ -236,7 +236,7 @@ struct Fragment {
 };
 
 TEST(ReadResLibJV, ChainOfResiduesFromTheInnerFile) {
-  zxtest::TempRunLog log;
+  zxtest::RunDir log;
   openUnit(unit, innerLib, "old");
   Fragment f;
   EXPECT_EQ(f.read("ALA ", 0), 13);  // first residue: the dummies are stored, numbers as read
@@ -258,7 +258,7 @@ TEST(ReadResLibJV, ChainOfResiduesFromTheInnerFile) {
   ASSERT_EQ(zmatrix04.nAtPairCyc, 1);
   EXPECT_EQ(zmatrix04.atPairCycList[1][1], 24);
   EXPECT_EQ(zmatrix04.atPairCycList[1][2], 21);
-  const std::string text = log.text();
+  const std::string text = log.log();
   EXPECT_NE(text.find("readResLib: rType,natl,qres:INT  AA 13 0"), std::string::npos) << text;
   EXPECT_NE(text.find("readResLib: rType,nCyclLine:INT  AA 1"), std::string::npos);
   EXPECT_NE(text.find("atPairCycList:i-j: 24 21"), std::string::npos);
@@ -266,14 +266,14 @@ TEST(ReadResLibJV, ChainOfResiduesFromTheInnerFile) {
 }
 
 TEST(ReadResLibJV, EntryLongerThanTheWindowStops) {
-  zxtest::TempRunLog log;
+  zxtest::RunDir log;
   {
     std::ofstream big("big.dat");
     big << "$MTRES\nBIG  INT  AA    51  0.0000\n";
   }
   openUnit(unit, "big.dat", "old");
   EXPECT_EQ(stopStatus([] { Fragment().read("BIG ", 1); }), exitFatal);
-  EXPECT_NE(log.text().find("readResLib:ERROR! natresMXloc is low!!"), std::string::npos);
+  EXPECT_NE(log.log().find("readResLib:ERROR! natresMXloc is low!!"), std::string::npos);
 }
 
 }  // namespace

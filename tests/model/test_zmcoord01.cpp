@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "../support/tempRunLog.h"
+#include "../testutil/runDir.h"
 #include "geometry.h"
 #include "model/zmcoord01.h"
 #include "run/stop.h"
@@ -24,7 +24,7 @@ struct Zm {
   ZmNames names[nMax + 1];
   ZmNumbers numbers[nMax + 1];
   ZmGeometry geometry[nMax + 1];
-  float xyz[3 * nMax];
+  float xyz[3 * nMax + 1];
   Conn5 conn[nMax + 1];
   Text<4> out[nMax + 1];
   void row(int i, int bondRef, float r, float theta, float phi) {
@@ -57,7 +57,7 @@ void randomTree(Zm& z, int n, unsigned seed) {
 }
 
 TEST(Zmcoord01, ReproducesBondsAnglesAndDihedrals) {
-  zxtest::TempRunLog log;
+  zxtest::RunDir log;
   static Zm z;
   for (unsigned seed = 1; seed <= 5; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -76,7 +76,7 @@ TEST(Zmcoord01, ReproducesBondsAnglesAndDihedrals) {
 }
 
 TEST(Zmcoord01, RoundTripThroughMeasuredInternalCoordinates) {
-  zxtest::TempRunLog log;
+  zxtest::RunDir log;
   static Zm z, back;
   randomTree(z, 80, 7);
   // a simple chain for the first atoms, so that every later atom has a full reference chain
@@ -98,7 +98,7 @@ TEST(Zmcoord01, RoundTripThroughMeasuredInternalCoordinates) {
 }
 
 TEST(Zmcoord01, StartFrame) {
-  zxtest::TempRunLog log;
+  zxtest::RunDir log;
   static Zm z;
   z.row(1, 0, 0.0f, 0.0f, 0.0f);
   z.row(2, 1, 1.5f, 33.0f, 77.0f);   // angle and torsion of atom 2 are the frame's
@@ -116,7 +116,7 @@ TEST(Zmcoord01, StartFrame) {
 }
 
 TEST(Zmcoord01, LinearAnglesContinueTheBond) {
-  zxtest::TempRunLog log;
+  zxtest::RunDir log;
   static Zm z;
   z.row(1, 0, 0.0f, 0.0f, 0.0f);
   z.row(2, 1, 1.5f, 0.0f, 0.0f);
@@ -134,7 +134,7 @@ TEST(Zmcoord01, LinearAnglesContinueTheBond) {
 }
 
 TEST(Zmcoord01, ConnectivityAndNames) {
-  zxtest::TempRunLog log;
+  zxtest::RunDir log;
   static Zm z;
   z.row(1, 0, 0.0f, 0.0f, 0.0f);
   for (int i = 2; i <= 7; ++i) z.row(i, 1, 1.0f, 109.5f, 120.0f * float(i));  // six atoms on atom 1
@@ -146,7 +146,7 @@ TEST(Zmcoord01, ConnectivityAndNames) {
   EXPECT_EQ(z.conn[7][2], 1);
   EXPECT_EQ(z.conn[7][3], 0);
   EXPECT_EQ(z.out[3], "C3");
-  const std::string text = log.text();
+  const std::string text = log.log();
   EXPECT_NE(text.find("In zmatcoor: start"), std::string::npos);
   EXPECT_NE(text.find("C2  CT  RES      2     1     0     0   1.000 109.500 240.000"), std::string::npos)
       << text;
@@ -155,7 +155,7 @@ TEST(Zmcoord01, ConnectivityAndNames) {
 }
 
 TEST(Zmcoord01, TooManyAtomsStops) {
-  zxtest::TempRunLog log;
+  zxtest::RunDir log;
   static Zm z;
   int status = -1;
   try {
@@ -164,7 +164,7 @@ TEST(Zmcoord01, TooManyAtomsStops) {
     status = s.status;
   }
   EXPECT_EQ(status, exitFatal);
-  EXPECT_NE(log.text().find("ERROR:zmatcoor !! natzmcMAX < NAT:  1000 998"), std::string::npos) << log.text();
+  EXPECT_NE(log.log().find("ERROR:zmatcoor !! natzmcMAX < NAT:  1000 998"), std::string::npos) << log.log();
 }
 
 }  // namespace
