@@ -14,6 +14,7 @@
 #include "records/pair1234array.h"
 #include "records/pairLists.h"
 #include "records/runOptions.h"
+#include "records/sasDataSiz.h"
 #include "records/xyzPDBinfo.h"
 #include "run/editfmt.h"
 #include "run/units.h"
@@ -137,6 +138,22 @@ inline void buildLists(float vMin, float vMax, float cMin, float cMax, float p14
             [&](int, int, float d2) { return d2 > cMin * cMin && d2 < cMax * cMax; });
   buildRuns(false, zx::pair1234.pair14VList, zx::pair1234.startPairL14V, zx::pair1234.nPairL14V,
             [&](int, int, float d2) { return d2 > p14Min * p14Min && d2 <= vMin * vMin; });
+}
+
+// Coulomb model settings: dielectrics, surface-dielectric parameters, and a pattern of
+// burial (every bEvery-th atom), exposure and Born radii (model 4) over the atoms.
+inline void setModel(int model, int bEvery, int bMod, int xMod, int rMod) {
+  zx::coulpar01.coulEnVar = model;
+  zx::coulpar01.epsConstR = 3.33f;
+  zx::coulpar01.epsIN = 6.0f;
+  zx::coulpar01.epsSOL = 80.0f;
+  const float par[9] = {0, 6.0f, 74.0f, 7.6f, 1.5f, 4.4f, 2.8f, 2.6f, 1.0f};
+  for (int k = 1; k <= 8; ++k) zx::sasdat05.dielSASpar[k] = par[k];
+  for (int i = 1; i <= zx::pdbinfo3a.natom; ++i) {
+    zx::sasdat04.atBurial[i] = i % bEvery == 0 ? 0.3f * float(i % bMod) : 0.0f;
+    zx::sasdat04.atExposure[i] = i % bEvery == 0 ? 0.0f : 0.1f * float(i % xMod);
+    zx::solgb01.atBornRad[i] = 1.2f + 0.15f * float(i % rMod);
+  }
 }
 
 // The coordinates of the records as a test vector (1-based, slot 0 unused).

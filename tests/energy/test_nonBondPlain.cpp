@@ -157,17 +157,7 @@ TEST(NonBondPlain, SameBitsAsOnePairAtATime) {
   std::vector<float> fV(size_t(3 * n + 1)), fC(fV), fH(fV), pV(fV), pC(fV);
   for (int model = 0; model <= 5; ++model) {
     SCOPED_TRACE(model);
-    zx::coulpar01.coulEnVar = model;
-    zx::coulpar01.epsConstR = 3.33f;
-    zx::coulpar01.epsIN = 6.0f;
-    zx::coulpar01.epsSOL = 80.0f;
-    const float par[9] = {0, 6.0f, 74.0f, 7.6f, 1.5f, 4.4f, 2.8f, 2.6f, 1.0f};
-    for (int k = 1; k <= 8; ++k) zx::sasdat05.dielSASpar[k] = par[k];
-    for (int i = 1; i <= n; ++i) {
-      zx::sasdat04.atBurial[i] = 0.2f * float(i % 4);
-      zx::sasdat04.atExposure[i] = 0.1f * float(i % 9);
-      zx::solgb01.atBornRad[i] = 1.0f + 0.2f * float(i % 5);
-    }
+    setModel(model, 2, 4, 9, 5);
     float eV, eC, eH, rV, rC;
     zx::allAtVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n,
                            zx::moveatom.nmoveatom, zx::moveatom.moveAtomList,

@@ -40,21 +40,6 @@ void fillAspLys() {
   fillAtoms(frag, q, {int(frag.size())});
 }
 
-// Model settings: dielectrics, surface descriptors (model 3), Born radii (model 4).
-void setModel(int model) {
-  zx::coulpar01.coulEnVar = model;
-  zx::coulpar01.epsConstR = 3.33f;
-  zx::coulpar01.epsIN = 6.0f;
-  zx::coulpar01.epsSOL = 80.0f;
-  const float par[9] = {0, 6.0f, 74.0f, 7.6f, 1.5f, 4.4f, 2.8f, 2.6f, 1.0f};
-  for (int k = 1; k <= 8; ++k) zx::sasdat05.dielSASpar[k] = par[k];
-  for (int i = 1; i <= zx::pdbinfo3a.natom; ++i) {
-    zx::sasdat04.atBurial[i] = i % 3 == 0 ? 0.3f * float(i % 5) : 0.0f;
-    zx::sasdat04.atExposure[i] = i % 3 == 0 ? 0.0f : 0.1f * float(i % 7);
-    zx::solgb01.atBornRad[i] = 1.2f + 0.15f * float(i % 6);
-  }
-}
-
 struct Result {
   float eV = 0, eC = 0, eH = 0;
   std::vector<float> fV, fC, fH;
@@ -95,53 +80,38 @@ class NonBondTerms : public ::testing::Test {
   OutputCapture out;
 };
 
-TEST_F(NonBondTerms, ShortRangeForcesAreMinusGradientInEveryModel) {
+// One energy and its forces of a term's result.
+using Pick = float (*)(Result&, std::vector<float>&);
+float pickVdw(Result& r, std::vector<float>& g) { return g = r.fV, r.eV; }
+float pickCoul(Result& r, std::vector<float>& g) { return g = r.fC, r.eC; }
+
+// Checks F = −∇E of the picked part of term on the ASP 44 / LYS 48 fragment, in every
+// Coulomb model (the van der Waals part in model 0 only), outside the soft cores.
+void checkFragmentForces(Result (*term)(const std::vector<float>&), Pick pick, bool allModels) {
   fillAspLys();
   buildLists(3.2f, 9.0f, 3.0f, 15.0f, 2.6f);
   ASSERT_GT(zx::pair1234.nPairL14V[1] + zx::pair1234.nPairL14V[2], 0);
   const std::vector<float> x = recordXyz();
-  for (int model = 0; model <= 4; ++model) {
+  for (int model = 0; model <= (allModels ? 4 : 0); ++model) {
     SCOPED_TRACE(model);
-    setModel(model);
-    std::vector<float> f;
-    const float eC = checkForces(
-        [](const std::vector<float>& y, std::vector<float>& g) {
-          Result r = shortRange(y, 8.0f, 12.0f);
-          g = r.fC;
-          return r.eC;
-        },
-        x, f);
-    EXPECT_NE(eC, 0.0f);
-    if (model == 0) {
-      const float eV = checkForces(
-          [](const std::vector<float>& y, std::vector<float>& g) {
-            Result r = shortRange(y, 8.0f, 12.0f);
-            g = r.fV;
-            return r.eV;
-          },
-          x, f);
-      EXPECT_NE(eV, 0.0f);
-    }
-  }
-}
-
-TEST_F(NonBondTerms, LongRangeForcesAreMinusGradientInEveryModel) {
-  fillAspLys();
-  buildLists(3.2f, 9.0f, 3.0f, 15.0f, 2.6f);
-  const std::vector<float> x = recordXyz();
-  for (int model = 0; model <= 4; ++model) {
-    SCOPED_TRACE(model);
-    setModel(model);
+    setModel(model, 3, 5, 7, 6);
     std::vector<float> f;
     const float e = checkForces(
-        [](const std::vector<float>& y, std::vector<float>& g) {
-          Result r = longRange(y, 4.0f, 9.0f);
-          g = r.fC;
-          return r.eC;
+        [&](const std::vector<float>& y, std::vector<float>& g) {
+          Result r = term(y);
+          return pick(r, g);
         },
         x, f);
     EXPECT_NE(e, 0.0f);
   }
+}
+
+TEST_F(NonBondTerms, ForcesAreMinusGradientInEveryModelAndBothZones) {
+  auto r1 = [](const std::vector<float>& y) { return shortRange(y, 8.0f, 12.0f); };
+  auto r2 = [](const std::vector<float>& y) { return longRange(y, 4.0f, 9.0f); };
+  checkFragmentForces(r1, pickVdw, false);
+  checkFragmentForces(r1, pickCoul, true);
+  checkFragmentForces(r2, pickCoul, true);
 }
 
 // Two atoms, 1 at the origin and 2 at distance r along (2, −3, 6)/7: a carbon (q = 0.5)
@@ -174,7 +144,7 @@ double ljCO(double r) {
 }
 
 TEST_F(NonBondTerms, HandValuesAndScaledOneFourPairs) {
-  setModel(0);
+  setModel(0, 3, 5, 7, 6);
   const double r = 4.2, coul = 332.0 * 0.5 * -0.4 / r;
   struct Case {
     const char* what;
@@ -223,14 +193,14 @@ TEST_F(NonBondTerms, HandValuesAndScaledOneFourPairs) {
   // A model number outside 0-4 adds no Coulomb term.
   fillPair(float(r), 1, 2);
   listPair(1);
-  setModel(7);
+  setModel(7, 3, 5, 7, 6);
   res = shortRange(recordXyz(), 8.0f, 14.0f);
   EXPECT_NEAR(res.eV, ljCO(r), 1e-7);
   EXPECT_EQ(res.eC, 0.0f);
 }
 
 TEST_F(NonBondTerms, ZoneBordersAreTruncatedSquares) {
-  setModel(0);
+  setModel(0, 3, 5, 7, 6);
   // rcutV = 8.5: the border is d² = 72, not 72.25; the pair is in both lists.
   for (double d2 : {71.9, 72.1}) {
     SCOPED_TRACE(d2);
@@ -244,7 +214,7 @@ TEST_F(NonBondTerms, ZoneBordersAreTruncatedSquares) {
     EXPECT_EQ(d2 < 72.0 ? e2 : e1, 0.0f);
   }
   // Model 1 vanishes at r = rcutC (inside zone R2 when rcutC² is not a whole number).
-  setModel(1);
+  setModel(1, 3, 5, 7, 6);
   fillPair(12.3f, 1, 2);
   listPair(2);
   const Result at = longRange(recordXyz(), 8.0f, 12.3f);
@@ -260,7 +230,7 @@ TEST_F(NonBondTerms, ZoneBordersAreTruncatedSquares) {
 TEST_F(NonBondTerms, EveryCallOverwritesItsSlots) {
   fillAspLys();
   buildLists(3.2f, 9.0f, 3.0f, 15.0f, 2.6f);
-  setModel(2);
+  setModel(2, 3, 5, 7, 6);
   const std::vector<float> x = recordXyz();
   const Result a = shortRange(x, 8.0f, 12.0f), b = shortRange(x, 8.0f, 12.0f);
   EXPECT_EQ(a.eV, b.eV);
