@@ -20,24 +20,22 @@
 
 namespace zx {
 
-// S(p) and 1/p³ − rc1·rc2 at the evaluation point.
-struct CoulShift {
-  float s;   // S(p)
-  float ds;  // 1/p³ − rc1·rc2 = −S'(p)/p
-};
+// s = S(p) and ds = 1/p³ − rc1·rc2 = −S'(p)/p at the evaluation point p (p2 = p²).
 
-inline CoulShift coulShift(const SoftCorePoint& pt, float rc1, float rc2) {
-  const float ip = 1.0f / pt.p;
-  return CoulShift{ip + rc1 * (rc2 * pt.p2 - 3.0f) / 2.0f, ip * ip * ip - rc1 * rc2};
+inline void coulShift(float p, float p2, float rc1, float rc2, float& s, float& ds) {
+  const float ip = 1.0f / p;
+  s = ip + rc1 * (rc2 * p2 - 3.0f) / 2.0f;
+  ds = ip * ip * ip - rc1 * rc2;
 }
 
 inline void coulenforceij0sc(float d2, float r, const float* rij, float qi, float qj, float rsc,
                              float& e, float* f) {
   const float rs = softCoreRadius(rsc);
-  const SoftCorePoint pt = softCorePoint(d2, r, rs);
-  e = qi * qj / pt.p;
-  const float g = -e / pt.p2;
-  softCoreFinish(pt, r, rs, g, rij, e, f);
+  float p, p2;
+  const bool core = softCorePoint(d2, r, rs, p, p2);
+  e = qi * qj / p;
+  const float g = -e / p2;
+  softCoreFinish(core, r, rs, g, rij, e, f);
 }
 
 inline void coulenforceij0(float d2, float r, const float* rij, float qi, float qj, float& e,
@@ -48,12 +46,14 @@ inline void coulenforceij0(float d2, float r, const float* rij, float qi, float 
 inline void coulenforceij01sc(float rc1, float rc2, float d2, float r, const float* rij, float qi,
                               float qj, float rsc, float& e, float* f) {
   const float rs = softCoreRadius(rsc);
-  const SoftCorePoint pt = softCorePoint(d2, r, rs);
-  const CoulShift sh = coulShift(pt, rc1, rc2);
+  float p, p2;
+  const bool core = softCorePoint(d2, r, rs, p, p2);
+  float sh, dsh;
+  coulShift(p, p2, rc1, rc2, sh, dsh);
   const float qq = qi * qj;
-  e = qq * sh.s;
-  const float g = -qq * sh.ds;
-  softCoreFinish(pt, r, rs, g, rij, e, f);
+  e = qq * sh;
+  const float g = -qq * dsh;
+  softCoreFinish(core, r, rs, g, rij, e, f);
 }
 
 inline void coulenforceij01(float rc1, float rc2, float d2, float r, const float* rij, float qi,
@@ -64,12 +64,14 @@ inline void coulenforceij01(float rc1, float rc2, float d2, float r, const float
 inline void coulenforceij02sc(float eps, float rc1, float rc2, float d2, float r, const float* rij,
                               float qi, float qj, float rsc, float& e, float* f) {
   const float rs = softCoreRadius(rsc);
-  const SoftCorePoint pt = softCorePoint(d2, r, rs);
-  const CoulShift sh = coulShift(pt, rc1, rc2);
-  const float qq = qi * qj, epsr = eps * pt.p;
-  e = qq * sh.s / epsr;
-  const float g = -qq * sh.ds / epsr - e / pt.p2;
-  softCoreFinish(pt, r, rs, g, rij, e, f);
+  float p, p2;
+  const bool core = softCorePoint(d2, r, rs, p, p2);
+  float sh, dsh;
+  coulShift(p, p2, rc1, rc2, sh, dsh);
+  const float qq = qi * qj, epsr = eps * p;
+  e = qq * sh / epsr;
+  const float g = -qq * dsh / epsr - e / p2;
+  softCoreFinish(core, r, rs, g, rij, e, f);
 }
 
 inline void coulenforceij02(float eps, float rc1, float rc2, float d2, float r, const float* rij,
@@ -82,12 +84,14 @@ inline void coulenforceij03sc(float dielD, float dielDp, float rc1, float rc2, f
                               const float* rij, float qi, float qj, float rsc, float& e,
                               float* f) {
   const float rs = softCoreRadius(rsc);
-  const SoftCorePoint pt = softCorePoint(d2, r, rs);
-  const CoulShift sh = coulShift(pt, rc1, rc2);
+  float p, p2;
+  const bool core = softCorePoint(d2, r, rs, p, p2);
+  float sh, dsh;
+  coulShift(p, p2, rc1, rc2, sh, dsh);
   const float qq = qi * qj;
-  e = qq * sh.s / dielD;
-  const float g = (-qq * sh.ds - e * dielDp / pt.p) / dielD;
-  softCoreFinish(pt, r, rs, g, rij, e, f);
+  e = qq * sh / dielD;
+  const float g = (-qq * dsh - e * dielDp / p) / dielD;
+  softCoreFinish(core, r, rs, g, rij, e, f);
 }
 
 inline void coulenforceij03(float dielD, float dielDp, float rc1, float rc2, float d2, float r,

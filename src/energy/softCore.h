@@ -13,23 +13,21 @@ const float rscFixed = 1.2f;  // Å; the fixed-radius kernels' core and the fall
 // at r = 0, so it gets the fallback radius instead.
 inline float softCoreRadius(float rsc) { return rsc > 0.0f ? rsc : rscFixed; }
 
-// Where a kernel evaluates its formula: at r outside the core, at rsc inside.
-struct SoftCorePoint {
-  bool core;  // r <= rsc, or r not a number
-  float p;    // evaluation distance (Å)
-  float p2;   // its square (Å²)
-};
-
-inline SoftCorePoint softCorePoint(float d2, float r, float rs) {
+// Where a kernel evaluates its formula: at p = r outside the core, at p = rsc inside; p2 = p².
+// Returns whether the pair is in the core (r <= rsc, or r not a number). Plain scalars, not
+// a struct, so that the pair loops built on the kernels stay vectorisable.
+inline bool softCorePoint(float d2, float r, float rs, float& p, float& p2) {
   const bool core = !(r > rs);
-  return SoftCorePoint{core, core ? rs : r, core ? rs * rs : d2};
+  p = core ? rs : r;
+  p2 = core ? rs * rs : d2;
+  return core;
 }
 
-// Finishes a kernel from E and g evaluated at pt.p: tangent continuation inside the core,
+// Finishes a kernel from E and g evaluated at p: tangent continuation inside the core,
 // then F = g·rij (the force on atom i; rij = rj − ri, 1-based view).
-inline void softCoreFinish(const SoftCorePoint& pt, float r, float rs, float g, const float* rij,
-                           float& e, float* f) {
-  if (pt.core) e += (r - rs) * rs * g;
+inline void softCoreFinish(bool core, float r, float rs, float g, const float* rij, float& e,
+                           float* f) {
+  if (core) e += (r - rs) * rs * g;
   for (int k = 1; k <= 3; ++k) f[k] = g * rij[k];
 }
 

@@ -15,11 +15,12 @@ namespace zx {
 inline void vdwenforceijsc(float d2, float r, const float* rij, float A, float B, float rsc,
                            float& e, float* f) {
   const float rs = softCoreRadius(rsc);
-  const SoftCorePoint pt = softCorePoint(d2, r, rs);
-  const float p6 = pt.p2 * pt.p2 * pt.p2;
+  float p, p2;
+  const bool core = softCorePoint(d2, r, rs, p, p2);
+  const float p6 = p2 * p2 * p2;
   e = (A / p6 - B) / p6;
-  const float g = (B - 2.0f * A / p6) * 6.0f / (p6 * pt.p2);
-  softCoreFinish(pt, r, rs, g, rij, e, f);
+  const float g = (B - 2.0f * A / p6) * 6.0f / (p6 * p2);
+  softCoreFinish(core, r, rs, g, rij, e, f);
 }
 
 // The kernel's own core: half the distance of the 12-6 minimum, 0.5·(2A/B)^0.16667 (the

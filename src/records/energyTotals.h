@@ -1,11 +1,43 @@
-// Records of the energy totals, the force levels of dynamics and the compactness restraint
-// energy. Force arrays are (3, atomMAX), flat and 1-based (slot 0 unused), read through at3,
-// in kcal/(mol·Å) (minus the gradient); energies in kcal/mol.
+// Records of the energy terms: the unweighted short-range slots (enforcef1), the zone R1 to
+// R2 Coulomb slot (enforcef2), the totals of the last evaluation, the force levels of
+// dynamics and the compactness restraint energy. Every force array is (3, atomMAX), flat and
+// 1-based (slot 0 unused), read through at3, and holds the force −∂E/∂x of its term in
+// kcal/(mol·Å); energies are in kcal/mol.
 #pragma once
 #include "records/record.h"
 #include "records/xyzPDBsize.h"
 
 namespace zx {
+
+struct Enforcef1 {
+  float vbdefForce[3 * atomMAX + 1];
+  float eVbondDef;
+  float vAngdefForce[3 * atomMAX + 1];
+  float eVangDef;
+  float impDefForce[3 * atomMAX + 1];
+  float eImpDef;
+  float torsAngForce[3 * atomMAX + 1];
+  float eTorsDef;
+  float vdwForceR1[3 * atomMAX + 1];
+  float engVDWR1;
+  float coulForceR1[3 * atomMAX + 1];
+  float engCOULR1;
+  float eRstH1At;
+  float restr1AtForce[3 * atomMAX + 1];
+  float eRstHW1ML;
+  float restr1HWAtForce[3 * atomMAX + 1];
+  float eRstH2At;
+  float restrDistA2Force[3 * atomMAX + 1];
+  float engHb128;  // sum of the weighted triplet energies
+  float hBHxY128force[3 * atomMAX + 1];
+};
+ZX_RECORD(Enforcef1, enforcef1);
+
+struct Enforcef2 {
+  float coulForceR2[3 * atomMAX + 1];
+  float engCOULR2;
+};
+ZX_RECORD(Enforcef2, enforcef2);
 
 // Totals of the last evaluation.
 struct Enforceft {
@@ -40,9 +72,50 @@ struct Enforcef03 {
 };
 ZX_RECORD(Enforcef03, enforcef03);
 
+// Compactness wall: its energy and force.
 struct Compef02 {
   float eCompcEng;
+  float compactGeoForce[3 * atomMAX + 1];
 };
 ZX_RECORD(Compef02, compef02);
+
+// Slots of the solvation terms, filled by the solvation models and read by the force
+// drivers and the sums: Gaussian shell (with per-atom energies), generalized Born (with
+// per-atom energies), hydrophobic surface and water bridges.
+struct Enforcesolgs {
+  float eSolvGS;
+  float sEn[atomMAX + 1];
+  float atomSolFr[3 * atomMAX + 1];
+};
+ZX_RECORD(Enforcesolgs, enforcesolgs);
+
+struct Enforcegb01 {
+  float eSolvGBp;
+  float eSolvGBpAt[atomMAX + 1];
+  float bornPolzForceAt[3 * atomMAX + 1];
+};
+ZX_RECORD(Enforcegb01, enforcegb01);
+
+struct Enforcehpsol01 {
+  float eSolvCav;
+  float hpSoLEForce[3 * atomMAX + 1];
+};
+ZX_RECORD(Enforcehpsol01, enforcehpsol01);
+
+struct Enforcefwbrg01 {
+  float eSolvWbr;
+  float watBrgForce[3 * atomMAX + 1];
+};
+ZX_RECORD(Enforcefwbrg01, enforcefwbrg01);
+
+// The ligand-only terms of a ligand pass and their sums (kcal/mol).
+struct Ligmoleng {
+  float eVbondDefLG, eVangDefLG, eImpDefLG, eTorsDefLG, engVDWR1LG, engCOULR1LG, engCOULR2LG;
+  float eRstHW1MLLG, restr1EngLG;  // restraint energies of the ligand pass: always 0
+  float engSolvLG;                 // Gaussian-shell energy of the ligand
+  float eGeoDefLG, eGeoRstLG, engCOULLG, engPOTENTLG;
+  float hBHxYeng128Lg;
+};
+ZX_RECORD(Ligmoleng, ligmoleng);
 
 }  // namespace zx

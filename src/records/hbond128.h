@@ -1,6 +1,7 @@
 // Records of the hb128 hydrogen-bond term: donor-hydrogen and acceptor types and the
 // parameters of each (hydrogen type, acceptor type) pair, the per-atom hb128 type, the
-// triplet capacity and weights, the search cut-off and the angular constants.
+// current triplets with their parameters, energies, classes and weights, the search cut-off
+// and the angular constants.
 #pragma once
 #include "records/record.h"
 #include "records/xyzPDBsize.h"
@@ -37,13 +38,22 @@ struct Hb128_06 {
 };
 ZX_RECORD(Hb128_06, hb128_06);
 
+// The current triplets: atoms (Y acceptor, H hydrogen, X donor) of triplet k at
+// hbTripYHX[k][1..3], and its parameters (A, B, Rmin, Em) at hbTripPar[k][1..4].
 struct Hb128_03 {
   int nHBbondHxY;
   int nHBbondHxYMAX;
+  int hbTripYHX[nHb128TripMAX + 1][3 + 1];
 };
 ZX_RECORD(Hb128_03, hb128_03);
 
+struct Hb128_03b {
+  float hbTripPar[nHb128TripMAX + 1][4 + 1];  // A kcal·Å¹²/mol, B kcal·Å⁶/mol, Rmin Å, Em kcal/mol
+};
+ZX_RECORD(Hb128_03b, hb128_03b);
+
 struct Hb128_04 {
+  float eHB128[nHb128TripMAX + 1];  // weighted energy of each triplet, kcal/mol
   int hb128TypeList[nHb128TripMAX + 1];  // 1 backbone-backbone, 2 other
   float hB128WfList[nHb128TripMAX + 1];
   float hB128WfScaleALL;

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "energy/hb128Energy.h"
+#include "energy/hb128Triplets.h"
+#include "energyTestSupport.h"
+#include "nonBondFixture.h"
+#include "records/hbond128.h"
+#include "run/stop.h"
+
+namespace {
+
+using namespace zxtest;
+
+// One donor-hydrogen type (H) and two acceptor types (O, O2): pair (1,1) Rmin 1.9 Å,
+// Em 2.0 kcal/mol; pair (1,2) Rmin 1.8 Å, Em 1.5 kcal/mol.
+void fillHb128Par() {
+  zx::hb128_01.nHXhb128 = 1;
+  zx::hb128_01.nYYhb128 = 2;
+  const float rm[3] = {0, 1.9f, 1.8f}, em[3] = {0, 2.0f, 1.5f};
+  for (int p = 1; p <= 2; ++p) {
+    const float t = rm[p] * rm[p] * (rm[p] * rm[p] * rm[p] * rm[p]);
+    zx::hb128_02.hb128RmEm[p][1] = rm[p];
+    zx::hb128_02.hb128RmEm[p][2] = em[p];
+    zx::hb128_02.hb128AB[p][1] = t * (em[p] * t);
+    zx::hb128_02.hb128AB[p][2] = 2.0f * (em[p] * t);
+  }
+  zx::hm128_02b.hb128CosA0 = -1.0f;
+  zx::hm128_02b.hb128WidthA = 0.018f;
+}
+
+// Atoms given by name and position; hb128 type: "H" donor hydrogen, "O" acceptor 1, "OD1"
+// acceptor 2; the hydrogen's 1-2 partner is the atom named "N" unless noDonor.
+void fillTriplets(const std::vector<PdbAtom>& at, bool noDonor = false) {
+  fillAtoms(at, std::vector<float>(at.size(), 0.0f));
+  fillHb128Par();
+  int h = 0, n = 0;
+  for (int i = 1; i <= int(at.size()); ++i) {
+    const std::string& nm = at[size_t(i - 1)].name;
+    zx::hb128_06.hb128AtType[i] = nm == "H" ? 1 : nm == "O" ? 2 : nm == "OD1" ? 3 : 0;
+    if (nm == "H") h = i;
+    if (nm == "N") n = i;
+  }
+  for (int i = 1; i <= int(at.size()); ++i) {
+    zx::pair1234.startPairL12[i] = 1;
+    zx::pair1234.nPairL12[i] = 0;
+  }
+  if (!noDonor && h > 0 && n > 0) {
+    zx::pair1234.nPairL12[h] = 1;
+    zx::pair1234.pair12List[1] = n;
+  }
+  buildLists(0.5f, 9.0f, 0.0f, 0.0f, 0.0f);
+}
+
+int search(int capacity = zx::nHb128TripMAX) {
+  int n = -1;
+  zx::getHbTripletAll(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.natom, zx::moveatom.nmoveatom,
+                      zx::moveatom.moveAtomList, zx::pairlvdw.nbpairListV,
+                      zx::pairlvdw.startnbPairLV, zx::pairlvdw.nnbPairLV, 3.5f, capacity, n,
+                      zx::hb128_03.hbTripYHX, zx::hb128_04.hb128TypeList,
+                      zx::hb128_03b.hbTripPar);
+  zx::hb128_03.nHBbondHxY = n;
+  return n;
+}
+
+// O of ASP 44 ... H-N of LYS 48 in 1VII (1.95 Å, 170°), with the CA of LYS 48 and OD1 of
+// ASP 44 around.
+std::vector<PdbAtom> villinHbond() {
+  std::vector<PdbAtom> out;
+  for (const PdbAtom& a : readPdbAtoms(villinPdb()))
+    if ((a.res == 44 && (a.name == "O" || a.name == "OD1")) ||
+        (a.res == 48 && (a.name == "N" || a.name == "H" || a.name == "CA")))
+      out.push_back(a);
+  return out;
+}
+
+class Hb128Triplets : public ::testing::Test {
+ protected:
+  OutputCapture out;
+};
+
+TEST_F(Hb128Triplets, SearchFindsTheBackboneHbondAndItsClass) {
+  const std::vector<PdbAtom> at = villinHbond();  // O, OD1, N, CA, H
+  fillTriplets(at);
+  ASSERT_EQ(search(), 1);
+  const int* t = zx::hb128_03.hbTripYHX[1];
+  EXPECT_EQ(at[size_t(t[1] - 1)].name, "O");
+  EXPECT_EQ(at[size_t(t[2] - 1)].name, "H");
+  EXPECT_EQ(at[size_t(t[3] - 1)].name, "N");
+  EXPECT_EQ(zx::hb128_04.hb128TypeList[1], 1);
+  EXPECT_EQ(zx::hb128_03b.hbTripPar[1][1], zx::hb128_02.hb128AB[1][1]);
+  EXPECT_EQ(zx::hb128_03b.hbTripPar[1][2], zx::hb128_02.hb128AB[1][2]);
+  EXPECT_EQ(zx::hb128_03b.hbTripPar[1][3], 1.9f);
+  EXPECT_EQ(zx::hb128_03b.hbTripPar[1][4], 2.0f);
+  EXPECT_EQ(zx::hb128_03.hbTripYHX[2][1], 0);  // cleared behind the triplets
+  // An acceptor with another name (a side-chain oxygen) makes it class 2.
+  zx::pdbinfo2.atomName[t[1]] = "OXT";
+  search();
+  EXPECT_EQ(zx::hb128_04.hb128TypeList[1], 2);
+  // Weights by class.
+  zx::setHb128TripWeights(1.5f, 0.75f);
+  EXPECT_EQ(zx::hb128_04.hB128WfList[1], 0.75f);
+}
+
+// H at the origin, its donor N 1.01 Å along −x, the acceptor O at distance d at angle θ.
+std::vector<PdbAtom> tripletAt(float d, float thetaDeg) {
+  const float t = thetaDeg * 3.14159265f / 180.0f;
+  return {{"O", 1, -d * std::cos(t), d * std::sin(t), 0.0f},
+          {"H", 2, 0.0f, 0.0f, 0.0f},
+          {"N", 2, -1.01f, 0.0f, 0.0f}};
+}
+
+TEST_F(Hb128Triplets, SearchDistanceAndMissingDonor) {
+  fillTriplets(tripletAt(3.49f, 180.0f));
+  EXPECT_EQ(search(), 1);
+  fillTriplets(tripletAt(3.5f, 180.0f));
+  EXPECT_EQ(search(), 0);
+  // A hydrogen without a bonded partner forms no triplet: one warning per search, however
+  // many acceptors it meets.
+  std::vector<PdbAtom> two = tripletAt(2.0f, 170.0f);
+  two.push_back({"O", 3, 0.0f, 2.5f, 0.0f});
+  fillTriplets(two, true);
+  EXPECT_EQ(search(), 0);
+  int warnings = 0;
+  for (const std::string& rec : out.log())
+    if (rec.find("WARNING!") != std::string::npos) ++warnings;
+  EXPECT_EQ(warnings, 1);
+  search();
+  warnings = 0;
+  for (const std::string& rec : out.log())
+    if (rec.find("WARNING!") != std::string::npos) ++warnings;
+  EXPECT_EQ(warnings, 2);
+}
+
+TEST_F(Hb128Triplets, TooManyTripletsStopTheRun) {
+  std::vector<PdbAtom> two = tripletAt(2.0f, 170.0f);
+  two.push_back({"O", 3, 0.0f, 2.5f, 0.0f});
+  fillTriplets(two);
+  EXPECT_EQ(search(2), 2);
+  try {
+    search(1);
+    ADD_FAILURE() << "no stop";
+  } catch (const zx::RunStop& s) {
+    EXPECT_EQ(s.status, zx::exitFatal);
+  }
+  EXPECT_EQ(out.log().back(), "getHb128TrpletAll: ERROR! nHBbondHxYMAX is small !");
+}
+
+// The weighted triplet term over the current triplets, at x.
+float hbTerm(const std::vector<float>& x, std::vector<float>& f, bool clearAll = true) {
+  float e;
+  f.assign(x.size(), 3.0f);
+  zx::hb128TripletsEforce(x.data(), zx::pdbinfo3a.natom, clearAll, e, f.data());
+  f[0] = 0.0f;
+  return e;
+}
+
+TEST_F(Hb128Triplets, WeightedEnergyAtTheOptimumAndBent) {
+  fillTriplets(tripletAt(1.9f, 180.0f));
+  ASSERT_EQ(search(), 1);
+  zx::setHb128TripWeights(1.5f, 1.0f);
+  std::vector<float> f;
+  // At the optimum: −Em·w, no force.
+  EXPECT_NEAR(hbTerm(recordXyz(), f), -3.0, 1e-6);
+  for (size_t k = 1; k < f.size(); ++k) EXPECT_NEAR(f[k], 0.0f, 1e-5);
+  EXPECT_NEAR(zx::hb128_04.eHB128[1], -3.0, 1e-6);
+  // Bent to 150° at 2.5 Å: w times the kernel's energy, and the forces are −∇E.
+  fillTriplets(tripletAt(2.5f, 150.0f));
+  search();
+  zx::setHb128TripWeights(1.5f, 1.0f);
+  const float e = checkForces([](const std::vector<float>& y,
+                                 std::vector<float>& g) { return hbTerm(y, g); },
+                              recordXyz(), f);
+  EXPECT_NEAR(e, 1.5 * -0.256964537, 5e-6);
+  // The real villin H-bond, bent to 170°.
+  fillTriplets(villinHbond());
+  search();
+  zx::setHb128TripWeights(1.0f, 1.0f);
+  EXPECT_LT(checkForces([](const std::vector<float>& y,
+                           std::vector<float>& g) { return hbTerm(y, g); },
+                        recordXyz(), f),
+            -1.0f);
+  // Clearing: all slots, or only those of the current triplets.
+  zx::hb128_04.eHB128[2] = 9.0f;
+  hbTerm(recordXyz(), f, false);
+  EXPECT_EQ(zx::hb128_04.eHB128[2], 9.0f);
+  hbTerm(recordXyz(), f, true);
+  EXPECT_EQ(zx::hb128_04.eHB128[2], 0.0f);
+}
+
+}  // namespace
