@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "energyTestSupport.h"
+#include "../testutil/pdbAtoms.h"
 #include "model/ffMassVdw.h"
 #include "records/ffParam.h"
 #include "records/pair1234array.h"
@@ -16,41 +17,25 @@
 #include "records/runOptions.h"
 #include "records/sasDataSiz.h"
 #include "records/xyzPDBinfo.h"
-#include "run/editfmt.h"
-#include "run/units.h"
 
 namespace zxtest {
 
-// One atom of a PDB file.
-struct PdbAtom {
+// One atom of the fixture: its trimmed name, residue number and coordinates.
+struct FixAtom {
   std::string name;
   int res;
   float x, y, z;
 };
 
-inline std::vector<PdbAtom> readPdbAtoms(const std::string& file) {
-  const int unit = 71;
-  zx::openUnit(unit, file, "old");
-  std::vector<PdbAtom> atoms;
-  for (std::string line; zx::readLine(unit, line);) {
-    if (line.compare(0, 6, "ATOM  ") != 0) continue;
-    zx::Text<6> tag;
-    zx::Text<4> name, resName;
-    zx::Text<1> chain;
-    int serial, res;
-    float x, y, z;
-    zx::readFmtRec(unit, line, "(A6,I5,1X,A4,1X,A3,1X,A1,I4,4X,3F8.3)", tag, serial, name,
-                   resName, chain, res, x, y, z);
-    std::string n = name.str();
-    n.erase(0, n.find_first_not_of(' '));
-    atoms.push_back({n, res, x, y, z});
+// The atoms of the villin headpiece (1VII) in file order.
+inline std::vector<FixAtom> villinAtoms() {
+  std::vector<FixAtom> atoms;
+  for (const PdbAtom& a : readPdbAtoms("1vii.pdb")) {
+    std::string name = a.name.str();
+    name.erase(0, name.find_first_not_of(' '));
+    atoms.push_back({name, a.resNo, a.x, a.y, a.z});
   }
-  zx::closeUnit(unit);
   return atoms;
-}
-
-inline std::string villinPdb() {
-  return std::string(ZEPHALIX_SOURCE_DIR) + "/tests/data/pdb/1vii.pdb";
 }
 
 // VDW types by element (C, N, O, polar H, other H): R Å, ε kcal/mol, amber-like.
@@ -76,12 +61,12 @@ inline void fillVdwTable() {
 
 // The system in the records: atoms, charges q, all moving except those listed as fixed.
 // Backbone atoms are in block "BACK", side-chain atoms in "SIDE".
-inline void fillAtoms(const std::vector<PdbAtom>& at, const std::vector<float>& q,
+inline void fillAtoms(const std::vector<FixAtom>& at, const std::vector<float>& q,
                       const std::vector<int>& fixed = {}) {
   zx::pdbinfo3a.natom = int(at.size());
   zx::moveatom.nmoveatom = 0;
   for (int i = 1; i <= int(at.size()); ++i) {
-    const PdbAtom& a = at[size_t(i - 1)];
+    const FixAtom& a = at[size_t(i - 1)];
     float* x = zx::at3(zx::pdbinfo4.atomXYZ, i);
     x[1] = a.x, x[2] = a.y, x[3] = a.z;
     zx::pdbinfo3a.atomCharge[i] = q[size_t(i - 1)];

@@ -33,7 +33,7 @@ void fillHb128Par() {
 
 // Atoms given by name and position; hb128 type: "H" donor hydrogen, "O" acceptor 1, "OD1"
 // acceptor 2; the hydrogen's 1-2 partner is the atom named "N" unless noDonor.
-void fillTriplets(const std::vector<PdbAtom>& at, bool noDonor = false) {
+void fillTriplets(const std::vector<FixAtom>& at, bool noDonor = false) {
   fillAtoms(at, std::vector<float>(at.size(), 0.0f));
   fillHb128Par();
   int h = 0, n = 0;
@@ -67,9 +67,9 @@ int search(int capacity = zx::nHb128TripMAX) {
 
 // O of ASP 44 ... H-N of LYS 48 in 1VII (1.95 Å, 170°), with the CA of LYS 48 and OD1 of
 // ASP 44 around.
-std::vector<PdbAtom> villinHbond() {
-  std::vector<PdbAtom> out;
-  for (const PdbAtom& a : readPdbAtoms(villinPdb()))
+std::vector<FixAtom> villinHbond() {
+  std::vector<FixAtom> out;
+  for (const FixAtom& a : villinAtoms())
     if ((a.res == 44 && (a.name == "O" || a.name == "OD1")) ||
         (a.res == 48 && (a.name == "N" || a.name == "H" || a.name == "CA")))
       out.push_back(a);
@@ -82,7 +82,7 @@ class Hb128Triplets : public ::testing::Test {
 };
 
 TEST_F(Hb128Triplets, SearchFindsTheBackboneHbondAndItsClass) {
-  const std::vector<PdbAtom> at = villinHbond();  // O, OD1, N, CA, H
+  const std::vector<FixAtom> at = villinHbond();  // O, OD1, N, CA, H
   fillTriplets(at);
   ASSERT_EQ(search(), 1);
   const int* t = zx::hb128_03.hbTripYHX[1];
@@ -105,7 +105,7 @@ TEST_F(Hb128Triplets, SearchFindsTheBackboneHbondAndItsClass) {
 }
 
 // H at the origin, its donor N 1.01 Å along −x, the acceptor O at distance d at angle θ.
-std::vector<PdbAtom> tripletAt(float d, float thetaDeg) {
+std::vector<FixAtom> tripletAt(float d, float thetaDeg) {
   const float t = thetaDeg * 3.14159265f / 180.0f;
   return {{"O", 1, -d * std::cos(t), d * std::sin(t), 0.0f},
           {"H", 2, 0.0f, 0.0f, 0.0f},
@@ -119,7 +119,7 @@ TEST_F(Hb128Triplets, SearchDistanceAndMissingDonor) {
   EXPECT_EQ(search(), 0);
   // A hydrogen without a bonded partner forms no triplet: one warning per search, however
   // many acceptors it meets.
-  std::vector<PdbAtom> two = tripletAt(2.0f, 170.0f);
+  std::vector<FixAtom> two = tripletAt(2.0f, 170.0f);
   two.push_back({"O", 3, 0.0f, 2.5f, 0.0f});
   fillTriplets(two, true);
   EXPECT_EQ(search(), 0);
@@ -135,7 +135,7 @@ TEST_F(Hb128Triplets, SearchDistanceAndMissingDonor) {
 }
 
 TEST_F(Hb128Triplets, TooManyTripletsStopTheRun) {
-  std::vector<PdbAtom> two = tripletAt(2.0f, 170.0f);
+  std::vector<FixAtom> two = tripletAt(2.0f, 170.0f);
   two.push_back({"O", 3, 0.0f, 2.5f, 0.0f});
   fillTriplets(two);
   EXPECT_EQ(search(2), 2);

@@ -146,7 +146,7 @@ void plainLongRange(int model, float rcutV, float rcutC, float& eC, std::vector<
 
 TEST(NonBondPlain, SameBitsAsOnePairAtATime) {
   OutputCapture out;
-  const std::vector<PdbAtom> atoms = readPdbAtoms(villinPdb());
+  const std::vector<FixAtom> atoms = villinAtoms();
   std::vector<float> q;
   for (size_t k = 0; k < atoms.size(); ++k)  // every seventh atom uncharged
     q.push_back(k % 7 == 3 ? 0.0f : 0.6f * std::sin(1.3f * float(k)));

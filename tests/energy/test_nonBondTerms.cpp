@@ -30,13 +30,13 @@ float chargeOf(const std::string& n) {
 
 // ASP 44 whole and the backbone of LYS 48 (N, H, CA, C, O); the O of LYS 48 is fixed.
 void fillAspLys() {
-  std::vector<PdbAtom> frag;
-  for (const PdbAtom& a : readPdbAtoms(villinPdb()))
+  std::vector<FixAtom> frag;
+  for (const FixAtom& a : villinAtoms())
     if (a.res == 44 || (a.res == 48 && (a.name == "N" || a.name == "H" || a.name == "CA" ||
                                         a.name == "C" || a.name == "O")))
       frag.push_back(a);
   std::vector<float> q;
-  for (const PdbAtom& a : frag) q.push_back(chargeOf(a.name));
+  for (const FixAtom& a : frag) q.push_back(chargeOf(a.name));
   fillAtoms(frag, q, {int(frag.size())});
 }
 
@@ -119,7 +119,7 @@ TEST_F(NonBondTerms, ForcesAreMinusGradientInEveryModelAndBothZones) {
 void fillPair(float r, int res1, int res2, float q1 = 0.5f, float q2 = -0.4f) {
   float rij[4], d2;
   alongAxis(r, rij, d2);
-  std::vector<PdbAtom> at = {{"CB", res1, 0.0f, 0.0f, 0.0f}, {"OG", res2, rij[1], rij[2], rij[3]}};
+  std::vector<FixAtom> at = {{"CB", res1, 0.0f, 0.0f, 0.0f}, {"OG", res2, rij[1], rij[2], rij[3]}};
   fillAtoms(at, {q1, q2});
 }
 
