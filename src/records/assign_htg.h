@@ -2,6 +2,7 @@
 // each record, and the link from every work-set atom to its record.
 #pragma once
 #include "records/record.h"
+#include "records/xyzPDBsize.h"
 
 namespace zx {
 
@@ -29,5 +30,22 @@ struct Htg_atmlink {
   int nlineHtag_tb[nHtagLinkMAX + 1];  // record of each work-set atom, 0 when none
 };
 ZX_RECORD(Htg_atmlink, htg_atmlink);
+
+// The completed list of hydrogen placement: every atom of the work set followed by the
+// hydrogens placed on it.
+struct Addhat01 {
+  int natm_h;
+  int nres_h;
+  Text<6> head_h[atomMAX + 1];
+  Text<4> atomName_h[atomMAX + 1];
+  Text<4> resName_h[atomMAX + 1];
+  int resNumb_h[atomMAX + 1];
+  Text<1> atomChain_h[atomMAX + 1];
+  double atomXYZ_h[3 * (atomMAX + 1)];  // at3(atomXYZ_h, i)[1..3], Å
+  int startAtInRes_h[nresMAX + 2];
+  int stopAtInRes_h[nresMAX + 2];
+  Text<4> resNameRes_h[nresMAX + 1];
+};
+ZX_RECORD(Addhat01, addhat01);
 
 }  // namespace zx
