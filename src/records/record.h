@@ -17,7 +17,7 @@ struct Text {
   Text(const char* s) { set(s); }       // NOLINT
   void set(std::string_view s) {
     const size_t n = s.size() < size_t(N) ? s.size() : size_t(N);
-    std::memcpy(c, s.data(), n);
+    if (n > 0) std::memcpy(c, s.data(), n);  // an empty view may have no data
     std::memset(c + n, ' ', N - n);
   }
   void blank() { std::memset(c, ' ', N); }

@@ -1,14 +1,117 @@
-// ZephALIX_main: the fixed run sequence of the program.
+// ZephALIX_main: the fixed run sequence of the program. Stages of the later subsystems are
+// called here as they are built; the marked places name the routine that goes there.
+#include "run/mainProgram.h"
+
+#include "records/energyTotals.h"
+#include "records/ligInfo.h"
+#include "records/pairLists.h"
+#include "records/restrDistA2.h"
+#include "records/runOptions.h"
+#include "run/argLine.h"
+#include "run/inputPar.h"
 #include "run/program.h"
 #include "run/status.h"
 #include "run/stop.h"
 
 namespace zx {
 
+void checkSAstageCount() {
+  if (saprot.nSAstep <= nSAstepMAX) return;
+  writeLog("ERROR!!: nSAstep .gt. nSAstepMAX!!");
+  writeStatus(1, " simulated annealing starts ...");
+  writeErrorRecord(" (-sa saProtocol file) has too many stages ! ");
+  stopFatal();
+}
+
 void ZephALIX_main() {
+  const OptionPar& o = option_par;
+
+  // 1-3: units, command line and run log, status records, parameter file.
   initUnitTable();
+  getArgLine();
   initStatusRecords();
   writeStatusFirst();
+  writeLog("ZephALIX (by Qorvandelmire): START: ");
+  writeLog("");
+  inputMDSApar();
+
+  // 4-7: molecule, first topology, moving atoms.
+  // initMolecTopSeq01(); writeStatus(status02.statusIncTopo, " made molec topology ...");
+  // initSwap01(pdbinfo3a.natom, pdbinfo4.atomXYZ, pdbinfo5.atomXYZstart);
+  // initLoopMoveAtList(loopinfo.nMoveLoop, loopinfo.moveLoopList, option_par);
+  restr1rhw02.nRestr1RHWSegMAX = nRestrSegMAX;
+  // readRestr1ResHW(0, restr1rhw00.harmRes1RsFile, restr1rhw02.nRestr1RHWSegMAX, ...);
+
+  // 8-12: solvent shells, bonded lists, bridging waters, generalized Born.
+  // if (o.OPT_coIonShell == 1): status +1 " made Ion solvation shell ..", ionShellSAS03
+  // if (o.OPT_SolvateExWat == 1): solvateMoL01 with its log and status records
+  // initMolecTopSeq02(); writeStatus(status02.statusIncTopo, " made solvated molec topology ..");
+  // if (o.OPT_SolvWbrg == 1): solvateMoL03, getWatBrgForceSAS03, getHPolvForceSAS03, ...
+  // if (o.OPT_SolvGBorn == 1): initBornRadSAS, getBornPolzEforce, status " init GenBorn ..."
+
+  // 13-14: ligand, force-field parameters.
+  liginfo03.nAtomInLig = 0;
+  lignbondvl.ncallNBPLLig = 0;
+  // if (o.OPT_LigRes == 1): readLigInf, initLigAtList, initLigFlag1234, wrAtXYZinLigLoc
+  // initFFieldParam(); writeStatus(status02.statusIncFF, " init ForceField parameters ..");
+
+  // 15: restraint definitions.
+  restr1inf01.nRestr1atom = 0;
+  // if (o.OPT_harmAt1PosRst == 1): readRestr1AtInf, initRestr1AtList
+  restr1hw01.nRestr1HWatom = 0;
+  // if (o.OPT_HW1MolPosRst == 1): readRestr1MolHW, initRestr1MHWAtList
+  if (o.OPT_harmRes1PosRst == 1 && o.OPT_SolvateExWat == 0) restr1rhw02.nRestr1RHWSeg = 0;
+  // if (o.OPT_harmRes1PosRst == 1): readRestr1ResHW(1, ...)
+  // if (o.OPT_SolvateExWat == 1 || o.OPT_harmRes1PosRst == 1): initRestr1RHWAtList
+  restrdista21.nRestrDistA2 = 0;
+  // if (o.OPT_restrDistA2 == 1): readRestrDistA2 and its listing on the log
+
+  // 16-17: rigid bodies, Gaussian-shell solvation.
+  // if (o.OPT_RigidBodyMd == 1 || o.OPT_RigidBodyCADist == 1): readRigBodyRes, initRigBodyAtList
+  // if (o.OPT_RigidBodyCADist == 1): initRigBodyCA2List
+  // if (o.OPT_SolvGS == 1): initSolvatGSmod, status " init Gauss Shell solvation model .."
+
+  // 18: single energy of the start structure.
+  if (o.OPT_engCalc == 1 && o.OPT_mdRestart == 0) {
+    enforcewf.fcall = 0;
+    pairlvdw.ncallNBPL = 0;
+    // copy pdbinfo4 to pdbinfoopt; engOptFunct(..., 1, 1) with its log and status records;
+    // copy pdbinfo4 to mdatxyz; printHb128EngForces; the output tail
+  }
+
+  // 19: minimisation.
+  if (o.OPT_engOptim == 1 && o.OPT_mdRestart == 0) {
+    enforcewf.fcall = 0;
+    pairlvdw.ncallNBPL = 0;
+    // copy pdbinfo4 to pdbinfoopt; engopt2.nOptXYZ = 3 * moveatom.nmoveatom; flatcher_Optim
+    // with its log and status records; copies back; printHb128EngForces; the output tail
+  }
+
+  // 20: dynamics call flags.
+  filedat10.nRecPdb = 0;
+  mdrungv.nstepTotal = 0;
+  mdrungv.nstep = 0;
+  mdrungv.openTraFile = 1;
+  mdrungv.writeTraFile = 1;
+  mdrungv.closeTraFile = 0;
+
+  // 21: dynamics, then annealing.
+  if (o.OPT_doZOvu == 1) {
+    // restart banner when OPT_mdRestart; initMDStart(enforceft.tempT0); status +statusIncMD;
+    // initRigBodyMDStart when OPT_RigidBodyMd; mdRun(...); copy mdatxyz to pdbinfo4; ...
+    if (o.OPT_VOVO == 1) {
+      checkSAstageCount();
+      // simAnnealing(saprot.nSAstep, saprot.nSAparMX, saprot.SAprotcol); status +1
+    }
+    // copy mdatxyz to pdbinfo4; printHb128EngForces; the output tail
+  }
+
+  // 22: essential-mode analysis and free-energy table.
+  // if (o.OPT_EssModeAnalys == 1): mdModeAnalys01 with its log records; then, if
+  // o.OPT_FreeEnergy == 1, mdFreeEnergy01
+
+  // 23: the end of the run.
+  writeLog(" zephALIX is successivelly finished !");
   writeStatus(1, " zephALIX is successivelly finished !");
   stopRun();
 }

@@ -8,9 +8,10 @@ std::vector<std::string> words_;
 }
 
 const std::vector<std::string>& commandLineWords() { return words_; }
+void setCommandLineWords(const std::vector<std::string>& words) { words_ = words; }
 
 int runProgram(const std::vector<std::string>& words) {
-  words_ = words;
+  setCommandLineWords(words);
   return runGuarded(ZephALIX_main);
 }
 

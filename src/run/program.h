@@ -10,6 +10,8 @@ namespace zx {
 int runProgram(int argc, char** argv);
 int runProgram(const std::vector<std::string>& words);
 const std::vector<std::string>& commandLineWords();
+// Sets the words getArgLine reads, for tests that run the stage alone.
+void setCommandLineWords(const std::vector<std::string>& words);
 
 void ZephALIX_main();
 

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "run/program.h"
 #include "records/record.h"
+#include "run/program.h"
+#include "runFixture.h"
 
-TEST(Program, StopsCleanly) {
+class Program : public zxtest::RunControlTest {};
+
+TEST_F(Program, StopsCleanly) {
+  zxtest::put("ZovuPar.inp", "");
+  testing::internal::CaptureStdout();
   EXPECT_EQ(zx::runProgram(std::vector<std::string>{}), 0);
+  testing::internal::GetCapturedStdout();
   EXPECT_GT(zx::registeredRecordCount(), 0);
 }

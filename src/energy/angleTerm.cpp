@@ -1,0 +1,89 @@
+#include "energy/angleTerm.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "energy/bondedTerm.h"
+#include "energy/termWarnings.h"
+#include "run/status.h"
+
+namespace zx {
+
+namespace {
+
+[[gnu::cold, gnu::noinline]] void warnAngleZeroArm(float d1, float d3, const float* x1,
+                                                   const float* x2, const float* x3) {
+  writeLog("vangdefenforce: WARNING! dij,dkj = zero:", d1, d3);
+  logTermAtoms({x1, x2, x3});
+}
+
+}  // namespace
+
+void vangldefenf(const float* x1, const float* x2, const float* x3, const float* par, float& e,
+                 float* f1, float* f2, float* f3) {
+  float r1[4], r3[4], d1 = 0.0f, d3 = 0.0f;
+  for (int k = 1; k <= 3; ++k) {
+    r1[k] = x1[k] - x2[k];
+    r3[k] = x3[k] - x2[k];
+    d1 += r1[k] * r1[k];
+    d3 += r3[k] * r3[k];
+  }
+  d1 = std::sqrt(d1);
+  d3 = std::sqrt(d3);
+  if (d1 == 0.0f || d3 == 0.0f) {
+    warnAngleZeroArm(d1, d3, x1, x2, x3);
+    e = 0.0f;
+    for (int k = 1; k <= 3; ++k) f1[k] = f2[k] = f3[k] = 0.0f;
+    return;
+  }
+  float u1[4], u3[4], c = 0.0f;
+  for (int k = 1; k <= 3; ++k) {
+    u1[k] = r1[k] / d1;
+    u3[k] = r3[k] / d3;
+    c += u1[k] * u3[k];
+  }
+  c = std::clamp(c, -1.0f, 1.0f);  // a straight triplet may round past −1
+  const float dl = c - par[2];
+  e = 0.5f * par[1] * dl * dl;
+  const float g1 = par[1] * dl / d1, g3 = par[1] * dl / d3;
+  for (int k = 1; k <= 3; ++k) {
+    f1[k] = -g1 * (u3[k] - c * u1[k]);
+    f3[k] = -g3 * (u1[k] - c * u3[k]);
+    f2[k] = -f1[k] - f3[k];
+  }
+}
+
+namespace {
+
+template <class Take>
+void angleSum(const float* xyz, int natom, const int* list, int n, const float* angPar, float& e,
+              float* f, Take take) {
+  clearTerm(natom, e, f);
+  for (int a = 1; a <= n; ++a) {
+    if (!take(a)) continue;
+    const int i = list[3 * a - 2], j = list[3 * a - 1], k = list[3 * a];
+    float ea, f1[4], f2[4], f3[4];
+    vangldefenf(at3(xyz, i), at3(xyz, j), at3(xyz, k), angPar + 2 * a - 2, ea, f1, f2, f3);
+    e += ea;
+    addForce(f, i, f1);
+    addForce(f, j, f2);
+    addForce(f, k, f3);
+  }
+}
+
+}  // namespace
+
+void allAtVangEforce(const float* xyz, int natom, const int* trip123List, int nTrip123,
+                     const float* angPar, float& e, float* f) {
+  angleSum(xyz, natom, trip123List, nTrip123, angPar, e, f, TakeAll{});
+}
+
+void allAtVangEforceLig(const float* xyz, int ligSelFlag, const int* trip123LigFlag, int natom,
+                        const int* trip123List, int nTrip123, const float* angPar, float& e,
+                        float* f) {
+  withLigandSelection(ligSelFlag, trip123LigFlag, [&](auto take) {
+    angleSum(xyz, natom, trip123List, nTrip123, angPar, e, f, take);
+  });
+}
+
+}  // namespace zx

@@ -1,0 +1,96 @@
+#include "energy/improperTerm.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "energy/bondedTerm.h"
+#include "energy/termWarnings.h"
+#include "math/vector3.h"
+#include "run/status.h"
+
+namespace zx {
+
+namespace {
+
+const float mnMin = 0.1f;  // Å⁴ for |m|·|n|, and the bound of |m|² and |n|²
+
+[[gnu::cold, gnu::noinline]] void warnImpDkj() {
+  writeLog("impAnglenf: WARNING!! dkj=zero, return ZERO force!");
+}
+
+[[gnu::cold, gnu::noinline]] void warnImpPlane(float mn, float m2, float n2, const float* x1,
+                                               const float* x2, const float* x3,
+                                               const float* x4) {
+  writeLog("impAnglenf: WARNING!! dmjnk1,dmj,dnk=zero, return ZERO force!", mn, m2, n2);
+  logTermAtoms({x1, x2, x3, x4});
+}
+
+}  // namespace
+
+void imprtorsanglenf(const float* x1, const float* x2, const float* x3, const float* x4,
+                     const float* par, float& e, float* f1, float* f2, float* f3, float* f4,
+                     int& errFlag) {
+  DihedralArms a;
+  if (!dihedralStart(x1, x2, x3, x4, e, f1, f2, f3, f4, errFlag, a)) {
+    warnImpDkj();
+    return;
+  }
+  float m[4], n[4];
+  vectorp(a.dij, a.dkj, m);
+  vectorp(a.dkj, a.dkl, n);
+  const float s = dot3(a.dij, n) >= 0.0f ? 1.0f : -1.0f;
+  const float m2 = dot3(m, m), n2 = dot3(n, n);
+  const float mn = std::sqrt(m2) * std::sqrt(n2);
+  if (mn <= mnMin || m2 <= mnMin || n2 <= mnMin) {
+    warnImpPlane(mn, m2, n2, x1, x2, x3, x4);
+    errFlag = 1;
+    return;
+  }
+  const float c = std::clamp(dot3(m, n) / mn, -1.0f, 1.0f);
+  const float xi = s * std::acos(-c);
+  const float dl = xi - par[2];
+  e = 0.5f * par[1] * dl * dl;
+  const float dkj = std::sqrt(a.dkj2);
+  const float g1 = par[1] * dl * (dkj / m2), g4 = -par[1] * dl * (dkj / n2);
+  for (int k = 1; k <= 3; ++k) {
+    f1[k] = g1 * m[k];
+    f4[k] = g4 * n[k];
+  }
+  spreadDihedralForce(a.p, a.q, f1, f4, f2, f3);
+}
+
+namespace {
+
+[[gnu::cold, gnu::noinline]] void reportImproper(int unit, const int* at) {
+  writeFree(unit, "WARNING imprtorsanglenf ERROR! ");
+  writeFree(unit, "atom 1,2,3,4:", at[1], at[2], at[3], at[4]);
+}
+
+template <class Take>
+void improperSum(const float* xyz, int natom, const int* list, int n, const float* impPar,
+                 float& e, float* f, int warnUnit, Take take) {
+  quartetSum(natom, list, n, e, f, take,
+             [&](int m, const int* at, float& em, float* f1, float* f2, float* f3, float* f4) {
+               int errFlag;
+               imprtorsanglenf(at3(xyz, at[1]), at3(xyz, at[2]), at3(xyz, at[3]),
+                               at3(xyz, at[4]), impPar + 2 * m - 2, em, f1, f2, f3, f4, errFlag);
+               if (errFlag == 1) reportImproper(warnUnit, at);
+             });
+}
+
+}  // namespace
+
+void allAtImpTEforce(const float* xyz, int natom, const int* quarImp1234L, int nImp1234,
+                     const float* impPar, float& e, float* f) {
+  improperSum(xyz, natom, quarImp1234L, nImp1234, impPar, e, f, kanal00.kanalRunOut, TakeAll{});
+}
+
+void allAtImpTEforceLig(const float* xyz, int ligSelFlag, const int* qImp1234LigFlag, int natom,
+                        const int* quarImp1234L, int nImp1234, const float* impPar, float& e,
+                        float* f) {
+  withLigandSelection(ligSelFlag, qImp1234LigFlag, [&](auto take) {
+    improperSum(xyz, natom, quarImp1234L, nImp1234, impPar, e, f, kanal00.kanalStdOut, take);
+  });
+}
+
+}  // namespace zx

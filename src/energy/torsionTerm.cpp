@@ -1,0 +1,123 @@
+#include "energy/torsionTerm.h"
+
+#include <cmath>
+
+#include "energy/bondedTerm.h"
+#include "run/status.h"
+
+namespace zx {
+
+namespace {
+
+const float perpMin = 0.1f;  // Å: an outer bond (nearly) along the middle bond
+
+const char* const fmtTorsQuartet = "(a10,i6,1x,a8,4i6)";
+const char* const fmtTorsAtom = "(a8,3f12.3)";
+
+[[gnu::cold, gnu::noinline]] void warnTorsDkj() {
+  writeLog("torsanglenf: WARNING!! dkj=zero, return ZERO force!");
+}
+
+[[gnu::cold, gnu::noinline]] void warnTorsPerp(float dm, float dn) {
+  writeLog("torsanglenf: WARNING!! dim,dln=zero, return ZERO force!", dm, dn);
+}
+
+// Chebyshev polynomial Tn(c) and its derivative, n = 1..4.
+inline void chebT(int n, float c, float& t, float& dt) {
+  const float c2 = c * c;
+  switch (n) {
+    case 1: t = c; dt = 1.0f; break;
+    case 2: t = 2.0f * c2 - 1.0f; dt = 4.0f * c; break;
+    case 3: t = (4.0f * c2 - 3.0f) * c; dt = 12.0f * c2 - 3.0f; break;
+    default: t = (8.0f * c2 - 8.0f) * c2 + 1.0f; dt = (32.0f * c2 - 16.0f) * c; break;
+  }
+}
+
+}  // namespace
+
+void torsanglenf(const float* x1, const float* x2, const float* x3, const float* x4, int nTerm,
+                 const float* par, float& e, float* f1, float* f2, float* f3, float* f4,
+                 int& errFlag) {
+  DihedralArms a;
+  if (!dihedralStart(x1, x2, x3, x4, e, f1, f2, f3, f4, errFlag, a)) {
+    warnTorsDkj();
+    return;
+  }
+  float m[4], n[4];
+  for (int k = 1; k <= 3; ++k) {
+    m[k] = a.dij[k] - a.p * a.dkj[k];
+    n[k] = a.q * a.dkj[k] - a.dkl[k];
+  }
+  const float dm = std::sqrt(dot3(m, m)), dn = std::sqrt(dot3(n, n));
+  if (dm <= perpMin || dn <= perpMin) {
+    warnTorsPerp(dm, dn);
+    errFlag = 1;
+    return;
+  }
+  float mh[4], nh[4];
+  for (int k = 1; k <= 3; ++k) {
+    mh[k] = m[k] / dm;
+    nh[k] = n[k] / dn;
+  }
+  const float c = dot3(mh, nh);
+  float dEdc = 0.0f;
+  for (int t = 1; t <= nTerm; ++t) {
+    const float v = par[4 * t - 2], d = par[4 * t - 1];
+    const int mult = static_cast<int>(par[4 * t] + 0.1f);
+    if (v == 0.0f || mult < 1 || mult > 4) continue;
+    float tn, dtn;
+    chebT(mult, c, tn, dtn);
+    e += v * (1.0f + d * tn);
+    dEdc += v * d * dtn;
+  }
+  for (int k = 1; k <= 3; ++k) {
+    f1[k] = -dEdc * (nh[k] - c * mh[k]) / dm;
+    f4[k] = -dEdc * (mh[k] - c * nh[k]) / dn;
+  }
+  spreadDihedralForce(a.p, a.q, f1, f4, f2, f3);
+}
+
+namespace {
+
+[[gnu::cold, gnu::noinline]] void reportTorsion(int unit, const char* head, int t, const int* at,
+                                                const float* xyz) {
+  writeFree(unit, head);
+  writeFmt(unit, fmtTorsQuartet, "quartetN: ", t, "i-j-k-l:", at[1], at[2], at[3], at[4]);
+  const char* const label[5] = {"", "atom1:", "atom2:", "atom3:", "atom4:"};
+  for (int k = 1; k <= 4; ++k) {
+    const float* x = at3(xyz, at[k]);
+    writeFmt(unit, fmtTorsAtom, label[k], x[1], x[2], x[3]);
+  }
+}
+
+template <class Take>
+void torsionSum(const float* xyz, int natom, const int* list, int n, const float* torsPar,
+                const int* nTorsHarm, float& e, float* f, int warnUnit, const char* warnHead,
+                Take take) {
+  quartetSum(natom, list, n, e, f, take,
+             [&](int t, const int* at, float& et, float* f1, float* f2, float* f3, float* f4) {
+               int errFlag;
+               torsanglenf(at3(xyz, at[1]), at3(xyz, at[2]), at3(xyz, at[3]), at3(xyz, at[4]),
+                           nTorsHarm[t], torsPar + 16 * t - 16, et, f1, f2, f3, f4, errFlag);
+               if (errFlag > 0) reportTorsion(warnUnit, warnHead, t, at, xyz);
+             });
+}
+
+}  // namespace
+
+void allAtTorsEforce(const float* xyz, int natom, const int* quar1234List, int nQuar1234,
+                     const float* torsPar, const int* nTorsHarm, float& e, float* f) {
+  torsionSum(xyz, natom, quar1234List, nQuar1234, torsPar, nTorsHarm, e, f, kanal00.kanalRunOut,
+             "allAtVgeoDefEforce:torsEng:Warning!:", TakeAll{});
+}
+
+void allAtTorsEforceLig(const float* xyz, int ligSelFlag, const int* quar1234LigFlag, int natom,
+                        const int* quar1234List, int nQuar1234, const float* torsPar,
+                        const int* nTorsHarm, float& e, float* f) {
+  withLigandSelection(ligSelFlag, quar1234LigFlag, [&](auto take) {
+    torsionSum(xyz, natom, quar1234List, nQuar1234, torsPar, nTorsHarm, e, f,
+               kanal00.kanalStdOut, "allAtVgeoDefEforce:torsEng:", take);
+  });
+}
+
+}  // namespace zx

@@ -1,0 +1,303 @@
+// readPDB05: ATOM records of the input structure into the molecule tables.
+//
+// Only ATOM lines are used. Hydrogens are dropped unless asked for, the first conformer of
+// an atom with alternate locations is kept, residues are renumbered 1..nres, a chain ends at
+// a TER line and at every water oxygen and ion atom (after the first of these, TER lines
+// close nothing), and the first line beginning "END" closes the molecule and ends reading.
+// Residues are typed by their place in their own chain: first BEG, last FIN, alone ISO,
+// otherwise INT (residues after the last closed chain keep BEG/INT).
+#include "model/readPDB05.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "records/runControl.h"
+#include "records/xyzPDBinfo.h"
+#include "run/status.h"
+#include "run/stop.h"
+#include "run/units.h"
+
+namespace zx {
+namespace {
+
+const char* const fmtPdbAtomIn = "(A6,I5,2X,A4,A4,A1,I4,4X,3F8.3)";
+const char* const fmtPdbAtomList = "(I5,1X,A6,1X,I4,2X,A4,A4,A1,I4,4X,3F8.3,2X,A8,1X,A8)";
+const char* const fmtPdbResList = "(i6,a6,a4,i5,1x,i5,1x,a3,i5)";
+const char* const fmtPdbResListEmpty = "(i6,a6,a4,i5,1x,i5,1x,a3)";
+
+// What the reader remembers from one line to the next.
+struct PdbReadState {
+  Text<6> lastResId;     // columns 22-27 of the last accepted atom
+  Text<4> lastNameField; // columns 13-16 of the last distinct atom name
+  bool seenA = false;    // that atom was accepted with alternate location 'A'
+  bool seenBlank = false;  // ... with a blank alternate location
+  Text<6> lastEvent;     // "ATOM  " after an accepted atom, "TERCHA" after a chain close
+  bool solvent = false;  // a water oxygen or an ion atom has been read
+};
+
+bool typeIs(const Text<9>& t, std::string_view kind) { return t.view().substr(0, 3) == kind; }
+
+[[noreturn]] void stopCapacity(std::string_view logLine, std::string_view errText) {
+  writeLog(logLine);
+  writeLog("       increase parameter (nresMAX) in xyzPDBsize file");
+  writeErrorRecord(errText, " in xyzPDBsize file ");
+  stopFatal();
+}
+
+[[noreturn]] void stopAtomCapacity(int atomCap) {
+  writeLog("ERROR!: Too much atoms in PDB file");
+  writeLog("       Allowed atomMAX = ", atomCap);
+  writeLog("       increase parameter (atomMAX)...");
+  writeErrorRecord(" (-c file) has to much atoms, increase parameter (atomMAX)", " in xyzPDBsize file ");
+  stopFatal();
+}
+
+void clearTables(int atomCap, int nresCap) {
+  Pdbinfo2& n = pdbinfo2;
+  for (int i = 1; i <= atomCap; ++i) {
+    n.atomName[i].blank();
+    n.resName[i].blank();
+    n.atomNameEx[i].blank();
+    n.atomChain[i].blank();
+    pdbinfo3a.resNumb[i] = 0;
+    pdbinfo3a.atomNumb[i] = 0;
+    pdbinfo3c.realAtomFlag[i] = 0;
+    for (int k = 1; k <= 3; ++k) at3(pdbinfo4.atomXYZ, i)[k] = 0.0f;
+  }
+  Pdbinfo3b& b = pdbinfo3b;
+  Pdbinfo3e& e = pdbinfo3e;
+  for (int r = 1; r <= nresCap + 1; ++r) {
+    b.startAtInRes[r] = 0;
+    e.startAtInCha[r] = e.startResInCha[r] = 0;
+    e.startAtInMol[r] = e.startResInMol[r] = 0;
+    if (r > nresCap) break;
+    b.stopAtInRes[r] = 0;
+    b.atHvyNbInRes[r] = 0;
+    e.stopAtInCha[r] = e.stopResInCha[r] = 0;
+    e.stopAtInMol[r] = e.stopResInMol[r] = 0;
+  }
+  pdbinfo3a.natom = 0;
+  b.nres = 0;
+  e.nCha = 0;
+  e.nMol = 0;
+}
+
+// Types the last residue of a chain that runs from residue `first` to residue `last`.
+void typeChainEnd(int first, int last) {
+  first = std::max(first, 1);
+  if (last < first) return;  // empty chain
+  pdbinfo3b.resTypeREseq[last] = last == first ? "ISO      " : "FIN      ";
+}
+
+// Closes the open chain after the last atom read and types its last residue.
+void closeChain(int nresCap) {
+  Pdbinfo3e& e = pdbinfo3e;
+  const int natom = pdbinfo3a.natom, nres = pdbinfo3b.nres;
+  if (e.nCha + 1 > nresCap)
+    stopCapacity("ERROR!:pdbRead: nresMAX is low for the chains !",
+                 " (-c file) has too many chains, increase param nresMAX !");
+  ++e.nCha;
+  typeChainEnd(e.startResInCha[e.nCha], nres);
+  e.stopAtInCha[e.nCha] = natom;
+  e.startAtInCha[e.nCha + 1] = natom + 1;
+  e.stopResInCha[e.nCha] = nres;
+  e.startResInCha[e.nCha + 1] = nres + 1;
+}
+
+void closeMolecule(int nresCap, PdbReadState& st) {
+  Pdbinfo3e& e = pdbinfo3e;
+  if (e.nMol + 1 > nresCap)
+    stopCapacity("ERROR!:pdbRead: nresMAX is low for the molecules !",
+                 " (-c file) has too many molecules, increase param nresMAX !");
+  ++e.nMol;
+  e.stopAtInMol[e.nMol] = pdbinfo3a.natom;
+  e.startAtInMol[e.nMol + 1] = pdbinfo3a.natom + 1;
+  e.stopResInMol[e.nMol] = pdbinfo3b.nres;
+  e.startResInMol[e.nMol + 1] = pdbinfo3b.nres + 1;
+  if (st.lastEvent == "ATOM  " && !st.solvent) {
+    closeChain(nresCap);
+    st.lastEvent = "TERCHA";
+  }
+}
+
+// Whether the ATOM line is taken: within a residue the first conformer (alternate location
+// 'A' or blank) of each name field, hydrogens only when asked for; the first atom of a
+// residue always.
+bool acceptAtom(const std::string& line, int hRead, PdbReadState& st) {
+  const Text<6> resId(std::string_view(line).substr(21, 6));
+  const Text<4> nameField(std::string_view(line).substr(12, 4));
+  if (!(resId == st.lastResId)) {  // the first atom of a residue starts its name memory
+    st.lastNameField = nameField;
+    st.seenA = st.seenBlank = false;
+    return true;
+  }
+  bool accept = !(hRead == 0 && pdbLineIsHydrogen(line));
+  if (line[16] == 'B') accept = false;
+  if (nameField == st.lastNameField) {
+    if (st.seenA || st.seenBlank) accept = false;
+  } else {
+    st.seenA = st.seenBlank = false;
+  }
+  if (!st.seenA && !st.seenBlank) st.lastNameField = nameField;
+  return accept;
+}
+
+void storeAtom(const std::string& line, int atomCap, int nresCap, PdbReadState& st) {
+  Pdbinfo2& n = pdbinfo2;
+  Pdbinfo3a& a = pdbinfo3a;
+  Pdbinfo3b& b = pdbinfo3b;
+  Pdbinfo3e& e = pdbinfo3e;
+  if (a.natom + 1 > atomCap) stopAtomCapacity(atomCap);
+  const Text<6> resId(std::string_view(line).substr(21, 6));
+  const bool opensResidue = a.natom == 0 || !(resId == st.lastResId);
+  if (opensResidue && b.nres + 1 > nresCap)
+    stopCapacity("ERROR!:pdbRead: nresMAX is low !", " (-c file) nresMAX is low! , increase param nresMAX !");
+  const int i = ++a.natom;
+  st.lastResId = resId;
+  if (line[16] == 'A') st.seenA = true;
+  if (line[16] == ' ') st.seenBlank = true;
+
+  Text<6> tag;
+  int resNumbFile = 0;
+  float* xyz = at3(pdbinfo4.atomXYZ, i);
+  readFmtRec(kanal01.kanalPDBin, line, fmtPdbAtomIn, tag, a.atomNumb[i], n.atomName[i], n.resName[i],
+             n.atomChain[i], resNumbFile, xyz[1], xyz[2], xyz[3]);
+  if (n.atomChain[i].at(1) == ' ') n.atomChain[i] = "A";
+  pdbinfo3c.realAtomFlag[i] = 1;
+
+  if (opensResidue) {
+    const int r = ++b.nres;
+    if (r == 1) e.startAtInCha[1] = e.startResInCha[1] = e.startAtInMol[1] = e.startResInMol[1] = 1;
+    n.resNameRes[r] = n.resName[i];
+    n.resChain[r] = n.atomChain[i];
+    b.startAtInRes[r] = i;
+    if (r > 1) b.stopAtInRes[r - 1] = i - 1;
+    b.resTypeREseq[r] = r == e.startResInCha[e.nCha + 1] ? "BEG      " : "INT      ";
+  }
+  if (!pdbLineIsHydrogen(line)) ++b.atHvyNbInRes[b.nres];
+  a.resNumb[i] = b.nres;
+  st.lastEvent = "ATOM  ";
+  const std::string_view res = n.resName[i].view();
+  if ((res.substr(0, 3) == "HOH" && n.atomName[i] == "O   ") || res.substr(0, 3) == "ION") {
+    closeChain(nresCap);
+    st.lastEvent = "TERCHA";
+    st.solvent = true;
+  }
+}
+
+// name followed by a four-character terminal tag
+void withTag(Text<8>& out, const Text<4>& name, std::string_view tag) {
+  out.set(name.view());
+  for (int k = 1; k <= 4; ++k) out.at(4 + k) = tag[size_t(k - 1)];
+}
+
+// Closing ranges, terminal tags and the alternate-location character of the names.
+void finishTables() {
+  Pdbinfo2& n = pdbinfo2;
+  Pdbinfo3a& a = pdbinfo3a;
+  Pdbinfo3b& b = pdbinfo3b;
+  Pdbinfo3e& e = pdbinfo3e;
+  b.startAtInRes[b.nres + 1] = a.natom + 1;
+  b.stopAtInRes[b.nres] = a.natom;
+  if (e.nMol > 0) {
+    e.stopAtInMol[e.nMol] = a.natom;
+    e.startAtInMol[e.nMol + 1] = a.natom + 1;
+  }
+  // Chain atom ranges from the residue ranges: hydrogens after a water oxygen join its chain.
+  e.startAtInCha[1] = 1;
+  for (int c = 1; c <= e.nCha; ++c) {
+    e.stopAtInCha[c] = b.stopAtInRes[e.stopResInCha[c]];
+    e.startAtInCha[c + 1] = e.stopAtInCha[c] + 1;
+  }
+  for (int i = 1; i <= a.natom; ++i) {
+    if (n.atomName[i].at(4) == 'A' || n.atomName[i].at(4) == 'B') n.atomName[i].at(4) = ' ';
+    const Text<9>& type = b.resTypeREseq[a.resNumb[i]];
+    const char* tag = typeIs(type, "BEG") ? "NT  " : typeIs(type, "FIN") ? "CT  " : "    ";
+    withTag(n.atomNameEx[i], n.atomName[i], tag);
+    withTag(n.resNameEx[i], n.resName[i], tag);
+  }
+}
+
+void listTables() {
+  const Pdbinfo2& n = pdbinfo2;
+  const Pdbinfo3a& a = pdbinfo3a;
+  const Pdbinfo3b& b = pdbinfo3b;
+  const Pdbinfo3e& e = pdbinfo3e;
+  const int log = kanal00.kanalRunOut;
+  writeLog("PDBread05:pdbXYZInPut: Natom:", a.natom);
+  writeLog("pdbLine,atomNumb,atomName,resName,etc.");
+  for (int i = 1; i <= a.natom; ++i) {
+    const float* xyz = at3(pdbinfo4.atomXYZ, i);
+    writeFmt(log, fmtPdbAtomList, i, "ATOM  ", a.atomNumb[i], n.atomName[i], n.resName[i], n.atomChain[i],
+             a.resNumb[i], xyz[1], xyz[2], xyz[3], n.atomNameEx[i], n.resNameEx[i]);
+  }
+  writeLog("pdbRead05:startAtInRes(k) stopAtInRes(k) resType atHvyNbInRes");
+  for (int k = 1; k <= b.nres; ++k) {
+    const std::string_view type = b.resTypeREseq[k].view().substr(0, 3);
+    if (b.startAtInRes[k] < 1)
+      writeFmt(log, fmtPdbResListEmpty, k, "      ", "    ", b.startAtInRes[k], b.stopAtInRes[k], type);
+    else
+      writeFmt(log, fmtPdbResList, k, n.resNameRes[k], n.resChain[k], b.startAtInRes[k], b.stopAtInRes[k], type,
+               b.atHvyNbInRes[k]);
+  }
+  writeLog("pdbRead05:  startAtInCha(i): ");
+  for (int c = 1; c <= e.nCha; ++c)
+    writeLog("nCha:", c, " startAtInCha(i):", e.startAtInCha[c], " stopAtInCha(i):", e.stopAtInCha[c],
+             " start/stopRes:", e.startResInCha[c], e.stopResInCha[c]);
+  writeLog("pdbRead05: startAtInMol(i): ");
+  for (int m = 1; m <= e.nMol; ++m)
+    writeLog("nMol:", m, " startAtInMol(i):", e.startAtInMol[m], " stopAtInMol(i):", e.stopAtInMol[m],
+             " start/stopRes:", e.startResInMol[m], e.stopResInMol[m]);
+  writeLog("END of pdbRead05");
+}
+
+}  // namespace
+
+bool pdbLineIsHydrogen(std::string_view line) {
+  auto col = [&](size_t k) { return k <= line.size() ? line[k - 1] : ' '; };
+  std::string element;
+  for (size_t k = 77; k <= 78; ++k)
+    if (col(k) != ' ') element += col(k);
+  const bool isElement = !element.empty() && std::all_of(element.begin(), element.end(), [](char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+  });
+  if (isElement) return element == "H" || element == "h";
+  const char c13 = col(13), c14 = col(14);
+  return c13 == 'H' || ((c13 == ' ' || std::isdigit(static_cast<unsigned char>(c13)) != 0) && c14 == 'H');
+}
+
+void readPDB05(std::string_view pdbFile, int atomCap, int nresCap, int hRead) {
+  atomCap = std::clamp(atomCap, 0, atomMAX);
+  nresCap = std::clamp(nresCap, 0, nresMAX);
+  writeLog("In readPDB05:pdbfile:", pdbFile);
+  clearTables(atomCap, nresCap);
+  const int unit = kanal01.kanalPDBin;
+  openUnit(unit, pdbFile, "old");
+  rewindUnit(unit);
+  PdbReadState st;
+  std::string line;
+  while (readLine(unit, line, 80)) {
+    writeLog(line);
+    if (line.compare(0, 3, "END") == 0) {
+      closeMolecule(nresCap, st);
+      break;
+    }
+    if (line.compare(0, 4, "ATOM") == 0) {
+      if (acceptAtom(line, hRead, st)) storeAtom(line, atomCap, nresCap, st);
+    } else if (line.compare(0, 3, "TER") == 0 && !st.solvent) {
+      closeChain(nresCap);
+      st.lastEvent = "TERCHA";
+    }
+  }
+  if (pdbinfo3a.natom == 0) {
+    writeLog("ERROR!! molec.pdb does not has ATOM records");
+    writeErrorRecord(" (-c file) has no  ATOM records .!");
+    stopFatal();
+  }
+  finishTables();
+  listTables();
+  closeUnit(unit);
+}
+
+}  // namespace zx

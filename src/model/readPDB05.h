@@ -1,0 +1,23 @@
+// Input structure reader: the ATOM records of a PDB file into the molecule tables, and the
+// copy of the structure as read into the completion work set.
+#pragma once
+#include <string_view>
+
+namespace zx {
+
+// Reads pdbFile into pdbinfo2, pdbinfo3a, pdbinfo3b, pdbinfo3c (realAtomFlag), pdbinfo3e and
+// pdbinfo4. atomCap and nresCap are the atom and residue (also chain and molecule) limits,
+// at most atomMAX and nresMAX; hRead = 1 keeps hydrogens. Traces on the run log; stops the
+// run when a limit is exceeded or no atom is read.
+void readPDB05(std::string_view pdbFile, int atomCap, int nresCap, int hRead);
+
+// Copies the tables as read into the completion work set (addh01 except head_nh, addh02,
+// addh03) and lists it on the run log.
+void readPDB05_nh();
+
+// True when a PDB atom line (taken as 80 characters) is a hydrogen: by its element field
+// (columns 77-78) when that holds an element symbol, else by its name field (columns
+// 13-16): 'H' in column 13, or 'H' in column 14 after a blank or a digit.
+bool pdbLineIsHydrogen(std::string_view line);
+
+}  // namespace zx

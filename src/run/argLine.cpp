@@ -1,0 +1,81 @@
+#include "run/argLine.h"
+
+#include "run/program.h"
+#include "run/status.h"
+#include "run/units.h"
+
+namespace zx {
+namespace {
+
+const char* const fmtUnknownFlag = "(/,5x,a,a)";
+const char* const fmtNameReport = "(/,5x,a,/,5x,a,a,a,/,9(5x,a,a,/),a)";
+
+}  // namespace
+
+void getArgLine() {
+  filedat04.inProtcol = "./ZovuPar.inp";
+  filedat02.inPDB = "./molec.pdb";
+  filedat04.moveRes = "./moveRes.inp";
+  filedat04.saProtocol = "./SAprotocol.inp";
+  filedat05.inRestrainA1 = "./restrAt1.inp";
+  filedat05.inRestrainA2 = "./distRestrA2.inp";
+  filedat08.molName.blank();
+  filedat08.nMolNameLett = 0;
+  outfile01.runOutFile = "./Tuvrak.out";
+  outfile01.errorFile = "./Tuvrak.err";
+
+  const auto& words = commandLineWords();
+  const size_t nw = words.size();
+  bool runOutGiven = false, errorGiven = false;
+  for (size_t k = 0; k < nw; ++k) {
+    const Text<80> word(words[k]);
+    Text<80> value;
+    if (k + 1 < nw) value = Text<80>(words[k + 1]);
+    Text<80>* dst = nullptr;
+    if (word == "-i") dst = &filedat04.inProtcol;
+    else if (word == "-c") dst = &filedat02.inPDB;
+    else if (word == "-mv") dst = &filedat04.moveRes;
+    else if (word == "-sa") dst = &filedat04.saProtocol;
+    else if (word == "-r") dst = &filedat05.inRestrainA1;
+    else if (word == "-d") dst = &filedat05.inRestrainA2;
+    else if (word == "-o") dst = &outfile01.runOutFile;
+    else if (word == "-er") dst = &outfile01.errorFile;
+    else if (word == "-mn") dst = &filedat08.molName;
+    if (dst == nullptr) {
+      writeFmt(kanal00.kanalErr, fmtUnknownFlag, "getArgLine: unknown flag: ", word);
+      continue;
+    }
+    *dst = value;
+    if (dst == &outfile01.runOutFile) runOutGiven = true;
+    if (dst == &outfile01.errorFile) errorGiven = true;
+    if (dst == &filedat08.molName) filedat08.nMolNameLett = lettersBeforeBlank(value);
+    ++k;  // the value
+  }
+
+  if (!runOutGiven && filedat08.nMolNameLett > 0)
+    outfile01.runOutFile = molPrefixedName<80>("./Tuvrak.out", ".Tuvrak.out");
+  if (kanal00.kanalRunOut != kanal00.kanalStdOut)
+    openUnit(kanal00.kanalRunOut, outfile01.runOutFile.view(), "unknown");
+  if (!errorGiven && filedat08.nMolNameLett > 0)
+    outfile01.errorFile = molPrefixedName<80>("./Tuvrak.err", ".Tuvrak.err");
+  if (kanal00.kanalErr != kanal00.kanalStdOut)
+    openUnit(kanal00.kanalErr, outfile01.errorFile.view(), "unknown");
+
+  if (nw == 0) {
+    writeLog("ArgLine: ALL defalt fileNames are taken:");
+    return;
+  }
+  writeLog("User defined fileNames are taken:");
+  writeFmt(kanal00.kanalRunOut, fmtNameReport, " job file name are taken:",
+           "usage: Tuvrak -i inProtcol  -c inPDB -mv moveRes ",
+           " -r inRestrainA1 -d inRestrainA2 -sa saProtocol ",
+           " -mn molName -o runOutFile -er errorFile",
+           "inProtcol      =", filedat04.inProtcol, "inPDB          =", filedat02.inPDB,
+           "moveRes        =", filedat04.moveRes, "inRestrainA1   =", filedat05.inRestrainA1,
+           "inRestrainA2   =", filedat05.inRestrainA2, "saProtocol     =", filedat04.saProtocol,
+           "molName        =", filedat08.molName, "runOutFile     =", outfile01.runOutFile,
+           "errorFile      =", outfile01.errorFile,
+           "* * * * * * * * * * * * * * * * * * * * * * * * * ");
+}
+
+}  // namespace zx

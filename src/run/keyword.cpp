@@ -1,0 +1,56 @@
+#include "run/keyword.h"
+
+#include <string>
+
+#include "records/runControl.h"
+#include "run/status.h"
+#include "run/units.h"
+
+namespace zx {
+
+void read_keyw(const Text<60>& fileName, const Text<20>& keyword, int type, int keyLen, int& found,
+               int& flag, int& intValue, float& realValue, Text<60>& textValue) {
+  found = 0;
+  flag = 0;
+  intValue = 0;
+  realValue = 0.0f;
+  textValue.blank();
+  const int unit = kanal01.kanalParFile;
+  const int n = keyLen < 1 ? 1 : (keyLen > 20 ? 20 : keyLen);
+  const std::string_view key = keyword.view().substr(0, size_t(n));
+  openUnit(unit, fileName.view(), "old");
+  rewindUnit(unit);
+  std::string line;
+  while (readLine(unit, line, 80)) {
+    if (line[0] == '$' && std::string_view(line).substr(1, size_t(n)) == key) {
+      found = 1;
+      break;
+    }
+  }
+  if (found == 1) {
+    const int start = n + 2;               // column n+3, counted from 0
+    const int width = 35 - 2 * n > 0 ? 35 - 2 * n : 0;
+    if (type == keywFlag) {
+      flag = 1;
+    } else if (type == keywInt || type == keywReal) {
+      const int w = width < 9 ? width : 9;
+      const std::string field = line.substr(size_t(start), size_t(w));
+      const std::string layout = type == keywInt ? "(I" + std::to_string(w) + ")"
+                                                 : "(F" + std::to_string(w) + ".3)";
+      if (w > 0) {
+        if (type == keywInt) readFmtRec(unit, field, layout, intValue);
+        else readFmtRec(unit, field, layout, realValue);
+      }
+    } else if (type == keywText) {
+      const int w = width < 8 ? width : 8;
+      textValue = std::string_view(line).substr(size_t(start), size_t(w));
+      const size_t next = size_t(start + w);
+      if (next < line.size() && line[next] != ' ')
+        writeLog("WARNING! read_keyw: value of ", keyword.trimmed(), " is cut to", w,
+                 " characters: ", textValue.trimmed());
+    }
+  }
+  closeUnit(unit);
+}
+
+}  // namespace zx

@@ -1,0 +1,20 @@
+// One keyword of the keyword parameter file: a line "$" + keyword in column 1 and the value
+// in the fixed columns after it.
+#pragma once
+#include "records/record.h"
+
+namespace zx {
+
+constexpr int keywFlag = -1;  // only the presence of the line counts
+constexpr int keywInt = 0;    // integer
+constexpr int keywReal = 1;   // real, three implied decimals
+constexpr int keywText = 2;   // text of up to 8 characters
+
+// Looks up the first line of the parameter file that matches the first keyLen characters of
+// keyword and reads its value of the given type. The value field is columns keyLen+3 through
+// 37-keyLen; numbers are read from its first 9 characters, texts from its first 8. Results
+// not read stay 0 or blank. A text value cut at the end of its field is reported on the log.
+void read_keyw(const Text<60>& fileName, const Text<20>& keyword, int type, int keyLen, int& found,
+               int& flag, int& intValue, float& realValue, Text<60>& textValue);
+
+}  // namespace zx

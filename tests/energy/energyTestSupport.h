@@ -1,0 +1,149 @@
+// Test helpers of the energy kernels: finite-difference checks of forces against the
+// energy, and capture of the run log and standard output.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "records/record.h"
+#include "run/status.h"
+#include "run/units.h"
+
+namespace zxtest {
+
+// Energy of a fragment as a function of its coordinates (x, y, z per atom, atom 1 first).
+using EnergyOf = std::function<float(const std::vector<float>&)>;
+
+// Checks F = −∇E for the forces f (same layout as x): every component against a central
+// difference with step h, and the difference along u = F/|F| against |F|. The differences
+// are taken in double over the float energies with the steps actually made in float; the
+// tolerance is rel·max|F| plus the rounding noise of the energies.
+inline void expectForceIsMinusGradient(const EnergyOf& energy, const std::vector<float>& x,
+                                       const std::vector<float>& f, double h = 1e-3,
+                                       double rel = 2e-3) {
+  ASSERT_EQ(x.size(), f.size());
+  const double eps = 6e-8;
+  double fmax = 0.0, fnorm = 0.0;
+  for (float v : f) {
+    fmax = std::max(fmax, double(std::fabs(v)));
+    fnorm += double(v) * double(v);
+  }
+  fnorm = std::sqrt(fnorm);
+  auto central = [&](const std::vector<float>& xp, const std::vector<float>& xm, double step) {
+    const double ep = energy(xp), em = energy(xm);
+    const double noise = 8.0 * eps * (std::fabs(ep) + std::fabs(em)) / step;
+    return std::pair<double, double>{-(ep - em) / step, noise};
+  };
+  for (size_t c = 0; c < x.size(); ++c) {
+    std::vector<float> xp = x, xm = x;
+    xp[c] = float(double(x[c]) + h);
+    xm[c] = float(double(x[c]) - h);
+    const auto [fd, noise] = central(xp, xm, double(xp[c]) - double(xm[c]));
+    EXPECT_NEAR(f[c], fd, rel * fmax + noise + 1e-6) << "coordinate " << c;
+  }
+  if (fnorm == 0.0) return;
+  std::vector<float> xp = x, xm = x;
+  double step = 0.0;
+  for (size_t c = 0; c < x.size(); ++c) {
+    const double u = double(f[c]) / fnorm;
+    xp[c] = float(double(x[c]) + h * u);
+    xm[c] = float(double(x[c]) - h * u);
+    step += (double(xp[c]) - double(xm[c])) * u;
+  }
+  const auto [fd, noise] = central(xp, xm, step);
+  EXPECT_NEAR(fd, fnorm, rel * fnorm + noise + 1e-6) << "along F/|F|";
+}
+
+// The forces of a fragment (x, y, z per atom) add up to zero.
+inline void expectForcesSumToZero(const std::vector<float>& f, double tol = 1e-5) {
+  double scale = 1.0;
+  for (float v : f) scale = std::max(scale, double(std::fabs(v)));
+  for (int c = 0; c < 3; ++c) {
+    double s = 0.0;
+    for (size_t k = size_t(c); k < f.size(); k += 3) s += double(f[k]);
+    EXPECT_NEAR(s, 0.0, tol * scale) << "component " << c;
+  }
+}
+
+// The numbers of a free-form record after its leading text (none when the text differs).
+inline std::vector<double> numbersAfter(const std::string& rec, const std::string& text) {
+  std::vector<double> v;
+  if (rec.compare(0, text.size(), text) != 0) return v;
+  std::istringstream in(rec.substr(text.size()));
+  for (double d; in >> d;) v.push_back(d);
+  return v;
+}
+
+// A kernel or term over a fragment: returns E at x and writes its forces into f.
+using ForcesOf = std::function<float(const std::vector<float>& x, std::vector<float>& f)>;
+
+// Evaluates it at x and checks that its forces add up to zero and are −∇E (step h, relative
+// tolerance rel as above); returns E, with the forces in f.
+inline float checkForces(const ForcesOf& term, const std::vector<float>& x, std::vector<float>& f,
+                         double h = 1e-3, double rel = 2e-3) {
+  const float e = term(x, f);
+  expectForcesSumToZero(f);
+  expectForceIsMinusGradient(
+      [&](const std::vector<float>& y) {
+        std::vector<float> g;
+        return term(y, g);
+      },
+      x, f, h, rel);
+  return e;
+}
+
+// rij of a pair at distance r along (2, −3, 6)/7, and d² = |rij|².
+inline void alongAxis(float r, float* rij, float& d2) {
+  const float u[4] = {0.0f, 2.0f / 7.0f, -3.0f / 7.0f, 6.0f / 7.0f};
+  d2 = 0.0f;
+  for (int k = 1; k <= 3; ++k) {
+    rij[k] = r * u[k];
+    d2 += rij[k] * rij[k];
+  }
+}
+
+// A fresh program state with the run log (unit 10) and standard output (unit 6) going to
+// files of a temporary folder, so a test can read what a routine wrote.
+class OutputCapture {
+ public:
+  OutputCapture() {
+    zx::resetAllRecords();
+    zx::initUnitTable();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zx_energy_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
+    std::filesystem::create_directories(dir_);
+    zx::openUnit(zx::kanal00.kanalRunOut, (dir_ / "run.log").string(), "replace");
+    zx::openUnit(zx::kanal00.kanalStdOut, (dir_ / "stdout.txt").string(), "replace");
+  }
+  ~OutputCapture() {
+    zx::closeUnit(zx::kanal00.kanalRunOut);
+    zx::closeUnit(zx::kanal00.kanalStdOut);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::vector<std::string> log() { return lines(zx::kanal00.kanalRunOut, "run.log"); }
+  std::vector<std::string> stdoutLines() { return lines(zx::kanal00.kanalStdOut, "stdout.txt"); }
+
+ private:
+  static int& counter() {
+    static int n = 0;
+    return n;
+  }
+  std::vector<std::string> lines(int unit, const char* name) {
+    zx::flushUnit(unit);
+    std::ifstream in(dir_ / name);
+    std::vector<std::string> out;
+    for (std::string s; std::getline(in, s);) out.push_back(s);
+    return out;
+  }
+  std::filesystem::path dir_;
+};
+
+}  // namespace zxtest

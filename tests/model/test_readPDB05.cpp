@@ -1,0 +1,411 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../testutil/moleculeTables.h"
+#include "../testutil/runDir.h"
+#include "model/readPDB05.h"
+#include "records/xyzPDBinfo.h"
+#include "run/editfmt.h"
+#include "run/stop.h"
+
+namespace {
+
+using zx::pdbinfo2;
+using zx::pdbinfo3a;
+using zx::pdbinfo3b;
+using zx::pdbinfo3e;
+
+constexpr int completed = -1;  // the reader returned without stopping the run
+
+// One ATOM line in the standard columns; name is the 4-character field of columns 13-16.
+std::string atom(int serial, const char* name, const char* res, const char* chain, int seq, const char* alt = " ",
+                 const char* elem = "  ", const char* icode = " ") {
+  const float x = float(serial % 1000), y = 2.0f * x, z = -0.5f * x;
+  return zx::formatRec("(A6,I5,1X,A4,A1,A3,1X,A1,I4,A1,3X,3F8.3,22X,A2)", "ATOM  ", serial, name, alt, res, chain,
+                       seq, icode, x, y, z, elem) +
+         "\n";
+}
+
+// Builds a PDB text record by record, numbering the atoms.
+struct Pdb {
+  std::string text;
+  int serial = 0;
+  // a residue of n heavy atoms named N, CA, C, ...
+  Pdb& res(const char* name, const char* chain, int seq, int n = 3) {
+    static const char* const names[] = {" N  ", " CA ", " C  ", " O  ", " CB ", " CG "};
+    for (int k = 0; k < n; ++k) text += atom(++serial, names[k % 6], name, chain, seq);
+    return *this;
+  }
+  Pdb& at(const char* name, const char* res, const char* chain, int seq) {
+    text += atom(++serial, name, res, chain, seq);
+    return *this;
+  }
+  Pdb& line(const std::string& l) {
+    text += l + "\n";
+    return *this;
+  }
+};
+
+int readFile(const std::string& name, int hRead = 0, int atomCap = zx::atomMAX, int nresCap = zx::nresMAX) {
+  try {
+    zx::readPDB05(name, atomCap, nresCap, hRead);
+  } catch (const zx::RunStop& s) {
+    return s.status;
+  }
+  return completed;
+}
+
+int readText(const zxtest::RunDir& dir, const std::string& pdb, int hRead = 0, int atomCap = zx::atomMAX,
+             int nresCap = zx::nresMAX) {
+  dir.write("in.pdb", pdb);
+  return readFile("in.pdb", hRead, atomCap, nresCap);
+}
+
+std::string atomNames() {
+  std::string s;
+  for (int i = 1; i <= pdbinfo3a.natom; ++i) s += (i > 1 ? "," : "") + std::string(pdbinfo2.atomName[i].trimmed());
+  return s;
+}
+
+std::string resTypes() {
+  std::string s;
+  for (int r = 1; r <= pdbinfo3b.nres; ++r) s += (r > 1 ? " " : "") + std::string(pdbinfo3b.resTypeREseq[r].trimmed());
+  return s;
+}
+
+// Residue ranges of the chains, "1-3 4-5".
+std::string chainResidues() {
+  std::string s;
+  for (int c = 1; c <= pdbinfo3e.nCha; ++c)
+    s += (c > 1 ? " " : "") + std::to_string(pdbinfo3e.startResInCha[c]) + "-" + std::to_string(pdbinfo3e.stopResInCha[c]);
+  return s;
+}
+
+TEST(PdbHydrogen, ElementFieldThenNameField) {
+  struct Case {
+    const char* name;
+    const char* elem;
+    bool hydrogen;
+  } cases[] = {
+      {" H  ", "  ", true},  {" HA ", "  ", true},  {"1HD2", "  ", true},  {"HD21", "  ", true},
+      {"HG11", "  ", true},  {" CA ", "  ", false}, {" OH ", "  ", false}, {" NH1", "  ", false},
+      {"HD21", " H", true},  {" CA ", " C", false}, {" HA ", " H", true},  {" HE ", " N", false},
+      {" CA ", " 2", false}, {" HA ", "12", true},  // digits are no element: the name decides
+  };
+  for (const Case& c : cases) {
+    const std::string line = atom(1, c.name, "ALA", "A", 1, " ", c.elem);
+    EXPECT_EQ(zx::pdbLineIsHydrogen(line.substr(0, 80)), c.hydrogen) << "name '" << c.name << "' element '" << c.elem << "'";
+  }
+  EXPECT_TRUE(zx::pdbLineIsHydrogen("ATOM      1  H   ALA A   1"));  // a short line
+}
+
+TEST(ReadPdb, AlternateLocationsKeepTheFirstConformer) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> atoms;  // name field, alternate location
+    const char* names;
+  } cases[] = {
+      {"A then B", {{" N  ", " "}, {" CA ", "A"}, {" CA ", "B"}, {" CB ", "A"}, {" CB ", "B"}, {" C  ", " "}},
+       "N,CA,CB,C"},
+      {"three conformers", {{" N  ", " "}, {" CB ", "A"}, {" CB ", "B"}, {" CB ", "C"}, {" C  ", " "}}, "N,CB,C"},
+      {"blank then repeated", {{" N  ", " "}, {" CA ", " "}, {" CA ", " "}, {" C  ", " "}}, "N,CA,C"},
+      {"B alone is dropped", {{" N  ", " "}, {" OG ", "B"}, {" C  ", " "}}, "N,C"},
+      {"first atom of a residue always", {{" N  ", "B"}, {" CA ", " "}}, "N,CA"},
+  };
+  for (const Case& c : cases) {
+    zxtest::RunDir dir;
+    std::string pdb;
+    int serial = 0;
+    for (auto [name, alt] : c.atoms) pdb += atom(++serial, name, "SER", "A", 7, alt);
+    pdb += "TER\nEND\n";
+    ASSERT_EQ(readText(dir, pdb), completed) << c.what;
+    EXPECT_EQ(atomNames(), c.names) << c.what;
+    EXPECT_EQ(pdbinfo3b.nres, 1) << c.what;
+    for (int i = 1; i <= pdbinfo3a.natom; ++i) EXPECT_EQ(pdbinfo2.atomName[i].at(4), ' ') << c.what;
+  }
+}
+
+// The second residue repeats the first one's names: the name memory starts anew per residue.
+TEST(ReadPdb, InsertionCodeOpensAResidue) {
+  zxtest::RunDir dir;
+  std::string pdb = atom(1, " N  ", "GLY", "A", 5) + atom(2, " CA ", "GLY", "A", 5) +
+                    atom(3, " N  ", "GLY", "A", 5, " ", "  ", "A") + atom(4, " CA ", "GLY", "A", 5, " ", "  ", "A") +
+                    "TER\nEND\n";
+  ASSERT_EQ(readText(dir, pdb), completed);
+  EXPECT_EQ(pdbinfo3b.nres, 2);
+  EXPECT_EQ(atomNames(), "N,CA,N,CA");
+}
+
+TEST(ReadPdb, HydrogenFilterInOldAndCurrentNames) {
+  // residue 1 begins with a hydrogen, which is kept; later hydrogens are dropped in both name
+  // styles, with and without an element field
+  std::string pdb = atom(1, " H1 ", "MET", "A", 1) + atom(2, " N  ", "MET", "A", 1) + atom(3, " HA ", "MET", "A", 1) +
+                    atom(4, " CA ", "MET", "A", 1) + atom(5, "1HG2", "MET", "A", 1) + atom(6, "HE21", "MET", "A", 1) +
+                    atom(7, " N  ", "ASN", "A", 2) + atom(8, "HD21", "ASN", "A", 2, " ", " H") +
+                    atom(9, " ND2", "ASN", "A", 2, " ", " N") + atom(10, " HB2", "ASN", "A", 2, " ", " H") + "TER\nEND\n";
+  {
+    zxtest::RunDir dir;
+    ASSERT_EQ(readText(dir, pdb, 0), completed);
+    EXPECT_EQ(atomNames(), "H1,N,CA,N,ND2");
+    EXPECT_EQ(pdbinfo3b.atHvyNbInRes[1], 2);
+    EXPECT_EQ(pdbinfo3b.atHvyNbInRes[2], 2);
+  }
+  {
+    zxtest::RunDir dir;
+    ASSERT_EQ(readText(dir, pdb, 1), completed);
+    EXPECT_EQ(pdbinfo3a.natom, 10);
+    EXPECT_EQ(pdbinfo3b.atHvyNbInRes[1], 2);  // the four-character names count as hydrogens
+    EXPECT_EQ(pdbinfo3b.atHvyNbInRes[2], 2);
+  }
+}
+
+TEST(ReadPdb, ChainsAndResidueTypes) {
+  struct Case {
+    const char* what;
+    std::string pdb;
+    int nCha, nMol;
+    const char* types;
+    const char* chains;
+    zxtest::TableCover cover;
+  };
+  const std::vector<Case> cases = {
+      {"two chains with TER",
+       Pdb().res("ALA", "A", 1).res("GLY", "A", 2).res("SER", "A", 3).line("TER").res("LYS", "B", 1).res("LEU", "B", 2)
+           .line("TER").line("END").text,
+       2, 1, "BEG INT FIN BEG FIN", "1-3 4-5", {}},
+      {"single-residue chain before a chain",
+       Pdb().res("ACE", "A", 1).line("TER").res("ALA", "B", 1).res("GLY", "B", 2).res("SER", "B", 3).line("TER").line("END").text,
+       2, 1, "ISO BEG INT FIN", "1-1 2-4", {}},
+      {"chain closed by END", Pdb().res("ALA", "A", 1).res("GLY", "A", 2).res("SER", "A", 3).line("END").text, 1, 1,
+       "BEG INT FIN", "1-3", {}},
+      {"two TER make an empty chain", Pdb().res("ALA", "A", 1).res("GLY", "A", 2).line("TER").line("TER").line("END").text,
+       2, 1, "BEG FIN", "1-2 3-2", {}},
+      {"no END: no molecule", Pdb().res("ALA", "A", 1).res("GLY", "A", 2).line("TER").res("SER", "B", 1).text, 1, 0,
+       "BEG FIN BEG", "1-2", {false, false}},
+      {"waters close chains, TER after them closes none",
+       Pdb().res("ALA", "A", 1).res("GLY", "A", 2).line("TER").at(" O  ", "HOH", "W", 1).at(" H1 ", "HOH", "W", 1)
+           .at(" H2 ", "HOH", "W", 1).at(" O  ", "HOH", "W", 2).line("TER").at(" NA ", "ION", " ", 3)
+           .at(" CL ", "ION", " ", 4).line("TER").line("END").text,
+       5, 1, "BEG FIN ISO ISO ISO ISO", "1-2 3-3 4-4 5-5 6-6", {}},
+      {"atoms after the last water join no chain",
+       Pdb().res("ALA", "A", 1).line("TER").at(" O  ", "HOH", "W", 1).res("GLY", "B", 1).res("SER", "B", 2).line("TER")
+           .line("END").text,
+       2, 1, "ISO ISO BEG INT", "1-1 2-2", {false, true}},
+      {"a protein without TER before its waters",
+       Pdb().res("ALA", "A", 1).res("GLY", "A", 2).at(" O  ", "HOH", "A", 3).line("END").text, 1, 1, "BEG INT FIN", "1-3",
+       {}},
+  };
+  for (const Case& c : cases) {
+    zxtest::RunDir dir;
+    ASSERT_EQ(readText(dir, c.pdb), completed) << c.what;
+    EXPECT_EQ(pdbinfo3e.nCha, c.nCha) << c.what;
+    EXPECT_EQ(pdbinfo3e.nMol, c.nMol) << c.what;
+    EXPECT_EQ(resTypes(), c.types) << c.what;
+    EXPECT_EQ(chainResidues(), c.chains) << c.what;
+    EXPECT_TRUE(zxtest::moleculeTablesHold(c.cover)) << c.what;
+  }
+}
+
+TEST(ReadPdb, WaterHydrogensBelongToTheWaterChain) {
+  zxtest::RunDir dir;
+  const std::string pdb = Pdb().res("ALA", "A", 1).line("TER").at(" O  ", "HOH", "W", 1).at(" H1 ", "HOH", "W", 1)
+                              .at(" H2 ", "HOH", "W", 1).line("END").text;
+  ASSERT_EQ(readText(dir, pdb, 1), completed);
+  EXPECT_EQ(pdbinfo3e.nCha, 2);
+  EXPECT_EQ(pdbinfo3e.startAtInCha[2], 4);
+  EXPECT_EQ(pdbinfo3e.stopAtInCha[2], 6);
+  EXPECT_EQ(pdbinfo3e.startAtInCha[3], 7);
+  EXPECT_TRUE(zxtest::moleculeTablesHold());
+}
+
+TEST(ReadPdb, FieldsNamesAndTerminalTags) {
+  zxtest::RunDir dir;
+  const std::string pdb = "REMARK   1 ignored\n" + atom(11, " N  ", "ALA", " ", 41) + atom(12, " CB ", "ALA", " ", 41, "A") +
+                          "HETATM   13  O   HOH A  90       1.000   2.000   3.000\n" + atom(14, " N  ", "GLY", " ", 42) +
+                          atom(15, " N  ", "LEU", " ", 43) + "TER\nEND\n";
+  ASSERT_EQ(readText(dir, pdb), completed);
+  ASSERT_EQ(pdbinfo3a.natom, 4);
+  EXPECT_EQ(pdbinfo3a.atomNumb[1], 11);
+  EXPECT_EQ(pdbinfo3a.atomNumb[4], 15);
+  EXPECT_TRUE(pdbinfo2.atomName[2] == "CB  ");
+  EXPECT_TRUE(pdbinfo2.resName[1] == "ALA ");
+  EXPECT_TRUE(pdbinfo2.atomChain[1] == "A");  // a blank chain letter is read as A
+  EXPECT_TRUE(pdbinfo2.resChain[2] == "A");
+  EXPECT_EQ(pdbinfo3a.resNumb[4], 3);  // the running index, not the file's 43
+  EXPECT_FLOAT_EQ(zx::at3(zx::pdbinfo4.atomXYZ, 2)[1], 12.0f);
+  EXPECT_FLOAT_EQ(zx::at3(zx::pdbinfo4.atomXYZ, 2)[2], 24.0f);
+  EXPECT_FLOAT_EQ(zx::at3(zx::pdbinfo4.atomXYZ, 2)[3], -6.0f);
+  EXPECT_EQ(zx::pdbinfo3c.realAtomFlag[4], 1);
+  EXPECT_TRUE(pdbinfo2.atomNameEx[1] == "N   NT  ");
+  EXPECT_TRUE(pdbinfo2.resNameEx[2] == "ALA NT  ");
+  EXPECT_TRUE(pdbinfo2.atomNameEx[3] == "N       ");
+  EXPECT_TRUE(pdbinfo2.atomNameEx[4] == "N   CT  ");
+  EXPECT_TRUE(pdbinfo2.resNameEx[4] == "LEU CT  ");
+}
+
+TEST(ReadPdb, RealFileQuirks) {
+  // CRLF line ends, short lines, ANISOU/CONECT/HETATM records, and a second model after
+  // ENDMDL, which ends the input
+  zxtest::RunDir dir;
+  std::string crlf;
+  const std::string body = Pdb()
+                               .line("MODEL        1")
+                               .res("ALA", "A", 1)
+                               .line("ANISOU    1  N   ALA A   1     1   2   3   4   5   6")
+                               .res("GLY", "A", 2)
+                               .line("HETATM  99 ZN    ZN A 101      1.0     2.0     3.0")
+                               .line("TER")
+                               .line("CONECT    1    2")
+                               .line("ENDMDL")
+                               .line("MODEL        2")
+                               .res("ALA", "A", 1)
+                               .line("ENDMDL")
+                               .line("END")
+                               .text;
+  for (char ch : body) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  ASSERT_EQ(readText(dir, crlf), completed);
+  EXPECT_EQ(pdbinfo3a.natom, 6);
+  EXPECT_EQ(pdbinfo3b.nres, 2);
+  EXPECT_EQ(pdbinfo3e.nCha, 1);
+  EXPECT_EQ(pdbinfo3e.nMol, 1);
+  EXPECT_TRUE(pdbinfo2.resName[6] == "GLY ");
+  EXPECT_TRUE(zxtest::moleculeTablesHold());
+}
+
+TEST(ReadPdb, ListingOnTheRunLog) {
+  zxtest::RunDir dir;
+  const std::string pdb = atom(1, " N  ", "ALA", "A", 1) + atom(2, " N  ", "GLY", "A", 2) + "TER\nEND\n";
+  ASSERT_EQ(readText(dir, pdb), completed);
+  const std::string log = dir.log();
+  EXPECT_NE(log.find("In readPDB05:pdbfile:in.pdb\n"), std::string::npos);
+  EXPECT_NE(log.find(pdb.substr(0, pdb.find('\n'))), std::string::npos);  // lines are echoed
+  EXPECT_NE(log.find("PDBread05:pdbXYZInPut: Natom: 2\npdbLine,atomNumb,atomName,resName,etc.\n"
+                     "    1 ATOM      1  N   ALA A   1       1.000   2.000  -0.500  N   NT   ALA NT  \n"
+                     "    2 ATOM      2  N   GLY A   2       2.000   4.000  -1.000  N   CT   GLY CT  \n"
+                     "pdbRead05:startAtInRes(k) stopAtInRes(k) resType atHvyNbInRes\n"
+                     "     1  ALA    A    1     1 BEG    1\n"
+                     "     2  GLY    A    2     2 FIN    1\n"
+                     "pdbRead05:  startAtInCha(i): \n"
+                     "nCha: 1 startAtInCha(i): 1 stopAtInCha(i): 2 start/stopRes: 1 2\n"
+                     "pdbRead05: startAtInMol(i): \n"
+                     "nMol: 1 startAtInMol(i): 1 stopAtInMol(i): 2 start/stopRes: 1 2\n"
+                     "END of pdbRead05\n"),
+            std::string::npos)
+      << log;
+}
+
+TEST(ReadPdb, CapacitiesStopTheRun) {
+  struct Case {
+    const char* what;
+    int nAtoms, atomsPerRes, nTer;
+    bool fits;
+    const char* logText;
+    const char* errText;
+  } cases[] = {
+      {"atomMAX atoms fit", zx::atomMAX, 5, 1, true, "", ""},
+      {"one atom over atomMAX", zx::atomMAX + 1, 5, 1, false, "ERROR!: Too much atoms in PDB file\n       Allowed atomMAX =  10000\n",
+       "Error: (-c file) has to much atoms, increase parameter (atomMAX) in xyzPDBsize file \n"},
+      {"nresMAX residues fit", zx::nresMAX, 1, 1, true, "", ""},
+      {"one residue over nresMAX", zx::nresMAX + 1, 1, 1, false, "ERROR!:pdbRead: nresMAX is low !\n",
+       "Error: (-c file) nresMAX is low! , increase param nresMAX ! in xyzPDBsize file \n"},
+      {"nresMAX chains fit", 1, 1, zx::nresMAX, true, "", ""},
+      {"one chain over nresMAX", 1, 1, zx::nresMAX + 1, false, "ERROR!:pdbRead: nresMAX is low for the chains !\n",
+       "Error: (-c file) has too many chains, increase param nresMAX ! in xyzPDBsize file \n"},
+  };
+  for (const Case& c : cases) {
+    zxtest::RunDir dir;
+    std::string pdb;
+    static const char* const names[] = {" N  ", " CA ", " C  ", " O  ", " CB "};
+    for (int i = 1; i <= c.nAtoms; ++i)
+      pdb += atom(i % 100000, names[(i - 1) % c.atomsPerRes], "ALA", "A", ((i - 1) / c.atomsPerRes) % 10000);
+    for (int t = 1; t <= c.nTer; ++t) pdb += "TER\n";
+    pdb += "END\n";
+    const int status = readText(dir, pdb);
+    if (c.fits) {
+      EXPECT_EQ(status, completed) << c.what;
+      EXPECT_TRUE(zxtest::moleculeTablesHold()) << c.what;
+    } else {
+      EXPECT_EQ(status, zx::exitFatal) << c.what;
+      EXPECT_NE(dir.log().find(c.logText), std::string::npos) << c.what;
+      EXPECT_EQ(dir.out(), c.errText) << c.what;
+    }
+  }
+}
+
+TEST(ReadPdb, NoAtomRecordsAndMissingFile) {
+  {
+    zxtest::RunDir dir;
+    EXPECT_EQ(readText(dir, "REMARK nothing\nHETATM    1  O   HOH A   1       1.000   2.000   3.000\nEND\n"), zx::exitFatal);
+    EXPECT_NE(dir.log().find("ERROR!! molec.pdb does not has ATOM records\n"), std::string::npos);
+    EXPECT_EQ(dir.out(), "Error: (-c file) has no  ATOM records .!\n");
+  }
+  {
+    zxtest::RunDir dir;
+    EXPECT_EQ(readFile("absent.pdb"), zx::exitIoError);
+  }
+}
+
+TEST(ReadPdb, WorkSetCopiesTheTablesAsRead) {
+  zxtest::RunDir dir;
+  ASSERT_EQ(readText(dir, Pdb().res("ALA", "A", 1).res("GLY", "B", 2, 2).line("TER").line("END").text), completed);
+  zx::readPDB05_nh();
+  const zx::Addh01& w1 = zx::addh01;
+  const zx::Addh02& w2 = zx::addh02;
+  ASSERT_EQ(w2.natom_nh, 5);
+  ASSERT_EQ(w2.nres_nh, 2);
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_TRUE(w1.atomName_nh[i] == pdbinfo2.atomName[i]);
+    EXPECT_TRUE(w1.atomNameEx_nh[i] == pdbinfo2.atomNameEx[i]);
+    EXPECT_TRUE(w1.resNameEx_nh[i] == pdbinfo2.resNameEx[i]);
+    EXPECT_TRUE(w1.atomChain_nh[i] == pdbinfo2.atomChain[i]);
+    EXPECT_EQ(w2.resNumb_nh[i], pdbinfo3a.resNumb[i]);
+    EXPECT_EQ(w2.atomNumb_nh[i], pdbinfo3a.atomNumb[i]);
+    EXPECT_EQ(w2.realAtomFlag_nh[i], 1);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(zx::at3(zx::addh03.atomXYZ_nh, i)[k], double(zx::at3(zx::pdbinfo4.atomXYZ, i)[k]));
+  }
+  EXPECT_EQ(w2.startAtInRes_nh[2], 4);
+  EXPECT_EQ(w2.stopAtInRes_nh[2], 5);
+  EXPECT_EQ(w2.atHvyNbInRes_nh[2], 2);
+  EXPECT_TRUE(w1.resChain_nh[2] == "B");
+  EXPECT_TRUE(w1.resNameRes_nh[2] == "GLY ");
+  EXPECT_NE(dir.log().find("PDBread05_nh:pdbXYZInPut: Natom: 5\n"), std::string::npos);
+  EXPECT_NE(dir.log().find("pdbRead05_nh:strtAtInRes(k) stpAtInRes(k) resTyp atHvyNbInRes\n"
+                           "     1  ALA    A    1     3     3\n"
+                           "     2  GLY    B    4     5     2\n"),
+            std::string::npos);
+}
+
+TEST(ReadPdb, RealStructures) {
+  struct Case {
+    const char* file;
+    int hRead, natom, nres, nCha;
+    std::vector<int> chainLengths;  // residues per chain
+  } cases[] = {
+      {"1ubq.pdb", 0, 602, 76, 1, {76}},  // its waters are HETATM records
+      {"1vii.pdb", 0, 295, 36, 1, {36}},  // 301 hydrogens dropped
+      {"1vii.pdb", 1, 596, 36, 1, {36}},
+      {"2hhb.pdb", 0, 4384, 574, 4, {141, 146, 141, 146}},
+      {"1hel.pdb", 0, 1001, 129, 1, {129}},
+  };
+  for (const Case& c : cases) {
+    zxtest::RunDir dir;
+    zxtest::readTestStructure(c.file, c.hRead);
+    EXPECT_EQ(pdbinfo3a.natom, c.natom) << c.file;
+    EXPECT_EQ(pdbinfo3b.nres, c.nres) << c.file;
+    ASSERT_EQ(pdbinfo3e.nCha, c.nCha) << c.file;
+    EXPECT_EQ(pdbinfo3e.nMol, 1) << c.file;
+    for (int ch = 1; ch <= c.nCha; ++ch) {
+      EXPECT_EQ(pdbinfo3e.stopResInCha[ch] - pdbinfo3e.startResInCha[ch] + 1, c.chainLengths[size_t(ch - 1)]) << c.file;
+      EXPECT_TRUE(pdbinfo3b.resTypeREseq[pdbinfo3e.startResInCha[ch]] == "BEG") << c.file;
+      EXPECT_TRUE(pdbinfo3b.resTypeREseq[pdbinfo3e.stopResInCha[ch]] == "FIN") << c.file;
+    }
+    int heavy = 0;
+    for (int r = 1; r <= pdbinfo3b.nres; ++r) heavy += pdbinfo3b.atHvyNbInRes[r];
+    EXPECT_EQ(heavy, c.hRead ? 295 : c.natom) << c.file;
+    EXPECT_TRUE(zxtest::moleculeTablesHold()) << c.file;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// Helpers of the run-control tests: a fresh scratch folder per test, file texts, the run log
+// and the environment variable of the data home.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "records/record.h"
+#include "records/runControl.h"
+#include "run/status.h"
+#include "run/stop.h"
+#include "run/units.h"
+#include "tempFolder.h"
+
+namespace zxtest {
+
+inline std::string rtrim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The lines of a text, each without its trailing blanks.
+inline std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream s(text);
+  std::string line;
+  while (std::getline(s, line)) out.push_back(rtrim(line));
+  return out;
+}
+
+inline bool hasLine(const std::vector<std::string>& lines, const std::string& want) {
+  for (const auto& l : lines)
+    if (l == want) return true;
+  return false;
+}
+
+// Sets or clears an environment variable for the life of the object.
+class EnvVar {
+ public:
+  EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) setenv(name, value->c_str(), 1);
+    else unsetenv(name);
+  }
+  ~EnvVar() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Each test runs in a fresh temporary folder with every record at its start state, the unit
+// table set and ZEPHALIXHOME cleared.
+class RunControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.emplace();
+    zx::resetAllRecords();
+    zx::initUnitTable();
+    zx::initStatusRecords();
+  }
+  void TearDown() override {
+    zx::closeAllUnits();
+    folder_.reset();
+  }
+  // Opens the run log on its unit as "log.txt".
+  void openLog() { zx::openUnit(zx::kanal00.kanalRunOut, "log.txt", "unknown"); }
+  // Closes every unit and returns the lines of the run log.
+  std::vector<std::string> logLines(const std::string& file = "log.txt") {
+    zx::closeAllUnits();
+    return linesOf(slurp(file.c_str()));
+  }
+  // Runs fn as the process runs a stage; returns the exit status it stopped with (-1: none).
+  template <class F>
+  int stopStatusOf(F fn) {
+    try {
+      fn();
+    } catch (const zx::RunStop& s) {
+      return s.status;
+    }
+    return -1;
+  }
+
+  std::optional<TempFolder> folder_;
+  EnvVar home_{"ZEPHALIXHOME", std::nullopt};
+};
+
+}  // namespace zxtest

@@ -1,0 +1,120 @@
+#include "run/argLine.h"
+
+#include "run/program.h"
+#include "runFixture.h"
+
+namespace {
+
+using zxtest::linesOf;
+
+struct ArgCase {
+  const char* name;
+  std::vector<std::string> words;
+  // Expected names (trimmed); empty entries: the default.
+  std::string inProtcol = "./ZovuPar.inp", inPDB = "./molec.pdb", moveRes = "./moveRes.inp",
+              saProtocol = "./SAprotocol.inp", restrA1 = "./restrAt1.inp",
+              restrA2 = "./distRestrA2.inp", molName = "", runOut = "./Tuvrak.out",
+              errorFile = "./Tuvrak.err";
+  int nMolNameLett = 0;
+  std::vector<std::string> unknown = {};  // words reported as unknown flags, in order
+};
+
+class ArgLine : public zxtest::RunControlTest {};
+
+TEST_F(ArgLine, FlagsPrefixAndUnknownWords) {
+  const std::vector<ArgCase> cases = {
+      {.name = "no words", .words = {}},
+      {.name = "each flag",
+       .words = {"-i", "p.inp", "-c", "m.pdb", "-mv", "mv.inp", "-sa", "sa.inp", "-r", "r.inp",
+                 "-d", "d.inp", "-o", "run.out", "-er", "run.err"},
+       .inProtcol = "p.inp", .inPDB = "m.pdb", .moveRes = "mv.inp", .saProtocol = "sa.inp",
+       .restrA1 = "r.inp", .restrA2 = "d.inp", .runOut = "run.out", .errorFile = "run.err"},
+      {.name = "molecule name", .words = {"-mn", "abc"}, .molName = "abc",
+       .runOut = "abc.Tuvrak.out", .errorFile = "abc.Tuvrak.err", .nMolNameLett = 3},
+      {.name = "molecule name with -o and -er",
+       .words = {"-o", "x.out", "-mn", "abc", "-er", "y.err"}, .molName = "abc",
+       .runOut = "x.out", .errorFile = "y.err", .nMolNameLett = 3},
+      {.name = "blank inside the molecule name", .words = {"-mn", "a b"}, .molName = "a b",
+       .runOut = "a.Tuvrak.out", .errorFile = "a.Tuvrak.err", .nMolNameLett = 1},
+      {.name = "unknown word then a file name", .words = {"-x", "file.pdb"},
+       .unknown = {"-x", "file.pdb"}},
+      {.name = "flag followed by a flag", .words = {"-i", "-c", "m.pdb"}, .inProtcol = "-c",
+       .unknown = {"m.pdb"}},
+      {.name = "flag as the last word", .words = {"-c"}, .inPDB = ""},
+      {.name = "flags compared whole", .words = {"-ii", "v"}, .unknown = {"-ii", "v"}},
+  };
+  for (const ArgCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    zx::resetAllRecords();
+    zx::initUnitTable();
+    zx::setCommandLineWords(c.words);
+    testing::internal::CaptureStdout();
+    zx::getArgLine();
+    std::fflush(stdout);
+    const std::vector<std::string> out = linesOf(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(zx::filedat04.inProtcol.str(), c.inProtcol);
+    EXPECT_EQ(zx::filedat02.inPDB.str(), c.inPDB);
+    EXPECT_EQ(zx::filedat04.moveRes.str(), c.moveRes);
+    EXPECT_EQ(zx::filedat04.saProtocol.str(), c.saProtocol);
+    EXPECT_EQ(zx::filedat05.inRestrainA1.str(), c.restrA1);
+    EXPECT_EQ(zx::filedat05.inRestrainA2.str(), c.restrA2);
+    EXPECT_EQ(zx::filedat08.molName.str(), c.molName);
+    EXPECT_EQ(zx::filedat08.nMolNameLett, c.nMolNameLett);
+    EXPECT_EQ(zx::outfile01.runOutFile.str(), c.runOut);
+    EXPECT_EQ(zx::outfile01.errorFile.str(), c.errorFile);
+    // Each unknown word: an empty line, then the message indented by 5 blanks.
+    ASSERT_EQ(out.size(), 2 * c.unknown.size());
+    for (size_t k = 0; k < c.unknown.size(); ++k) {
+      EXPECT_EQ(out[2 * k], "");
+      EXPECT_EQ(out[2 * k + 1], "     getArgLine: unknown flag: " + c.unknown[k]);
+    }
+    // The run log is open under its name, never the error file.
+    const std::vector<std::string> log = logLines(c.runOut);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], c.words.empty() ? "ArgLine: ALL defalt fileNames are taken:"
+                                      : "User defined fileNames are taken:");
+    EXPECT_FALSE(std::filesystem::exists(c.errorFile));
+  }
+}
+
+TEST_F(ArgLine, NameReport) {
+  zx::setCommandLineWords({"-c", "m.pdb", "-mn", "abc"});
+  zx::getArgLine();
+  const std::vector<std::string> log = logLines("abc.Tuvrak.out");
+  const std::vector<std::string> want = {
+      "User defined fileNames are taken:",
+      "",
+      "      job file name are taken:",
+      "     usage: Tuvrak -i inProtcol  -c inPDB -mv moveRes  -r inRestrainA1 -d inRestrainA2 "
+      "-sa saProtocol  -mn molName -o runOutFile -er errorFile",
+      "     inProtcol      =./ZovuPar.inp",
+      "     inPDB          =m.pdb",
+      "     moveRes        =./moveRes.inp",
+      "     inRestrainA1   =./restrAt1.inp",
+      "     inRestrainA2   =./distRestrA2.inp",
+      "     saProtocol     =./SAprotocol.inp",
+      "     molName        =abc",
+      "     runOutFile     =abc.Tuvrak.out",
+      "     errorFile      =abc.Tuvrak.err",
+      "* * * * * * * * * * * * * * * * * * * * * * * * *",
+  };
+  EXPECT_EQ(log, want);
+}
+
+TEST_F(ArgLine, LongWordIsCutTo80) {
+  const std::string longName(100, 'q');
+  zx::setCommandLineWords({"-c", longName, "-o", "run.out"});
+  zx::getArgLine();
+  EXPECT_EQ(zx::filedat02.inPDB.str(), std::string(80, 'q'));
+}
+
+TEST_F(ArgLine, RunLogThatCannotBeCreatedIsAnIoError) {
+  zx::setCommandLineWords({"-o", "no/such/dir/run.out"});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(stopStatusOf([] { zx::getArgLine(); }), zx::exitIoError);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("unit 10"), std::string::npos) << err;
+  EXPECT_NE(err.find("no/such/dir/run.out"), std::string::npos) << err;
+}
+
+}  // namespace

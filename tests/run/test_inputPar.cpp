@@ -1,0 +1,388 @@
+#include "run/inputPar.h"
+
+#include <functional>
+
+#include "records/energyTotals.h"
+#include "records/engXYZtra.h"
+#include "records/hbond128.h"
+#include "records/pairLists.h"
+#include "records/restrDistA2.h"
+#include "records/runOptions.h"
+#include "records/sasDataSiz.h"
+#include "records/ssbond.h"
+#include "run/argLine.h"
+#include "run/program.h"
+#include "runFixture.h"
+
+namespace {
+
+using namespace zx;
+using Log = std::vector<std::string>;
+
+class InputPar : public zxtest::RunControlTest {
+ protected:
+  // Runs getArgLine (the run log on log.txt) and inputMDSApar on a parameter file with the
+  // given lines; returns the run log.
+  Log readPar(const std::string& par, std::vector<std::string> extraWords = {}) {
+    resetAllRecords();
+    initUnitTable();
+    std::filesystem::remove("log.txt");
+    std::vector<std::string> words = {"-o", "log.txt"};
+    words.insert(words.end(), extraWords.begin(), extraWords.end());
+    setCommandLineWords(words);
+    zxtest::put("ZovuPar.inp", par);
+    getArgLine();
+    inputMDSApar();
+    return logLines();
+  }
+};
+
+TEST_F(InputPar, EmptyFileGivesTheDefaults) {
+  readPar("");
+  const OptionPar& o = option_par;
+  // Every switch off except these three.
+  EXPECT_EQ(o.OPT_fullProtMD, 1);
+  EXPECT_EQ(o.OPT_pdbInp, 1);
+  EXPECT_EQ(o.OPT_hBond128, 1);
+  const int* sw = &o.OPT_LoopMD;
+  int on = 0;
+  for (size_t k = 0; k < sizeof(OptionPar) / sizeof(int); ++k) on += sw[k];
+  EXPECT_EQ(on, 3);
+  EXPECT_EQ(pdbinfo1.pdbFile.str(), "./molec.pdb");
+  EXPECT_EQ(filedat01.resSeqFile.str(), "./resSeq.inp");
+  EXPECT_EQ(filedat01.ffParFile.str(), "/dat/qzparBATV.dat");
+  EXPECT_EQ(filedat01.ffAtomTypeFile.str(), "/dat/atmAAambff.dat");
+  EXPECT_EQ(filedat01.hInfoFile.str(), "/dat/h_add.dat");
+  EXPECT_EQ(filedat01.pdbAmbZmFile.str(), "/dat/pdbAtName_ambZm.dat");
+  EXPECT_EQ(filedat01.fileWATBOX0.str(), "/dat/spc216.amb.dat");
+  EXPECT_EQ(solvatgs02.solvAtmTypeFile.str(), "/dat/solvGSPar_all_amb.dat");
+  EXPECT_EQ(solvatgs02.solvAtmDatFile.str(), "/dat/solvGSPar.dat");
+  EXPECT_EQ(ssbond02.ssResName, "CYX");
+  EXPECT_EQ(ssbond02.ssAtName, "SG");
+  EXPECT_EQ(ssbond03.optSSbonds, 1);
+  EXPECT_FLOAT_EQ(ssbond01.ssBondDist2MX, 17.64f);
+  EXPECT_FLOAT_EQ(solvbox01.dSHELL, 4.5f);
+  EXPECT_EQ(liginfo01.ligFile.str(), "./ligRes.inp");
+  EXPECT_EQ(liginfo02.ligLocPDBFile.str(), "./molAtXYZintLig.pdb");
+  EXPECT_FLOAT_EQ(liginfo02.rLigLoc, 4.5f);
+  EXPECT_FLOAT_EQ(sasdat00.dprobeSAS, 2.8f);
+  EXPECT_FLOAT_EQ(sasdat00.dotden, 4.0f);
+  EXPECT_EQ(solwbrg05.wBrgXYZFile.str(), "./watBrgSolvXYZ.pdb");
+  EXPECT_EQ(sasdat07.dotSASXYZFile.str(), "molSASXYZ.pdb");
+  EXPECT_EQ(hb128_03.nHBbondHxYMAX, 8000);
+  EXPECT_FLOAT_EQ(hb128_07.rcutHb128, 3.5f);
+  EXPECT_FLOAT_EQ(hm128_02b.hb128CosA0, -1.0f);
+  EXPECT_FLOAT_EQ(hm128_02b.hb128WidthA, 0.018f);
+  EXPECT_FLOAT_EQ(hb128_04.hB128WfScaleALL, 1.5f);
+  EXPECT_FLOAT_EQ(hb128_04.hB128WfList[1], 1.5f);
+  EXPECT_FLOAT_EQ(hb128_04.hB128WfList[nHb128TripMAX], 1.5f);
+  EXPECT_EQ(hb128_04.hb128TypeList[nHb128TripMAX], 1);
+  for (int k = 1; k <= 11; ++k) EXPECT_FLOAT_EQ(enforcewf.fEngWF[k], 1.0f) << k;
+  EXPECT_EQ(restr1inf00.restr1File.str(), "./restrAt1.inp");
+  EXPECT_EQ(restr1hw00.harmMol1RsFile.str(), "./restrMol1.inp");
+  EXPECT_EQ(restr1rhw00.harmRes1RsFile.str(), "./restrRes1.inp");
+  EXPECT_EQ(restrdista20.restrA2File.str(), "./distRestrA2.inp");
+  EXPECT_FLOAT_EQ(restr1hw01.size1HW, 4.0f);
+  EXPECT_FLOAT_EQ(restr1rhw03.sizeRestr1RHW, 1.7f);
+  EXPECT_FLOAT_EQ(compef01.aa, 1.0f);
+  EXPECT_FLOAT_EQ(compef01.del1, 15.0f);
+  EXPECT_FLOAT_EQ(compef01.bb, 1.0f);
+  EXPECT_FLOAT_EQ(compef01.del2, 2.0f);
+  EXPECT_EQ(shake01.shakeIterMAX, 100);
+  EXPECT_FLOAT_EQ(shake01.shakeTol, 0.0001f);
+  EXPECT_EQ(rigbodyd00.rgbFile.str(), "./rigBody.inp");
+  EXPECT_EQ(coulpar01.coulEnVar, 2);
+  EXPECT_FLOAT_EQ(coulpar01.epsConstR, 3.33f);
+  EXPECT_FLOAT_EQ(coulpar01.epsIN, 6.0f);
+  EXPECT_FLOAT_EQ(coulpar01.epsSOL, 80.0f);
+  EXPECT_FLOAT_EQ(coulpar03.qPhosphSc, 1.0f);
+  EXPECT_FLOAT_EQ(engopt1.optTol, 0.001f);
+  EXPECT_EQ(engopt1.nOptIterMax, 100);
+  EXPECT_FLOAT_EQ(pairlvdw.rcutV, 8.0f);
+  EXPECT_FLOAT_EQ(pairlvdw.drV, 1.0f);
+  EXPECT_FLOAT_EQ(pairls.rcutS, 8.0f);
+  EXPECT_FLOAT_EQ(pairls.drS, 1.0f);
+  EXPECT_FLOAT_EQ(paircl.rcutC, 14.0f);
+  EXPECT_FLOAT_EQ(paircl.drC, 1.0f);
+  EXPECT_FLOAT_EQ(vdwparsc.aSC, 0.65f);
+  EXPECT_FLOAT_EQ(vdwparsc.aSC0, 0.65f);
+  EXPECT_FLOAT_EQ(solvatgs03.atomHydPhSolv, 0.45f);
+  EXPECT_EQ(solvatgs03.ihydrPhSolv, 1);
+  EXPECT_FLOAT_EQ(enforceft.tempT0, 50.0f);
+  EXPECT_FLOAT_EQ(mdrungv.bathMDTemp, 50.0f);
+  EXPECT_FLOAT_EQ(mdrungv.mdTimeStep, 0.001f);
+  EXPECT_FLOAT_EQ(mdrungv.bathMDTau, 0.1f);
+  EXPECT_EQ(mdrungv.ntimeMX, 0);
+  EXPECT_EQ(mdrungv.updateR1PL, 20);
+  EXPECT_EQ(mdrungv.updateR2PL, 20);
+  EXPECT_EQ(mdrungv.ntimeF1, 1);
+  EXPECT_EQ(mdrungv.ntimeF2, 1);
+  EXPECT_EQ(mdrungv.ntimeF3, 1);
+  EXPECT_EQ(mdrungv.NTV, 1);
+  EXPECT_EQ(mdrungv.nwtra, 100);
+  EXPECT_EQ(filedat03.mdRestXYZVfile.str(), "./mdXYZVin.pdb");
+  EXPECT_EQ(filedat06.xyzTraFile.str(), "./xyzMd.tra");
+  EXPECT_EQ(filedat06.engTraFile.str(), "./engMd.tra");
+  EXPECT_EQ(filedat06.pdbResFile.str(), "./molMdRes.pdb");
+  EXPECT_EQ(filedat06.pdbFinFile.str(), "./molMdFin.pdb");
+  EXPECT_EQ(filedat06.pdbOptimFile.str(), "./molEnOpt.pdb");
+  EXPECT_EQ(saprot.SAprotocolFile.str(), "./SAprotocol.inp");
+  EXPECT_EQ(protbb00.essModeAtSet, 0);
+}
+
+struct ParCase {
+  const char* name;
+  std::string par;
+  std::function<void(const Log&)> check;
+};
+
+TEST_F(InputPar, KeywordsAndConsistencyRules) {
+  zxtest::put("SAprotocol.inp", "1\n   100.   300.0    1.0    1.0    1.0\n");
+  const OptionPar& o = option_par;
+  const std::vector<ParCase> cases = {
+      {"water shell without a value: thickness 0, residue wells on", "$SolvateExWat\n",
+       [&](const Log&) {
+         EXPECT_EQ(o.OPT_SolvateExWat, 1);
+         EXPECT_EQ(option_par3.OPT_SolvateExWatCopy, 1);
+         EXPECT_FLOAT_EQ(solvbox01.dSHELL, 0.0f);
+         EXPECT_EQ(o.OPT_harmRes1PosRst, 1);
+         EXPECT_FLOAT_EQ(restr1rhw03.restr1RHWConst, 0.5f);
+       }},
+      {"water shell with given residue wells keeps their constant",
+       "$SolvateExWat 6.0\n$harmRes1PosRst 2.0\n$harmRes1RsFile r.inp\n", [&](const Log&) {
+         EXPECT_FLOAT_EQ(solvbox01.dSHELL, 6.0f);
+         EXPECT_FLOAT_EQ(restr1rhw03.restr1RHWConst, 2.0f);
+         EXPECT_EQ(restr1rhw00.harmRes1RsFile.str(), "r.inp");
+       }},
+      {"hBond128 without a value: scale 0", "$hBond128\n",
+       [&](const Log&) {
+         EXPECT_FLOAT_EQ(hb128_04.hB128WfScaleALL, 0.0f);
+         EXPECT_FLOAT_EQ(hb128_04.hB128WfList[1], 0.0f);
+         EXPECT_EQ(o.OPT_hBond128, 1);
+       }},
+      {"hBond128 scale fills every triplet weight", "$hBond128 2.5\n",
+       [&](const Log&) { EXPECT_FLOAT_EQ(hb128_04.hB128WfList[nHb128TripMAX], 2.5f); }},
+      {"molAtIntLig without a value: raised to 3.0", "$molAtIntLig\n",
+       [&](const Log& log) {
+         EXPECT_EQ(o.OPT_WRmolAtIntLig, 1);
+         EXPECT_FLOAT_EQ(liginfo02.rLigLoc, 3.0f);
+         EXPECT_TRUE(zxtest::hasLine(log, "inputMDSApar: OPT_WRmolAtIntLig: T"));
+       }},
+      {"NTV alone: constant energy", "$NTV\n",
+       [&](const Log& log) {
+         EXPECT_EQ(mdrungv.NTV, 0);
+         EXPECT_TRUE(zxtest::hasLine(log, "MD enesemble            :NEV: const Energy"));
+         EXPECT_FALSE(zxtest::hasLine(log, "MD bathTemperature(K)   : 50"));
+       }},
+      {"nOptStep alone: 0 iterations", "$nOptStep\n",
+       [&](const Log&) { EXPECT_EQ(engopt1.nOptIterMax, 0); }},
+      {"doZOvu alone: dynamics on with 100 steps", "$doZOvu\n",
+       [&](const Log& log) {
+         EXPECT_EQ(o.OPT_doZOvu, 1);
+         EXPECT_EQ(mdrungv.ntimeMX, 100);
+         EXPECT_TRUE(zxtest::hasLine(log, "WARNING! ntimeMX is not defined! is set =100"));
+       }},
+      {"doZOvu keeps a given step count", "$runMDnstep 500\n$doZOvu 1\n",
+       [&](const Log&) { EXPECT_EQ(mdrungv.ntimeMX, 500); }},
+      {"real in thousandths", "$harmAt1PosRst 15\n$restr1File at.inp\n",
+       [&](const Log&) {
+         EXPECT_EQ(o.OPT_harmAt1PosRst, 1);
+         EXPECT_FLOAT_EQ(restr1inf01.restr1AtConst, 0.015f);
+         EXPECT_EQ(restr1inf00.restr1File.str(), "at.inp");
+       }},
+      {"restraint file names need their switch", "$restr1File at.inp\n$rigBodyFile rb.inp\n",
+       [&](const Log&) {
+         EXPECT_EQ(restr1inf00.restr1File.str(), "./restrAt1.inp");
+         EXPECT_EQ(rigbodyd00.rgbFile.str(), "./rigBody.inp");
+       }},
+      {"group well takes the residue-well file keyword",
+       "$harmMol1PosRst 3.0\n$harmRes1RsFile g.inp\n", [&](const Log&) {
+         EXPECT_EQ(o.OPT_HW1MolPosRst, 1);
+         EXPECT_FLOAT_EQ(restr1hw01.restr1MHWConst, 3.0f);
+         EXPECT_EQ(restr1hw00.harmMol1RsFile.str(), "g.inp");
+         EXPECT_EQ(o.OPT_harmRes1PosRst, 0);
+         EXPECT_EQ(restr1rhw00.harmRes1RsFile.str(), "./restrRes1.inp");
+       }},
+      {"distRestrA2File alone switches distance restraints on", "$distRestrA2File d.inp\n",
+       [&](const Log& log) {
+         EXPECT_EQ(o.OPT_restrDistA2, 1);
+         EXPECT_EQ(restrdista20.restrA2File.str(), "d.inp");
+         EXPECT_TRUE(zxtest::hasLine(log, "inputMDSApar: restrA2File:d.inp"));
+       }},
+      {"coulEnVar 3 gives model 2 with the default dielectric", "$coulEnVar 3\n$epsConstR 5.0\n",
+       [&](const Log&) {
+         EXPECT_EQ(coulpar01.coulEnVar, 2);
+         EXPECT_FLOAT_EQ(coulpar01.epsConstR, 3.33f);
+       }},
+      {"epsConstR read with model 2", "$epsConstR 5.0\n",
+       [&](const Log&) { EXPECT_FLOAT_EQ(coulpar01.epsConstR, 5.0f); }},
+      {"generalized Born wins over the Gaussian shell", "$SolvGBorn\n$SolvGS\n",
+       [&](const Log&) {
+         EXPECT_EQ(o.OPT_SolvGBorn, 1);
+         EXPECT_EQ(o.OPT_SolvGS, 0);
+         EXPECT_EQ(o.OPT_SolvSAShp, 1);
+         EXPECT_EQ(coulpar01.coulEnVar, 4);
+       }},
+      {"Gaussian shell switches the surface term off", "$SolvGS\n$SolvSAShp\n",
+       [&](const Log&) {
+         EXPECT_EQ(o.OPT_SolvGS, 1);
+         EXPECT_EQ(o.OPT_SolvSAShp, 0);
+       }},
+      {"surface term alone stays on", "$SolvSAShp\n",
+       [&](const Log&) { EXPECT_EQ(o.OPT_SolvSAShp, 1); }},
+      {"either water-bridge keyword", "$SolvEFS\n",
+       [&](const Log&) { EXPECT_EQ(o.OPT_SolvWbrgCopy, 1); }},
+      {"mode analysis without annealing", "$EssModeAnalys PBB\n$FreeEnergy\n",
+       [&](const Log&) {
+         EXPECT_EQ(o.OPT_EssModeAnalys, 0);
+         EXPECT_EQ(o.OPT_FreeEnergy, 0);
+         EXPECT_EQ(protbb00.essModeAtSet, 0);
+       }},
+      {"mode analysis on backbone atoms, free energy", "$VOVO\n$EssModeAnalys PBB\n$FreeEnergy\n",
+       [&](const Log& log) {
+         EXPECT_EQ(o.OPT_EssModeAnalys, 1);
+         EXPECT_EQ(protbb00.essModeAtSet, 2);
+         EXPECT_EQ(o.OPT_FreeEnergy, 1);
+         EXPECT_EQ(o.OPT_zeroRot, 1);
+         EXPECT_TRUE(zxtest::hasLine(log, "Do EssModeAnalysis on:Prot BackBone Atoms"));
+       }},
+      {"mode analysis on CA atoms, no free energy", "$VOVO\n$EssModeAnalys\n",
+       [&](const Log&) {
+         EXPECT_EQ(protbb00.essModeAtSet, 1);
+         EXPECT_EQ(o.OPT_FreeEnergy, 0);
+       }},
+      {"moving segments", "$MoveRes\n$zeroRot\n$moveResFile mv.inp\n",
+       [&](const Log& log) {
+         EXPECT_EQ(o.OPT_LoopMD, 1);
+         EXPECT_EQ(o.OPT_LoopMDcopy, 1);
+         EXPECT_EQ(o.OPT_fullProtMD, 0);
+         EXPECT_EQ(o.OPT_zeroRot, 0);
+         EXPECT_EQ(filedat04.moveRes.str(), "mv.inp");
+         EXPECT_TRUE(zxtest::hasLine(log, "LoopStartEndFile        :mv.inp"));
+       }},
+      {"moveResFile needs moving segments", "$moveResFile mv.inp\n$zeroRot\n",
+       [&](const Log&) {
+         EXPECT_EQ(filedat04.moveRes.str(), "./moveRes.inp");
+         EXPECT_EQ(o.OPT_zeroRot, 1);
+       }},
+      {"residue sequence input", "$resSeqInp\n$Hread\n",
+       [&](const Log&) {
+         EXPECT_EQ(o.OPT_resSeqInp, 1);
+         EXPECT_EQ(o.OPT_pdbInp, 0);
+         EXPECT_EQ(option_par3.OPT_HreadCopy, 1);
+       }},
+      {"soft core 0 and cut-offs", "$aSoftCore 0.0\n$rcutV  9.0\n$rcutC  12.0\n",
+       [&](const Log&) {
+         EXPECT_FLOAT_EQ(vdwparsc.aSC, 0.975f);
+         EXPECT_FLOAT_EQ(pairlvdw.rcutV, 9.0f);
+         EXPECT_FLOAT_EQ(pairls.rcutS, 9.0f);
+         EXPECT_FLOAT_EQ(paircl.rcutC, 12.0f);
+       }},
+      {"hydrophobic term off at exactly 0", "$hydrPHsolv 0.0\n$qPhosphSc 0.5\n",
+       [&](const Log& log) {
+         EXPECT_EQ(solvatgs03.ihydrPhSolv, 0);
+         EXPECT_EQ(coulpar03.OPT_qPhosphSc, 1);
+         EXPECT_FLOAT_EQ(coulpar03.qPhosphSc, 0.5f);
+         EXPECT_TRUE(zxtest::hasLine(log, "inputMDSApar: Mod:ihydrPhSolv: 0"));
+       }},
+      {"restart with and without a name", "$mdRestart\n",
+       [&](const Log&) {
+         EXPECT_EQ(o.OPT_mdRestart, 1);
+         EXPECT_EQ(filedat03.mdRestXYZVfile.str(), "./mdXYZVin.pdb");
+       }},
+      {"restart file named", "$mdRestart r.pdb\n$mdXYZtra t.tra\n",
+       [&](const Log&) {
+         EXPECT_EQ(filedat03.mdRestXYZVfile.str(), "r.pdb");
+         EXPECT_EQ(o.OPT_mdXYZtra, 1);
+         EXPECT_EQ(filedat06.xyzTraFile.str(), "t.tra");
+       }},
+      {"multiple time steps", "$updateR1PL 10\n$multStepF2 2\n$multStepF3 4\n$shake 2\n",
+       [&](const Log&) {
+         EXPECT_EQ(mdrungv.updateR2PL, 10);
+         EXPECT_EQ(mdrungv.ntimeF2, 2);
+         EXPECT_EQ(mdrungv.ntimeF3, 4);
+         EXPECT_EQ(shake01.shake, 2);
+       }},
+      {"disulfide residue name", "$SSBonds CYS\n",
+       [&](const Log&) { EXPECT_EQ(ssbond02.ssResName, "CYS"); }},
+      {"compactness and rigid bodies logged", "$compactForce 2.0\n$rigBodyCAdist 1.5\n",
+       [&](const Log& log) {
+         EXPECT_EQ(o.OPT_CompactForce, 1);
+         EXPECT_FLOAT_EQ(compef01.aa, 2.0f);
+         EXPECT_TRUE(zxtest::hasLine(log, "compactGeoF Par: aa,del1,bb,del2: 2 15 1 2"));
+         EXPECT_TRUE(zxtest::hasLine(
+             log, "inputMDSApar:OPT_RigidBodyCADist: T cAcARigBodyHK: 1.5"));
+       }},
+      {"a cut file name is reported", "$molecFile ./molec1.pdb\n",
+       [&](const Log& log) {
+         EXPECT_EQ(pdbinfo1.pdbFile.str(), "./molec1");
+         EXPECT_TRUE(zxtest::hasLine(
+             log, "WARNING! read_keyw: value of molecFile is cut to 8 characters: ./molec1"));
+       }},
+  };
+  for (const ParCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.check(readPar(c.par));
+  }
+}
+
+TEST_F(InputPar, DataHomeRule) {
+  struct HomeCase {
+    const char* name;
+    std::optional<std::string> home;
+    std::string par;
+    int ndirlett;
+    std::string ffParFile, solvAtmTypeFile;
+  };
+  const std::vector<HomeCase> cases = {
+      {"unset", std::nullopt, "", 0, "/dat/qzparBATV.dat", "/dat/solvGSPar_all_amb.dat"},
+      {"set", "/opt/zx", "", 7, "/opt/zx/dat/qzparBATV.dat", "/opt/zx/dat/solvGSPar_all_amb.dat"},
+      {"blank inside: cut at the blank", "/opt/z x", "", 6, "/opt/z/dat/qzparBATV.dat",
+       "/opt/z/dat/solvGSPar_all_amb.dat"},
+      {"a keyword replaces the whole name", "/opt/zx", "$ffParFile ./ff.dat\n", 7, "./ff.dat",
+       "/opt/zx/dat/solvGSPar_all_amb.dat"},
+  };
+  for (const HomeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    zxtest::EnvVar home("ZEPHALIXHOME", c.home);
+    const Log log = readPar(c.par);
+    EXPECT_EQ(filedat00.ndirlett, c.ndirlett);
+    EXPECT_EQ(filedat01.ffParFile.str(), c.ffParFile);
+    EXPECT_EQ(solvatgs02.solvAtmTypeFile.str(), c.solvAtmTypeFile);
+    EXPECT_TRUE(zxtest::hasLine(log, "HOMEQZ_dir = " + c.home.value_or("").substr(0, size_t(c.ndirlett)) +
+                                         " ndirlett= " + std::to_string(c.ndirlett)));
+  }
+}
+
+TEST_F(InputPar, MoleculeNamePrefixesTheOutputNames) {
+  readPar("$pdbMdFin fin.pdb\n", {"-mn", "abc"});
+  EXPECT_EQ(filedat06.xyzTraFile.str(), "abc.xyzMd.tra");
+  EXPECT_EQ(filedat06.engTraFile.str(), "abc.engMd.tra");
+  EXPECT_EQ(filedat06.pdbResFile.str(), "abc.molMdRes.pdb");
+  EXPECT_EQ(filedat06.pdbFinFile.str(), "fin.pdb");  // a keyword replaces the formed name
+  EXPECT_EQ(filedat06.pdbOptimFile.str(), "abc.molEnOpt.pdb");
+  EXPECT_EQ(solwbrg05.wBrgXYZFile.str(), "abc.watBrgSolvXYZ.pdb");
+  EXPECT_EQ(sasdat07.dotSASXYZFile.str(), "abc.molSASXYZ.pdb");
+  EXPECT_EQ(pdbinfo1.pdbFile.str(), "./molec.pdb");  // input names keep their defaults
+  readPar("", {"-mn", "abc"});
+  EXPECT_EQ(filedat06.pdbFinFile.str(), "abc.mdXYZVfin.pdb");
+}
+
+TEST_F(InputPar, UnreadableValueOrMissingFileStopsWithIoError) {
+  resetAllRecords();
+  initUnitTable();
+  setCommandLineWords({"-o", "log.txt", "-i", "none.inp"});
+  getArgLine();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(stopStatusOf([] { inputMDSApar(); }), exitIoError);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("unit 15"), std::string::npos) << err;
+  EXPECT_NE(err.find("none.inp"), std::string::npos) << err;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(stopStatusOf([&] { readPar("$doZOvu yes\n"); }), exitIoError);
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("unit 15"), std::string::npos) << err;
+  EXPECT_NE(err.find("ZovuPar.inp"), std::string::npos) << err;
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include <sys/wait.h>
+
+#include "records/runOptions.h"
+#include "run/program.h"
+#include "runFixture.h"
+
+namespace {
+
+using zxtest::linesOf;
+using zxtest::slurp;
+using zxtest::put;
+using Lines = std::vector<std::string>;
+
+const Lines statusOfEmptyRun = {
+    "Status: 1 run ZephALIX ...",
+    "Status: 2 run ZephALIX ...         zephALIX is successivelly finished !",
+};
+
+class MainProgram : public zxtest::RunControlTest {
+ protected:
+  struct Run {
+    int status;
+    Lines out, log;
+  };
+  Run runInProcess(const std::vector<std::string>& words, const std::string& logName = "Tuvrak.out") {
+    testing::internal::CaptureStdout();
+    const int status = zx::runProgram(words);
+    std::fflush(stdout);
+    Run r{status, linesOf(testing::internal::GetCapturedStdout()), {}};
+    r.log = linesOf(slurp(logName.c_str()));
+    return r;
+  }
+  // Runs the built program in this folder; returns its exit status, stdout and stderr.
+  int runBinary(const std::string& args, std::string& out, std::string& err) {
+    const std::string cmd = std::string(ZEPHALIX_BINARY) + " " + args + " >out.txt 2>err.txt";
+    const int rc = std::system(cmd.c_str());
+    out = slurp("out.txt");
+    err = slurp("err.txt");
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+};
+
+// The lines of the run summary in a run log.
+Lines summaryOf(const Lines& log) {
+  const std::string rule = "* * * * * * * * * * * * * * * * * * * * * * *";
+  auto b = std::find(log.begin(), log.end(), rule);
+  auto e = std::find(b, log.end(), "inputMDSApar: Done!:");
+  if (b == log.end() || e == log.end()) return {};
+  return Lines(b, e + 1);
+}
+
+TEST_F(MainProgram, EmptyParameterFile) {
+  put("ZovuPar.inp", "");
+  const Run r = runInProcess({});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, statusOfEmptyRun);
+  ASSERT_GE(r.log.size(), 4u);
+  EXPECT_EQ(r.log[0], "ArgLine: ALL defalt fileNames are taken:");
+  EXPECT_EQ(r.log[1], "ZephALIX (by Qorvandelmire): START:");
+  EXPECT_EQ(r.log[2], "");
+  EXPECT_EQ(r.log[3], "inputMDSApar:");
+  EXPECT_EQ(r.log.back(), " zephALIX is successivelly finished !");
+  const Lines golden =
+      linesOf(slurp(ZEPHALIX_SOURCE_DIR "/tests/data/run/summaryEmpty.txt"));
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(summaryOf(r.log), golden);
+}
+
+TEST_F(MainProgram, SummaryOfAnnealingRun) {
+  put("ZovuPar.inp", "$VOVO\n$NTV 0\n$SolvateExWat 5.0\n");
+  put("SAprotocol.inp", "2\n      1000   300.0\n      2000   100.0\n");
+  const Lines s = summaryOf(runInProcess({}).log);
+  EXPECT_TRUE(zxtest::hasLine(s, "MD enesemble            :NEV: const Energy"));
+  EXPECT_FALSE(zxtest::hasLine(s, "MD bathTemperature(K)   : 50"));
+  EXPECT_TRUE(zxtest::hasLine(s, "ExplicitWaterShell      : 5"));
+  EXPECT_TRUE(zxtest::hasLine(s, "SAprotocolFile          :./SAprotocol.inp"));
+  EXPECT_TRUE(zxtest::hasLine(s, "nSAstep                 : 2"));
+  EXPECT_TRUE(zxtest::hasLine(s, "ntimeMX, tempTg(K)                :  1000 300"));
+  EXPECT_TRUE(zxtest::hasLine(s, "ntimeMX, tempTg(K)                :  2000 100"));
+}
+
+TEST_F(MainProgram, ResetBringsBackTheStartState) {
+  put("ZovuPar.inp", "");
+  const Run first = runInProcess({});
+  // A run that changes many records, including the protocol and the run-log name.
+  put("other.inp", "$VOVO\n$NTV 0\n$MoveRes\n$coulEnVar 4\n");
+  put("SAprotocol.inp", "3\n      1000   300.0    0.5    1.0    1.0\n");
+  const Run other = runInProcess({"-i", "other.inp", "-mn", "xy"}, "xy.Tuvrak.out");
+  EXPECT_EQ(other.status, 0);
+  EXPECT_NE(summaryOf(other.log), summaryOf(first.log));
+  zx::resetAllRecords();
+  EXPECT_EQ(zx::option_par.OPT_VOVO, 0);
+  EXPECT_EQ(zx::option_par.OPT_fullProtMD, 0);
+  EXPECT_EQ(zx::saprot.nSAstep, 0);
+  EXPECT_FLOAT_EQ(zx::saprot.SAprotcol[1][1], 0.0f);
+  EXPECT_TRUE(zx::filedat08.molName.isBlank());
+  EXPECT_EQ(zx::status00.statusCount, 0);
+  const Run again = runInProcess({});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.out, first.out);
+  EXPECT_EQ(again.log, first.log);
+}
+
+TEST_F(MainProgram, ExitStatusOfTheProgram) {
+  std::string out, err;
+  // Missing parameter file: I/O error naming unit 15 and the file, no closing record.
+  EXPECT_EQ(runBinary("", out, err), zx::exitIoError);
+  EXPECT_NE(err.find("unit 15"), std::string::npos) << err;
+  EXPECT_NE(err.find("./ZovuPar.inp"), std::string::npos) << err;
+  EXPECT_EQ(out.find("successivelly finished"), std::string::npos);
+  // Empty parameter file: banner, summary, the status records, exit 0.
+  put("ZovuPar.inp", "");
+  EXPECT_EQ(runBinary("", out, err), zx::exitNormal);
+  EXPECT_EQ(linesOf(out), statusOfEmptyRun);
+  EXPECT_FALSE(summaryOf(linesOf(slurp("Tuvrak.out"))).empty());
+  // A protocol without a count: the log message, a stop with the fatal status, no closing record.
+  put("ZovuPar.inp", "$VOVO\n");
+  put("SAprotocol.inp", "END\n");
+  EXPECT_EQ(runBinary("", out, err), zx::exitFatal);
+  EXPECT_EQ(linesOf(out), Lines{"Status: 1 run ZephALIX ..."});
+  EXPECT_EQ(linesOf(slurp("Tuvrak.out")).back(), "ERROR!!: nSAstep .gt. nSAstepMAX!! 0");
+}
+
+}  // namespace
