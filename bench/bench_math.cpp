@@ -52,8 +52,8 @@ void benchLookup() {
 
 void benchKabsch() {
   const int n = zx::kabsch8PointMAX;
-  std::vector<float> x(size_t(3 * n)), y(size_t(3 * n)), w(size_t(n + 1), 1.0f);
-  for (int i = 0; i < 3 * n; ++i) {
+  std::vector<float> x(size_t(3 * n + 1)), y(size_t(3 * n + 1)), w(size_t(n + 1), 1.0f);
+  for (int i = 1; i <= 3 * n; ++i) {
     x[size_t(i)] = float(std::sin(0.37 * i) * 20.0);
     y[size_t(i)] = float(std::cos(0.11 * i) * 20.0);
   }

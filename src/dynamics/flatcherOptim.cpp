@@ -17,10 +17,10 @@ const float dXMin = 1e-6f;      // A: mean |coordinate change| of an iteration
 const float gradMin = 0.01f;    // kcal/(mol*A): mean |gradient component|
 const char* const fmtXshiftMin = "(a14,i4,a18,f8.6)";
 
-// Mean absolute value of a[0..n-1]; 0 for an empty vector.
+// Mean absolute value of a[1..n]; 0 for an empty vector.
 float meanAbs(const float* a, int n) {
   float s = 0.0f;
-  for (int k = 0; k < n; ++k) s += std::fabs(a[k]);
+  for (int k = 1; k <= n; ++k) s += std::fabs(a[k]);
   return n > 0 ? s / float(n) : 0.0f;
 }
 
@@ -63,7 +63,7 @@ void flatcher_Optim(int n, float* p, float /*optTol*/, int nIterMax, float& fret
     writeLog("fletcherOptimizer : no optimization: nOptXYZ,func,sumgrad:", n, fp, sumgrad);
     return;
   }
-  for (int k = 0; k < n; ++k) {
+  for (int k = 1; k <= n; ++k) {
     g[k] = -xi[k];
     h[k] = g[k];
     xi[k] = h[k];
@@ -72,10 +72,10 @@ void flatcher_Optim(int n, float* p, float /*optTol*/, int nIterMax, float& fret
   float dX = 0.0f;
   int its = 1;
   for (; its <= itMax; ++its) {
-    for (int k = 0; k < n; ++k) p1[k] = p[k];
+    for (int k = 1; k <= n; ++k) p1[k] = p[k];
     linmin(p, xi, n, fret);
     float s = 0.0f;
-    for (int k = 0; k < n; ++k) s += std::fabs(p1[k] - p[k]);
+    for (int k = 1; k <= n; ++k) s += std::fabs(p1[k] - p[k]);
     dX = s / float(n);
     writeLog("Fletcher: iter=", its);
     writeLog("Fletcher: finit,fncLmin=", fp, fret);
@@ -92,13 +92,13 @@ void flatcher_Optim(int n, float* p, float /*optTol*/, int nIterMax, float& fret
     sumgrad = meanAbs(xi, n);
     if (sumgrad < gradMin) break;
     float gg = 0.0f, dgg = 0.0f;
-    for (int k = 0; k < n; ++k) {
+    for (int k = 1; k <= n; ++k) {
       gg += g[k] * g[k];
       dgg += (xi[k] + g[k]) * xi[k];
     }
     if (gg == 0.0f) return;
     const float gam = dgg / gg;
-    for (int k = 0; k < n; ++k) {
+    for (int k = 1; k <= n; ++k) {
       g[k] = -xi[k];
       h[k] = g[k] + gam * h[k];
       xi[k] = h[k];

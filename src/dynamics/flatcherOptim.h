@@ -1,20 +1,20 @@
 // Conjugate-gradient (Polak-Ribiere) minimisation of the potential energy over the packed
 // coordinates of the moving atoms, with an exact line search along each direction.
-// Packed vectors: variable j (counted from 1) at index j-1, the layout of moveatom2.moveAtomXYZ.
+// Packed vectors: variable j at index j (slot 0 unused), the layout of moveatom2.moveAtomXYZ.
 #pragma once
 
 namespace zx {
 
 // The objective: energy f (kcal/mol) and gradient g (kcal/(mol*A), minus the weighted forces)
-// at the packed coordinates x; reportFlag 1 asks for the energy report on the run log,
-// writeFlag 1 for the energy result file. The size of x and g is the caller's n.
+// at the packed coordinates x[1..n]; reportFlag 1 asks for the energy report on the run log,
+// writeFlag 1 for the energy result file. x and g hold the caller's n values.
 using OptObjective = void (*)(const float* x, float& f, float* g, int reportFlag, int writeFlag);
 
 // The objective that the minimiser calls; returns the previous one.
 OptObjective setOptObjective(OptObjective fn);
 OptObjective optObjective();
 
-// Minimises from p (n variables, n <= NMAX) in at most min(nIterMax, 100) iterations; p ends
+// Minimises from p[1..n] (n <= NMAX) in at most min(nIterMax, 100) iterations; p ends
 // at the minimum found and fret holds the energy there. optTol is not read.
 void flatcher_Optim(int n, float* p, float optTol, int nIterMax, float& fret);
 

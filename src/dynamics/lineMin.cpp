@@ -33,7 +33,7 @@ float signOf(float a, float b) { return b >= 0.0f ? std::fabs(a) : -std::fabs(a)
 float f1dim_min(float t) {
   const int n = f1com_min.nLineXYZ;
   float* xt = fletcherWork.xt;
-  for (int k = 0; k < n; ++k) xt[k] = f1com_min.lineOrgXYZ[k] + t * f1com_min.lineDirXYZ[k];
+  for (int k = 1; k <= n; ++k) xt[k] = f1com_min.lineOrgXYZ[k] + t * f1com_min.lineDirXYZ[k];
   float f = 0.0f;
   optObjective()(xt, f, fletcherWork.gfn, 0, 0);
   // A point where the energy is not finite is worse than any other: the search backs off.
@@ -177,7 +177,7 @@ float brent(float ax, float bx, float cx, float (*f)(float), float tol, float& x
 void linmin(float* p, float* xi, int n, float& fret) {
   f1com_min.nLineXYZ = n;
   float s = 0.0f;
-  for (int k = 0; k < n; ++k) {
+  for (int k = 1; k <= n; ++k) {
     f1com_min.lineOrgXYZ[k] = p[k];
     f1com_min.lineDirXYZ[k] = xi[k];
     s += xi[k] * xi[k];
@@ -186,7 +186,7 @@ void linmin(float* p, float* xi, int n, float& fret) {
   if (s > 1.0f) xx = 0.1f / std::sqrt(s);
   mnbrak_min(ax, xx, bx, fa, fx, fb);
   fret = brent(ax, xx, bx, f1dim_min, 1e-5f, xmin);
-  for (int k = 0; k < n; ++k) {
+  for (int k = 1; k <= n; ++k) {
     xi[k] = xmin * xi[k];
     p[k] = p[k] + xi[k];
   }

@@ -1,5 +1,5 @@
-// Arrays printed in fixed-width lines. Arrays are 1-based: a[1..n] (pass a record array as
-// it stands, a (3, n) coordinate array as at3(x, 1)). n <= 0 writes nothing.
+// Arrays printed in fixed-width lines. Arrays are 1-based: a[1..n]; pass a record array or a
+// (3, n) coordinate array (n = 3 * atoms) as it stands. n <= 0 writes nothing.
 #pragma once
 
 namespace zx {

@@ -23,8 +23,6 @@ KabschWork kabschWork;
 // clear of rounding: mu2 = sigma2^2 above this fraction of mu1.
 constexpr double kabschRankTol = 1.0e-10;
 
-inline double* at3d(double* a, int i) { return a + 3 * i - 3; }  // a[3i-2..3i]
-
 void cross(const double* a, const double* b, double* c) {
   c[1] = a[2] * b[3] - a[3] * b[2];
   c[2] = a[3] * b[1] - a[1] * b[3];
@@ -36,11 +34,11 @@ void centre(double* p, const double* w, int n, double wSum, double* c) {
   for (int k = 1; k <= 3; ++k) c[k] = 0.0;
   if (wSum != 0.0) {
     for (int i = 1; i <= n; ++i)
-      for (int k = 1; k <= 3; ++k) c[k] += w[i] * at3d(p, i)[k];
+      for (int k = 1; k <= 3; ++k) c[k] += w[i] * at3(p, i)[k];
     for (int k = 1; k <= 3; ++k) c[k] /= wSum;
   }
   for (int i = 1; i <= n; ++i)
-    for (int k = 1; k <= 3; ++k) at3d(p, i)[k] -= c[k];
+    for (int k = 1; k <= 3; ++k) at3(p, i)[k] -= c[k];
 }
 
 }  // namespace
@@ -59,8 +57,8 @@ void kabsch8(float* x, const float* y, int n, const float* w, double* U) {
     wk.w[i] = double(w[i]);
     wSum += wk.w[i];
     for (int k = 1; k <= 3; ++k) {
-      at3d(wk.x, i)[k] = double(at3(x, i)[k]);
-      at3d(wk.y, i)[k] = double(at3(y, i)[k]);
+      at3(wk.x, i)[k] = double(at3(x, i)[k]);
+      at3(wk.y, i)[k] = double(at3(y, i)[k]);
     }
   }
   double xc[4], yc[4];
@@ -70,7 +68,7 @@ void kabsch8(float* x, const float* y, int n, const float* w, double* U) {
   double R[10] = {0};
   for (int i = 1; i <= n; ++i)
     for (int r = 1; r <= 3; ++r)
-      for (int c = 1; c <= 3; ++c) m33(R, r, c) += wk.w[i] * at3d(wk.y, i)[r] * at3d(wk.x, i)[c];
+      for (int c = 1; c <= 3; ++c) m33(R, r, c) += wk.w[i] * at3(wk.y, i)[r] * at3(wk.x, i)[c];
   double RtR[10], mu[4], A[10];
   for (int r = 1; r <= 3; ++r)
     for (int c = 1; c <= 3; ++c)
@@ -101,7 +99,7 @@ void kabsch8(float* x, const float* y, int n, const float* w, double* U) {
     for (int c = 1; c <= 3; ++c)
       m33(U, r, c) = b[1][r] * a1[c] + b[2][r] * a2[c] + b[3][r] * a3[c];
   for (int i = 1; i <= n; ++i) {
-    const double* p = at3d(wk.x, i);
+    const double* p = at3(wk.x, i);
     for (int r = 1; r <= 3; ++r)
       at3(x, i)[r] = float(m33(U, r, 1) * p[1] + m33(U, r, 2) * p[2] + m33(U, r, 3) * p[3] + yc[r]);
   }

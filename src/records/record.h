@@ -46,9 +46,12 @@ struct Text {
   bool operator==(const char* s) const { return *this == std::string_view(s); }
 };
 
-// x, y, z of atom i of a (3, n) array are at 3i-2..3i; the view keeps them 1-based: at3(a,i)[1..3].
-inline float* at3(float* a, int i) { return a + 3 * i - 4; }
-inline const float* at3(const float* a, int i) { return a + 3 * i - 4; }
+// A (3, n) array is stored flat and 1-based (slot 0 unused): x, y, z of atom i are at
+// 3i-2..3i. The view keeps the 3-vector 1-based too: at3(a,i)[1..3].
+inline float* at3(float* a, int i) { return a + 3 * i - 3; }
+inline const float* at3(const float* a, int i) { return a + 3 * i - 3; }
+inline double* at3(double* a, int i) { return a + 3 * i - 3; }
+inline const double* at3(const double* a, int i) { return a + 3 * i - 3; }
 
 // Reset registry: every global record registers itself once, so that tests can bring the
 // whole program back to its start state and run it twice in one process.

@@ -16,10 +16,6 @@
 
 namespace zx {
 
-// x, y, z of atom i of a double (3, n) array, 1-based like at3 of float arrays.
-inline double* at3(double* a, int i) { return a + 3 * i - 4; }
-inline const double* at3(const double* a, int i) { return a + 3 * i - 4; }
-
 // Per-atom and per-residue name tables.
 struct Pdbinfo2 {
   Text<4> atomName[atomMAX + 1];    // PDB columns 14-17 (4th char A/B blanked); library name after chain building
@@ -88,19 +84,19 @@ ZX_RECORD(Pdbinfo3e, pdbinfo3e);
 
 // Working Cartesian coordinates, Å: at3(atomXYZ, i)[1..3].
 struct Pdbinfo4 {
-  float atomXYZ[3 * atomMAX];
+  float atomXYZ[3 * atomMAX + 1];
 };
 ZX_RECORD(Pdbinfo4, pdbinfo4);
 
 // Copy of the coordinates right after the topology build.
 struct Pdbinfo5 {
-  float atomXYZstart[3 * atomMAX];
+  float atomXYZstart[3 * atomMAX + 1];
 };
 ZX_RECORD(Pdbinfo5, pdbinfo5);
 
 // Coordinates seen by the energy objective function.
 struct Pdbinfoopt {
-  float atomXYZopt[3 * atomMAX];
+  float atomXYZopt[3 * atomMAX + 1];
 };
 ZX_RECORD(Pdbinfoopt, pdbinfoopt);
 
@@ -115,7 +111,7 @@ ZX_RECORD(Moveatom, moveatom);
 
 // x, y, z of moving atom k at 3k-2..3k: the minimiser's variable vector.
 struct Moveatom2 {
-  float moveAtomXYZ[3 * atomMAX];
+  float moveAtomXYZ[3 * atomMAX + 1];
 };
 ZX_RECORD(Moveatom2, moveatom2);
 
@@ -147,7 +143,7 @@ ZX_RECORD(Addh02, addh02);
 
 // Coordinates of the work set in double precision, Å: at3(atomXYZ_nh, i)[1..3].
 struct Addh03 {
-  double atomXYZ_nh[3 * atomMAX];
+  double atomXYZ_nh[3 * atomMAX + 1];
 };
 ZX_RECORD(Addh03, addh03);
 

@@ -19,28 +19,30 @@
 
 namespace {
 
-// What the objective saw: one entry per call.
+// What the objective saw: one entry per call. Packed vectors are 1-based (slot 0 unused), so
+// x and p below hold nVar + 1 values.
 struct Call {
   int reportFlag, writeFlag;
   std::vector<float> x;
 };
 std::vector<Call> calls;
-int nVar = 0;  // size of x and g for the objectives below
+int nVar = 0;  // variables x[1..nVar] and g[1..nVar] of the objectives below
 
 void record(const float* x, int reportFlag, int writeFlag) {
-  calls.push_back({reportFlag, writeFlag, std::vector<float>(x, x + nVar)});
+  calls.push_back({reportFlag, writeFlag, std::vector<float>(x, x + nVar + 1)});
 }
 
 // Bowl: sum c_k (x_k - m_k)^2 with the minimum 0 at m.
-const float bowlC[] = {1.0f, 2.0f, 5.0f, 10.0f, 0.5f, 3.0f};
-const float bowlM[] = {1.0f, -2.0f, 0.5f, 3.0f, -1.5f, 0.25f};
+const float bowlC[] = {0.0f, 1.0f, 2.0f, 5.0f, 10.0f, 0.5f, 3.0f};
+const float bowlM[] = {0.0f, 1.0f, -2.0f, 0.5f, 3.0f, -1.5f, 0.25f};
 void bowl(const float* x, float& f, float* g, int rf, int wf) {
   record(x, rf, wf);
   f = 0.0f;
-  for (int k = 0; k < nVar; ++k) {
-    const float d = x[k] - bowlM[k % 6];
-    f += bowlC[k % 6] * d * d;
-    g[k] = 2.0f * bowlC[k % 6] * d;
+  for (int k = 1; k <= nVar; ++k) {
+    const int m = (k - 1) % 6 + 1;
+    const float d = x[k] - bowlM[m];
+    f += bowlC[m] * d * d;
+    g[k] = 2.0f * bowlC[m] * d;
   }
 }
 
@@ -48,8 +50,8 @@ void bowl(const float* x, float& f, float* g, int rf, int wf) {
 void rosenbrock(const float* x, float& f, float* g, int rf, int wf) {
   record(x, rf, wf);
   f = 0.0f;
-  for (int k = 0; k < nVar; ++k) g[k] = 0.0f;
-  for (int k = 0; k + 1 < nVar; ++k) {
+  for (int k = 1; k <= nVar; ++k) g[k] = 0.0f;
+  for (int k = 1; k < nVar; ++k) {
     const float a = 1.0f - x[k], b = x[k + 1] - x[k] * x[k];
     f += a * a + 100.0f * b * b;
     g[k] += -2.0f * a - 400.0f * b * x[k];
@@ -61,8 +63,8 @@ void rosenbrock(const float* x, float& f, float* g, int rf, int wf) {
 // minimum is closer than the coordinate-change threshold.
 void stiffWell(const float* x, float& f, float* g, int rf, int wf) {
   record(x, rf, wf);
-  f = 0.5e6f * x[0] * x[0];
-  g[0] = 1e6f * x[0];
+  f = 0.5e6f * x[1] * x[1];
+  g[1] = 1e6f * x[1];
 }
 
 // Diagonal quadratic with curvatures from 1 to 1e4: conjugate gradients need far more than
@@ -70,8 +72,8 @@ void stiffWell(const float* x, float& f, float* g, int rf, int wf) {
 void illConditioned(const float* x, float& f, float* g, int rf, int wf) {
   record(x, rf, wf);
   f = 0.0f;
-  for (int k = 0; k < nVar; ++k) {
-    const float c = std::pow(10.0f, 4.0f * float(k) / float(nVar - 1));
+  for (int k = 1; k <= nVar; ++k) {
+    const float c = std::pow(10.0f, 4.0f * float(k - 1) / float(nVar - 1));
     f += 0.5f * c * x[k] * x[k];
     g[k] = c * x[k];
   }
@@ -81,29 +83,29 @@ void illConditioned(const float* x, float& f, float* g, int rf, int wf) {
 void flat(const float* x, float& f, float* g, int rf, int wf) {
   record(x, rf, wf);
   f = 2.0f;
-  for (int k = 0; k < nVar; ++k) g[k] = 1.0f;
+  for (int k = 1; k <= nVar; ++k) g[k] = 1.0f;
 }
 
 void notFinite(const float* x, float& f, float* g, int rf, int wf) {
   record(x, rf, wf);
   f = std::numeric_limits<float>::quiet_NaN();
-  for (int k = 0; k < nVar; ++k) g[k] = 1.0f;
+  for (int k = 1; k <= nVar; ++k) g[k] = 1.0f;
 }
 
 // (x - 1)^2 with a wall: beyond x = wallAt the energy is wallValue (not finite).
 float wallAt = 0.0f, wallValue = 0.0f;
 void walled(const float* x, float& f, float* g, int rf, int wf) {
   record(x, rf, wf);
-  const float d = x[0] - 1.0f;
-  f = x[0] > wallAt ? wallValue : d * d;
-  g[0] = 2.0f * d;
+  const float d = x[1] - 1.0f;
+  f = x[1] > wallAt ? wallValue : d * d;
+  g[1] = 2.0f * d;
 }
 
 // A plateau at 1 up to x = 2, then a well (x - 3)^2 with its minimum 0 at 3.
 void plateau(const float* x, float& f, float* g, int rf, int wf) {
   record(x, rf, wf);
-  f = x[0] < 2.0f ? 1.0f : (x[0] - 3.0f) * (x[0] - 3.0f);
-  g[0] = x[0] < 2.0f ? -1.0f : 2.0f * (x[0] - 3.0f);
+  f = x[1] < 2.0f ? 1.0f : (x[1] - 3.0f) * (x[1] - 3.0f);
+  g[1] = x[1] < 2.0f ? -1.0f : 2.0f * (x[1] - 3.0f);
 }
 
 std::vector<std::string> readLines(const std::string& file) {
@@ -147,10 +149,10 @@ class FlatcherOptim : public ::testing::Test {
     std::filesystem::current_path(old_);
     if (!std::getenv("ZX_KEEP")) std::filesystem::remove_all(dir_);
   }
-  // Runs the minimiser with fn from p; returns fret.
+  // Runs the minimiser with fn from p[1..]; returns fret.
   float run(zx::OptObjective fn, std::vector<float>& p, int nIterMax = 100) {
     zx::setOptObjective(fn);
-    nVar = int(p.size());
+    nVar = int(p.size()) - 1;
     float fret = -12345.0f;
     zx::flatcher_Optim(nVar, p.data(), 0.001f, nIterMax, fret);
     zx::flushUnit(zx::kanal00.kanalRunOut);
@@ -188,9 +190,9 @@ class FlatcherOptim : public ::testing::Test {
 };
 
 TEST_F(FlatcherOptim, BowlReachesItsMinimumByTheGradientRule) {
-  std::vector<float> p(6, 0.0f);
+  std::vector<float> p(7, 0.0f);
   const float fret = run(bowl, p);
-  for (int k = 0; k < 6; ++k) EXPECT_NEAR(p[k], bowlM[k], 0.01f) << k;
+  for (int k = 1; k <= 6; ++k) EXPECT_NEAR(p[k], bowlM[k], 0.01f) << k;
   EXPECT_LT(fret, 1e-4f);
   expectEnergyNeverRises();
   EXPECT_EQ(countContaining(log_, "fletcherOptimizer : starts! nOptXYZ: 6"), 1);
@@ -211,16 +213,16 @@ TEST_F(FlatcherOptim, BowlReachesItsMinimumByTheGradientRule) {
 }
 
 TEST_F(FlatcherOptim, SmallStartGradientStillRunsOneLineSearch) {
-  std::vector<float> p(bowlM, bowlM + 6);
-  for (float& x : p) x += 1e-4f;  // mean |gradient| about 0.0015
+  std::vector<float> p(bowlM, bowlM + 7);
+  for (int k = 1; k <= 6; ++k) p[size_t(k)] += 1e-4f;  // mean |gradient| about 0.0015
   run(bowl, p);
   EXPECT_EQ(countContaining(log_, "Fletcher: iter="), 1);
   EXPECT_EQ(countContaining(log_, "Fletchet:iter= 1 reach gradmin="), 1);
-  for (int k = 0; k < 6; ++k) EXPECT_NEAR(p[k], bowlM[k], 1e-4f) << k;
+  for (int k = 1; k <= 6; ++k) EXPECT_NEAR(p[k], bowlM[k], 1e-4f) << k;
 }
 
 TEST_F(FlatcherOptim, ObjectiveFlagsReportOnceAndWriteOnlyAtTheEnd) {
-  std::vector<float> p(6, 0.0f);
+  std::vector<float> p(7, 0.0f);
   run(bowl, p);
   ASSERT_GE(calls.size(), 3u);
   EXPECT_EQ(calls.front().reportFlag, 0);
@@ -238,14 +240,15 @@ TEST_F(FlatcherOptim, ObjectiveFlagsReportOnceAndWriteOnlyAtTheEnd) {
 TEST_F(FlatcherOptim, RosenbrockReachesItsMinimum) {
   for (int n : {2, 4}) {
     SCOPED_TRACE(n);
-    std::vector<float> p(size_t(n), 1.0f);
-    for (int k = 0; k < n; k += 2) p[size_t(k)] = -1.2f;
+    std::vector<float> p(size_t(n + 1), 1.0f);
+    p[0] = 0.0f;
+    for (int k = 1; k <= n; k += 2) p[size_t(k)] = -1.2f;
     log_.clear();
     zx::closeAllUnits();
     zx::openUnit(zx::kanal00.kanalRunOut, "run.log", "replace");
     zx::openUnit(zx::kanal00.kanalErr, "status.txt", "replace");
     const float fret = run(rosenbrock, p);
-    for (int k = 0; k < n; ++k) EXPECT_NEAR(p[size_t(k)], 1.0f, 0.02f) << k;
+    for (int k = 1; k <= n; ++k) EXPECT_NEAR(p[size_t(k)], 1.0f, 0.02f) << k;
     EXPECT_LT(fret, 1e-3f);
     expectEnergyNeverRises();
     EXPECT_EQ(countContaining(log_, " reach gradmin=") + countContaining(log_, " reach XshiftMin"), 1);
@@ -253,7 +256,7 @@ TEST_F(FlatcherOptim, RosenbrockReachesItsMinimum) {
 }
 
 TEST_F(FlatcherOptim, LineSearchThatDoesNotMoveStopsByCoordinateChange) {
-  std::vector<float> p = {1e-7f};
+  std::vector<float> p = {0.0f, 1e-7f};
   run(stiffWell, p);
   EXPECT_EQ(countContaining(log_, "Fletcher: iter="), 1);
   ASSERT_EQ(countContaining(log_, " reach XshiftMin"), 1);
@@ -282,7 +285,8 @@ TEST_F(FlatcherOptim, IterationLimitStops) {
     zx::openUnit(zx::kanal00.kanalRunOut, "run.log", "replace");
     zx::openUnit(zx::kanal00.kanalErr, "status.txt", "replace");
     calls.clear();
-    std::vector<float> p(size_t(c.n), c.fn == rosenbrock ? -1.2f : 1.0f);
+    std::vector<float> p(size_t(c.n + 1), c.fn == rosenbrock ? -1.2f : 1.0f);
+    p[0] = 0.0f;
     run(c.fn, p, c.nIterMax);
     EXPECT_EQ(countContaining(log_, "Fletcher: iter="), c.itMax);
     EXPECT_EQ(countContaining(log_, "fletcher-rprmn maximum OptSteps exceeded"), 1);
@@ -295,18 +299,18 @@ TEST_F(FlatcherOptim, IterationLimitStops) {
 }
 
 TEST_F(FlatcherOptim, NoIterationsLeaveTheStartEnergyAsResult) {
-  std::vector<float> p(6, 0.0f);
-  float f0, g0[6];
+  std::vector<float> p(7, 0.0f);
+  float f0, g0[7];
   nVar = 6;
   bowl(p.data(), f0, g0, 0, 0);
   calls.clear();
   EXPECT_EQ(run(bowl, p, 0), f0);
-  EXPECT_EQ(p, std::vector<float>(6, 0.0f));
+  EXPECT_EQ(p, std::vector<float>(7, 0.0f));
 }
 
 TEST_F(FlatcherOptim, TooManyVariablesStopsTheRun) {
   zx::setOptObjective(bowl);
-  static float p[zx::NMAX + 1];
+  static float p[zx::NMAX + 2];
   float fret;
   try {
     zx::flatcher_Optim(zx::NMAX + 1, p, 0.001f, 100, fret);
@@ -327,9 +331,9 @@ TEST_F(FlatcherOptim, ReturnsAfterOneEvaluationWhenThereIsNothingToMinimise) {
     zx::OptObjective fn;
     std::vector<float> p;
   };
-  const Case cases[] = {{"no variables", bowl, {}},
-                        {"zero start gradient", bowl, {1.0f, -2.0f, 0.5f}},
-                        {"energy not finite", notFinite, {0.5f, 0.5f}}};
+  const Case cases[] = {{"no variables", bowl, {0.0f}},
+                        {"zero start gradient", bowl, {0.0f, 1.0f, -2.0f, 0.5f}},
+                        {"energy not finite", notFinite, {0.0f, 0.5f, 0.5f}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     calls.clear();
@@ -346,9 +350,9 @@ TEST_F(FlatcherOptim, ReturnsAfterOneEvaluationWhenThereIsNothingToMinimise) {
 }
 
 TEST_F(FlatcherOptim, FlatLineEndsTheBracketingAtTheStart) {
-  std::vector<float> p = {0.5f, -0.5f, 2.0f};
+  std::vector<float> p = {0.0f, 0.5f, -0.5f, 2.0f};
   run(flat, p);
-  EXPECT_EQ(p, (std::vector<float>{0.5f, -0.5f, 2.0f}));
+  EXPECT_EQ(p, (std::vector<float>{0.0f, 0.5f, -0.5f, 2.0f}));
   EXPECT_EQ(countContaining(log_, "mnbrak_min: no bracket after steps: 50"), 1);
   EXPECT_EQ(countContaining(log_, " reach XshiftMin"), 1);
   EXPECT_LT(calls.size(), 70u);
@@ -364,19 +368,19 @@ TEST_F(FlatcherOptim, NonFiniteEnergyInALineSearchCountsAsHighest) {
       wallAt = at;
       wallValue = wall;
       calls.clear();
-      std::vector<float> p = {0.0f};
+      std::vector<float> p = {0.0f, 0.0f};
       const float fret = run(walled, p);
       if (at > 1.0f) {
-        EXPECT_NEAR(p[0], 1.0f, 1e-3f);
+        EXPECT_NEAR(p[1], 1.0f, 1e-3f);
         EXPECT_LT(fret, 1e-6f);
       } else {
-        EXPECT_GT(p[0], 0.0f);
-        EXPECT_LE(p[0], at);
+        EXPECT_GT(p[1], 0.0f);
+        EXPECT_LE(p[1], at);
         EXPECT_LT(fret, 1.0f);
       }
       EXPECT_TRUE(std::isfinite(fret));
       bool hitWall = false;
-      for (const auto& c : calls) hitWall |= c.x[0] > at;
+      for (const auto& c : calls) hitWall |= c.x[1] > at;
       EXPECT_TRUE(hitWall);  // the search did try points behind the wall
     }
 }
@@ -387,22 +391,22 @@ TEST_F(FlatcherOptim, FirstBracketStepScalesWithTheDirection) {
     std::vector<float> xi;
     float step;
   };
-  const Case cases[] = {{{0.6f, 0.8f}, 0.1f}, {{0.3f, 0.4f}, 0.1f}, {{12.0f, 16.0f}, 0.005f}};
+  const Case cases[] = {{{0.0f, 0.6f, 0.8f}, 0.1f}, {{0.0f, 0.3f, 0.4f}, 0.1f}, {{0.0f, 12.0f, 16.0f}, 0.005f}};
   zx::setOptObjective(bowl);
   nVar = 2;
   for (const Case& c : cases) {
     calls.clear();
-    std::vector<float> p = {0.0f, 0.0f}, xi = c.xi;
+    std::vector<float> p = {0.0f, 0.0f, 0.0f}, xi = c.xi;
     float fret;
     zx::linmin(p.data(), xi.data(), 2, fret);
     ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(calls[0].x, (std::vector<float>{0.0f, 0.0f}));
-    EXPECT_FLOAT_EQ(calls[1].x[0], c.step * c.xi[0]);
+    EXPECT_EQ(calls[0].x, (std::vector<float>{0.0f, 0.0f, 0.0f}));
     EXPECT_FLOAT_EQ(calls[1].x[1], c.step * c.xi[1]);
+    EXPECT_FLOAT_EQ(calls[1].x[2], c.step * c.xi[2]);
     // xi is the displacement made and fret the energy at the new point.
-    EXPECT_EQ(xi[0], p[0]);
     EXPECT_EQ(xi[1], p[1]);
-    float f, g[2];
+    EXPECT_EQ(xi[2], p[2]);
+    float f, g[3];
     bowl(p.data(), f, g, 0, 0);
     EXPECT_EQ(fret, f);
   }
@@ -412,8 +416,8 @@ TEST_F(FlatcherOptim, EqualEnergiesKeepTheBracketGrowing) {
   zx::setOptObjective(plateau);
   nVar = 1;
   zx::f1com_min.nLineXYZ = 1;
-  zx::f1com_min.lineOrgXYZ[0] = 0.0f;
-  zx::f1com_min.lineDirXYZ[0] = 1.0f;
+  zx::f1com_min.lineOrgXYZ[1] = 0.0f;
+  zx::f1com_min.lineDirXYZ[1] = 1.0f;
   float ax = 0.0f, bx = 0.1f, cx, fa, fb, fc;
   zx::mnbrak_min(ax, bx, cx, fa, fb, fc);
   EXPECT_LE(fb, fa);

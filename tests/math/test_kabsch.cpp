@@ -17,11 +17,11 @@ namespace {
 using zx::at3;
 using zx::m33;
 
-// CA coordinates of ubiquitin (1UBQ), read from the test data.
+// CA coordinates of ubiquitin (1UBQ), read from the test data: a (3, n) array, slot 0 unused.
 std::vector<float> ubiquitinCA() {
   const int unit = 90;
   zx::openUnit(unit, ZEPHALIX_SOURCE_DIR "/tests/data/pdb/1ubq.pdb", "old");
-  std::vector<float> xyz;
+  std::vector<float> xyz(1, 0.0f);
   std::string line;
   while (zx::readLine(unit, line)) {
     zx::Text<6> tag;
@@ -39,6 +39,9 @@ std::vector<float> ubiquitinCA() {
   return xyz;
 }
 
+// Atoms in a (3, n) array of 3n+1 values.
+int atoms(const std::vector<float>& xyz) { return int((xyz.size() - 1) / 3); }
+
 // Rotation by angle t about the unit axis u, in double precision.
 void axisAngle(const double* u, double t, double* M) {
   const double c = std::cos(t), s = std::sin(t), C = 1 - c;
@@ -52,7 +55,7 @@ void axisAngle(const double* u, double t, double* M) {
 // y = M x + s for every atom (M applied about the origin), rounded to float.
 std::vector<float> transformed(const std::vector<float>& x, const double* M, const double* s) {
   std::vector<float> y(x.size());
-  for (int i = 1; i <= int(x.size() / 3); ++i)
+  for (int i = 1; i <= atoms(x); ++i)
     for (int r = 1; r <= 3; ++r) {
       const float* p = at3(x.data(), i);
       at3(y.data(), i)[r] = float(m33(M, r, 1) * double(p[1]) + m33(M, r, 2) * double(p[2]) + m33(M, r, 3) * double(p[3]) + s[r]);
@@ -79,7 +82,7 @@ void expectProperRotation(const double* U) {
 // sum_k w_k |a_k - b_k|^2
 double weightedSq(const std::vector<float>& a, const std::vector<float>& b, const std::vector<float>& w) {
   double s = 0;
-  for (int i = 1; i <= int(a.size() / 3); ++i)
+  for (int i = 1; i <= atoms(a); ++i)
     for (int k = 1; k <= 3; ++k) {
       const double d = double(at3(a.data(), i)[k]) - double(at3(b.data(), i)[k]);
       s += double(w[size_t(i)]) * d * d;
@@ -89,7 +92,7 @@ double weightedSq(const std::vector<float>& a, const std::vector<float>& b, cons
 
 TEST(Kabsch8, RecoversRotationAndTranslationOfUbiquitin) {
   const std::vector<float> ca = ubiquitinCA();
-  const int n = int(ca.size() / 3);
+  const int n = atoms(ca);
   ASSERT_EQ(n, 76);
   const double u[4] = {0, 2.0 / 7, -3.0 / 7, 6.0 / 7}, shift[4] = {0, -12.5, 30.25, 4.0};
   double R[10];
@@ -112,7 +115,7 @@ TEST(Kabsch8, RecoversRotationAndTranslationOfUbiquitin) {
 
 TEST(Kabsch8, ThreePointsAreEnough) {
   const std::vector<float> ca = ubiquitinCA();
-  const std::vector<float> three(ca.begin(), ca.begin() + 9);
+  const std::vector<float> three(ca.begin(), ca.begin() + 10);
   const double u[4] = {0, 0, 0.6, -0.8}, shift[4] = {0, 1, 2, 3};
   double R[10], U[10];
   axisAngle(u, -1.1, R);
@@ -127,7 +130,7 @@ TEST(Kabsch8, ThreePointsAreEnough) {
 // small turn of it brings x closer to y.
 TEST(Kabsch8, MirrorImageGivesTheBestProperRotation) {
   const std::vector<float> ca = ubiquitinCA();
-  const int n = int(ca.size() / 3);
+  const int n = atoms(ca);
   const double mirror[10] = {0, 1, 0, 0, 0, 1, 0, 0, 0, -1}, shift[4] = {0, 5, -5, 2};
   const std::vector<float> y = transformed(ca, mirror, shift);
   std::vector<float> x = ca, w(size_t(n + 1), 1.0f);
@@ -146,9 +149,9 @@ TEST(Kabsch8, MirrorImageGivesTheBestProperRotation) {
       e[axis] = 1;
       axisAngle(e, t, T);
       std::vector<float> xc = x;
-      for (size_t k = 0; k < xc.size(); ++k) xc[k] = float(double(xc[k]) - c[k % 3 + 1]);
+      for (size_t k = 1; k < xc.size(); ++k) xc[k] = float(double(xc[k]) - c[(k - 1) % 3 + 1]);
       std::vector<float> turned = transformed(xc, T, zero);
-      for (size_t k = 0; k < turned.size(); ++k) turned[k] = float(double(turned[k]) + c[k % 3 + 1]);
+      for (size_t k = 1; k < turned.size(); ++k) turned[k] = float(double(turned[k]) + c[(k - 1) % 3 + 1]);
       EXPECT_GT(weightedSq(turned, y, w), best) << axis << " " << t;
     }
 }
@@ -159,16 +162,16 @@ TEST(Kabsch8, DegenerateSetsLeaveCoordinatesUnchanged) {
     const char* what;
     std::vector<float> x, y, w;
   } cases[] = {
-      {"collinear", {0, 0, 0, 1, 1, 1, 2, 2, 2, 3.5f, 3.5f, 3.5f}, {1, 0, 0, 2, 0, 0, 3, 0, 0, 4.5f, 0, 0}, {0, 1, 1, 1, 1}},
-      {"one point", {1, 2, 3}, {4, 5, 6}, {0, 1}},
-      {"zero weights", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 1, 0, 1, 0, 0}, {0, 0, 0, 0}},
-      {"no points", {}, {}, {0}},
+      {"collinear", {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3.5f, 3.5f, 3.5f}, {0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 4.5f, 0, 0}, {0, 1, 1, 1, 1}},
+      {"one point", {0, 1, 2, 3}, {0, 4, 5, 6}, {0, 1}},
+      {"zero weights", {0, 0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 1, 0, 1, 0, 0}, {0, 0, 0, 0}},
+      {"no points", {0}, {0}, {0}},
   };
   for (const Case& c : cases) {
     std::vector<float> x = c.x;
     double U[10];
     for (int k = 1; k <= 9; ++k) U[k] = -7.0;
-    const int n = int(c.x.size() / 3);
+    const int n = atoms(c.x);
     zx::kabsch8(x.data(), c.y.data(), n, c.w.data(), U);
     for (size_t k = 0; k < x.size(); ++k) EXPECT_EQ(x[k], c.x[k]) << c.what;
     for (int k = 1; k <= 9; ++k) EXPECT_EQ(U[k], -7.0) << c.what;
@@ -182,7 +185,7 @@ TEST(Kabsch8, DegenerateSetsLeaveCoordinatesUnchanged) {
 TEST(Kabsch8, AtomCountAboveCapacityStopsTheRun) {
   zxtest::TempRunLog log;
   const int n = zx::kabsch8PointMAX + 1;
-  std::vector<float> x(size_t(3 * n), 1.0f), y(size_t(3 * n), 2.0f), w(size_t(n + 1), 1.0f);
+  std::vector<float> x(size_t(3 * n + 1), 1.0f), y(size_t(3 * n + 1), 2.0f), w(size_t(n + 1), 1.0f);
   double U[10];
   try {
     zx::kabsch8(x.data(), y.data(), n, w.data(), U);
@@ -191,13 +194,13 @@ TEST(Kabsch8, AtomCountAboveCapacityStopsTheRun) {
     EXPECT_EQ(s.status, zx::exitFatal);
   }
   EXPECT_NE(log.text().find("atomMAX"), std::string::npos);
-  EXPECT_EQ(x[0], 1.0f);
+  EXPECT_EQ(x[1], 1.0f);
 }
 
 TEST(XyzRmsd, ShiftedCopy) {
-  const std::vector<float> a = {0, 0, 0, 1, 2, 3};
+  const std::vector<float> a = {0, 0, 0, 0, 1, 2, 3};
   std::vector<float> b = a;
-  for (size_t k = 0; k < b.size(); ++k) b[k] += (k % 3 == 0 ? 1.0f : 2.0f);  // |(1,2,2)| = 3
+  for (size_t k = 1; k < b.size(); ++k) b[k] += (k % 3 == 1 ? 1.0f : 2.0f);  // |(1,2,2)| = 3
   float rmsd = -1;
   zx::xyz_rmsd(a.data(), b.data(), 2, rmsd);
   EXPECT_FLOAT_EQ(rmsd, 3.0f);

@@ -105,8 +105,8 @@ void axisAngle(const float* u, float t, float* M) {
   m33(M, 3, 3) = c + u[3] * u[3] * C;
 }
 
-// Five atoms of a backbone fragment: N, CA, C, O, CB.
-const float fragment[15] = {-0.525f, 1.363f, 0.000f, 0.000f, 0.000f, 0.000f, 1.526f, 0.000f,
+// Five atoms of a backbone fragment: N, CA, C, O, CB (slot 0 unused).
+const float fragment[16] = {0.0f, -0.525f, 1.363f, 0.000f, 0.000f, 0.000f, 0.000f, 1.526f, 0.000f,
                             0.000f,  2.153f, -1.062f, 0.000f, -0.529f, -0.774f, -1.205f};
 
 TEST(Frames, LocalFrameIsRightHandedOnTheAtoms) {
@@ -148,16 +148,16 @@ TEST(Frames, RotationMatrixBetweenFrames) {
 
 TEST(Frames, RigidMoveOntoAnotherFrame) {
   const int n = 5;
-  float out[15];
+  float out[16];
   const float* p1 = at3(fragment, 1);
   const float* p0 = at3(fragment, 2);
   const float* p2 = at3(fragment, 3);
   // Same frame: positions come back.
   zx::rotmolby3p(p1, p0, p2, p0, n, fragment, p1, p0, p2, p0, out);
-  for (int k = 0; k < 3 * n; ++k) EXPECT_NEAR(out[k], fragment[k], 1e-6f);
+  for (int k = 1; k <= 3 * n; ++k) EXPECT_NEAR(out[k], fragment[k], 1e-6f);
   // Frame B = frame A rotated by R and shifted by s: every atom follows.
   const float u[4] = {0, 0.6f, 0.0f, 0.8f}, s[4] = {0, 3.0f, -4.5f, 12.0f};
-  float R[10], moved[15];
+  float R[10], moved[16];
   axisAngle(u, 2.2f, R);
   for (int i = 1; i <= n; ++i) {
     zx::mavb(R, at3(fragment, i), at3(moved, i));
@@ -165,24 +165,24 @@ TEST(Frames, RigidMoveOntoAnotherFrame) {
   }
   zx::rotmolby3p(p1, p0, p2, p0, n, fragment, at3(moved, 1), at3(moved, 2), at3(moved, 3),
                  at3(moved, 2), out);
-  for (int k = 0; k < 3 * n; ++k) EXPECT_NEAR(out[k], moved[k], 1e-5f) << k;
+  for (int k = 1; k <= 3 * n; ++k) EXPECT_NEAR(out[k], moved[k], 1e-5f) << k;
   // A translate of the frame points (origin moved too) translates every atom; in place.
-  float shifted[15], copy[15];
-  for (int k = 0; k < 3 * n; ++k) shifted[k] = fragment[k] + s[k % 3 + 1];
+  float shifted[16], copy[16];
+  for (int k = 1; k <= 3 * n; ++k) shifted[k] = fragment[k] + s[(k - 1) % 3 + 1];
   zx::initSwap01(n, fragment, copy);
   zx::rotmolby3p(p1, p0, p2, p0, n, copy, at3(shifted, 1), at3(shifted, 2), at3(shifted, 3),
                  at3(shifted, 2), copy);
-  for (int k = 0; k < 3 * n; ++k) EXPECT_NEAR(copy[k], shifted[k], 1e-5f) << k;
+  for (int k = 1; k <= 3 * n; ++k) EXPECT_NEAR(copy[k], shifted[k], 1e-5f) << k;
 }
 
 TEST(MolRotate, EulerRotationsAboutTheCentre) {
   const int n = 5;
-  float out[15], c[4] = {0, 0, 0, 0};
+  float out[16], c[4] = {0, 0, 0, 0};
   for (int i = 1; i <= n; ++i)
     for (int k = 1; k <= 3; ++k) c[k] += at3(fragment, i)[k] / n;
   const float zero[4] = {0, 0, 0, 0}, ang[4] = {0, 0.4f, -1.3f, 2.1f}, sh[4] = {0, 1, -2, 0.5f};
   zx::rotateMolZXZ(n, fragment, zero, zero, out);
-  for (int k = 0; k < 3 * n; ++k) EXPECT_NEAR(out[k], fragment[k], 1e-6f);
+  for (int k = 1; k <= 3 * n; ++k) EXPECT_NEAR(out[k], fragment[k], 1e-6f);
   // Against the full product Rz(a3) Rx(a2) Rz(a1).
   float z1[10], x2[10], z3[10], P[10], R[10];
   zx::gen_tz(ang[1], z1);
