@@ -28,7 +28,7 @@ double nsPerCall(int reps, F f) {
 
 int main() {
   const int natom = 10000;
-  std::vector<float> xyz(3 * natom), f(3 * natom);
+  std::vector<float> xyz(3 * natom + 1), f(3 * natom + 1);  // slot 0 unused
   for (int i = 1; i <= natom; ++i) {
     const float t = 1.7f * float(i);
     zx::at3(xyz.data(), i)[1] = 2.3f * std::cos(t);

@@ -4,7 +4,7 @@
 // Array arguments of the loops are 1-based views of the record arrays, counted as the
 // records count them: element j of a list, parameter or flag array is p[j] (for a record
 // array with slot 0 unused, the array itself). Coordinates and forces are (3, natom) arrays
-// read through at3.
+// stored flat and 1-based (slot 0 unused, atom i at 3i-2..3i), read through at3.
 #pragma once
 #include <algorithm>
 
@@ -37,10 +37,10 @@ void withLigandSelection(int ligSelFlag, const int* flag, Body body) {
     body(TakeNone{});
 }
 
-// A term loop starts from energy 0 and zero forces on atoms 1..natom.
+// A term loop starts from energy 0 and zero forces on atoms 1..natom, f[1..3·natom].
 inline void clearTerm(int natom, float& e, float* f) {
   e = 0.0f;
-  std::fill(f, f + 3 * natom, 0.0f);
+  std::fill(f + 1, f + 3 * natom + 1, 0.0f);
 }
 
 // Adds a kernel's force fk (1-based view) to atom i of the force array.

@@ -18,10 +18,11 @@
 
 namespace zxtest {
 
-// Energy of a fragment as a function of its coordinates (x, y, z per atom, atom 1 first).
+// Energy of a fragment as a function of its coordinates: a (3, n) array stored flat and
+// 1-based like the coordinate records, slot 0 unused, x, y, z of atom i at 3i-2..3i.
 using EnergyOf = std::function<float(const std::vector<float>&)>;
 
-// Checks F = −∇E for the forces f (same layout as x): every component against a central
+// Checks F = −∇E for the forces f (same layout as x, slot 0 ignored): every component against a central
 // difference with step h, and the difference along u = F/|F| against |F|. The differences
 // are taken in double over the float energies with the steps actually made in float; the
 // tolerance is rel·max|F| plus the rounding noise of the energies.
@@ -29,9 +30,11 @@ inline void expectForceIsMinusGradient(const EnergyOf& energy, const std::vector
                                        const std::vector<float>& f, double h = 1e-3,
                                        double rel = 2e-3) {
   ASSERT_EQ(x.size(), f.size());
+  ASSERT_EQ(x.size() % 3, 1u);
   const double eps = 6e-8;
   double fmax = 0.0, fnorm = 0.0;
-  for (float v : f) {
+  for (size_t c = 1; c < f.size(); ++c) {
+    const float v = f[c];
     fmax = std::max(fmax, double(std::fabs(v)));
     fnorm += double(v) * double(v);
   }
@@ -41,7 +44,7 @@ inline void expectForceIsMinusGradient(const EnergyOf& energy, const std::vector
     const double noise = 8.0 * eps * (std::fabs(ep) + std::fabs(em)) / step;
     return std::pair<double, double>{-(ep - em) / step, noise};
   };
-  for (size_t c = 0; c < x.size(); ++c) {
+  for (size_t c = 1; c < x.size(); ++c) {
     std::vector<float> xp = x, xm = x;
     xp[c] = float(double(x[c]) + h);
     xm[c] = float(double(x[c]) - h);
@@ -51,7 +54,7 @@ inline void expectForceIsMinusGradient(const EnergyOf& energy, const std::vector
   if (fnorm == 0.0) return;
   std::vector<float> xp = x, xm = x;
   double step = 0.0;
-  for (size_t c = 0; c < x.size(); ++c) {
+  for (size_t c = 1; c < x.size(); ++c) {
     const double u = double(f[c]) / fnorm;
     xp[c] = float(double(x[c]) + h * u);
     xm[c] = float(double(x[c]) - h * u);
@@ -61,11 +64,11 @@ inline void expectForceIsMinusGradient(const EnergyOf& energy, const std::vector
   EXPECT_NEAR(fd, fnorm, rel * fnorm + noise + 1e-6) << "along F/|F|";
 }
 
-// The forces of a fragment (x, y, z per atom) add up to zero.
+// The forces of a fragment (1-based (3, n) array, slot 0 ignored) add up to zero.
 inline void expectForcesSumToZero(const std::vector<float>& f, double tol = 1e-5) {
   double scale = 1.0;
-  for (float v : f) scale = std::max(scale, double(std::fabs(v)));
-  for (int c = 0; c < 3; ++c) {
+  for (size_t k = 1; k < f.size(); ++k) scale = std::max(scale, double(std::fabs(f[k])));
+  for (int c = 1; c <= 3; ++c) {
     double s = 0.0;
     for (size_t k = size_t(c); k < f.size(); k += 3) s += double(f[k]);
     EXPECT_NEAR(s, 0.0, tol * scale) << "component " << c;

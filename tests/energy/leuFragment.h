@@ -12,7 +12,8 @@ namespace zxtest {
 
 struct LeuFragment {
   static constexpr int natom = 9;
-  std::vector<float> xyz = {-0.488f, -8.912f, -2.063f,  -0.523f, -7.832f, -1.331f,
+  std::vector<float> xyz = {0.0f,  // slot 0 unused
+                            -0.488f, -8.912f, -2.063f,  -0.523f, -7.832f, -1.331f,
                             -1.241f, -7.824f, -0.028f,  -2.736f, -8.045f, -0.241f,
                             -3.467f, -7.134f, -0.574f,  -1.019f, -6.479f, 0.660f,
                             -0.060f, -7.024f, -1.632f,  -0.852f, -8.611f, 0.598f,
@@ -54,25 +55,31 @@ struct LeuFragment {
   float impPar[1 + 2 * nimp] = {0, 40.f, 0.f, 45.f, 0.05f};
 };
 
-// Forces of a term loop over a fragment: natom atoms and one sentinel atom behind them
-// that no loop may touch.
+// Forces of a term loop over a fragment, 1-based: the unused slot 0, natom atoms and one
+// sentinel atom behind them. No loop may touch slot 0 or the sentinel.
 struct TermForces {
-  explicit TermForces(int natom) : natom(natom), f(size_t(3 * (natom + 1)), 99.0f) {}
+  explicit TermForces(int natom) : natom(natom), f(size_t(3 * (natom + 1) + 1), 99.0f) {}
   int natom;
   std::vector<float> f;
-  std::vector<float> used() const { return {f.begin(), f.begin() + 3 * natom}; }
+  // Slot 0 (cleared) and the forces on atoms 1..natom.
+  std::vector<float> used() const {
+    std::vector<float> u(f.begin(), f.begin() + 3 * natom + 1);
+    u[0] = 0.0f;
+    return u;
+  }
   bool sentinelKept() const {
-    for (int k = 3 * natom; k < 3 * natom + 3; ++k)
+    if (f[0] != 99.0f) return false;
+    for (int k = 3 * natom + 1; k <= 3 * natom + 3; ++k)
       if (f[size_t(k)] != 99.0f) return false;
     return true;
   }
 };
 
-// The atoms at[1..n] of a term of the fragment, x, y, z each.
+// The atoms at[1..n] of a term of the fragment as a 1-based (3, n) array (slot 0 unused).
 inline std::vector<float> termAtoms(const LeuFragment& frag, const int* at, int n) {
-  std::vector<float> x;
+  std::vector<float> x = {0.0f};
   for (int a = 1; a <= n; ++a)
-    for (int k = 0; k < 3; ++k) x.push_back(frag.xyz[size_t(3 * at[a] - 3 + k)]);
+    for (int k = 1; k <= 3; ++k) x.push_back(zx::at3(frag.xyz.data(), at[a])[k]);
   return x;
 }
 

@@ -97,7 +97,7 @@ TEST(AngleKernel, ForceIsMinusGradientOnRealAngles) {
           float e, f1[4], f2[4], f3[4];
           zx::vangldefenf(zx::at3(y.data(), 1), zx::at3(y.data(), 2), zx::at3(y.data(), 3),
                           frag.angPar + 2 * a - 2, e, f1, f2, f3);
-          g = {f1[1], f1[2], f1[3], f2[1], f2[2], f2[3], f3[1], f3[2], f3[3]};
+          g = {0.0f, f1[1], f1[2], f1[3], f2[1], f2[2], f2[3], f3[1], f3[2], f3[3]};
           return e;
         },
         zxtest::termAtoms(frag, frag.angle + 3 * a - 3, 3), f);

@@ -47,7 +47,7 @@ TEST(BondKernel, ForceIsMinusGradientOnRealBonds) {
         [&](const std::vector<float>& x, std::vector<float>& g) {
           float e, f1[4], f2[4];
           zx::vbonddefenf(zx::at3(x.data(), 1), zx::at3(x.data(), 2), par, e, f1, f2);
-          g = {f1[1], f1[2], f1[3], f2[1], f2[2], f2[3]};
+          g = {0.0f, f1[1], f1[2], f1[3], f2[1], f2[2], f2[3]};
           return e;
         },
         zxtest::termAtoms(frag, frag.bond + 2 * b - 2, 2), f);

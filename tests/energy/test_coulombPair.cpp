@@ -146,7 +146,7 @@ TEST(CoulombPair, ZeroSoftCoreRadiusFallsBackToTheFixedRadius) {
 }
 
 // O of GLN 2 and N of PHE 4 of ubiquitin (1UBQ), 4.8 Å apart, moved near the origin.
-const std::vector<float> ubqPairON = {0.0f, 0.0f, 0.0f, 26.214f - 24.865f, 32.097f - 29.024f,
+const std::vector<float> ubqPairON = {0.0f, 0.0f, 0.0f, 0.0f, 26.214f - 24.865f, 32.097f - 29.024f,
                                       8.771f - 5.330f};
 
 TEST(CoulombPair, ForceIsMinusGradientOnARealPair) {
@@ -157,7 +157,7 @@ TEST(CoulombPair, ForceIsMinusGradientOnARealPair) {
       auto pair = [&](const std::vector<float>& x, float* f) {
         float rij[4], d2 = 0.0f, e;
         for (int k = 1; k <= 3; ++k) {
-          rij[k] = x[size_t(2 + k)] - x[size_t(k - 1)];
+          rij[k] = zx::at3(x.data(), 2)[k] - zx::at3(x.data(), 1)[k];
           d2 += rij[k] * rij[k];
         }
         const float r = std::sqrt(d2);
@@ -168,7 +168,7 @@ TEST(CoulombPair, ForceIsMinusGradientOnARealPair) {
       float f[4];
       pair(ubqPairON, f);
       // F acts on atom i, −F on atom j.
-      const std::vector<float> forces = {f[1], f[2], f[3], -f[1], -f[2], -f[3]};
+      const std::vector<float> forces = {0.0f, f[1], f[2], f[3], -f[1], -f[2], -f[3]};
       zxtest::expectForceIsMinusGradient(
           [&](const std::vector<float>& x) {
             float g[4];

@@ -12,14 +12,14 @@ namespace {
 // Centre 2 at the origin with partners 1, 3 in the xy plane and 4 lifted by h along z:
 // the improper angle is ξ = atan(h/1.2), positive for h > 0.
 std::vector<float> improperAt(float h) {
-  return {-0.7f, 1.2f, 0.0f, 0.0f, 0.0f, 0.0f, 1.3f, 0.0f, 0.0f, -0.7f, -1.2f, h};
+  return {0.0f, -0.7f, 1.2f, 0.0f, 0.0f, 0.0f, 0.0f, 1.3f, 0.0f, 0.0f, -0.7f, -1.2f, h};
 }
 
 float improper(const std::vector<float>& x, const float* par, std::vector<float>& f, int& err) {
   float e, f1[4], f2[4], f3[4], f4[4];
   zx::imprtorsanglenf(zx::at3(x.data(), 1), zx::at3(x.data(), 2), zx::at3(x.data(), 3),
                       zx::at3(x.data(), 4), par, e, f1, f2, f3, f4, err);
-  f = {f1[1], f1[2], f1[3], f2[1], f2[2], f2[3], f3[1], f3[2], f3[3], f4[1], f4[2], f4[3]};
+  f = {0.0f, f1[1], f1[2], f1[3], f2[1], f2[2], f2[3], f3[1], f3[2], f3[3], f4[1], f4[2], f4[3]};
   return e;
 }
 
@@ -75,13 +75,13 @@ TEST(ImproperKernel, DegenerateGeometryWarns) {
     const float a = std::sqrt(0.1f);
     ASSERT_EQ(a * a, 0.1f);
     std::vector<float> x = improperAt(0.2f);
-    x[6] = a;
+    x[7] = a;
     EXPECT_EQ(improper(x, par, f, err), 0.0f);
     EXPECT_EQ(err, 1);
     for (float v : f) EXPECT_EQ(v, 0.0f);
     EXPECT_EQ(out.log(), std::vector<std::string>{
                              zx::freeRec("impAnglenf: WARNING!! dkj=zero, return ZERO force!")});
-    x[6] = std::nextafter(a, 1.0f);
+    x[7] = std::nextafter(a, 1.0f);
     improper(x, par, f, err);
     EXPECT_EQ(err, 0);
     EXPECT_EQ(out.log().size(), 1u);
@@ -90,7 +90,7 @@ TEST(ImproperKernel, DegenerateGeometryWarns) {
     // Atom 1 on the 2-3 axis: m = dij × dkj = 0.
     zxtest::OutputCapture out;
     std::vector<float> x = improperAt(0.2f);
-    x[1] = 0.0f;
+    x[2] = 0.0f;
     EXPECT_EQ(improper(x, par, f, err), 0.0f);
     EXPECT_EQ(err, 1);
     const std::vector<std::string> log = out.log();
@@ -136,7 +136,9 @@ TEST(ImproperLoop, SumsTheFragmentAndReportsDegenerateTerms) {
   // Put O (atom 5) on the CA-C axis: improper 2 degenerates. The kernel warns on the run log;
   // the loop's own report goes to the run log, the twin's to standard output.
   std::vector<float> x = frag.xyz;
-  for (int k = 0; k < 3; ++k) x[size_t(12 + k)] = 2.0f * x[size_t(9 + k)] - x[size_t(6 + k)];
+  float* o = zx::at3(x.data(), 5);
+  const float *ca = zx::at3(x.data(), 3), *c = zx::at3(x.data(), 4);
+  for (int k = 1; k <= 3; ++k) o[k] = 2.0f * c[k] - ca[k];
   const std::vector<std::string> report = {zx::freeRec("WARNING imprtorsanglenf ERROR! "),
                                            zx::freeRec("atom 1,2,3,4:", 3, 4, 5, 9)};
   {

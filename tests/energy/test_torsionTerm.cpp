@@ -13,7 +13,7 @@ namespace {
 // m̂ = (0, 1, 0), n̂ = (0, cos φ, sin φ), so cos φ = m̂·n̂ (cis 0°, trans 180°).
 std::vector<float> torsionAt(float phiDeg) {
   const float phi = phiDeg * 3.14159265f / 180.0f;
-  return {-0.5f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.5f, 0.0f, 0.0f, 2.0f, std::cos(phi), std::sin(phi)};
+  return {0.0f, -0.5f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.5f, 0.0f, 0.0f, 2.0f, std::cos(phi), std::sin(phi)};
 }
 
 float torsion(const std::vector<float>& x, int nTerm, const float* par, std::vector<float>& f,
@@ -21,7 +21,7 @@ float torsion(const std::vector<float>& x, int nTerm, const float* par, std::vec
   float e, f1[4], f2[4], f3[4], f4[4];
   zx::torsanglenf(zx::at3(x.data(), 1), zx::at3(x.data(), 2), zx::at3(x.data(), 3),
                   zx::at3(x.data(), 4), nTerm, par, e, f1, f2, f3, f4, err);
-  f = {f1[1], f1[2], f1[3], f2[1], f2[2], f2[3], f3[1], f3[2], f3[3], f4[1], f4[2], f4[3]};
+  f = {0.0f, f1[1], f1[2], f1[3], f2[1], f2[2], f2[3], f3[1], f3[2], f3[3], f4[1], f4[2], f4[3]};
   return e;
 }
 
@@ -54,7 +54,7 @@ TEST(TorsionKernel, HandValuesAndGradient) {
     EXPECT_NEAR(torsion(x, c.nTerm, c.par, f, err), c.e, 2e-6);
     EXPECT_EQ(err, 0);
     if (c.forceFree) {  // an extremum: the force vanishes (and a difference shows only noise)
-      for (float v : f) EXPECT_NEAR(v, 0.0f, 2e-6);
+      for (size_t k = 1; k < f.size(); ++k) EXPECT_NEAR(f[k], 0.0f, 2e-6);
       continue;
     }
     zxtest::checkForces(
@@ -71,8 +71,8 @@ TEST(TorsionKernel, ForcesOfOneTermAtNinetyDegrees) {
   std::vector<float> f;
   int err;
   torsion(x, 1, torsCases[1].par, f, err);
-  const double expected[12] = {0, 0, 1.5, 0, 0.5, -2, 0, -2, 0.5, 0, 1.5, 0};
-  for (int k = 0; k < 12; ++k) EXPECT_NEAR(f[size_t(k)], expected[k], 1e-5) << k;
+  const double expected[13] = {0, 0, 0, 1.5, 0, 0.5, -2, 0, -2, 0.5, 0, 1.5, 0};
+  for (int k = 1; k <= 12; ++k) EXPECT_NEAR(f[size_t(k)], expected[k], 1e-5) << k;
 }
 
 TEST(TorsionKernel, ForceIsMinusGradientOnRealTorsions) {
@@ -100,14 +100,14 @@ TEST(TorsionKernel, DegenerateGeometryWarns) {
     const float a = std::sqrt(0.1f);
     ASSERT_EQ(a * a, 0.1f);
     std::vector<float> x = torsionAt(60.0f);
-    x[6] = a;
-    x[9] = a + 0.5f;
+    x[7] = a;
+    x[10] = a + 0.5f;
     EXPECT_EQ(torsion(x, 1, par, f, err), 0.0f);
     EXPECT_EQ(err, 1);
     for (float v : f) EXPECT_EQ(v, 0.0f);
     EXPECT_EQ(out.log(), std::vector<std::string>{
                              zx::freeRec("torsanglenf: WARNING!! dkj=zero, return ZERO force!")});
-    x[6] = std::nextafter(a, 1.0f);
+    x[7] = std::nextafter(a, 1.0f);
     torsion(x, 1, par, f, err);
     EXPECT_EQ(err, 0);
   }
@@ -115,7 +115,7 @@ TEST(TorsionKernel, DegenerateGeometryWarns) {
     // Atom 1 on the axis of the middle bond: |m| = 0.
     zxtest::OutputCapture out;
     std::vector<float> x = torsionAt(60.0f);
-    x[1] = 0.0f;
+    x[2] = 0.0f;
     EXPECT_EQ(torsion(x, 1, par, f, err), 0.0f);
     EXPECT_EQ(err, 1);
     for (float v : f) EXPECT_EQ(v, 0.0f);
@@ -165,7 +165,9 @@ TEST(TorsionLoop, ReportsDegenerateTorsions) {
   zxtest::LeuFragment frag;
   // O (atom 5) on the CA-C axis: torsions 5 (2-3-4-5) and 7 (8-3-4-5) degenerate.
   std::vector<float> x = frag.xyz;
-  for (int k = 0; k < 3; ++k) x[size_t(12 + k)] = 2.0f * x[size_t(9 + k)] - x[size_t(6 + k)];
+  float* o = zx::at3(x.data(), 5);
+  const float *ca = zx::at3(x.data(), 3), *c = zx::at3(x.data(), 4);
+  for (int k = 1; k <= 3; ++k) o[k] = 2.0f * c[k] - ca[k];
   const char* const kernelWarning = "torsanglenf: WARNING!! dim,dln=zero, return ZERO force!";
   const std::vector<std::string> report5 = {
       "quartetN:      5 i-j-k-l:     2     3     4     5",

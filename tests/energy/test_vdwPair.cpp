@@ -92,13 +92,13 @@ TEST(VdwPair, CoreBorderIsContinuous) {
 // (3.9 Å), moved near the origin.
 TEST(VdwPair, ForceIsMinusGradientOnRealPairs) {
   const std::vector<std::vector<float>> pairs = {
-      {0, 0, 0, 27.967f - 26.344f, 28.087f - 29.050f, 10.417f - 8.645f},
-      {0, 0, 0, 25.695f - 26.344f, 34.498f - 29.050f, 8.946f - 8.645f}};
+      {0, 0, 0, 0, 27.967f - 26.344f, 28.087f - 29.050f, 10.417f - 8.645f},
+      {0, 0, 0, 0, 25.695f - 26.344f, 34.498f - 29.050f, 8.946f - 8.645f}};
   for (const auto& x0 : pairs) {
     auto pair = [&](const std::vector<float>& x, float* f) {
       float rij[4], d2 = 0.0f, e;
       for (int k = 1; k <= 3; ++k) {
-        rij[k] = x[size_t(2 + k)] - x[size_t(k - 1)];
+        rij[k] = zx::at3(x.data(), 2)[k] - zx::at3(x.data(), 1)[k];
         d2 += rij[k] * rij[k];
       }
       zx::vdwenforceijsc(d2, std::sqrt(d2), rij, ljA, ljB, 0.5f, e, f);
@@ -111,7 +111,7 @@ TEST(VdwPair, ForceIsMinusGradientOnRealPairs) {
           float g[4];
           return pair(x, g);
         },
-        x0, {f[1], f[2], f[3], -f[1], -f[2], -f[3]});
+        x0, {0.0f, f[1], f[2], f[3], -f[1], -f[2], -f[3]});
   }
 }
 
