@@ -1,0 +1,175 @@
+// Chain building from the residue library.
+#include "model/getZMatrixREseq.h"
+
+#include "model/resLib.h"
+#include "records/pair1234array.h"
+#include "records/xyzPDBinfo.h"
+#include "records/zmatrix.h"
+#include "run/editfmt.h"
+#include "run/status.h"
+#include "run/stop.h"
+
+namespace zx {
+
+namespace {
+
+const char* const fmtAtomRow = "(i4,1x,3(a4,2x),4i4,4(f9.4,1x),a2,1x,a4)";
+
+enum class ResKind { None, Beg, Iso, Int, Fin };
+
+ResKind resKind(const Text<9>& type) {
+  const std::string_view t = type.view().substr(0, 3);
+  if (t == "BEG") return ResKind::Beg;
+  if (t == "ISO") return ResKind::Iso;
+  if (t == "INT") return ResKind::Int;
+  if (t == "FIN") return ResKind::Fin;
+  return ResKind::None;
+}
+
+template <class... A>
+[[noreturn]] void fatal(const A&... a) {
+  writeLog("getZMatrixREseq: ERROR! ", a...);
+  writeErrorRecord("getZMatrixREseq: ", a...);
+  stopFatal();
+}
+
+[[noreturn]] void unknownType(int ir) {
+  fatal("unknown residue type:", pdbinfo3b.resTypeREseq[ir], " residue:", pdbinfo2.resListSeq[ir],
+        " at position", ir);
+}
+
+// Library atoms of every residue, the residue ranges and the ring-closure pairs.
+void readResidues() {
+  Pdbinfo3b& rt = pdbinfo3b;
+  int natom = 0;
+  zmatrix04.nAtPairCyc = 0;
+  const ZmTarget zm = moleculeZmTarget();
+  for (int ir = 1; ir <= rt.nres; ++ir) {
+    rt.startAtInRes[ir] = natom + 1;
+    zmatrix05.nHvyAtinres[ir] = 0;
+    int unit = 0;
+    switch (resKind(rt.resTypeREseq[ir])) {
+      case ResKind::Beg:
+      case ResKind::Iso: unit = resLibUnitBeg; break;
+      case ResKind::Int: unit = resLibUnitInt; break;
+      case ResKind::Fin: unit = resLibUnitFin; break;
+      case ResKind::None: unknownType(ir);
+    }
+    int added = 0;
+    if (!readResLibQZmc(unit, ir, pdbinfo2.resListSeq[ir], rt.resTypeREseq, 1, natom, added,
+                        zmatrix05.nHvyAtinres[ir], zm, nAtPairCycMAX, zmatrix04.nAtPairCyc,
+                        zmatrix04.atPairCycList))
+      fatal("residue not in the residue library:", pdbinfo2.resListSeq[ir], " at position", ir);
+    rt.stopAtInRes[ir] = rt.startAtInRes[ir] + added - 1;
+  }
+  rt.startAtInRes[rt.nres + 1] = natom + 1;
+  pdbinfo3a.natom = natom;
+}
+
+void atomRangesOfGroups(int n, const int* startRes, const int* stopRes, int* startAt, int* stopAt) {
+  for (int c = 1; c <= n; ++c) {
+    startAt[c] = pdbinfo3b.startAtInRes[startRes[c]];
+    stopAt[c] = pdbinfo3b.stopAtInRes[stopRes[c]];
+  }
+}
+
+void addPartner(int j, int partner, int& p) {
+  if (p >= np12MAX) {
+    writeLog("getZMatrixREseq: ERROR! np12MAX is low: np12MAX=", np12MAX);
+    writeLog(".increase parameter np12MAX in xyzPDBsize");
+    writeErrorRecord("getZMatrixREseq: np12MAX is low");
+    stopFatal();
+  }
+  pair1234.pair12List[++p] = partner;
+  ++pair1234.nPairL12[j];
+}
+
+// The 1-2 partners of every atom: its bond reference, the atoms that have it as their bond
+// reference (searched in the residue and its linked neighbours), its ring-closure partners.
+void buildPairList12() {
+  const Pdbinfo3b& rt = pdbinfo3b;
+  const ZmNumbers* zm2 = zmatrxi02.molZmatrx2;
+  int p = 0;
+  for (int ir = 1; ir <= rt.nres; ++ir) {
+    int irs = ir, irf = ir;
+    switch (resKind(rt.resTypeREseq[ir])) {
+      case ResKind::Beg: irf = ir + 1; break;
+      case ResKind::Iso: break;
+      case ResKind::Int: irs = ir - 1; irf = ir + 1; break;
+      case ResKind::Fin: irs = ir - 1; break;
+      case ResKind::None: unknownType(ir);
+    }
+    const bool beg = resKind(rt.resTypeREseq[ir]) == ResKind::Beg;
+    const bool fin = resKind(rt.resTypeREseq[ir]) == ResKind::Fin;
+    for (int j = rt.startAtInRes[ir]; j <= rt.stopAtInRes[ir]; ++j) {
+      pdbinfo2.resName[j] = Text<4>(pdbinfo2.resListSeq[ir].view().substr(0, 4));
+      pdbinfo3a.resNumb[j] = ir;
+      pair1234.startPairL12[j] = p + 1;
+      pair1234.nPairL12[j] = 0;
+      pdbinfo2.atomNameEx[j] =
+          Text<8>(std::string(pdbinfo2.atomName[j].view()) + (beg ? "NT  " : fin ? "CT  " : "    "));
+      if (irs < 1) {
+        writeLog("getZMatrixREseq: ERROR! in irs:", irs);
+        stopFatal();
+      }
+      if (irf > rt.nres) {
+        writeLog("getZMatrixREseq: ERROR! in irf:", irf);
+        writeLog("getZMatrixREseq:ERROR! no TERCHA/ENDMOL lines in pdb!?");
+        writeFree(kanal00.kanalErr, "getZMatrixREseq:ERROR! no TER/END lines in (-c in.pdb) !?");
+        stopFatal();
+      }
+      for (int n = rt.startAtInRes[irs]; n <= rt.stopAtInRes[irf]; ++n) {
+        if (zm2[n][1] == j && zm2[n][2] > 0) addPartner(j, zm2[n][2], p);
+        if (zm2[n][2] == j) addPartner(j, zm2[n][1], p);
+      }
+      for (int k = 1; k <= zmatrix04.nAtPairCyc; ++k) {
+        if (zmatrix04.atPairCycList[k][1] == j) addPartner(j, zmatrix04.atPairCycList[k][2], p);
+        if (zmatrix04.atPairCycList[k][2] == j) addPartner(j, zmatrix04.atPairCycList[k][1], p);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void getZMatrixREseq() {
+  Pdbinfo3b& rt = pdbinfo3b;
+  Pdbinfo3e& ce = pdbinfo3e;
+  openResLibFiles();
+  if (rt.nres > nresMAX) fatal("nresMAX is low: nres=", rt.nres, " .increase parameter nresMAX in xyzPDBsize");
+  if (ce.nCha > nresMAX || ce.nMol > nresMAX)
+    fatal("nresMAX is low for the chains and molecules: nCha, nMol=", ce.nCha, ce.nMol,
+          " .increase parameter nresMAX in xyzPDBsize");
+  readResidues();
+  closeResLibFiles();
+
+  atomRangesOfGroups(ce.nCha, ce.startResInCha, ce.stopResInCha, ce.startAtInCha, ce.stopAtInCha);
+  atomRangesOfGroups(ce.nMol, ce.startResInMol, ce.stopResInMol, ce.startAtInMol, ce.stopAtInMol);
+  const int natom = pdbinfo3a.natom;
+  for (int j = 1; j <= natom; ++j) {
+    pdbinfo2.atomName[j] = zmatrix01.molZmatrx1[j][1];
+    pdbinfo2.atomBlockName[j] = zmatrix01.molZmatrx1[j][3];
+  }
+
+  writeLog("getZMatrixREseq:");
+  for (int ir = 1; ir <= rt.nres; ++ir)
+    writeLog("ir,startAtResREseq(ir),stopAtResREseq(ir):", ir, rt.startAtInRes[ir], rt.stopAtInRes[ir]);
+  for (int c = 1; c <= ce.nCha; ++c)
+    writeLog("iCh,startAtinCha(ir),stopAtInCha(ir):", c, ce.startAtInCha[c], ce.stopAtInCha[c]);
+  for (int m = 1; m <= ce.nMol; ++m)
+    writeLog("iMol,startAtinMol(ir),stopAtInMol(ir):", m, ce.startAtInMol[m], ce.stopAtInMol[m]);
+
+  buildPairList12();
+
+  writeLog("getZMatrixREseqe: natREseq:", natom);
+  writeLog("molZmatrx1,molZmatrx2,molZmatrx3,atomBlockName:");
+  for (int j = 1; j <= natom; ++j) {
+    const ZmNames& n = zmatrix01.molZmatrx1[j];
+    const ZmNumbers& v = zmatrxi02.molZmatrx2[j];
+    const ZmGeometry& g = zmatrix03.molZmatrx3[j];
+    writeFmt(kanal00.kanalRunOut, fmtAtomRow, j, n[1], n[2], n[3], v[1], v[2], v[3], v[4], g[1], g[2], g[3],
+             pdbinfo3a.atomCharge[j], pdbinfo2.ffAtomName[j], pdbinfo2.atomBlockName[j]);
+  }
+}
+
+}  // namespace zx
