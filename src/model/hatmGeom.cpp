@@ -39,6 +39,14 @@ void frameJK(const double* xi, const double* xj, const double* xk, double* x, do
   vectprh(z, x, y);
 }
 
+// u = n(I->J), v = n(I->K), e = unit(u + v).
+void bisector(const double* xi, const double* xj, const double* xk, double* u, double* v, double* e) {
+  vectnrmh(xi, xj, u);
+  vectnrmh(xi, xk, v);
+  for (int k = 1; k <= 3; ++k) e[k] = u[k] + v[k];
+  unitOf(e, e);
+}
+
 void put(double* h, const double* xi, double a, const double* u, double b, const double* v,
          double c, const double* w) {
   for (int k = 1; k <= 3; ++k) h[k] = xi[k] + a * u[k] + b * v[k] + c * w[k];
@@ -92,10 +100,7 @@ void hatm_xyz(int type, const Text<4>& atName, const Text<4>& resName, int resIn
       break;
     }
     case 2: {
-      vectnrmh(xi, xj, u);
-      vectnrmh(xi, xk, v);
-      for (int k = 1; k <= 3; ++k) e[k] = u[k] + v[k];
-      unitOf(e, e);
+      bisector(xi, xj, xk, u, v, e);
       for (int k = 1; k <= 3; ++k) e[k] = -e[k];
       vectprh(u, v, w);
       unitOf(w, w);
@@ -130,10 +135,7 @@ void hatm_xyz(int type, const Text<4>& atName, const Text<4>& resName, int resIn
       break;
     }
     case 5: {
-      vectnrmh(xi, xj, u);
-      vectnrmh(xi, xk, v);
-      for (int k = 1; k <= 3; ++k) e[k] = u[k] + v[k];
-      unitOf(e, e);
+      bisector(xi, xj, xk, u, v, e);
       put(hxyz[1], xi, -d, e, 0.0, e, 0.0, e);
       nH = 1;
       break;
