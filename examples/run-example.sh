@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Runs the example job in a scratch folder: examples/run/ holds its output.
+# Runs the example job (ubiquitin, examples/ubiquitin/) in a scratch folder: run/ holds its
+# output, among it the completed molecule molAllAtXYZ.pdb and the run log Tuvrak.out.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 export ZEPHALIXHOME="$(dirname "$here")"
 out="$here/../run"
 rm -rf "$out" && mkdir -p "$out" && cd "$out"
-touch ZovuPar.inp
-"$bin"
-echo "example: exit status $?, output in $(pwd)"
+cp "$here/ubiquitin/1ubq.pdb" "$here/ubiquitin/ZovuPar.inp" .
+status=0
+"$bin" -c 1ubq.pdb -i ZovuPar.inp || status=$?
+echo "example: exit status $status, output in $(pwd)"
+[ -f molAllAtXYZ.pdb ] && echo "example: molAllAtXYZ.pdb holds $(grep -c '^ATOM' molAllAtXYZ.pdb) atoms"
+exit "$status"

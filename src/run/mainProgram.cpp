@@ -2,13 +2,16 @@
 // called here as they are built; the marked places name the routine that goes there.
 #include "run/mainProgram.h"
 
+#include "math/molrotate.h"
 #include "model/bondedLists.h"
+#include "model/initMolecTopSeq01.h"
 #include "model/loopSets.h"
 #include "records/energyTotals.h"
 #include "records/ligInfo.h"
 #include "records/pairLists.h"
 #include "records/restrDistA2.h"
 #include "records/runOptions.h"
+#include "records/xyzPDBinfo.h"
 #include "run/argLine.h"
 #include "run/inputPar.h"
 #include "run/program.h"
@@ -38,8 +41,9 @@ void ZephALIX_main() {
   inputMDSApar();
 
   // 4-7: molecule, first topology, moving atoms.
-  // initMolecTopSeq01(); writeStatus(status02.statusIncTopo, " made molec topology ...");
-  // initSwap01(pdbinfo3a.natom, pdbinfo4.atomXYZ, pdbinfo5.atomXYZstart);
+  initMolecTopSeq01();
+  writeStatus(status02.statusIncTopo, " made molec topology ...");
+  initSwap01(pdbinfo3a.natom, pdbinfo4.atomXYZ, pdbinfo5.atomXYZstart);
   initLoopMoveAtList(loopinfo.nMoveLoop, loopinfo.moveLoopList, option_par);
   restr1rhw02.nRestr1RHWSegMAX = nRestrSegMAX;
   // readRestr1ResHW(0, restr1rhw00.harmRes1RsFile, restr1rhw02.nRestr1RHWSegMAX, ...);

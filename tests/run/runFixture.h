@@ -90,4 +90,15 @@ class RunControlTest : public ::testing::Test {
   EnvVar home_{"ZEPHALIXHOME", std::nullopt};
 };
 
+// A run folder for the whole program: the data home is the source tree and "./molec.pdb"
+// holds a small protein (villin headpiece, 36 residues).
+class ProgramRunTest : public RunControlTest {
+ protected:
+  void SetUp() override {
+    RunControlTest::SetUp();
+    put("molec.pdb", slurp(ZEPHALIX_SOURCE_DIR "/tests/data/pdb/1vii.pdb"));
+  }
+  EnvVar dataHome_{"ZEPHALIXHOME", std::string(ZEPHALIX_SOURCE_DIR)};
+};
+
 }  // namespace zxtest

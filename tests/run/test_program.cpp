@@ -13,11 +13,12 @@ using Lines = std::vector<std::string>;
 
 const Lines statusOfEmptyRun = {
     "Status: 1 run ZephALIX ...",
-    "Status: 2 run ZephALIX ...         made solvated molec topology ..",
-    "Status: 3 run ZephALIX ...         zephALIX is successivelly finished !",
+    "Status: 2 run ZephALIX ...         made molec topology ...",
+    "Status: 3 run ZephALIX ...         made solvated molec topology ..",
+    "Status: 4 run ZephALIX ...         zephALIX is successivelly finished !",
 };
 
-class MainProgram : public zxtest::RunControlTest {
+class MainProgram : public zxtest::ProgramRunTest {
  protected:
   struct Run {
     int status;
@@ -47,7 +48,12 @@ Lines summaryOf(const Lines& log) {
   auto b = std::find(log.begin(), log.end(), rule);
   auto e = std::find(b, log.end(), "inputMDSApar: Done!:");
   if (b == log.end() || e == log.end()) return {};
-  return Lines(b, e + 1);
+  // data-file names without the data home of the test run
+  Lines s(b, e + 1);
+  const std::string home = ZEPHALIX_SOURCE_DIR;
+  for (std::string& l : s)
+    if (size_t at = l.find(home + "/dat/"); at != std::string::npos) l.erase(at, home.size());
+  return s;
 }
 
 TEST_F(MainProgram, EmptyParameterFile) {
@@ -86,6 +92,7 @@ TEST_F(MainProgram, ResetBringsBackTheStartState) {
   // A run that changes many records, including the protocol and the run-log name.
   put("other.inp", "$VOVO\n$NTV 0\n$MoveRes\n$coulEnVar 4\n");
   put("SAprotocol.inp", "3\n      1000   300.0    0.5    1.0    1.0\n");
+  put("moveRes.inp", "MOVRES   5   9\n");
   const Run other = runInProcess({"-i", "other.inp", "-mn", "xy"}, "xy.Tuvrak.out");
   EXPECT_EQ(other.status, 0);
   EXPECT_NE(summaryOf(other.log), summaryOf(first.log));

@@ -1,0 +1,225 @@
+#include "model/readMolPDB.h"
+
+#include <cmath>
+#include <span>
+
+#include "model/addHatom.h"
+#include "model/addHeavyAtom.h"
+#include "model/getAmbZmAtomName.h"
+#include "records/runOptions.h"
+#include "records/xyzPDBinfo.h"
+#include "records/zmatrix.h"
+#include "run/status.h"
+#include "run/stop.h"
+#include "run/units.h"
+
+namespace zx {
+
+namespace {
+
+const char* const fmtMolAtom = "(A6,I5,2X,A4,A4,A1,I4,4X,3F8.3,I2,1X,A2,1X,F8.5)";
+const char* const fmtMissing = "(a14,i3,1x,a1,i4,1x,a4,a4,i4,1x,i4,1x,i4,1x,a26)";
+
+void writeMolAtom(int unit, int i) {
+  const float* x = at3(pdbinfo4.atomXYZ, i);
+  writeFmt(unit, fmtMolAtom, "ATOM  ", pdbinfo3a.atomNumb[i], pdbinfo2.atomName[i],
+           pdbinfo2.resName[i], pdbinfo2.atomChain[i], pdbinfo3a.resNumb[i], x[1], x[2], x[3],
+           pdbinfo3c.realAtomFlag[i], pdbinfo2.ffAtomName[i], pdbinfo3a.atomCharge[i]);
+}
+
+void completeWorkSet() {
+  Addh01& n1 = addh01;
+  Addh02& n2 = addh02;
+  writeLog("readMolPDB: start  getAmbZmAtomNamef:");
+  const int na = atomMAX + 1, nr = nresMAX + 1;
+  getAmbZmAtomNameF(filedat01.pdbAmbZmFile.trimmed(), n2.natom_nh,
+                    std::span<Text<4>>(n1.atomName_nh, na), std::span<Text<8>>(n1.atomNameEx_nh, na),
+                    std::span<Text<4>>(n1.resName_nh, na), std::span<Text<8>>(n1.resNameEx_nh, na),
+                    std::span<const int>(n2.resNumb_nh, na), n2.nres_nh,
+                    std::span<Text<4>>(n1.resNameRes_nh, nr));
+  writeLog("readMolPDB: end of getAmbZmAtomNamef:");
+  addHeavyAtom();
+  writeLog("readMolPDB: start of assign_htg:");
+  for (int i = 1; i <= n2.natom_nh; ++i) n1.head_nh[i] = "ATOM  ";
+  assign_htg(filedat01.hInfoFile, n2.natom_nh, n1.atomName_nh, n1.resNameEx_nh, n2.resNumb_nh,
+             n1.atomChain_nh);
+  writeLog("readMolPDB: start  add_hatom:");
+  add_hatom(workSetView(), completedListView());
+}
+
+// Coordinates of the model atoms from the input copy; returns the number without partner.
+int mapAtoms(const AtomListView& in) {
+  Pdbinfo2& n = pdbinfo2;
+  thread_local int used[atomMAX + 1];
+  int lastRes = -1, m = 0;
+  for (int i = 1; i <= pdbinfo3a.natom; ++i) {
+    const int ir = pdbinfo3a.resNumb[i];
+    pdbinfo3a.atomNumb[i] = i;
+    n.atomChain[i] = "A";
+    pdbinfo3c.realAtomFlag[i] = 0;
+    n.resNameRes[ir] = n.resName[i];
+    const bool inCopy = ir >= 1 && ir <= *in.nres && in.startA[ir] > 0;
+    if (inCopy && ir != lastRes)  // each input atom gives its coordinates once per residue
+      for (int a = in.startA[ir]; a <= in.stopA[ir]; ++a) used[a] = 0;
+    lastRes = ir;
+    int first = 0, last = 0;
+    if (inCopy) {
+      first = in.startA[ir];
+      last = in.stopA[ir];
+      for (int a = first; a <= last; ++a) {
+        if (used[a] != 0 || !(in.atName[a] == n.atomName[i])) continue;
+        used[a] = 1;
+        for (int k = 1; k <= 3; ++k) at3(pdbinfo4.atomXYZ, i)[k] = float(at3(in.xyz, a)[k]);
+        pdbinfo3c.realAtomFlag[i] = 1;
+        break;
+      }
+    }
+    if (pdbinfo3c.realAtomFlag[i] == 1) continue;
+    ++m;
+    writeFmt(kanal00.kanalRunOut, fmtMissing, "WARNING! atom:", m, ":", i, n.atomName[i],
+             n.resName[i], ir, first, last, " is MISSING in the PDB !!");
+  }
+  return m;
+}
+
+// Atoms without partner get coordinates from the library geometry, in atom order.
+void placeMissing() {
+  thread_local int placed[atomMAX + 1];
+  for (int i = 1; i <= pdbinfo3a.natom; ++i) placed[i] = pdbinfo3c.realAtomFlag[i];
+  for (int i = 1; i <= pdbinfo3a.natom; ++i) {
+    if (placed[i] == 1) continue;
+    float* x = at3(pdbinfo4.atomXYZ, i);
+    if (placeFromLibrary(i, placed, x)) {
+      placed[i] = 1;
+      writeLog("readMolPDB: atom placed from the library geometry:", i, pdbinfo2.atomName[i],
+               pdbinfo2.resName[i], pdbinfo3a.resNumb[i]);
+      continue;
+    }
+    x[1] = x[2] = x[3] = 0.0f;
+    if (option_par.OPT_AddLoop == 1) continue;  // the loop builder places it
+    writeLog("ERROR!: readMolPDB: atom", i, pdbinfo2.atomName[i], " of residue",
+             pdbinfo2.resName[i], pdbinfo3a.resNumb[i],
+             " has no coordinates and cannot be placed from the library geometry");
+    writeErrorRecord(" (-c file): atom ", pdbinfo2.atomName[i], " of residue ",
+                     pdbinfo2.resName[i], pdbinfo3a.resNumb[i], " is missing and cannot be placed");
+    stopFatal();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Dihedral A-B-C-D in degrees: atan2((b x v).w, v.w), b the unit vector from B to C, v and w
+// the parts of A - B and D - C perpendicular to b; false when it is undefined.
+bool dihedralDeg(const float* a, const float* b, const float* c, const float* d, double& phi) {
+  double u[4], v[4], w[4], bv[4], nb = 0, sv = 0, sw = 0;
+  for (int k = 1; k <= 3; ++k) {
+    u[k] = double(c[k]) - b[k];
+    nb += u[k] * u[k];
+  }
+  nb = std::sqrt(nb);
+  if (!(nb > 0.0)) return false;
+  for (int k = 1; k <= 3; ++k) {
+    u[k] /= nb;
+    sv += (double(a[k]) - b[k]) * u[k];
+    sw += (double(d[k]) - c[k]) * u[k];
+  }
+  for (int k = 1; k <= 3; ++k) {
+    v[k] = double(a[k]) - b[k] - sv * u[k];
+    w[k] = double(d[k]) - c[k] - sw * u[k];
+  }
+  bv[1] = u[2] * v[3] - u[3] * v[2];
+  bv[2] = u[3] * v[1] - u[1] * v[3];
+  bv[3] = u[1] * v[2] - u[2] * v[1];
+  double x = 0, y = 0;
+  for (int k = 1; k <= 3; ++k) {
+    x += v[k] * w[k];
+    y += bv[k] * w[k];
+  }
+  if (x == 0.0 && y == 0.0) return false;
+  phi = std::atan2(y, x) * 180.0 / 3.141592653589793;
+  return true;
+}
+
+}  // namespace
+
+bool placeFromLibrary(int i, const int* placed, float* xyz) {
+  const ZmNumbers* num = zmatrxi02.molZmatrx2;
+  const ZmGeometry* geo = zmatrix03.molZmatrx3;
+  const int c = num[i][2];
+  if (c < 1 || placed[c] == 0) return false;
+  const int b = num[c][2];
+  if (b < 1 || placed[b] == 0) return false;
+  const int a = num[b][2];
+  if (a < 1 || placed[a] == 0) return false;
+  const float* xc = at3(pdbinfo4.atomXYZ, c);
+  const float* xb = at3(pdbinfo4.atomXYZ, b);
+  const float* xa = at3(pdbinfo4.atomXYZ, a);
+  // The library torsion holds for the library's own backbone; a placed sibling on the same
+  // bond (same bond reference) carries the actual conformation: keep the library offset to it.
+  double phiDeg = geo[i][3];
+  const int ir = pdbinfo3a.resNumb[i];
+  const int lo = pdbinfo3b.startAtInRes[ir > 1 ? ir - 1 : ir];
+  const int hi = pdbinfo3b.stopAtInRes[ir < pdbinfo3b.nres ? ir + 1 : ir];
+  for (int s = lo; s <= hi; ++s) {
+    double actual = 0.0;
+    if (s == i || placed[s] == 0 || num[s][2] != c) continue;
+    if (!dihedralDeg(xa, xb, xc, at3(pdbinfo4.atomXYZ, s), actual)) continue;
+    phiDeg = actual + (double(geo[i][3]) - double(geo[s][3]));
+    break;
+  }
+  const double deg = 3.141592653589793 / 180.0;
+  const double R = geo[i][1], th = geo[i][2] * deg, ph = phiDeg * deg;
+  double bc[4], ab[4], nrm[4], m[4];
+  double lbc = 0, ln = 0;
+  for (int k = 1; k <= 3; ++k) {
+    bc[k] = double(xc[k]) - xb[k];
+    ab[k] = double(xb[k]) - xa[k];
+    lbc += bc[k] * bc[k];
+  }
+  lbc = std::sqrt(lbc);
+  if (!(lbc > 0.0)) return false;
+  for (int k = 1; k <= 3; ++k) bc[k] /= lbc;
+  nrm[1] = ab[2] * bc[3] - ab[3] * bc[2];
+  nrm[2] = ab[3] * bc[1] - ab[1] * bc[3];
+  nrm[3] = ab[1] * bc[2] - ab[2] * bc[1];
+  for (int k = 1; k <= 3; ++k) ln += nrm[k] * nrm[k];
+  ln = std::sqrt(ln);
+  if (!(ln > 1e-8)) return false;
+  for (int k = 1; k <= 3; ++k) nrm[k] /= ln;
+  // m = n x bc: the in-plane axis pointing from the B-C line towards A's side
+  m[1] = nrm[2] * bc[3] - nrm[3] * bc[2];
+  m[2] = nrm[3] * bc[1] - nrm[1] * bc[3];
+  m[3] = nrm[1] * bc[2] - nrm[2] * bc[1];
+  const double d1 = -R * std::cos(th), d2 = R * std::sin(th) * std::cos(ph),
+               d3 = R * std::sin(th) * std::sin(ph);
+  for (int k = 1; k <= 3; ++k) xyz[k] = float(xc[k] + d1 * bc[k] + d2 * m[k] + d3 * nrm[k]);
+  return true;
+}
+
+void readMolPDB() {
+  pdbinfo3a.atomMX = atomMAX;
+  pdbinfo3b.nresMX = nresMAX;
+  writeLog("readMolPDB: PDBfile: ", pdbinfo1.pdbFile);
+  writeLog("in readMolPDB:OPT_Hread:", logical(option_par.OPT_Hread));
+  if (option_par.OPT_Hread == 0) completeWorkSet();
+  const AtomListView in = option_par.OPT_Hread == 0 ? completedListView() : workSetView();
+  const int m = mapAtoms(in);
+  if (option_par.OPT_AddLoop == 0 && m > 1) {
+    writeLog("ERROR!: initialPDB has MISSING atom ", " (relative to the molTOPO)");
+    stopFatal();
+  }
+  if (m > 0) placeMissing();
+  writeFmt(kanal00.kanalRunOut, "(a40)", "readMolPDB: reOrdered TOPO: xyzPDBinfo");
+  writeLog("      Nat  aNam rNam ch resN   X  Y  Z   realAtFlag ff  Qat");
+  for (int i = 1; i <= pdbinfo3a.natom; ++i) writeMolAtom(kanal00.kanalRunOut, i);
+  openUnit(molFileUnit, "molAllAtXYZ.pdb", "replace");
+  writeFmt(molFileUnit, "(a40)", "REMARK: molec.pdb+restoredHvy+Hydr atoms");
+  for (int i = 1; i <= pdbinfo3a.natom; ++i) writeMolAtom(molFileUnit, i);
+  writeFmt(molFileUnit, "(a6)", "TERCHA");
+  writeFmt(molFileUnit, "(a6)", "ENDMOL");
+  closeUnit(molFileUnit);
+}
+
+}  // namespace zx
