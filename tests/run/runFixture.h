@@ -90,4 +90,15 @@ class RunControlTest : public ::testing::Test {
   EnvVar home_{"ZEPHALIXHOME", std::nullopt};
 };
 
+// A whole run: as RunControlTest, with the data home "home", a link in the folder to the
+// source tree (whose dat/ holds the data files).
+class WholeRunTest : public RunControlTest {
+ protected:
+  void SetUp() override {
+    RunControlTest::SetUp();
+    std::filesystem::create_directory_symlink(ZEPHALIX_SOURCE_DIR, "home");
+  }
+  EnvVar dataHome_{"ZEPHALIXHOME", "home"};
+};
+
 }  // namespace zxtest

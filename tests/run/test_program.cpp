@@ -14,10 +14,11 @@ using Lines = std::vector<std::string>;
 const Lines statusOfEmptyRun = {
     "Status: 1 run ZephALIX ...",
     "Status: 2 run ZephALIX ...         made solvated molec topology ..",
-    "Status: 3 run ZephALIX ...         zephALIX is successivelly finished !",
+    "Status: 3 run ZephALIX ...         init ForceField parameters ..",
+    "Status: 4 run ZephALIX ...         zephALIX is successivelly finished !",
 };
 
-class MainProgram : public zxtest::RunControlTest {
+class MainProgram : public zxtest::WholeRunTest {
  protected:
   struct Run {
     int status;

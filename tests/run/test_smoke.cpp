@@ -4,7 +4,7 @@
 #include "run/program.h"
 #include "runFixture.h"
 
-class Program : public zxtest::RunControlTest {};
+class Program : public zxtest::WholeRunTest {};
 
 TEST_F(Program, StopsCleanly) {
   zxtest::put("ZovuPar.inp", "");
