@@ -255,7 +255,8 @@ def terminal_variant(res, form, inner_src, parent_inner, parent_term):
     for a in e.atoms[3:]:
         if a.name in pin and a.name in pterm and a.name not in ("H1", "H2", "H3", "OXT"):
             a.charge += pterm[a.name].charge - pin[a.name].charge
-            a.ftype = pterm[a.name].ftype
+            if pterm[a.name].ftype != pin[a.name].ftype:  # a terminal change, not the parent's side chain
+                a.ftype = pterm[a.name].ftype
     log.append("%s %s: built from the inner entry and the terminal changes of %s" % (form, res, parent_term.name))
     return e
 

@@ -1,6 +1,6 @@
 // Bond and angle parameters: the "$BONDPAR" and "$ANGLPAR" sections of the force-field
-// parameter file, their lookups by atom types and the conversions to the forms of the
-// bond and angle kernels.
+// parameter file, their lookups by atom types, the conversions to the forms of the bond and
+// angle kernels and the assignment of every bond and angle of the bonded lists.
 #pragma once
 #include "records/ffParam.h"
 
@@ -27,5 +27,18 @@ float getInternalKb(float Kb, float b0);
 // Cosine-harmonic constant Kgrom of E = Kgrom/2 (cos - cosA0)^2 fitted at 300 K to
 // E = Kang (theta - A0)^2 (A0 in degrees), and cosA0 = cos A0.
 void getInternalAngPar(float Kang, float A0, float& Kgrom, float& cosA0);
+
+// Reads "$BONDPAR" and gives bond k = 1..nbond12 (atoms bond12List12[2k-1], [2k]) its
+// (kb, b0) at bPar[2k-1], [2k]; a bond without a record keeps (0, 1.3) and is warned of on
+// the run log and on standard output. Atom arrays indexed from 1.
+void getBondDefPar(const Text<80>& file, int natom, const Text<8>* atomNameEx,
+                   const Text<4>* resName, const Text<1>* atomChain, const Text<2>* ffAtomName,
+                   const int* bond12List12, int nbond12, float* bPar);
+// Reads "$ANGLPAR" and gives angle k = 1..nTrip123 (atoms trip123List[3k-2..3k], vertex in
+// the middle) its (Kgrom, cosA0) at angPar[2k-1], [2k]; an angle without a record keeps
+// (0, -0.334) and is warned of on the run log.
+void getVangDefPar(const Text<80>& file, int natom, const Text<8>* atomNameEx,
+                   const Text<4>* resName, const Text<1>* atomChain, const Text<2>* ffAtomName,
+                   const int* trip123List, int nTrip123, float* angPar);
 
 }  // namespace zx

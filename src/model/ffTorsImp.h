@@ -1,5 +1,6 @@
 // Torsion and improper parameters: the "$TORSPAR" and "$IMPROPER" sections of the
-// force-field parameter file and their lookups by atom types.
+// force-field parameter file, their lookups by atom types and the assignment of every
+// torsion and improper of the bonded lists.
 #pragma once
 #include "records/ffParam.h"
 
@@ -29,5 +30,19 @@ void torsTermOf(int r, float term[4 + 1]);
 // in any order, the centre second), or 0; key1 is pa-pb-pc-pd (for the log).
 int findImpPar(const Text<2>& pa, const Text<2>& pb, const Text<2>& pc, const Text<2>& pd,
                Text<11>& key1);
+
+// Reads "$TORSPAR" and gives torsion k = 1..nQuar1234 (atoms quar1234List[4k-3..4k]) its
+// Fourier terms: nTorsHarm[k] terms, term t at torsPar[16k-16 + 4(t-1) + 1..4] = (nPass,
+// (Vt/2)/nPass, cos delt, |nFi|), the unused values 0. A torsion without a record gets no
+// term and is warned of on the run log.
+void getTorsPar(const Text<80>& file, int natom, const Text<8>* atomNameEx, const Text<4>* resName,
+                const Text<1>* atomChain, const Text<2>* ffAtomName, const int* quar1234List,
+                int nQuar1234, float* torsPar, int* nTorsHarm);
+// Reads "$IMPROPER" and gives improper k = 1..nImp1234 (atoms quarImp1234L[4k-3..4k], centre
+// second) its (Kdef, A0) at impPar[2k-1], [2k]; an improper without a record keeps (40, 0)
+// and is warned of on the run log.
+void getImpDefPar(const Text<80>& file, int natom, const Text<8>* atomNameEx,
+                  const Text<4>* resName, const Text<1>* atomChain, const Text<2>* ffAtomName,
+                  const int* quarImp1234L, int nImp1234, float* impPar);
 
 }  // namespace zx

@@ -5,6 +5,7 @@
 #include "math/molrotate.h"
 #include "model/bondedLists.h"
 #include "model/initMolecTopSeq01.h"
+#include "model/initFFieldParam.h"
 #include "model/loopSets.h"
 #include "records/energyTotals.h"
 #include "records/ligInfo.h"
@@ -60,7 +61,8 @@ void ZephALIX_main() {
   liginfo03.nAtomInLig = 0;
   lignbondvl.ncallNBPLLig = 0;
   // if (o.OPT_LigRes == 1): readLigInf, initLigAtList, initLigFlag1234, wrAtXYZinLigLoc
-  // initFFieldParam(); writeStatus(status02.statusIncFF, " init ForceField parameters ..");
+  initFFieldParam();
+  writeStatus(status02.statusIncFF, " init ForceField parameters ..");
 
   // 15: restraint definitions.
   restr1inf01.nRestr1atom = 0;

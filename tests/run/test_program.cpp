@@ -15,7 +15,8 @@ const Lines statusOfEmptyRun = {
     "Status: 1 run ZephALIX ...",
     "Status: 2 run ZephALIX ...         made molec topology ...",
     "Status: 3 run ZephALIX ...         made solvated molec topology ..",
-    "Status: 4 run ZephALIX ...         zephALIX is successivelly finished !",
+    "Status: 4 run ZephALIX ...         init ForceField parameters ..",
+    "Status: 5 run ZephALIX ...         zephALIX is successivelly finished !",
 };
 
 class MainProgram : public zxtest::ProgramRunTest {

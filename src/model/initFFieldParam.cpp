@@ -1,0 +1,37 @@
+// initFFieldParam: the force-field set-up of the molecule.
+#include "model/initFFieldParam.h"
+
+#include "energy/hb128Par.h"
+#include "model/ffBondAngle.h"
+#include "model/ffMassVdw.h"
+#include "model/ffTorsImp.h"
+#include "records/defgeom.h"
+#include "records/runOptions.h"
+#include "records/xyzPDBinfo.h"
+#include "run/status.h"
+
+namespace zx {
+
+void initFFieldParam() {
+  // The pair-list capacities (nnbpLVMAX, nnbpLCMAX, nnbpLSMAX) are stored here once the
+  // pair-list records hold them.
+  const Text<80>& file = filedat01.ffParFile;
+  const int natom = pdbinfo3a.natom;
+  const Pdbinfo2& a = pdbinfo2;
+  getBondDefPar(file, natom, a.atomNameEx, a.resName, a.atomChain, a.ffAtomName,
+                defgeom12.bond12List12, defgeom12.nbond12, defgeom12.bPar);
+  getVangDefPar(file, natom, a.atomNameEx, a.resName, a.atomChain, a.ffAtomName,
+                defgeom123.trip123List, defgeom123.nTrip123, defgeom123.angPar);
+  getImpDefPar(file, natom, a.atomNameEx, a.resName, a.atomChain, a.ffAtomName,
+               defgeomimp1234.quarImp1234L, defgeomimp1234.nImp1234, defgeomimp1234.impPar);
+  getTorsPar(file, natom, a.atomNameEx, a.resName, a.atomChain, a.ffAtomName,
+             defgeom1234.quar1234List, defgeom1234.nQuar1234, defgeom1234.torsPar,
+             defgeom1234.nTorsHarm);
+  getVDWatMass(file, natom, a.atomNameEx, a.resName, a.atomChain, a.ffAtomName,
+               vdwpar12ab.nVDWtype, pdbinfo3a.VDWtype, pdbinfo3a.atomMass);
+  getHbond128Par(file);
+  getHb128AtType();
+  writeLog("initFFieldParam : DONE!");
+}
+
+}  // namespace zx
