@@ -48,7 +48,7 @@ std::string withWaters(const std::string& text) {
 
 std::string field(const std::string& l, size_t at, size_t n) { return l.size() > at ? l.substr(at, n) : ""; }
 
-class MolecCompletion : public zxtest::RunControlTest {
+class MolecCompletion : public zxtest::ProgramRunTest {
  protected:
   struct Run {
     int status;
@@ -58,7 +58,6 @@ class MolecCompletion : public zxtest::RunControlTest {
   Run run(const std::string& pdb, const std::string& par = "") {
     put("in.pdb", pdb);
     put("ZovuPar.inp", par);
-    zxtest::EnvVar home("ZEPHALIXHOME", std::string(ZEPHALIX_SOURCE_DIR));
     testing::internal::CaptureStdout();
     const int status = zx::runProgram({"-c", "in.pdb"});
     std::fflush(stdout);
@@ -143,7 +142,8 @@ TEST_F(MolecCompletion, UbiquitinWithWaters) {
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.out, (Lines{"Status: 1 run ZephALIX ...", "Status: 2 run ZephALIX ...         made molec topology ...",
                           "Status: 3 run ZephALIX ...         made solvated molec topology ..",
-                          "Status: 4 run ZephALIX ...         zephALIX is successivelly finished !"}));
+                          "Status: 4 run ZephALIX ...         init ForceField parameters ..",
+                          "Status: 5 run ZephALIX ...         zephALIX is successivelly finished !"}));
   expectSound(1231);
   EXPECT_EQ(zx::pdbinfo3a.natom, 1231 + 58 * 3);
   EXPECT_EQ(zx::ssbond01.nSSbonds, 0);

@@ -90,15 +90,18 @@ class RunControlTest : public ::testing::Test {
   EnvVar home_{"ZEPHALIXHOME", std::nullopt};
 };
 
-// A run folder for the whole program: the data home is the source tree and "./molec.pdb"
-// holds a small protein (villin headpiece, 36 residues).
+// A run folder for the whole program: the data home is "home", a link in the folder to the
+// source tree (whose dat/ holds the data files; a short name keeps the data-file paths within
+// their 80 characters wherever the tree is), and "./molec.pdb" holds a small protein (villin
+// headpiece, 36 residues).
 class ProgramRunTest : public RunControlTest {
  protected:
   void SetUp() override {
     RunControlTest::SetUp();
+    std::filesystem::create_directory_symlink(ZEPHALIX_SOURCE_DIR, "home");
     put("molec.pdb", slurp(ZEPHALIX_SOURCE_DIR "/tests/data/pdb/1vii.pdb"));
   }
-  EnvVar dataHome_{"ZEPHALIXHOME", std::string(ZEPHALIX_SOURCE_DIR)};
+  EnvVar dataHome_{"ZEPHALIXHOME", "home"};
 };
 
 }  // namespace zxtest

@@ -51,7 +51,7 @@ Lines summaryOf(const Lines& log) {
   if (b == log.end() || e == log.end()) return {};
   // data-file names without the data home of the test run
   Lines s(b, e + 1);
-  const std::string home = ZEPHALIX_SOURCE_DIR;
+  const std::string home = "home";
   for (std::string& l : s)
     if (size_t at = l.find(home + "/dat/"); at != std::string::npos) l.erase(at, home.size());
   return s;
