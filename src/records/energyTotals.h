@@ -1,8 +1,42 @@
-// Records of the energy totals and the compactness restraint energy.
+// Records of the energy terms: the unweighted short-range slots (enforcef1), the zone R1 to
+// R2 Coulomb slot (enforcef2), the totals of the last evaluation and the compactness
+// restraint energy. Every force array is (3, atomMAX), read through at3, and holds the force
+// −∂E/∂x of its term in kcal/(mol·Å); energies are in kcal/mol.
 #pragma once
 #include "records/record.h"
+#include "records/xyzPDBsize.h"
 
 namespace zx {
+
+struct Enforcef1 {
+  float vbdefForce[3 * atomMAX + 1];
+  float eVbondDef;
+  float vAngdefForce[3 * atomMAX + 1];
+  float eVangDef;
+  float impDefForce[3 * atomMAX + 1];
+  float eImpDef;
+  float torsAngForce[3 * atomMAX + 1];
+  float eTorsDef;
+  float vdwForceR1[3 * atomMAX + 1];
+  float engVDWR1;
+  float coulForceR1[3 * atomMAX + 1];
+  float engCOULR1;
+  float eRstH1At;
+  float restr1AtForce[3 * atomMAX + 1];
+  float eRstHW1ML;
+  float restr1HWAtForce[3 * atomMAX + 1];
+  float eRstH2At;
+  float restrDistA2Force[3 * atomMAX + 1];
+  float engHb128;  // sum of the weighted triplet energies
+  float hBHxY128force[3 * atomMAX + 1];
+};
+ZX_RECORD(Enforcef1, enforcef1);
+
+struct Enforcef2 {
+  float coulForceR2[3 * atomMAX + 1];
+  float engCOULR2;
+};
+ZX_RECORD(Enforcef2, enforcef2);
 
 struct Enforceft {
   float tempT0;  // start temperature of dynamics, K
