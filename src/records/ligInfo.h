@@ -1,13 +1,19 @@
 // Records of the ligand set.
 #pragma once
 #include "records/record.h"
+#include "records/xyzPDBsize.h"
 
 namespace zx {
 
-constexpr int nLigMAX = 1;  // ligand residue ranges
+constexpr int nLigMAX = 1;           // ligand residue ranges
+constexpr int nAtomInLigMAX = 2500;  // ligand atoms
 
 struct Liginfo03 {
-  int nAtomInLig;
+  int nLig;                            // ligand ranges read
+  int nAtomInLig;                      // ligand atoms
+  int resEndLig[2 * nLigMAX + 1];      // first and last residue of ligand l at [2l-1], [2l]
+  int atomInLigList[nAtomInLigMAX + 1];  // ligand atoms by increasing index
+  int ligAtomFlag[atomMAX + 1];        // ligand number of each atom, 0 outside the ligand
 };
 ZX_RECORD(Liginfo03, liginfo03);
 

@@ -1,30 +1,36 @@
-// Records of the non-bonded pair lists of the moving atoms: the V list (van der Waals and
-// Coulomb zone R1, each pair once), the C list (Coulomb zone R2, each pair once) and the
-// S list (all neighbours, both directions), with their cut-offs, buffers, rebuild flags and
-// build counters. The partners of atom i form one contiguous run:
-// list(start(i)) .. list(start(i) + count(i) - 1); start 0 for an atom without a run.
+// Records of the non-bonded pair lists: the V, C and S lists of the moving atoms and of the
+// ligand atoms, their cut-offs, buffers, rebuild flags and build counters.
+// The partners of atom i are list(start(i)) .. list(start(i) + count(i) - 1); entries past the
+// total of the last build are 0.
 #pragma once
 #include "records/record.h"
 #include "records/xyzPDBsize.h"
 
 namespace zx {
 
-constexpr int nnbpLVMAX = 3000000;  // V pair-list entries
-constexpr int nnbpLCMAX = 4000000;  // C pair-list entries
-constexpr int nnbpLSMAX = 3000000;  // S pair-list entries
+// Group nbPairList: list capacities.
+constexpr int nnbpLVMAX = 3000000;     // V list entries of the moving atoms
+constexpr int nnbpLCMAX = 4000000;     // C list entries
+constexpr int nnbpLSMAX = 3000000;     // S list entries
+constexpr int nnbpLVLigMAX = 2000000;  // V list entries of the ligand atoms
+constexpr int nnbpLCLigMAX = 4000000;  // C list entries of the ligand atoms
+constexpr int nnbpLSLigMAX = 3000000;  // S list entries of the ligand atoms
 
+// V list (van der Waals, Coulomb zone R1, hb128 search): each pair once, closer than
+// rcutV + drV, excluded partners left out.
 struct Pairlvdw {
-  int nnbpLVMAX;  // capacity of nbpairListV, stored at run time
+  int nnbpLVMAX;  // capacity of nbpairListV, stored at force-field set-up
   int nbpairListV[::zx::nnbpLVMAX + 1];
-  int startnbPairLV[atomMAX + 1];
+  int startnbPairLV[atomMAX + 1];  // 0 for an atom without a run
   int nnbPairLV[atomMAX + 1];
-  float rcutV, drV;  // Å
-  int makeVdW;       // rebuild flag; also the gate of every rebuild
-  int nnbPsV;        // entries in nbpairListV
-  int ncallNBPL;
+  float rcutV, drV;  // Å; rcutV raised to at least 6 at the first build
+  int makeVdW;       // rebuild flag of the V list, gate of every rebuild
+  int nnbPsV;        // entries of nbpairListV
+  int ncallNBPL;     // builds of the moving-atom lists
 };
 ZX_RECORD(Pairlvdw, pairlvdw);
 
+// C list (Coulomb zone R2): each pair once, between rcutV - drC and rcutC + drC.
 struct Paircl {
   int nnbpLCMAX;
   int nbpairListC[::zx::nnbpLCMAX + 1];
@@ -36,6 +42,8 @@ struct Paircl {
 };
 ZX_RECORD(Paircl, paircl);
 
+// S list (Gaussian-shell neighbours): every neighbour within rcutS + drS, no exclusions, so
+// a pair of two moving atoms is in both runs.
 struct Pairls {
   int nnbpLSMAX;
   int nbpairListS[::zx::nnbpLSMAX + 1];
@@ -47,9 +55,29 @@ struct Pairls {
 };
 ZX_RECORD(Pairls, pairls);
 
+// The ligand's V, C and S lists, built like the moving-atom lists from the ligand atoms with
+// the cut-offs and buffers of pairlvdw, paircl and pairls.
 struct Lignbondvl {
-  int ncallNBPLLig;
+  int nbpairListVLig[nnbpLVLigMAX + 1];
+  int startnbPairLVLig[atomMAX + 1];
+  int nnbPairLVLig[atomMAX + 1];
+  int nnbpLVLigT;    // entries of nbpairListVLig
+  int ncallNBPLLig;  // builds of the ligand lists
 };
 ZX_RECORD(Lignbondvl, lignbondvl);
+
+struct Lignbondcl {
+  int nbpairListCLig[nnbpLCLigMAX + 1];
+  int startnbPairLCLig[atomMAX + 1];
+  int nnbPairLCLig[atomMAX + 1];
+};
+ZX_RECORD(Lignbondcl, lignbondcl);
+
+struct Lignbondl {
+  int nbpairListSLig[nnbpLSLigMAX + 1];
+  int startnbPairLSLig[atomMAX + 1];
+  int nnbPairLSLig[atomMAX + 1];
+};
+ZX_RECORD(Lignbondl, lignbondl);
 
 }  // namespace zx

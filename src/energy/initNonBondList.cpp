@@ -1,0 +1,50 @@
+// The two entry points of the pair-list builder: the moving-atom lists and the ligand lists.
+#include <algorithm>
+
+#include "energy/nonbondListVCS.h"
+#include "records/ligInfo.h"
+#include "records/pair1234array.h"
+#include "records/pairLists.h"
+#include "records/xyzPDBinfo.h"
+
+namespace zx {
+
+namespace {
+
+PartnerRuns exclusions12() { return {pair1234.pair12List, pair1234.startPairL12, pair1234.nPairL12}; }
+PartnerRuns exclusions13() { return {pair1234.pair13List, pair1234.startPairL13, pair1234.nPairL13}; }
+PartnerRuns exclusions14() { return {pair1234.pair14List, pair1234.startPairL14, pair1234.nPairL14}; }
+
+}  // namespace
+
+void initNonBondList(const float* xyz, int& makeVdW, int& makeCL, int& makeSL) {
+  if (makeVdW == 0) return;
+  // The capacity members are stored at force-field set-up; never beyond the arrays.
+  const PairListSlot v{pairlvdw.nbpairListV, pairlvdw.startnbPairLV, pairlvdw.nnbPairLV, &pairlvdw.nnbPsV,
+                       std::min(pairlvdw.nnbpLVMAX, nnbpLVMAX)};
+  const PairListSlot c{paircl.nbpairListC, paircl.startnbPairLC, paircl.nnbPairLC, &paircl.nnbPsC,
+                       std::min(paircl.nnbpLCMAX, nnbpLCMAX)};
+  const PairListSlot s{pairls.nbpairListS, pairls.startnbPairLS, pairls.nnbPairLS, &pairls.nnbPsS,
+                       std::min(pairls.nnbpLSMAX, nnbpLSMAX)};
+  nonbondListVCS(pairlvdw.ncallNBPL, pairlvdw.rcutV, paircl.rcutC, pairls.rcutS, xyz, pairlvdw.drV,
+                 paircl.drC, pairls.drS, makeVdW, makeCL, makeSL, pdbinfo3a.natom, pdbinfo3a.resNumb,
+                 pdbinfo2.atomBlockName, moveatom.nmoveatom, moveatom.moveAtomList, moveatom.mvFlag,
+                 exclusions12(), exclusions13(), exclusions14(), v, c, s);
+}
+
+void initNonBondListLig(const float* xyz, int& makeV, int& makeC, int& makeS) {
+  if (makeV == 0) return;
+  int totC = 0, totS = 0;  // counted, not kept
+  const PairListSlot v{lignbondvl.nbpairListVLig, lignbondvl.startnbPairLVLig, lignbondvl.nnbPairLVLig,
+                       &lignbondvl.nnbpLVLigT, nnbpLVLigMAX};
+  const PairListSlot c{lignbondcl.nbpairListCLig, lignbondcl.startnbPairLCLig, lignbondcl.nnbPairLCLig,
+                       &totC, nnbpLCLigMAX};
+  const PairListSlot s{lignbondl.nbpairListSLig, lignbondl.startnbPairLSLig, lignbondl.nnbPairLSLig,
+                       &totS, nnbpLSLigMAX};
+  nonbondListVCS(lignbondvl.ncallNBPLLig, pairlvdw.rcutV, paircl.rcutC, pairls.rcutS, xyz, pairlvdw.drV,
+                 paircl.drC, pairls.drS, makeV, makeC, makeS, pdbinfo3a.natom, pdbinfo3a.resNumb,
+                 pdbinfo2.atomBlockName, liginfo03.nAtomInLig, liginfo03.atomInLigList,
+                 liginfo03.ligAtomFlag, exclusions12(), exclusions13(), exclusions14(), v, c, s);
+}
+
+}  // namespace zx

@@ -1,0 +1,21 @@
+// Reports of the pair-list builder that end the run: each writes its records on the run log
+// (and, where the run's users need it, an error record on the status unit), then stops.
+#pragma once
+
+namespace zx {
+
+enum class PairListKind { V, C, S };
+
+// More atoms than atomMAX.
+[[noreturn]] void pairListAtomsStop();
+// Coordinates that cannot be put on the grid: the atom dump and the "unstable" error record.
+// badAtom > 0 names the first atom whose coordinates are not finite.
+[[noreturn]] void pairListUnstableStop(const float* xyz, int natom, int badAtom);
+// More than 60 cells along an axis (hi, lo: box maxima and minima at [1..3]).
+[[noreturn]] void pairListBoxStop(const float* hi, const float* lo);
+// A cell number above the cell capacity.
+[[noreturn]] void pairListCellStop();
+// A list that would pass its capacity; reached is the number of entries it would hold.
+[[noreturn]] void pairListCapacityStop(PairListKind kind, int reached);
+
+}  // namespace zx

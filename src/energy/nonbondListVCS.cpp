@@ -1,0 +1,334 @@
+#include "energy/nonbondListVCS.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "energy/nonbondListFail.h"
+#include "records/xyzPDBsize.h"
+#include "run/status.h"
+
+namespace zx {
+
+namespace {
+
+constexpr float cellEdge = 2.5f;  // Å
+constexpr int ncellMAX = 60;      // cells along each axis
+constexpr int ncell3MAX = 216000; // cells in all
+// Taken off every cell gap before a cell is passed over, far above the rounding of the cell
+// bounds (a few 1e-5 Å in a 150 Å box), so that no listed pair is ever lost.
+constexpr float gapMargin = 1.0e-3f;  // Å
+const float excl12D2 = 2.55f * 2.55f;  // Å², just below 6.5025
+const float excl13D2 = 3.55f * 3.55f;  // Å², 12.6025
+const float excl14D2 = 4.5f * 4.5f;    // Å², 20.25
+
+// Cell grid of one build. The atoms stand sorted by cell number and, within a cell, by
+// decreasing index: the order in which a cell's chain is walked when every atom is entered at
+// the head of its cell in increasing index order. A run of cells along x is then one range.
+struct CellGrid {
+  int n[4];     // cells per axis
+  int nmax[4];  // largest cell index met per axis
+  float lo[4];  // box minimum per axis, Å
+  int cellStart[ncell3MAX + 2];   // first slot of cell c; cellStart[ncell + 1] = natom + 1
+  int slotAtom[atomMAX + 1];      // atom of each slot
+  int slotOwn[atomMAX + 1];       // its ownership flag
+  int slotRes[atomMAX + 1];       // its residue index
+  float slotXYZ[3 * atomMAX + 1];  // its coordinates: at3(slotXYZ, slot)
+  int atomCell[atomMAX + 1][4];   // cell indices of atom a: atomCell[a][1..3]
+};
+CellGrid grid;
+
+// Partner entries known to be 0 past this count, per partner array seen before.
+struct ClearMark {
+  const int* list;
+  int used;
+};
+ClearMark clearMarks[16];
+
+int& clearMarkOf(const PairListSlot& l) {
+  static int unknown;
+  for (ClearMark& m : clearMarks) {
+    if (m.list == l.list) return m.used;
+    if (m.list == nullptr) {
+      m = {l.list, l.capacity};  // contents unknown: cleared to the capacity once
+      return m.used;
+    }
+  }
+  unknown = l.capacity;
+  return unknown;
+}
+
+// Truncation toward zero of v, held inside [lo, hi] (a NaN gives lo).
+int truncWithin(float v, int lo, int hi) {
+  if (!(v >= float(lo))) return lo;
+  if (v >= float(hi)) return hi;
+  return int(v);
+}
+
+struct Scan {
+  const float* xyz;
+  int nDrive;
+  const int* driveList;
+  const int* own;
+  const int* resNumb;
+  const Text<4>* block;
+  PartnerRuns ex12, ex13, ex14;
+  float VL, CL, CH, SL;
+  float reach2;  // largest threshold of the lists being built
+  int span;
+  PairListSlot v, c, s;
+};
+
+// First position and count of atom i in a partner table; count 0 when it has no run.
+inline void runOf(const PartnerRuns& r, int i, int& first, int& n) {
+  first = r.start[i];
+  n = r.count[i];
+  if (first < 1 || n <= 0) n = 0;
+}
+
+inline bool inRun(int j, const int* list, int first, int n) {
+  for (int k = first; k < first + n; ++k)
+    if (list[k] == j) return true;
+  return false;
+}
+
+// Squared gap between coordinate xa (in cell ic) and every cell c of [c0, c1] along one axis,
+// less the safety margin; 0 for the atom's own cell.
+void cellGaps(float xa, float lo, int ic, int c0, int c1, float* g2) {
+  for (int c = c0; c <= c1; ++c) {
+    float g = 0.0f;
+    if (c < ic) g = xa - (lo + float(c) * cellEdge);
+    if (c > ic) g = (lo + float(c - 1) * cellEdge) - xa;
+    g = std::max(0.0f, g - gapMargin);
+    g2[c] = g * g;
+  }
+}
+
+// Appends j to a list when `take`, without a branch on `take`: j is written one past the
+// total while the capacity leaves room, and the total advances only when it is taken. The
+// slot past the total is cleared once the build ends.
+inline void append(int* list, int& tot, int cap, int j, bool take, PairListKind kind) {
+  if (tot < cap) {
+    list[tot + 1] = j;
+    tot += take ? 1 : 0;
+  } else if (take) {
+    pairListCapacityStop(kind, tot + 1);
+  }
+}
+
+template <bool doV, bool doC, bool doS>
+void scanAll(Scan& sc, int& totV, int& totC, int& totS) {
+  const CellGrid& g = grid;
+  const int nx = g.n[1], nxy = g.n[1] * g.n[2];
+  const float VL = sc.VL, CL = sc.CL, CH = sc.CH, SL = sc.SL, reach2 = sc.reach2;
+  int* const lv = sc.v.list;
+  int* const lc = sc.c.list;
+  int* const ls = sc.s.list;
+  const int capV = sc.v.capacity, capC = sc.c.capacity, capS = sc.s.capacity;
+  int tv = totV, tc = totC, ts = totS;
+  float gy2[ncellMAX + 2], gz2[ncellMAX + 2];
+
+  for (int m = 1; m <= sc.nDrive; ++m) {
+    const int i = sc.driveList[m];
+    const int tv0 = tv, tc0 = tc, ts0 = ts;
+    if constexpr (doV) sc.v.start[i] = tv + 1;
+    if constexpr (doC) sc.c.start[i] = tc + 1;
+    if constexpr (doS) sc.s.start[i] = ts + 1;
+    const float* xi = at3(sc.xyz, i);
+    const float x = xi[1], y = xi[2], z = xi[3];
+    const int* ci = g.atomCell[i];
+    const int ix = ci[1], iy = ci[2], iz = ci[3];
+    const int x0 = std::max(1, ix - sc.span), x1 = std::min(g.nmax[1], ix + sc.span);
+    const int y0 = std::max(1, iy - sc.span), y1 = std::min(g.nmax[2], iy + sc.span);
+    const int z0 = std::max(1, iz - sc.span), z1 = std::min(g.nmax[3], iz + sc.span);
+    cellGaps(y, g.lo[2], iy, y0, y1, gy2);
+    cellGaps(z, g.lo[3], iz, z0, z1, gz2);
+
+    [[maybe_unused]] int f12 = 0, n12 = 0, f13 = 0, n13 = 0, f14 = 0, n14 = 0;
+    [[maybe_unused]] int ri = 0, fi = 0;
+    [[maybe_unused]] bool blockB = false;
+    if constexpr (doV || doC) {
+      runOf(sc.ex12, i, f12, n12);
+      runOf(sc.ex13, i, f13, n13);
+      runOf(sc.ex14, i, f14, n14);
+      ri = sc.resNumb[i];
+      fi = sc.own[i];
+      blockB = sc.block[i].at(1) == 'B';
+    }
+
+    for (int cz = z0; cz <= z1; ++cz) {
+      const float rz = gz2[cz];
+      if (rz >= reach2) continue;
+      for (int cy = y0; cy <= y1; ++cy) {
+        const float ry = rz + gy2[cy];
+        if (ry >= reach2) continue;
+        // The cells of the row that overlap [x - w, x + w], w the reach left in the row.
+        const float w = std::sqrt(reach2 - ry) + gapMargin;
+        const int xa = std::max(x0, truncWithin((x - w - g.lo[1]) / cellEdge + 1.0f, 0, ncellMAX + 1));
+        const int xb = std::min(x1, truncWithin((x + w - g.lo[1]) / cellEdge + 1.0f, 0, ncellMAX + 1));
+        const int row = nx * (cy - 1) + nxy * (cz - 1);
+        const int k1 = g.cellStart[xb + row + 1];
+        for (int k = g.cellStart[xa + row]; k < k1; ++k) {
+          const int j = g.slotAtom[k];
+          if (j == i) continue;
+          const float* xj = at3(g.slotXYZ, k);
+          const float dx = xj[1] - x, dy = xj[2] - y, dz = xj[3] - z;
+          const float d2 = dx * dx + dy * dy + dz * dz;
+          if constexpr (doS) append(ls, ts, capS, j, d2 < SL, PairListKind::S);
+          if constexpr (doV || doC) {
+            bool left = false;  // excluded partners and pairs owned by j
+            if (d2 <= excl14D2) {
+              left = (d2 <= excl12D2 && inRun(j, sc.ex12.list, f12, n12)) ||
+                     (d2 <= excl13D2 && inRun(j, sc.ex13.list, f13, n13)) || inRun(j, sc.ex14.list, f14, n14);
+            }
+            if (blockB && g.slotRes[k] == ri && sc.block[j] == sc.block[i]) left = true;
+            const int fj = g.slotOwn[k];
+            const bool mine = !left & ((fj == 0) | ((fj == fi) & (i < j)));
+            if constexpr (doV) append(lv, tv, capV, j, mine & (d2 < VL), PairListKind::V);
+            if constexpr (doC) append(lc, tc, capC, j, mine & (CL < d2) & (d2 < CH), PairListKind::C);
+          }
+        }
+      }
+    }
+    if constexpr (doV) sc.v.count[i] += tv - tv0;
+    if constexpr (doC) sc.c.count[i] += tc - tc0;
+    if constexpr (doS) sc.s.count[i] += ts - ts0;
+  }
+  totV = tv;
+  totC = tc;
+  totS = ts;
+}
+
+using ScanFn = void (*)(Scan&, int&, int&, int&);
+constexpr ScanFn scanByFlags[8] = {nullptr,
+                                   scanAll<false, false, true>,
+                                   scanAll<false, true, false>,
+                                   scanAll<false, true, true>,
+                                   scanAll<true, false, false>,
+                                   scanAll<true, false, true>,
+                                   scanAll<true, true, false>,
+                                   scanAll<true, true, true>};
+
+// Bounding box of all atoms and the cells per axis; stops on coordinates that are not
+// finite and on a box that the grid cannot hold.
+void boxAndCells(const float* xyz, int natom) {
+  float hi[4];
+  for (int k = 1; k <= 3; ++k) {
+    grid.lo[k] = 1.0e11f;
+    hi[k] = -1.0e11f;
+  }
+  for (int a = 1; a <= natom; ++a) {
+    const float* xa = at3(xyz, a);
+    for (int k = 1; k <= 3; ++k) {
+      if (!std::isfinite(xa[k])) pairListUnstableStop(xyz, natom, a);
+      grid.lo[k] = std::min(grid.lo[k], xa[k]);
+      hi[k] = std::max(hi[k], xa[k]);
+    }
+  }
+  float nf[4];
+  for (int k = 1; k <= 3; ++k) nf[k] = (hi[k] - grid.lo[k]) / cellEdge + 1.0f;
+  for (int k = 1; k <= 3; ++k)
+    if (!(nf[k] >= 1.0f) || !std::isfinite(nf[k])) pairListUnstableStop(xyz, natom, 0);
+  for (int k = 1; k <= 3; ++k)
+    if (nf[k] >= float(ncellMAX + 1)) pairListBoxStop(hi, grid.lo);
+  for (int k = 1; k <= 3; ++k) grid.n[k] = int(nf[k]);
+}
+
+// Enters every atom into its cell; the slots of a cell hold its atoms by decreasing index.
+void fillCells(const float* xyz, int natom, const int* own, const int* resNumb) {
+  CellGrid& g = grid;
+  const int ncell = g.n[1] * g.n[2] * g.n[3];
+  std::fill(g.cellStart + 1, g.cellStart + ncell + 2, 0);
+  for (int k = 1; k <= 3; ++k) g.nmax[k] = 1;
+  for (int a = 1; a <= natom; ++a) {
+    const float* xa = at3(xyz, a);
+    int* ca = g.atomCell[a];
+    for (int k = 1; k <= 3; ++k) {
+      ca[k] = int((xa[k] - g.lo[k]) / cellEdge + 1.0f);
+      g.nmax[k] = std::max(g.nmax[k], ca[k]);
+    }
+    const int c = ca[1] + g.n[1] * (ca[2] - 1) + g.n[1] * g.n[2] * (ca[3] - 1);
+    if (c > ncell3MAX) pairListCellStop();
+    ++g.cellStart[c];
+  }
+  int end = 1;  // one past the last slot of each cell, then moved down onto its first slot
+  for (int c = 1; c <= ncell; ++c) {
+    end += g.cellStart[c];
+    g.cellStart[c] = end;
+  }
+  g.cellStart[ncell + 1] = natom + 1;
+  for (int a = 1; a <= natom; ++a) {
+    const int* ca = g.atomCell[a];
+    const int c = ca[1] + g.n[1] * (ca[2] - 1) + g.n[1] * g.n[2] * (ca[3] - 1);
+    const int slot = --g.cellStart[c];
+    g.slotAtom[slot] = a;
+    g.slotOwn[slot] = own[a];
+    g.slotRes[slot] = resNumb[a];
+    for (int k = 1; k <= 3; ++k) at3(g.slotXYZ, slot)[k] = at3(xyz, a)[k];
+  }
+}
+
+}  // namespace
+
+void nonbondListVCS(int& ncall, float& rcutV, float& rcutC, float& rcutS, const float* xyz,
+                    float drV, float drC, float drS, int& makeV, int& makeC, int& makeS,
+                    int natom, const int* resNumb, const Text<4>* blockName, int nDrive,
+                    const int* driveList, const int* ownFlag, const PartnerRuns& ex12,
+                    const PartnerRuns& ex13, const PartnerRuns& ex14, const PairListSlot& v,
+                    const PairListSlot& c, const PairListSlot& s) {
+  if (makeV == 0 && makeC == 0 && makeS == 0) return;
+  if (makeC == 1 && makeV == 0) makeV = 1;
+  const bool doV = makeV == 1, doC = makeC == 1, doS = makeS == 1;
+
+  Scan sc{xyz, nDrive, driveList, ownFlag, resNumb, blockName, ex12, ex13, ex14,
+          0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1, v, c, s};
+  sc.VL = (rcutV + drV) * (rcutV + drV);
+  sc.CL = (rcutV - drC) * (rcutV - drC);
+  sc.CH = (rcutC + drC) * (rcutC + drC);
+  sc.SL = (rcutS + drS) * (rcutS + drS);
+  sc.reach2 = std::max({doV ? sc.VL : 0.0f, doC ? sc.CH : 0.0f, doS ? sc.SL : 0.0f});
+
+  if (natom > atomMAX) pairListAtomsStop();
+  boxAndCells(xyz, natom);
+  fillCells(xyz, natom, ownFlag, resNumb);
+
+  // Every build writes the raised cut-offs back; the thresholds above keep the entry values.
+  if (rcutV <= 6.0f) rcutV = 6.0f;
+  if (rcutC <= rcutV) rcutC = rcutV;
+  if (rcutS <= rcutV) rcutS = rcutV;
+  const int nV = truncWithin((rcutV + drV) / cellEdge, -ncellMAX, ncellMAX) + 1;
+  const int nS = truncWithin((rcutS + drS) / cellEdge, -ncellMAX, ncellMAX) + 1;
+  const int nC = truncWithin((rcutC + drC) / cellEdge, -ncellMAX, ncellMAX) + 1;
+  if (doV) sc.span = nV;
+  if (doS && sc.span < nS) sc.span = nS;
+  if (doC && sc.span < nC) sc.span = nC;
+
+  const PairListSlot* lists[3] = {&v, &c, &s};
+  const bool build[3] = {doV, doC, doS};
+  int usedBefore[3] = {0, 0, 0};
+  for (int l = 0; l < 3; ++l) {
+    if (!build[l]) continue;
+    std::fill(lists[l]->start + 1, lists[l]->start + natom + 1, 0);
+    std::fill(lists[l]->count + 1, lists[l]->count + natom + 1, 0);
+    int& used = clearMarkOf(*lists[l]);
+    usedBefore[l] = used;
+    used = lists[l]->capacity;  // until this build ends, its entries may reach the capacity
+  }
+
+  int tot[3] = {0, 0, 0};
+  scanByFlags[(doV ? 4 : 0) + (doC ? 2 : 0) + (doS ? 1 : 0)](sc, tot[0], tot[1], tot[2]);
+
+  for (int l = 0; l < 3; ++l) {
+    if (!build[l]) continue;
+    const PairListSlot& list = *lists[l];
+    // Past the total: the entries of the last build and the one slot written ahead.
+    const int clearTo = std::max(usedBefore[l], std::min(tot[l] + 1, list.capacity));
+    if (clearTo > tot[l]) std::fill(list.list + tot[l] + 1, list.list + clearTo + 1, 0);
+    clearMarkOf(list) = tot[l];
+    *list.total = tot[l];
+  }
+  ++ncall;
+  writeFmt(kanal00.kanalRunOut, "(a22,i8,a42,3i8)", "nonbondListVCS: ncall:", ncall,
+           "numbPairTot:nnbPsV,nnbPsC,nnbPsS:", *v.total, *c.total, *s.total);
+}
+
+}  // namespace zx

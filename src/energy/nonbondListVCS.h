@@ -1,0 +1,65 @@
+// Non-bonded pair lists on a 2.5 Å cell grid: the V, C and S lists of a driving atom list
+// (the moving atoms or the ligand atoms), built in one pass.
+//
+// For each driving atom i, in driving-list order, the cells around i's cell are scanned z
+// outermost, x innermost, and within a cell its atoms by decreasing index; each partner j != i
+// at squared distance d2 (thresholds taken from the cut-offs on entry):
+//   S: d2 < (rcutS + drS)², no exclusions, so a pair of two driving atoms is in both runs;
+//   then j leaves V and C when it is a 1-2 partner of i with d2 <= 2.55², a 1-3 partner with
+//   d2 <= 3.55², a 1-4 partner with d2 <= 4.5², or in i's residue and in the same block of
+//   a name beginning with 'B'; the pair belongs to i when own(j) = own(i) and i < j, or
+//   own(j) = 0;
+//   V: d2 < (rcutV + drV)²;  C: (rcutV - drC)² < d2 < (rcutC + drC)².
+// Every build raises rcutV to at least 6 Å and rcutC, rcutS to at least rcutV (written back);
+// the raised values set the scanned cell span at once and the distance tests from the next
+// build on.
+#pragma once
+#include "records/record.h"
+
+namespace zx {
+
+// One excluded-partner table: the partners of atom i are list[start[i]] ..
+// list[start[i] + count[i] - 1]; none when start[i] < 1 or count[i] <= 0.
+struct PartnerRuns {
+  const int* list;
+  const int* start;
+  const int* count;
+};
+
+// One pair list to build: partner array (1..capacity), first position and count per atom,
+// the running total (kept by the caller) and the capacity.
+struct PairListSlot {
+  int* list;
+  int* start;
+  int* count;
+  int* total;
+  int capacity;
+};
+
+// Builds the lists whose flag is 1. A C rebuild always rebuilds V: with makeC = 1 and
+// makeV = 0, makeV is set to 1 (and stays set). The lists of atoms 1..natom are cleared
+// first (first positions and counts 0, partner entries past the total 0); the totals of the
+// lists not rebuilt are left as they are. Adds 1 to ncall and writes the build line on the
+// run log. Stops the run, after its report, on more than atomMAX atoms, coordinates that are
+// not finite, a box of more than 60 cells along an axis, and a list that would pass its
+// capacity.
+void nonbondListVCS(int& ncall, float& rcutV, float& rcutC, float& rcutS, const float* xyz,
+                    float drV, float drC, float drS, int& makeV, int& makeC, int& makeS,
+                    int natom, const int* resNumb, const Text<4>* blockName, int nDrive,
+                    const int* driveList, const int* ownFlag, const PartnerRuns& ex12,
+                    const PartnerRuns& ex13, const PartnerRuns& ex14, const PairListSlot& v,
+                    const PairListSlot& c, const PairListSlot& s);
+
+// The lists of the moving atoms (pairlvdw, paircl, pairls) on the coordinates xyz, with the
+// exclusions of pair1234 and moveatom.mvFlag as ownership, counted in pairlvdw.ncallNBPL.
+// Returns at once, rebuilding nothing, when makeVdW is 0. The flags are those of the records
+// (pairlvdw.makeVdW, paircl.makeCL, pairls.makeSL); this routine never clears them.
+void initNonBondList(const float* xyz, int& makeVdW, int& makeCL, int& makeSL);
+
+// The lists of the ligand atoms (lignbondvl, lignbondcl, lignbondl) with liginfo03's atom
+// list and ligand numbers as ownership and the cut-offs and buffers of the moving-atom
+// records, counted in lignbondvl.ncallNBPLLig; the V total goes to lignbondvl.nnbpLVLigT.
+// Returns at once when makeV is 0.
+void initNonBondListLig(const float* xyz, int& makeV, int& makeC, int& makeS);
+
+}  // namespace zx

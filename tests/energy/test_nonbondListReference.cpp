@@ -1,0 +1,254 @@
+// The cell-grid pair lists against the brute-force reference: random clusters with fixed and
+// moving atoms, blocks and exclusions, a protein, the flag combinations and the ligand lists.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "../testutil/bondsFromDistance.h"
+#include "../testutil/moleculeTables.h"
+#include "../testutil/runDir.h"
+#include "nonbondListFixture.h"
+#include "energy/nonbondListVCS.h"
+
+namespace {
+
+using namespace zxtest;
+
+struct ClusterCase {
+  const char* name;
+  unsigned seed;
+  int n, far;
+  float edge;
+  bool shuffled;
+  Cutoffs cut;
+};
+
+class PairListsMatchReference : public ::testing::TestWithParam<ClusterCase> {};
+
+TEST_P(PairListsMatchReference, OnRandomCluster) {
+  const ClusterCase& c = GetParam();
+  RunDir dir;
+  makeCluster(c.seed, c.n, c.edge, c.far, c.shuffled);
+  setFullCapacities();
+  setCutoffs(c.cut);
+  const RefLists ref = referenceLists(tablesInput(movingDrive(), zx::moveatom.mvFlag, c.cut, true, true, true));
+  int v = 1, cl = 1, s = 1;
+  zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, cl, s);
+  expectMovingLists(ref, movingDrive(), true, true, true, 200000);
+  EXPECT_GT(zx::pairlvdw.nnbPsV, 1000);
+  EXPECT_GT(zx::paircl.nnbPsC, 1000);
+  EXPECT_EQ(zx::pairlvdw.ncallNBPL, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clusters, PairListsMatchReference,
+    ::testing::Values(ClusterCase{"defaults", 11, 1400, 12, 30.0f, false, {8.0f, 14.0f, 8.0f, 1.0f, 1.0f, 1.0f}},
+                      ClusterCase{"shortShuffled", 23, 1500, 20, 36.0f, true, {6.5f, 9.0f, 7.3f, 0.5f, 0.8f, 0.3f}},
+                      ClusterCase{"raisedOnEntry", 37, 900, 5, 25.0f, true, {5.0f, 4.0f, 3.0f, 1.0f, 1.0f, 1.0f}},
+                      ClusterCase{"wideS", 41, 1000, 8, 28.0f, false, {7.0f, 12.0f, 11.0f, 1.5f, 0.0f, 1.0f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With zero buffers the lists still hold every pair of the energy zones: d2 below trunc(rcutV²)
+// in V, d2 from trunc(rcutV²) to below trunc(rcutC²) in V or C.
+TEST(PairLists, CoverTheTruncatedZonesWithoutBuffers) {
+  RunDir dir;
+  makeCluster(5, 1200, 28.0f, 0, false);
+  setFullCapacities();
+  const Cutoffs cut{8.5f, 11.7f, 8.5f, 0.0f, 0.0f, 0.0f};
+  setCutoffs(cut);
+  int v = 1, c = 1, s = 1;
+  zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
+  const RefLists all = referenceLists(tablesInput(movingDrive(), zx::moveatom.mvFlag,
+                                                  {12.0f, 12.0f, 12.0f, 0.5f, 0.5f, 0.5f}, true, false, false));
+  const float L1 = std::trunc(cut.rcutV * cut.rcutV), L2 = std::trunc(cut.rcutC * cut.rcutC);
+  auto listed = [](const int* list, const int* start, const int* count, int i, int j) {
+    for (int k = start[i]; k < start[i] + count[i]; ++k)
+      if (list[k] == j) return true;
+    return false;
+  };
+  int inR1 = 0, inR2 = 0;
+  const std::vector<int> drive = movingDrive();
+  for (size_t m = 0; m < drive.size(); ++m) {
+    const int i = drive[m];
+    for (int j : all.v[m]) {
+      const float d2 = dist2(i, j);
+      const bool inV = listed(zx::pairlvdw.nbpairListV, zx::pairlvdw.startnbPairLV, zx::pairlvdw.nnbPairLV, i, j);
+      const bool inC = listed(zx::paircl.nbpairListC, zx::paircl.startnbPairLC, zx::paircl.nnbPairLC, i, j);
+      if (d2 < L1) {
+        ++inR1;
+        EXPECT_TRUE(inV) << i << " " << j << " d2 " << d2;
+      } else if (d2 < L2) {
+        ++inR2;
+        EXPECT_TRUE(inV || inC) << i << " " << j << " d2 " << d2;
+      }
+    }
+  }
+  EXPECT_GT(inR1, 1000);
+  EXPECT_GT(inR2, 1000);
+}
+
+// A protein: 1UBQ as read (heavy atoms), 1-2 partners from distances, backbone and side-chain
+// blocks; the whole protein moving, then one loop of residues 20-40 moving.
+TEST(PairLists, MatchReferenceOnProtein) {
+  RunDir dir;
+  readTestStructure("1ubq.pdb");
+  const int natom = zx::pdbinfo3a.natom;
+  ASSERT_GT(natom, 500);
+  for (int a = 1; a <= natom; ++a) {
+    const std::string n = zx::pdbinfo2.atomName[a].str();
+    zx::pdbinfo2.atomBlockName[a] = n == "N" || n == "CA" || n == "C" || n == "O" ? "BKB " : "SCH ";
+  }
+  setFullCapacities();
+  const Cutoffs cut{8.0f, 14.0f, 8.0f, 1.0f, 1.0f, 1.0f};
+  for (int loopMode = 0; loopMode <= 1; ++loopMode) {
+    SCOPED_TRACE(loopMode ? "loop" : "whole protein");
+    moveAllAtoms();
+    if (loopMode) {
+      int nm = 0;
+      for (int a = 1; a <= natom; ++a) {
+        const int r = zx::pdbinfo3a.resNumb[a];
+        zx::moveatom.mvFlag[a] = r >= 20 && r <= 40 ? 1 : 0;
+        if (zx::moveatom.mvFlag[a]) zx::moveatom.moveAtomList[++nm] = a;
+      }
+      zx::moveatom.nmoveatom = nm;
+    }
+    ASSERT_TRUE(fillExclusionsFromDistance());
+    setCutoffs(cut);
+    const RefLists ref = referenceLists(tablesInput(movingDrive(), zx::moveatom.mvFlag, cut, true, true, true));
+    int v = 1, c = 1, s = 1;
+    zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
+    expectMovingLists(ref, movingDrive(), true, true, true, 400000);
+  }
+}
+
+// Each flag combination of a direct build: the lists asked for match the reference, the
+// others keep their entries and totals; a C build without V also builds V and sets its flag.
+TEST(PairLists, FlagCombinations) {
+  RunDir dir;
+  makeCluster(3, 700, 24.0f, 4, true);
+  setFullCapacities();
+  const Cutoffs cut{7.0f, 11.0f, 7.5f, 1.0f, 1.0f, 0.5f};
+  struct Flags {
+    int v, c, s;
+    bool buildV, buildC, buildS;
+  };
+  const Flags table[] = {{1, 1, 1, true, true, true}, {1, 0, 0, true, false, false}, {0, 0, 1, false, false, true},
+                         {0, 1, 0, true, true, false}, {1, 0, 1, true, false, true}, {0, 0, 0, false, false, false}};
+  for (const Flags& f : table) {
+    SCOPED_TRACE(testing::Message() << "flags " << f.v << f.c << f.s);
+    // Lists of a different earlier build, which the build below must leave where not asked.
+    setCutoffs({6.0f, 8.0f, 6.0f, 0.5f, 0.5f, 0.5f});
+    int v0 = 1, c0 = 1, s0 = 1;
+    zx::initNonBondList(zx::pdbinfo4.atomXYZ, v0, c0, s0);
+    const auto vBefore = std::make_unique<zx::Pairlvdw>(zx::pairlvdw);
+    const auto cBefore = std::make_unique<zx::Paircl>(zx::paircl);
+    const auto sBefore = std::make_unique<zx::Pairls>(zx::pairls);
+    int v = f.v, c = f.c, s = f.s;
+    const zx::Pair1234& p = zx::pair1234;
+    int ncall = 0;
+    float rV = cut.rcutV, rC = cut.rcutC, rS = cut.rcutS;
+    zx::nonbondListVCS(ncall, rV, rC, rS, zx::pdbinfo4.atomXYZ, cut.drV, cut.drC, cut.drS, v, c, s,
+                       zx::pdbinfo3a.natom, zx::pdbinfo3a.resNumb, zx::pdbinfo2.atomBlockName, zx::moveatom.nmoveatom,
+                       zx::moveatom.moveAtomList, zx::moveatom.mvFlag, {p.pair12List, p.startPairL12, p.nPairL12},
+                       {p.pair13List, p.startPairL13, p.nPairL13}, {p.pair14List, p.startPairL14, p.nPairL14},
+                       {zx::pairlvdw.nbpairListV, zx::pairlvdw.startnbPairLV, zx::pairlvdw.nnbPairLV,
+                        &zx::pairlvdw.nnbPsV, zx::nnbpLVMAX},
+                       {zx::paircl.nbpairListC, zx::paircl.startnbPairLC, zx::paircl.nnbPairLC, &zx::paircl.nnbPsC,
+                        zx::nnbpLCMAX},
+                       {zx::pairls.nbpairListS, zx::pairls.startnbPairLS, zx::pairls.nnbPairLS, &zx::pairls.nnbPsS,
+                        zx::nnbpLSMAX});
+    EXPECT_EQ(v, f.buildV ? 1 : 0);
+    EXPECT_EQ(ncall, f.buildV || f.buildS ? 1 : 0);
+    const RefLists ref =
+        referenceLists(tablesInput(movingDrive(), zx::moveatom.mvFlag, cut, f.buildV, f.buildC, f.buildS));
+    expectMovingLists(ref, movingDrive(), f.buildV, f.buildC, f.buildS, 100000);
+    if (!f.buildV) EXPECT_EQ(std::memcmp(&zx::pairlvdw, vBefore.get(), sizeof *vBefore), 0);
+    if (!f.buildC) EXPECT_EQ(std::memcmp(&zx::paircl, cBefore.get(), sizeof *cBefore), 0);
+    if (!f.buildS) EXPECT_EQ(std::memcmp(&zx::pairls, sBefore.get(), sizeof *sBefore), 0);
+  }
+}
+
+// The moving-atom entry point rebuilds nothing while makeVdW is 0, whatever the other flags.
+TEST(PairLists, NothingWithoutTheVFlag) {
+  RunDir dir;
+  makeCluster(9, 300, 20.0f, 0, false);
+  setFullCapacities();
+  setCutoffs({8.0f, 14.0f, 8.0f, 1.0f, 1.0f, 1.0f});
+  int v = 0, c = 1, s = 1;
+  zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
+  EXPECT_EQ(v, 0);
+  EXPECT_EQ(zx::pairlvdw.ncallNBPL, 0);
+  EXPECT_EQ(zx::paircl.nnbPsC, 0);
+  EXPECT_EQ(zx::pairls.nnbPsS, 0);
+  EXPECT_EQ(zx::pairls.nbpairListS[1], 0);
+  EXPECT_EQ(dir.log().find("nonbondListVCS"), std::string::npos);
+  EXPECT_FLOAT_EQ(zx::pairlvdw.rcutV, 8.0f);
+}
+
+// The ligand lists: ligand atoms as driving list, ligand numbers as ownership, the cut-offs
+// of the moving-atom records; the moving-atom lists and counter stay as they are.
+TEST(PairLists, LigandEntryPoint) {
+  RunDir dir;
+  makeCluster(17, 1000, 26.0f, 6, false);
+  setFullCapacities();
+  const Cutoffs cut{5.5f, 12.0f, 4.0f, 1.0f, 1.0f, 1.0f};
+  setCutoffs(cut);
+  zx::Liginfo03& l = zx::liginfo03;
+  for (int a = 81; a <= 160; ++a) {  // residues 11 to 20, all moving
+    zx::moveatom.mvFlag[a] = 1;
+    l.atomInLigList[++l.nAtomInLig] = a;
+    l.ligAtomFlag[a] = 1;
+  }
+  const RefLists ref = referenceLists(tablesInput(ligandDrive(), l.ligAtomFlag, cut, true, true, true));
+  int v = 1, c = 1, s = 1;
+  zx::initNonBondListLig(zx::pdbinfo4.atomXYZ, v, c, s);
+  expectList("V", ligandDrive(), ref.v, zx::lignbondvl.nbpairListVLig, zx::lignbondvl.startnbPairLVLig,
+             zx::lignbondvl.nnbPairLVLig, zx::lignbondvl.nnbpLVLigT, 50000);
+  int totC = 0, totS = 0;
+  for (const auto& r : ref.c) totC += int(r.size());
+  for (const auto& r : ref.s) totS += int(r.size());
+  expectList("C", ligandDrive(), ref.c, zx::lignbondcl.nbpairListCLig, zx::lignbondcl.startnbPairLCLig,
+             zx::lignbondcl.nnbPairLCLig, totC, 50000);
+  expectList("S", ligandDrive(), ref.s, zx::lignbondl.nbpairListSLig, zx::lignbondl.startnbPairLSLig,
+             zx::lignbondl.nnbPairLSLig, totS, 50000);
+  EXPECT_GT(zx::lignbondvl.nnbpLVLigT, 500);
+  EXPECT_EQ(zx::lignbondvl.ncallNBPLLig, 1);
+  EXPECT_EQ(zx::pairlvdw.ncallNBPL, 0);
+  EXPECT_EQ(zx::pairlvdw.nnbPsV, 0);
+  EXPECT_FLOAT_EQ(zx::pairlvdw.rcutV, 6.0f);  // the raise rule applies to the shared cut-offs
+  EXPECT_FLOAT_EQ(zx::pairls.rcutS, 6.0f);
+  EXPECT_NE(dir.log().find("nonbondListVCS: ncall:       1"), std::string::npos);
+
+  int v0 = 0;
+  zx::initNonBondListLig(zx::pdbinfo4.atomXYZ, v0, c, s);
+  EXPECT_EQ(zx::lignbondvl.ncallNBPLLig, 1);
+}
+
+// A smaller rebuild leaves zeros past its total, as after clearing the whole list, and
+// clears the runs of atoms that are no longer driving atoms.
+TEST(PairLists, RebuildClearsWhatTheLastBuildLeft) {
+  RunDir dir;
+  makeCluster(29, 1200, 28.0f, 0, false);
+  setFullCapacities();
+  setCutoffs({9.0f, 15.0f, 10.0f, 1.0f, 1.0f, 1.0f});
+  int v = 1, c = 1, s = 1;
+  zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
+  const int bigV = zx::pairlvdw.nnbPsV, bigC = zx::paircl.nnbPsC, bigS = zx::pairls.nnbPsS;
+  const Cutoffs small{6.0f, 7.0f, 6.0f, 0.5f, 0.5f, 0.5f};
+  setCutoffs(small);
+  for (int a = 1; a <= zx::pdbinfo3a.natom; ++a) zx::moveatom.mvFlag[a] = a % 2;
+  int nm = 0;
+  for (int a = 1; a <= zx::pdbinfo3a.natom; a += 2) zx::moveatom.moveAtomList[++nm] = a;
+  zx::moveatom.nmoveatom = nm;
+  zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
+  ASSERT_LT(zx::pairlvdw.nnbPsV, bigV);
+  ASSERT_LT(zx::paircl.nnbPsC, bigC);
+  ASSERT_LT(zx::pairls.nnbPsS, bigS);
+  const RefLists ref = referenceLists(tablesInput(movingDrive(), zx::moveatom.mvFlag, small, true, true, true));
+  expectMovingLists(ref, movingDrive(), true, true, true, zx::nnbpLVMAX);
+  EXPECT_EQ(zx::pairlvdw.ncallNBPL, 2);
+}
+
+}  // namespace
