@@ -1,7 +1,8 @@
 // Records of the energy terms: the unweighted short-range slots (enforcef1), the zone R1 to
-// R2 Coulomb slot (enforcef2), the totals of the last evaluation and the compactness
-// restraint energy. Every force array is (3, atomMAX), read through at3, and holds the force
-// −∂E/∂x of its term in kcal/(mol·Å); energies are in kcal/mol.
+// R2 Coulomb slot (enforcef2), the totals of the last evaluation, the force levels of
+// dynamics and the compactness restraint energy. Every force array is (3, atomMAX), flat and
+// 1-based (slot 0 unused), read through at3, and holds the force −∂E/∂x of its term in
+// kcal/(mol·Å); energies are in kcal/mol.
 #pragma once
 #include "records/record.h"
 #include "records/xyzPDBsize.h"
@@ -38,14 +39,83 @@ struct Enforcef2 {
 };
 ZX_RECORD(Enforcef2, enforcef2);
 
+// Totals of the last evaluation.
 struct Enforceft {
-  float tempT0;  // start temperature of dynamics, K
+  float eGeoDef;  // weighted bonded sum
+  float eCOUL;    // weighted Coulomb sum
+  float ePOTENT;  // potential energy
+  float tempT0;   // start temperature of dynamics, then the current dynamics temperature, K
+  float kinEng;   // kinetic energy
+  float engTotal;  // ePOTENT + kinEng
+  float eGeoRst;   // weighted restraint and compactness sum, not part of ePOTENT
+  float atomForceTot[3 * atomMAX + 1];  // total dynamics force; gradient output of the objective
 };
 ZX_RECORD(Enforceft, enforceft);
 
+// Fast level of dynamics: the weighted short-range energy and force.
+struct Enforcef01 {
+  float ePotF1;
+  float atomForceF1[3 * atomMAX + 1];
+};
+ZX_RECORD(Enforcef01, enforcef01);
+
+// Medium level: the Coulomb force of zone R1 to R2 handed to the integrator.
+struct Enforcef02 {
+  float atomForceF2[3 * atomMAX + 1];
+};
+ZX_RECORD(Enforcef02, enforcef02);
+
+// Slow level: the solvation total and the solvation plus compactness force.
+struct Enforcef03 {
+  float eSolvTot;
+  float atomForceF3[3 * atomMAX + 1];
+};
+ZX_RECORD(Enforcef03, enforcef03);
+
+// Compactness wall: its energy and force.
 struct Compef02 {
   float eCompcEng;
+  float compactGeoForce[3 * atomMAX + 1];
 };
 ZX_RECORD(Compef02, compef02);
+
+// Slots of the solvation terms, filled by the solvation models and read by the force
+// drivers and the sums: Gaussian shell (with per-atom energies), generalized Born (with
+// per-atom energies), hydrophobic surface and water bridges.
+struct Enforcesolgs {
+  float eSolvGS;
+  float sEn[atomMAX + 1];
+  float atomSolFr[3 * atomMAX + 1];
+};
+ZX_RECORD(Enforcesolgs, enforcesolgs);
+
+struct Enforcegb01 {
+  float eSolvGBp;
+  float eSolvGBpAt[atomMAX + 1];
+  float bornPolzForceAt[3 * atomMAX + 1];
+};
+ZX_RECORD(Enforcegb01, enforcegb01);
+
+struct Enforcehpsol01 {
+  float eSolvCav;
+  float hpSoLEForce[3 * atomMAX + 1];
+};
+ZX_RECORD(Enforcehpsol01, enforcehpsol01);
+
+struct Enforcefwbrg01 {
+  float eSolvWbr;
+  float watBrgForce[3 * atomMAX + 1];
+};
+ZX_RECORD(Enforcefwbrg01, enforcefwbrg01);
+
+// The ligand-only terms of a ligand pass and their sums (kcal/mol).
+struct Ligmoleng {
+  float eVbondDefLG, eVangDefLG, eImpDefLG, eTorsDefLG, engVDWR1LG, engCOULR1LG, engCOULR2LG;
+  float eRstHW1MLLG, restr1EngLG;  // restraint energies of the ligand pass: always 0
+  float engSolvLG;                 // Gaussian-shell energy of the ligand
+  float eGeoDefLG, eGeoRstLG, engCOULLG, engPOTENTLG;
+  float hBHxYeng128Lg;
+};
+ZX_RECORD(Ligmoleng, ligmoleng);
 
 }  // namespace zx
