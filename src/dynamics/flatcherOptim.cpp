@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dynamics/flatcherOptim.h"
+#include "energy/engOptFunct.h"
 #include "records/minimiser.h"
 #include "run/status.h"
 #include "run/stop.h"
@@ -10,7 +11,7 @@
 namespace zx {
 namespace {
 
-OptObjective objective = nullptr;
+OptObjective objective = engOptFunct;  // the total-energy objective unless a caller sets another
 
 const int optIterCap = 100;     // iterations, whatever the parameter file asks
 const float dXMin = 1e-6f;      // A: mean |coordinate change| of an iteration

@@ -10,7 +10,8 @@ namespace zx {
 // writeFlag 1 for the energy result file. x and g hold the caller's n values.
 using OptObjective = void (*)(const float* x, float& f, float* g, int reportFlag, int writeFlag);
 
-// The objective that the minimiser calls; returns the previous one.
+// The objective that the minimiser calls (engOptFunct until a caller sets another);
+// returns the previous one.
 OptObjective setOptObjective(OptObjective fn);
 OptObjective optObjective();
 

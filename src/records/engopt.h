@@ -1,6 +1,7 @@
 // Control values and result of the energy minimisation stage.
 #pragma once
 #include "records/record.h"
+#include "records/xyzPDBsize.h"
 
 namespace zx {
 
@@ -13,6 +14,7 @@ ZX_RECORD(Engopt1, engopt1);
 
 struct Engopt2 {
   int nOptXYZ;  // number of minimised variables, 3 per moving atom
+  float optXYZ[3 * atomMAX + 1];  // the minimised moving-atom coordinates (not read again)
 };
 ZX_RECORD(Engopt2, engopt2);
 

@@ -17,4 +17,15 @@ struct Liginfo03 {
 };
 ZX_RECORD(Liginfo03, liginfo03);
 
+// The ligand-only pass: its switch (1 on) and one flag per bond, angle, improper and torsion
+// that holds a ligand atom (1), indexed by term number.
+struct Ligflag01 {
+  int ligSelFlag;
+  int bond12LigFlag[np12MAX + 1];
+  int trip123LigFlag[np123MAX + 1];
+  int qImp1234LigFlag[nImp1234MAX + 1];
+  int quar1234LigFlag[np1234MAX + 1];
+};
+ZX_RECORD(Ligflag01, ligflag01);
+
 }  // namespace zx

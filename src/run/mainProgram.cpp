@@ -2,12 +2,16 @@
 // called here as they are built; the marked places name the routine that goes there.
 #include "run/mainProgram.h"
 
+#include "dynamics/flatcherOptim.h"
+#include "energy/engOptFunct.h"
+#include "energy/forceReports.h"
 #include "math/molrotate.h"
 #include "model/bondedLists.h"
 #include "model/initMolecTopSeq01.h"
 #include "model/initFFieldParam.h"
 #include "model/loopSets.h"
 #include "records/energyTotals.h"
+#include "records/mdDynamics.h"
 #include "records/ligInfo.h"
 #include "records/pairLists.h"
 #include "records/restrDistA2.h"
@@ -84,16 +88,32 @@ void ZephALIX_main() {
   if (o.OPT_engCalc == 1 && o.OPT_mdRestart == 0) {
     enforcewf.fcall = 0;
     pairlvdw.ncallNBPL = 0;
-    // copy pdbinfo4 to pdbinfoopt; engOptFunct(..., 1, 1) with its log and status records;
-    // copy pdbinfo4 to mdatxyz; printHb128EngForces; the output tail
+    initSwap01(pdbinfo3a.natom, pdbinfo4.atomXYZ, pdbinfoopt.atomXYZopt);
+    writeLog("engCalculation: OPT_engCalc: Starts:");
+    engOptFunct(moveatom2.moveAtomXYZ, enforceft.ePOTENT, enforceft.atomForceTot, 1, 1);
+    writeStatus(1, " initialXYZ energy calculation done ...");
+    initSwap01(pdbinfo3a.natom, pdbinfo4.atomXYZ, mdatxyz.atomXYZmd);
+    printHb128EngForces();
+    // the output tail: writewBrgWmoLXYZ, writeDotSASXYZ(1) with the solvation models
   }
 
   // 19: minimisation.
   if (o.OPT_engOptim == 1 && o.OPT_mdRestart == 0) {
     enforcewf.fcall = 0;
     pairlvdw.ncallNBPL = 0;
-    // copy pdbinfo4 to pdbinfoopt; engopt2.nOptXYZ = 3 * moveatom.nmoveatom; flatcher_Optim
-    // with its log and status records; copies back; printHb128EngForces; the output tail
+    initSwap01(pdbinfo3a.natom, pdbinfo4.atomXYZ, pdbinfoopt.atomXYZopt);
+    writeLog("flatcher_Optim: Starts: nOptIterMax:", engopt1.nOptIterMax);
+    writeStatus(1, " start energyOptimization ...");
+    engopt2.nOptXYZ = 3 * moveatom.nmoveatom;
+    flatcher_Optim(engopt2.nOptXYZ, moveatom2.moveAtomXYZ, engopt1.optTol, engopt1.nOptIterMax,
+                   engopt1.engPotMin);
+    initSwap01(moveatom.nmoveatom, moveatom2.moveAtomXYZ, engopt2.optXYZ);
+    initSwap01(pdbinfo3a.natom, pdbinfoopt.atomXYZopt, pdbinfo4.atomXYZ);
+    initSwap01(pdbinfo3a.natom, pdbinfoopt.atomXYZopt, mdatxyz.atomXYZmd);
+    printHb128EngForces();
+    writeStatus(1, " energyOpimization is done ...");
+    // the output tail: writewBrgWmoLXYZ, writeDotSASXYZ(1) with the solvation models
+    writeLog("engOptimization Final: engPotMin:", engopt1.engPotMin);
   }
 
   // 20: dynamics call flags.

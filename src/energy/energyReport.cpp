@@ -1,0 +1,131 @@
+// The energy report of the objective function: the "$ENERGY:" block on the run log and the
+// energy file with its ligand block and the structure.
+#include <string_view>
+
+#include "energy/engOptFunct.h"
+#include "energy/forceDrivers.h"
+#include "energy/nonbondListVCS.h"
+#include "records/energyTotals.h"
+#include "records/ligInfo.h"
+#include "records/pairLists.h"
+#include "records/runOptions.h"
+#include "records/xyzPDBinfo.h"
+#include "run/status.h"
+#include "run/units.h"
+
+namespace zx {
+
+namespace {
+
+const char* const fmtEnergyLine = "(a10,f14.5)";
+const char* const fmtEnergyLineHb = "(a12,f14.5)";  // the log's "engHb128 :" line
+const char* const fmtLigLine = "(a12,f14.5)";
+const char* const fmtLigLineHb = "(a14,f14.5)";
+const char* const fmtAtomRec = "(A6,1X,I4,2X,A4,A4,A1,I4,4X,3F8.3,7X,F8.5)";
+const char* const fmtTerEndRec = "(A6,1X,I4)";
+
+struct EnergyLine {
+  const char* label;
+  float value;
+};
+constexpr int nEnergyLines = 23;
+constexpr int hb128Line = 6;  // position of "engHb128 :"
+
+// The 23 labels and values of the last evaluation, in report order.
+void energyLines(float eRstHW1RS, float atForceMX, EnergyLine (&l)[nEnergyLines + 1]) {
+  const Enforcef1& s = enforcef1;
+  const Enforceft& t = enforceft;
+  const EnergyLine lines[nEnergyLines] = {
+      {"eVbondDef:", s.eVbondDef},      {"eVangDef :", s.eVangDef},
+      {"eImpDef  :", s.eImpDef},        {"eTorsDef :", s.eTorsDef},
+      {"engVDWR1 :", s.engVDWR1},       {"engHb128 :", s.engHb128},
+      {"engCOULR1:", s.engCOULR1},      {"engCOULR2:", enforcef2.engCOULR2},
+      {"eRstH1At :", s.eRstH1At},       {"eRstHW1RS:", eRstHW1RS},
+      {"eRstHW1ML:", s.eRstHW1ML},      {"eRstH2At :", s.eRstH2At},
+      {"eCompcEng:", compef02.eCompcEng}, {"eGeoRst  :", t.eGeoRst},
+      {"eGeoDef  :", t.eGeoDef},        {"eCOUL    :", t.eCOUL},
+      {"eSolvGS  :", enforcesolgs.eSolvGS}, {"eSolvCav :", enforcehpsol01.eSolvCav},
+      {"eSolvGBp :", enforcegb01.eSolvGBp}, {"eSolvWbr :", enforcefwbrg01.eSolvWbr},
+      {"eSolvTot :", enforcef03.eSolvTot}, {"ePOTENT  :", t.ePOTENT},
+      {"atForceMX:", atForceMX}};
+  l[0] = {"", 0.0f};
+  for (int k = 1; k <= nEnergyLines; ++k) l[k] = lines[k - 1];
+}
+
+// The 23 lines; the "engHb128 :" line in hbLayout.
+void writeEnergyLines(int unit, float eRstHW1RS, float atForceMX, const char* hbLayout) {
+  EnergyLine l[nEnergyLines + 1];
+  energyLines(eRstHW1RS, atForceMX, l);
+  for (int k = 1; k <= nEnergyLines; ++k)
+    writeFmt(unit, k == hb128Line ? hbLayout : fmtEnergyLine, l[k].label, l[k].value);
+}
+
+// The ligand pass at the evaluated coordinates and its block in the energy file.
+void writeLigandBlock(int unit) {
+  const float* w = enforcewf.fEngWF;
+  float* xyz = pdbinfoopt.atomXYZopt;
+  initNonBondListLig(xyz, pairlvdw.makeVdW, paircl.makeCL, pairls.makeSL);
+  float eVbond = 0.0f, eVang = 0.0f, eImp = 0.0f, eTors = 0.0f, eVdw = 0.0f, eHb = 0.0f;
+  float eCoul1 = 0.0f, eCoul2 = 0.0f, eRstAt = 0.0f, eRstHW = 0.0f, eSolv = 0.0f;
+  initAllForceLig(enforcewf.fcall, xyz,
+                  systemLigSlots(LigEnergies{eVbond, eVang, eImp, eTors, eVdw, eHb, eCoul1,
+                                             eCoul2, eRstAt, eRstHW, eSolv}));
+  const float eGeoDefLG = w[1] * eVbond + w[2] * eVang + w[3] * eImp + w[4] * eTors;
+  const float engCOULLG = w[6] * eCoul1 + w[7] * eCoul2;
+  const float engPOTENTLG = w[5] * eVdw + eGeoDefLG + engCOULLG + w[9] * eSolv + eHb;
+  writeFmt(unit, "(a8)", "$ENGLIG:");
+  const EnergyLine first[] = {{"eVbondDefLG:", eVbond}, {"eVangDefLG :", eVang},
+                              {"eImpDefLG  :", eImp},   {"eTorsDefLG :", eTors},
+                              {"engVDWR1LG :", eVdw},   {"engCOULR1LG:", eCoul1}};
+  for (const EnergyLine& l : first) writeFmt(unit, fmtLigLine, l.label, l.value);
+  writeFmt(unit, fmtLigLineHb, "hBHxYeng128LG:", eHb);
+  const EnergyLine rest[] = {{"engCOULR2LG:", eCoul2},    {"restr1EngLG:", eRstAt},
+                             {"eRstHW1MLLG:", eRstHW},    {"eGeoDefLG  :", eGeoDefLG},
+                             {"engCOULLG  :", engCOULLG}, {"engSolvLG  :", eSolv},
+                             {"engPOTENTLG:", engPOTENTLG}};
+  for (const EnergyLine& l : rest) writeFmt(unit, fmtLigLine, l.label, l.value);
+  writeFmt(unit, "(a7)", "$ENDLIG");
+}
+
+// The structure at pdbinfoopt, chain by chain; a chain ending in a water or an ion gets no
+// "TER   " record unless it is the last.
+void writeStructure(int unit) {
+  const Pdbinfo3e& ch = pdbinfo3e;
+  const float* xyz = pdbinfoopt.atomXYZopt;
+  writeFmt(unit, "(a12)", "REMARK: PDB:");
+  for (int c = 1; c <= ch.nCha; ++c) {
+    for (int i = ch.startAtInCha[c]; i <= ch.stopAtInCha[c]; ++i) {
+      const float* x = at3(xyz, i);
+      writeFmt(unit, fmtAtomRec, "ATOM  ", pdbinfo3a.atomNumb[i], pdbinfo2.atomName[i],
+               pdbinfo2.resName[i], pdbinfo2.atomChain[i], pdbinfo3a.resNumb[i], x[1], x[2],
+               x[3], pdbinfo3a.atomCharge[i]);
+    }
+    const int last = ch.stopAtInCha[c];
+    const std::string_view res = pdbinfo2.resName[last].view().substr(0, 3);
+    if (c == ch.nCha || (res != "HOH" && res != "ION"))
+      writeFmt(unit, fmtTerEndRec, "TER   ", last);
+  }
+  writeFmt(unit, fmtTerEndRec, "END   ", pdbinfo3a.natom);
+}
+
+}  // namespace
+
+void writeEnergyBlock(float eRstHW1RS, float atForceMX) {
+  const int unit = kanal00.kanalRunOut;
+  writeFmt(unit, "(a8)", "$ENERGY:");
+  writeEnergyLines(unit, eRstHW1RS, atForceMX, fmtEnergyLineHb);
+  writeFmt(unit, "(a4)", "$END");
+}
+
+void writeEnergyFile(float eRstHW1RS, float atForceMX) {
+  const int unit = kanal05.kanalPDBfin;
+  openUnit(unit, filedat06.pdbOptimFile.trimmed(), "unknown");
+  writeEnergyLines(unit, eRstHW1RS, atForceMX, fmtEnergyLine);
+  writeFmt(unit, "(a4)", "$END");
+  ligflag01.ligSelFlag = option_par.OPT_LigRes == 1 ? 1 : 0;
+  if (ligflag01.ligSelFlag == 1) writeLigandBlock(unit);
+  writeStructure(unit);
+  closeUnit(unit);
+}
+
+}  // namespace zx

@@ -1,0 +1,113 @@
+// engOptFunct: the total-energy objective function of the single energy, the minimiser and
+// the free-energy table.
+#include "energy/engOptFunct.h"
+
+#include <cmath>
+
+#include "energy/forceDrivers.h"
+#include "energy/hb128Triplets.h"
+#include "energy/nonbondListVCS.h"
+#include "records/energyTotals.h"
+#include "records/hbond128.h"
+#include "records/pairLists.h"
+#include "records/runOptions.h"
+#include "records/xyzPDBinfo.h"
+#include "run/status.h"
+
+namespace zx {
+
+namespace {
+
+// This routine's own residue-well restraint slot, alive for the whole run.
+struct EngOptRestraint {
+  float eRstHW1RS;
+  float restr1RHWAtForce[3 * atomMAX + 1];
+};
+ZX_RECORD(EngOptRestraint, engOptRestraint);
+
+const char* const fmtOptRun = "(a45,6f9.1)";
+
+// The weighted totals of the slots (w = fEngWF).
+void formTotals(const float* w, float eRstHW1RS) {
+  const Enforcef1& s = enforcef1;
+  Enforceft& t = enforceft;
+  t.eGeoDef = w[1] * s.eVbondDef + w[2] * s.eVangDef + w[3] * s.eImpDef + w[4] * s.eTorsDef;
+  t.eGeoRst = w[8] * (s.eRstH1At + s.eRstHW1ML + s.eRstH2At + eRstHW1RS) +
+              w[9] * compef02.eCompcEng;
+  t.eCOUL = w[6] * s.engCOULR1 + w[7] * enforcef2.engCOULR2;
+  enforcef03.eSolvTot = w[9] * (enforcesolgs.eSolvGS + enforcefwbrg01.eSolvWbr +
+                                enforcehpsol01.eSolvCav + enforcegb01.eSolvGBp);
+  t.ePOTENT = w[5] * s.engVDWR1 + t.eGeoDef + t.eCOUL + enforcef03.eSolvTot + s.engHb128;
+}
+
+// g of the moving atoms: minus the weighted sum of the term forces; returns max |g|.
+float formGradient(const float* w, const float* restr1RHWAtForce, float* g) {
+  const Enforcef1& s = enforcef1;
+  float atForceMX = 0.0f;
+  for (int k = 1; k <= moveatom.nmoveatom; ++k) {
+    const int a = moveatom.moveAtomList[k];
+    for (int c = 1; c <= 3; ++c) {
+      const int i = 3 * a - 3 + c;
+      const float sum =
+          w[1] * s.vbdefForce[i] + w[2] * s.vAngdefForce[i] + w[3] * s.impDefForce[i] +
+          w[4] * s.torsAngForce[i] + w[5] * s.vdwForceR1[i] + w[6] * s.coulForceR1[i] +
+          w[7] * enforcef2.coulForceR2[i] +
+          w[8] * (s.restr1AtForce[i] + s.restr1HWAtForce[i] + restr1RHWAtForce[i] +
+                  s.restrDistA2Force[i]) +
+          w[9] * (enforcesolgs.atomSolFr[i] + compef02.compactGeoForce[i] +
+                  enforcefwbrg01.watBrgForce[i] + enforcehpsol01.hpSoLEForce[i] +
+                  enforcegb01.bornPolzForceAt[i]) +
+          s.hBHxY128force[i];
+      float& gk = g[3 * k - 3 + c];
+      gk = -sum;
+      atForceMX = std::fmax(atForceMX, std::fabs(gk));
+    }
+  }
+  return atForceMX;
+}
+
+}  // namespace
+
+void engOptFunct(const float* x, float& f, float* g, int reportFlag, int writeFlag) {
+  const float* w = enforcewf.fEngWF;
+  refuseUnbuiltTerms();
+  writeLog("engOptFunct: starts: * * * * * * * * * * ");
+  writeLog("EnergyTerms:fEngWF(*):", std::span<const float>(w + 1, 11));
+  writeLog("engOptFunctQZ: nmoveatom :", moveatom.nmoveatom);
+
+  pairlvdw.makeVdW = 1;
+  paircl.makeCL = 1;
+  pairls.makeSL = 1;
+  float* xyz = pdbinfoopt.atomXYZopt;
+  for (int k = 1; k <= moveatom.nmoveatom; ++k) {
+    float* xa = at3(xyz, moveatom.moveAtomList[k]);
+    for (int c = 1; c <= 3; ++c) xa[c] = x[3 * k - 3 + c];
+  }
+  initNonBondList(xyz, pairlvdw.makeVdW, paircl.makeCL, pairls.makeSL);
+
+  if (option_par.OPT_hBond128 == 1) {
+    getHbTripletAll(xyz, pdbinfo3a.natom, moveatom.nmoveatom, moveatom.moveAtomList,
+                    pairlvdw.nbpairListV, pairlvdw.startnbPairLV, pairlvdw.nnbPairLV,
+                    hb128_07.rcutHb128, nHb128TripMAX, hb128_03.nHBbondHxY, hb128_03.hbTripYHX,
+                    hb128_04.hb128TypeList, hb128_03b.hbTripPar);
+    const float scale = hb128_04.hB128WfScaleALL;
+    setHb128TripWeights(w[10] * scale, w[11] * scale);
+  }
+  // The surface dielectric (model 3) and the compactness wall are refused above until built.
+
+  EngOptRestraint& rr = engOptRestraint;
+  initAllForce(enforcewf.fcall, xyz, 1, 1, 1,
+               systemForceSlots(rr.eRstHW1RS, rr.restr1RHWAtForce));
+  formTotals(w, rr.eRstHW1RS);
+  f = enforceft.ePOTENT;
+  const Enforceft& t = enforceft;
+  writeFmt(kanal00.kanalRunOut, fmtOptRun, "optRun: ePOT,eDef,eVDWR1,eCOUL,eSolv,eRst: ",
+           t.ePOTENT, t.eGeoDef, enforcef1.engVDWR1, t.eCOUL, enforcef03.eSolvTot, t.eGeoRst);
+
+  const float atForceMX = formGradient(w, rr.restr1RHWAtForce, g);
+  if (reportFlag == 1) writeEnergyBlock(rr.eRstHW1RS, atForceMX);
+  if (writeFlag == 1) writeEnergyFile(rr.eRstHW1RS, atForceMX);
+  writeLog("engOptFunc Finish:");
+}
+
+}  // namespace zx

@@ -1,0 +1,235 @@
+// initAllForce, initAllForce00, initAllForce01, initAllForceLig: the term sequences of the
+// single energy and minimisation, of the dynamics start, of the fast dynamics level and of
+// the ligand pass.
+#include "energy/forceDrivers.h"
+
+#include <algorithm>
+#include <string>
+
+#include "energy/angleTerm.h"
+#include "energy/bondTerm.h"
+#include "energy/improperTerm.h"
+#include "energy/nonBondTerms.h"
+#include "energy/torsionTerm.h"
+#include "records/defgeom.h"
+#include "records/energyTotals.h"
+#include "records/ffParam.h"
+#include "records/ligInfo.h"
+#include "records/pair1234array.h"
+#include "records/pairLists.h"
+#include "records/runOptions.h"
+#include "records/xyzPDBinfo.h"
+#include "run/status.h"
+#include "run/stop.h"
+
+namespace zx {
+
+namespace {
+
+void clear(int n, const TermSlot& t) {
+  t.e = 0.0f;
+  std::fill(t.f + 1, t.f + n + 1, 0.0f);
+}
+
+void clear(int n, const AtomEnergySlot& t) {
+  t.e = 0.0f;
+  std::fill(t.f + 1, t.f + n + 1, 0.0f);
+}
+
+// The four bonded terms over the lists of the topology.
+void bondedTerms(const float* xyz, int natom, const TermSlot& bond, const TermSlot& angle,
+                 const TermSlot& improper, const TermSlot& torsion) {
+  allAtVbondEforce(xyz, natom, defgeom12.bond12List12, defgeom12.nbond12, defgeom12.nbond12nH,
+                   shake01.shake, defgeom12.bPar, bond.e, bond.f);
+  allAtVangEforce(xyz, natom, defgeom123.trip123List, defgeom123.nTrip123, defgeom123.angPar,
+                  angle.e, angle.f);
+  allAtImpTEforce(xyz, natom, defgeomimp1234.quarImp1234L, defgeomimp1234.nImp1234,
+                  defgeomimp1234.impPar, improper.e, improper.f);
+  allAtTorsEforce(xyz, natom, defgeom1234.quar1234List, defgeom1234.nQuar1234,
+                  defgeom1234.torsPar, defgeom1234.nTorsHarm, torsion.e, torsion.f);
+}
+
+// Van der Waals, Coulomb zone R1 and hb128 of the driving atoms over a V list.
+void shortRangeTerm(const float* xyz, int nDrive, const int* driveList, const int* listV,
+                    const int* startV, const int* countV, const TermSlot& vdw,
+                    const TermSlot& coul, const TermSlot& hb) {
+  allAtVdwEForceR1sc(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, nDrive, driveList,
+                     pdbinfo3a.resNumb, pdbinfo2.atomBlockName, listV, startV, countV,
+                     pair1234.pair14VList, pair1234.startPairL14V, pair1234.nPairL14V,
+                     vdwpar12ab.nVDWtype, pdbinfo3a.VDWtype, vdwpar12ab.vdwPar12, vdwparsc.aSC,
+                     pairlvdw.rcutV, paircl.rcutC, vdw.e, vdw.f, coul.e, coul.f, hb.e, hb.f);
+}
+
+// The restraint terms (atom positions, group well, residue wells, distances) join here as
+// their routines are built; refuseUnbuiltTerms keeps every run in which one would be
+// non-zero from getting this far, so their slots hold the zeros of the last clearing.
+
+[[noreturn]] void unbuiltTerm(const char* what) {
+  writeLog(std::string("refuseUnbuiltTerms: ERROR! not available in this build: ") + what);
+  writeErrorRecord(std::string(" energy terms: not available in this build: ") + what);
+  stopFatal();
+}
+
+}  // namespace
+
+void refuseUnbuiltTerms() {
+  const OptionPar& o = option_par;
+  if (o.OPT_SolvGS == 1) unbuiltTerm("Gaussian-shell solvation (solventEnForces)");
+  if (o.OPT_SolvGBorn == 1) unbuiltTerm("generalized Born (getBornPolzEforce)");
+  if (o.OPT_SolvWbrg == 1) unbuiltTerm("bridging waters (getWatBrgForceSAS03)");
+  if (o.OPT_SolvSAShp == 1) unbuiltTerm("hydrophobic surface term (getHPolvForceSAS03)");
+  if (o.OPT_CompactForce == 1) unbuiltTerm("compactness wall (compactGeoCntEF)");
+  if (o.OPT_harmAt1PosRst == 1) unbuiltTerm("atom-position restraints (refAtPosRestr1EF)");
+  if (o.OPT_HW1MolPosRst == 1) unbuiltTerm("group-well restraint (refMolPosRestr1HWEF)");
+  if (o.OPT_harmRes1PosRst == 1) unbuiltTerm("residue-well restraints (refResPosRestr1RHWEF)");
+  if (o.OPT_restrDistA2 == 1 || o.OPT_RigidBodyCADist == 1)
+    unbuiltTerm("distance restraints (allAtDistA2EnForce)");
+  if (o.OPT_LigRes == 1) unbuiltTerm("ligand set-up (readLigInf, initLigFlag1234)");
+  if (coulpar01.coulEnVar == 3) unbuiltTerm("surface dielectric (initSASdielModLaZ)");
+}
+
+AllForceSlots systemForceSlots(float& eRstHW1RS, float* restr1RHWAtForce) {
+  Enforcef1& s = enforcef1;
+  return AllForceSlots{{s.eVbondDef, s.vbdefForce},
+                       {s.eVangDef, s.vAngdefForce},
+                       {s.eImpDef, s.impDefForce},
+                       {s.eTorsDef, s.torsAngForce},
+                       {s.engVDWR1, s.vdwForceR1},
+                       {s.engCOULR1, s.coulForceR1},
+                       {s.engHb128, s.hBHxY128force},
+                       {enforcef2.engCOULR2, enforcef2.coulForceR2},
+                       {s.eRstH1At, s.restr1AtForce},
+                       {s.eRstHW1ML, s.restr1HWAtForce},
+                       {eRstHW1RS, restr1RHWAtForce},
+                       {s.eRstH2At, s.restrDistA2Force},
+                       {enforcesolgs.eSolvGS, enforcesolgs.sEn, enforcesolgs.atomSolFr},
+                       {enforcefwbrg01.eSolvWbr, enforcefwbrg01.watBrgForce},
+                       {enforcehpsol01.eSolvCav, enforcehpsol01.hpSoLEForce},
+                       {enforcegb01.eSolvGBp, enforcegb01.eSolvGBpAt, enforcegb01.bornPolzForceAt}};
+}
+
+FastForceSlots systemFastSlots(float& eRstHW1RS, float* restr1RHWAtForce) {
+  const AllForceSlots a = systemForceSlots(eRstHW1RS, restr1RHWAtForce);
+  return FastForceSlots{a.bond,    a.angle,   a.improper, a.torsion,  a.vdwR1,    a.coulR1,
+                        a.hb128,   a.restrAt, a.restrHW,  a.restrRHW, a.restrDist};
+}
+
+LigForceSlots systemLigSlots(const LigEnergies& lig) {
+  Enforcef1& s = enforcef1;
+  return LigForceSlots{{lig.eVbondDefLG, s.vbdefForce},
+                       {lig.eVangDefLG, s.vAngdefForce},
+                       {lig.eImpDefLG, s.impDefForce},
+                       {lig.eTorsDefLG, s.torsAngForce},
+                       {lig.engVDWR1LG, s.vdwForceR1},
+                       {lig.hBHxYeng128Lg, s.hBHxY128force},
+                       {lig.engCOULR1LG, s.coulForceR1},
+                       {lig.engCOULR2LG, enforcef2.coulForceR2},
+                       {lig.restr1EngLG, s.restr1AtForce},
+                       {lig.eRstHW1MLLG, s.restr1HWAtForce},
+                       {lig.engSolvLG, enforcesolgs.sEn, enforcesolgs.atomSolFr}};
+}
+
+void initAllForce(int& fcall, const float* xyz, int shortSwitch, int longSwitch,
+                  [[maybe_unused]] int solvSwitch, const AllForceSlots& s) {
+  const int natom = pdbinfo3a.natom, n = 3 * natom;
+  if (fcall == 0) {
+    for (const TermSlot* t : {&s.bond, &s.angle, &s.improper, &s.torsion, &s.restrAt,
+                              &s.restrHW, &s.restrRHW, &s.restrDist, &s.vdwR1, &s.coulR1,
+                              &s.coulR2, &s.hb128, &s.watBrg, &s.hpSol})
+      clear(n, *t);
+    clear(n, s.solvGS);
+    clear(n, s.bornPolz);
+  }
+  if (shortSwitch == 1) {
+    bondedTerms(xyz, natom, s.bond, s.angle, s.improper, s.torsion);
+    shortRangeTerm(xyz, moveatom.nmoveatom, moveatom.moveAtomList, pairlvdw.nbpairListV,
+                   pairlvdw.startnbPairLV, pairlvdw.nnbPairLV, s.vdwR1, s.coulR1, s.hb128);
+  }
+  if (longSwitch == 1)
+    allAtVdwEForceR2(xyz, pdbinfo3a.atomCharge, natom, moveatom.nmoveatom,
+                     moveatom.moveAtomList, paircl.nbpairListC, paircl.startnbPairLC,
+                     paircl.nnbPairLC, pairlvdw.rcutV, paircl.rcutC, s.coulR2.e, s.coulR2.f);
+  // The solvation terms join under solvSwitch as they are built (refuseUnbuiltTerms).
+  ++fcall;
+}
+
+void initAllForce00(int& fcall) {
+  if (fcall != 0) return;
+  const int n = 3 * atomMAX;
+  Enforcef1& s = enforcef1;
+  for (float* e : {&s.eVbondDef, &s.eVangDef, &s.eImpDef, &s.eTorsDef, &s.eRstH1At,
+                   &s.eRstHW1ML, &s.engVDWR1, &s.engCOULR1, &enforcef01.ePotF1,
+                   &enforcef2.engCOULR2, &enforcesolgs.eSolvGS, &s.engHb128,
+                   &compef02.eCompcEng, &enforcefwbrg01.eSolvWbr, &enforcehpsol01.eSolvCav,
+                   &enforcegb01.eSolvGBp})
+    *e = 0.0f;
+  for (float* f : {s.vbdefForce, s.vAngdefForce, s.impDefForce, s.torsAngForce,
+                   s.restr1AtForce, s.restr1HWAtForce, s.vdwForceR1, s.coulForceR1,
+                   enforcef2.coulForceR2, enforcesolgs.atomSolFr, enforceft.atomForceTot,
+                   s.hBHxY128force, compef02.compactGeoForce, enforcefwbrg01.watBrgForce,
+                   enforcehpsol01.hpSoLEForce, enforcegb01.bornPolzForceAt,
+                   enforcef01.atomForceF1, enforcef02.atomForceF2, enforcef03.atomForceF3})
+    std::fill(f + 1, f + n + 1, 0.0f);
+  fcall = 1;
+}
+
+void initAllForce01(int& fcall, const float* fEngWF, const float* xyz, const FastForceSlots& s,
+                    float& ePotF1, float* atomForceF1) {
+  const int natom = pdbinfo3a.natom, n = 3 * natom;
+  if (fcall == 0) {
+    for (const TermSlot* t : {&s.bond, &s.angle, &s.improper, &s.torsion, &s.vdwR1, &s.coulR1,
+                              &s.hb128, &s.restrAt, &s.restrHW, &s.restrRHW, &s.restrDist})
+      clear(n, *t);
+    clear(n, TermSlot{ePotF1, atomForceF1});
+  }
+  bondedTerms(xyz, natom, s.bond, s.angle, s.improper, s.torsion);
+  shortRangeTerm(xyz, moveatom.nmoveatom, moveatom.moveAtomList, pairlvdw.nbpairListV,
+                 pairlvdw.startnbPairLV, pairlvdw.nnbPairLV, s.vdwR1, s.coulR1, s.hb128);
+  ++fcall;
+
+  const float* w = fEngWF;
+  for (int k = 1; k <= n; ++k)
+    atomForceF1[k] = w[1] * s.bond.f[k] + w[2] * s.angle.f[k] + w[3] * s.improper.f[k] +
+                     w[4] * s.torsion.f[k] + w[5] * s.vdwR1.f[k] + w[6] * s.coulR1.f[k] +
+                     w[8] * (s.restrAt.f[k] + s.restrHW.f[k] + s.restrRHW.f[k] +
+                             s.restrDist.f[k]) +
+                     s.hb128.f[k];
+  ePotF1 = w[1] * s.bond.e + w[2] * s.angle.e + w[3] * s.improper.e + w[4] * s.torsion.e +
+           w[5] * s.vdwR1.e + w[6] * s.coulR1.e +
+           w[8] * (s.restrAt.e + s.restrHW.e + s.restrRHW.e + s.restrDist.e) + s.hb128.e;
+}
+
+void initAllForceLig(int fcall, const float* xyz, const LigForceSlots& s) {
+  const int natom = pdbinfo3a.natom, n = 3 * natom;
+  if (fcall == 0) {
+    for (const TermSlot* t : {&s.bond, &s.angle, &s.improper, &s.torsion, &s.vdwR1, &s.hb128,
+                              &s.coulR1, &s.coulR2, &s.restrAt, &s.restrHW})
+      clear(n, *t);
+    clear(n, s.solvGS);
+  }
+  const Ligflag01& lf = ligflag01;
+  allAtVbondEforceLig(xyz, lf.ligSelFlag, lf.bond12LigFlag, natom, defgeom12.bond12List12,
+                      defgeom12.nbond12, defgeom12.nbond12nH, shake01.shake, defgeom12.bPar,
+                      s.bond.e, s.bond.f);
+  allAtVangEforceLig(xyz, lf.ligSelFlag, lf.trip123LigFlag, natom, defgeom123.trip123List,
+                     defgeom123.nTrip123, defgeom123.angPar, s.angle.e, s.angle.f);
+  allAtImpTEforceLig(xyz, lf.ligSelFlag, lf.qImp1234LigFlag, natom,
+                     defgeomimp1234.quarImp1234L, defgeomimp1234.nImp1234,
+                     defgeomimp1234.impPar, s.improper.e, s.improper.f);
+  allAtTorsEforceLig(xyz, lf.ligSelFlag, lf.quar1234LigFlag, natom, defgeom1234.quar1234List,
+                     defgeom1234.nQuar1234, defgeom1234.torsPar, defgeom1234.nTorsHarm,
+                     s.torsion.e, s.torsion.f);
+  s.restrAt.e = 0.0f;
+  s.restrHW.e = 0.0f;
+  const Liginfo03& lig = liginfo03;
+  shortRangeTerm(xyz, lig.nAtomInLig, lig.atomInLigList, lignbondvl.nbpairListVLig,
+                 lignbondvl.startnbPairLVLig, lignbondvl.nnbPairLVLig, s.vdwR1, s.coulR1,
+                 s.hb128);
+  allAtVdwEForceR2(xyz, pdbinfo3a.atomCharge, natom, lig.nAtomInLig, lig.atomInLigList,
+                   lignbondcl.nbpairListCLig, lignbondcl.startnbPairLCLig,
+                   lignbondcl.nnbPairLCLig, pairlvdw.rcutV, paircl.rcutC, s.coulR2.e,
+                   s.coulR2.f);
+  // The Gaussian-shell term over the ligand S list joins under OPT_SolvGS when it is built.
+}
+
+}  // namespace zx
