@@ -6,6 +6,7 @@
 #include "model/ffMassVdw.h"
 #include "model/ffTorsImp.h"
 #include "records/defgeom.h"
+#include "records/pairLists.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 #include "run/status.h"
@@ -13,8 +14,9 @@
 namespace zx {
 
 void initFFieldParam() {
-  // The pair-list capacities (nnbpLVMAX, nnbpLCMAX, nnbpLSMAX) are stored here once the
-  // pair-list records hold them.
+  pairlvdw.nnbpLVMAX = nnbpLVMAX;
+  paircl.nnbpLCMAX = nnbpLCMAX;
+  pairls.nnbpLSMAX = nnbpLSMAX;
   const Text<80>& file = filedat01.ffParFile;
   const int natom = pdbinfo3a.natom;
   const Pdbinfo2& a = pdbinfo2;
