@@ -1,0 +1,122 @@
+#include "dynamics/initMDStart.h"
+
+#include <algorithm>
+#include <string>
+
+#include "dynamics/initVelocity.h"
+#include "dynamics/mdUnits.h"
+#include "records/energyTotals.h"
+#include "records/hbond128.h"
+#include "records/mdDynamics.h"
+#include "records/pairLists.h"
+#include "records/runOptions.h"
+#include "records/xyzPDBinfo.h"
+#include "run/status.h"
+#include "run/stop.h"
+
+namespace zx {
+namespace {
+
+MdStartStages linkedStages;
+
+// The residue-well restraint of the one fast-force evaluation of the start.
+struct MdStartRestraint {
+  float eRstHW1RS;
+  float restr1RHWAtForce[3 * atomMAX];
+};
+ZX_RECORD(MdStartRestraint, mdStartRestraint);
+
+[[noreturn]] void missingStage(const char* stage) {
+  writeLog(std::string("initMDStart: ERROR! no ") + stage + " linked to the dynamics start");
+  writeErrorRecord(std::string(" initMDStart: no ") + stage + " linked");
+  stopFatal();
+}
+
+template <class Fn>
+Fn required(Fn fn, const char* stage) {
+  if (fn == nullptr) missingStage(stage);
+  return fn;
+}
+
+// A negative SHAKE mode would make the step commit neither positions nor velocities.
+void refuseNegativeShake() {
+  if (shake01.shake >= 0) return;
+  writeLog("initMDStart: ERROR! negative shake value:", shake01.shake,
+           " allowed: 0 none, 1 bonds with hydrogen, 2 or more all bonds");
+  writeErrorRecord(" initMDStart: negative shake value:", shake01.shake);
+  stopFatal();
+}
+
+}  // namespace
+
+MdStartStages setMdStartStages(const MdStartStages& stages) {
+  const MdStartStages old = linkedStages;
+  linkedStages = stages;
+  return old;
+}
+
+const MdStartStages& mdStartStages() { return linkedStages; }
+
+void initMDStart(float T) {
+  const MdStartStages& st = linkedStages;
+  const char* const stars = "* * * * * * * * * * * * * * * *";
+  writeLog(stars);
+  writeLog("*    initMDStart: start       *");
+  writeLog(stars);
+  refuseNegativeShake();
+
+  const int natom = pdbinfo3a.natom;
+  float* xyz = pdbinfo4.atomXYZ;
+  if (option_par.OPT_mdRestart != 0)
+    required(st.readRestart, "restart reader")(filedat03.mdRestXYZVfile, natom, xyz,
+                                               mdatvel.atomVel, filedat10.nRecPdb,
+                                               mdrungv.nstepTotal);
+  std::copy(xyz, xyz + 3 * natom, mdatxyz.atomXYZmd);
+
+  pairlvdw.ncallNBPL = 0;
+  required(st.buildPairLists, "pair-list build")(xyz);
+  const float* w = enforcewf.fEngWF;
+  if (option_par.OPT_hBond128 != 0) {
+    required(st.buildHb128Triplets, "hb128 triplet build")(xyz);
+    for (int t = 1; t <= hb128_03.nHBbondHxY; ++t) {
+      if (hb128_04.hb128TypeList[t] == 1) hb128_04.hB128WfList[t] = w[10];
+      if (hb128_04.hb128TypeList[t] == 2) hb128_04.hB128WfList[t] = w[11];
+    }
+  }
+  required(st.initSurfaceDielectric, "surface-dielectric set-up")(xyz);
+
+  enforcewf.fcall = 0;
+  required(st.clearForceSlots, "force-slot clearing")();
+  enforcewf.fcall = 0;
+  required(st.fastForces, "fast-force driver")(xyz, mdStartRestraint.eRstHW1RS,
+                                               mdStartRestraint.restr1RHWAtForce,
+                                               enforcef01.ePotF1, enforcef01.atomForceF1);
+  const float* coulR2 = required(st.coulombR2Force, "R1-R2 Coulomb term")(xyz);
+  const float* solv = nullptr;
+  if (option_par.OPT_SolvGS != 0) solv = required(st.solvationForce, "solvation term")(xyz);
+
+  const int nmove = moveatom.nmoveatom;
+  const int* moveList = moveatom.moveAtomList;
+  const float* mass = pdbinfo3a.atomMass;
+  if (option_par.OPT_mdRestart == 0) initVelocity(T, natom, nmove, moveList, mass, mdatvel.atomVel);
+
+  const float dt = mdrungv.mdTimeStep;
+  for (int k = 1; k <= nmove; ++k) {
+    const int a = moveList[k];
+    const float f = dt * accelFac * 0.5f / mass[a];
+    for (int c = 1; c <= 3; ++c) {
+      float& f2 = at3(enforcef02.atomForceF2, a)[c];
+      float& f3 = at3(enforcef03.atomForceF3, a)[c];
+      float& fTot = at3(enforceft.atomForceTot, a)[c];
+      f2 = w[7] * at3(coulR2, a)[c];
+      f3 = solv != nullptr ? w[9] * at3(solv, a)[c] : 0.0f;
+      fTot = at3(enforcef01.atomForceF1, a)[c] + f2 + f3;
+      const float x = f * fTot;
+      at3(mdatvel.atomVelm, a)[c] = at3(mdatvel.atomVel, a)[c] - x;
+      at3(mdatvel.atomVelp, a)[c] = at3(mdatvel.atomVel, a)[c] + x;
+    }
+  }
+  writeLog("initMDStart: DONE initMDStart:");
+}
+
+}  // namespace zx

@@ -1,0 +1,52 @@
+// Start of a dynamics run: the dynamics coordinates and velocities, the pair lists and
+// hb128 triplets, the start forces, Maxwell-Boltzmann start velocities and the two
+// half-step velocities of the leap-frog integrator.
+#pragma once
+#include "records/record.h"
+
+namespace zx {
+
+// The stages of the dynamics start that other modules provide: the restart reader, the
+// pair-list and hb128 builds, the surface dielectric and the force drivers. The program
+// links them once (setMdStartStages); tests link simple force fields. A stage that the start
+// needs and finds unlinked stops the run with an "Error:" record naming it; the start never
+// runs on forces it did not compute.
+struct MdStartStages {
+  // Restart file (readPDBxyzV01): coordinates into xyz, velocities into vel, and the two
+  // counters when the file holds their header lines; checks the atom count natom.
+  void (*readRestart)(const Text<80>& file, int natom, float* xyz, float* vel, int& nRecPdb,
+                      int& nstepTotal) = nullptr;
+  // Pair lists at xyz with the three rebuild flags set to 1 (initNonBondList).
+  void (*buildPairLists)(const float* xyz) = nullptr;
+  // hb128 triplets at xyz over the moving atoms and the V list (getHbTripletAll): fills
+  // hb128_03.nHBbondHxY and hb128_04.hb128TypeList.
+  void (*buildHb128Triplets)(const float* xyz) = nullptr;
+  // Surface-dielectric set-up at xyz (initSASdielModLaZ).
+  void (*initSurfaceDielectric)(const float* xyz) = nullptr;
+  // Clears every force slot (initAllForce00 with enforcewf.fcall = 0).
+  void (*clearForceSlots)() = nullptr;
+  // Fast-level forces at xyz (initAllForce01): the residue-well restraint energy and force
+  // of the caller, the weighted fast energy ePotF1 and force atomForceF1.
+  void (*fastForces)(const float* xyz, float& eRstHW1RS, float* restr1RHWAtForce, float& ePotF1,
+                     float* atomForceF1) = nullptr;
+  // Coulomb force of zone R1 to R2 at xyz (allAtVdwEForceR2), unweighted; returns the array.
+  const float* (*coulombR2Force)(const float* xyz) = nullptr;
+  // Gaussian-shell solvation force at xyz (solventEnForces), unweighted; returns the array.
+  // Needed only with option_par.OPT_SolvGS.
+  const float* (*solvationForce)(const float* xyz) = nullptr;
+};
+
+// Links the stages; returns the ones linked before.
+MdStartStages setMdStartStages(const MdStartStages& stages);
+const MdStartStages& mdStartStages();
+
+// Prepares dynamics at start temperature T (K): restart file (option_par.OPT_mdRestart) or
+// pdbinfo4 into mdatxyz; pair lists, hb128 triplets (class weights fEngWF(10), fEngWF(11)
+// without the global factor), surface dielectric and start forces on pdbinfo4; start
+// velocities (initVelocity) unless restarting; for every moving atom
+//   atomForceTot = atomForceF1 + w7·coulForceR2 + w9·atomSolFr,
+//   atomVelm, atomVelp = atomVel ∓ (dt·418.4·0.5/m)·atomForceTot.
+// A negative shake01.shake is refused before anything is changed (the run stops).
+void initMDStart(float T);
+
+}  // namespace zx

@@ -1,0 +1,100 @@
+#include "dynamics/mdTimeStep.h"
+
+#include "dynamics/mdUnits.h"
+#include "math/superpose.h"
+#include "records/energyTotals.h"
+#include "records/mdDynamics.h"
+#include "records/runOptions.h"
+#include "records/xyzPDBinfo.h"
+#include "run/status.h"
+#include "run/stop.h"
+
+namespace zx {
+namespace {
+
+float fitWeight[atomMAX + 1];  // superposition weights of the step, rewritten at every call
+
+// Superposes the new coordinates onto those at t with the masses of the moving atoms as
+// weights; fixed atoms weigh nothing, and their new coordinates are never committed.
+void superposeStep(const int* mvFlag, const float* mass) {
+  const int natom = pdbinfo3a.natom;
+  for (int i = 1; i <= natom; ++i) fitWeight[i] = mvFlag[i] == 1 ? mass[i] : 0.0f;
+  double U[10];
+  kabsch8(mdatxyz.NewatomXYZ, mdatxyz.atomXYZmd, natom, fitWeight, U);
+}
+
+}  // namespace
+
+void mdTimeStepProp01(int nmove, const int* moveList, const int* mvFlag, float dt,
+                      const ShakeBondSet& bonds, const RigidBodyStep* rigid) {
+  float* xyz = mdatxyz.atomXYZmd;
+  float* xyzNew = mdatxyz.NewatomXYZ;
+  float* velm = mdatvel.atomVelm;
+  float* velp = mdatvel.atomVelp;
+  const float* force = enforceft.atomForceTot;
+  const float* mass = pdbinfo3a.atomMass;
+  const bool rigidOn = option_par.OPT_RigidBodyMd != 0;
+  if (rigidOn && rigid == nullptr) {
+    writeLog("mdTimeStepProp01: ERROR! rigid-body dynamics without its body arrays");
+    writeErrorRecord(" mdTimeStepProp01: rigid-body dynamics without its body arrays");
+    stopFatal();
+  }
+
+  for (int k = 1; k <= nmove; ++k) {
+    const int a = moveList[k];
+    const float f = dt * accelFac / mass[a];
+    if (rigidOn && rigid->rgbFlag[a] != 0) {
+      const float* fTrans = at3(rigid->atForceTrans, a);
+      float* vTm = at3(rigid->atomVelTransm, a);
+      float* vTp = at3(rigid->atomVelTransp, a);
+      const float* vRot = at3(rigid->atomVelRotp, a);
+      for (int c = 1; c <= 3; ++c) {
+        vTp[c] = vTm[c] + f * fTrans[c];
+        at3(xyzNew, a)[c] = at3(xyz, a)[c] + dt * vTp[c];
+        at3(velp, a)[c] = vTp[c] + vRot[c];
+        vTm[c] = vTp[c];
+      }
+    } else {
+      for (int c = 1; c <= 3; ++c) {
+        at3(velp, a)[c] = at3(velm, a)[c] + f * at3(force, a)[c];
+        at3(xyzNew, a)[c] = at3(xyz, a)[c] + dt * at3(velp, a)[c];
+      }
+    }
+  }
+
+  // SHAKE works against the coordinates at t, so it runs before the superposition moves
+  // the new coordinates; the velocities then follow once from the final positions.
+  const bool shakeOn = shake01.shake > 0;
+  const bool fitOn = option_par.OPT_zeroRot != 0;
+  if (shakeOn)
+    shakeBonds(shake01.shake, bonds.nbond, bonds.nbondNoH, shake01.nShBond, bonds.pairs,
+               bonds.bondPar, shake01.shakeIterMAX, shake01.shakeTol, mvFlag, mass, xyz,
+               xyzNew, shake01.shakeOK);
+  if (fitOn) superposeStep(mvFlag, mass);
+  if (shakeOn || fitOn)
+    for (int k = 1; k <= nmove; ++k) {
+      const int a = moveList[k];
+      for (int c = 1; c <= 3; ++c) at3(velp, a)[c] = (at3(xyzNew, a)[c] - at3(xyz, a)[c]) / dt;
+    }
+
+  float* vel = mdatvel.atomVel;
+  for (int k = 1; k <= nmove; ++k) {
+    const int a = moveList[k];
+    for (int c = 1; c <= 3; ++c) {
+      at3(xyz, a)[c] = at3(xyzNew, a)[c];
+      at3(vel, a)[c] = (at3(velm, a)[c] + at3(velp, a)[c]) * 0.5f;
+      at3(velm, a)[c] = at3(velp, a)[c];
+    }
+  }
+}
+
+void mdTimeStepProp02(int n, const int* list, int /*spare*/, const float* mass, float dt,
+                      const float* force, float* vel) {
+  for (int k = 1; k <= n; ++k) {
+    const int a = list[k];
+    const float f = dt * accelFac / mass[a];
+    for (int c = 1; c <= 3; ++c) at3(vel, a)[c] += f * at3(force, a)[c];
+  }
+}
+
+}  // namespace zx

@@ -1,0 +1,33 @@
+// Records of the dynamics engine: the coordinates and velocities that a dynamics run
+// advances, and the reference bond vectors of SHAKE.
+#pragma once
+#include "records/record.h"
+#include "records/xyzPDBsize.h"
+
+namespace zx {
+
+constexpr int nShBondMX = 10000;  // constrained bonds per SHAKE call
+
+// Coordinates of dynamics, Å: at3(atomXYZmd, i)[1..3].
+struct Mdatxyz {
+  float atomXYZmd[3 * atomMAX];   // current coordinates, seen by every force evaluation
+  float NewatomXYZ[3 * atomMAX];  // coordinates at t+dt made by the step (SHAKE corrects them)
+};
+ZX_RECORD(Mdatxyz, mdatxyz);
+
+// Velocities of dynamics, Å/ps.
+struct Mdatvel {
+  float atomVel[3 * atomMAX];   // full-step v(t), mean of the two half-steps; the restart file's
+  float atomVelm[3 * atomMAX];  // v(t - dt/2)
+  float atomVelp[3 * atomMAX];  // v(t + dt/2)
+};
+ZX_RECORD(Mdatvel, mdatvel);
+
+// Per constrained bond k, values 5k-4..5k: the reference bond vector r = x_i - x_j at the
+// start of the step (3 values, Å), |r|² and b0² (Å²).
+struct Shbondvec {
+  float shbondvec[5 * nShBondMX + 1];
+};
+ZX_RECORD(Shbondvec, shbondvec);
+
+}  // namespace zx

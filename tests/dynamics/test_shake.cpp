@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dynamics/initMDStart.h"
+#include "dynamics/mdTimeStep.h"
+#include "dynamics/mdUnits.h"
+#include "dynamics/shake.h"
+#include "records/mdDynamics.h"
+#include "records/runOptions.h"
+#include "records/xyzPDBinfo.h"
+#include "run/stop.h"
+#include "mdFragment.h"
+#include "../testutil/runDir.h"
+
+namespace {
+
+using zx::at3;
+
+// 1000 steps of 1 fs at 300 K of the dipeptide: every constrained bond stays within
+// 1e-3 Å of b0 at every step, SHAKE converges, the other bonds keep moving.
+TEST(Shake, HoldsTheConstrainedBondsOfADipeptideOver1000Steps) {
+  struct Case {
+    int mode;
+    bool allBonds;
+  };
+  for (const Case c : {Case{1, false}, Case{2, true}}) {
+    zxtest::RunDir run;
+    zxtest::LinkFragmentStages link;
+    const zxtest::MdFragment frag = zxtest::leuSerFragment();
+    ASSERT_EQ(frag.natom, 30);
+    ASSERT_GT(frag.nbond - frag.nbondNoH, 10);  // the hydrogens
+    zxtest::loadFragment(frag);
+    zx::shake01.shake = c.mode;
+    zx::mdrungv.mdTimeStep = 0.001f;
+    zx::initMDStart(300.0f);
+    const int from = c.allBonds ? 1 : frag.nbondNoH + 1;
+    double worst = 0.0, freeMoves = 0.0;
+    bool converged = true;
+    zxtest::runSteps(frag, 1000, 0.001f, [&](int, float) {
+      worst = std::max(worst, zxtest::maxBondError(frag, zx::mdatxyz.atomXYZmd, from, frag.nbond));
+      if (!c.allBonds)
+        freeMoves = std::max(freeMoves, zxtest::maxBondError(frag, zx::mdatxyz.atomXYZmd, 1, frag.nbondNoH));
+      converged = converged && zx::shake01.shakeOK == 1;
+    });
+    EXPECT_LT(worst, 1e-3) << "mode " << c.mode;
+    EXPECT_TRUE(converged) << "mode " << c.mode;
+    EXPECT_EQ(zx::shake01.nShBond, frag.nbond - from + 1);
+    if (!c.allBonds) EXPECT_GT(freeMoves, 5e-3);
+    const double T = double(zx::tempFac) * zxtest::kineticSum(frag, zx::mdatvel.atomVel) /
+                     (3.0 * frag.natom - zx::shake01.nShBond);
+    EXPECT_GT(T, 100.0);
+    EXPECT_LT(T, 600.0);
+    EXPECT_EQ(run.log().find("Shake exeeds"), std::string::npos);
+  }
+}
+
+// With the superposition on, SHAKE still works against the coordinates at the start of the
+// step and the velocities follow from the final positions: the bonds hold, the step's
+// velocity is its displacement over dt, and it carries no momentum and no angular momentum.
+TEST(Shake, WithZeroRotTheBondsHoldAndTheVelocitiesAreTheSteps) {
+  zxtest::RunDir run;
+  zxtest::LinkFragmentStages link;
+  const zxtest::MdFragment frag = zxtest::leuSerFragment();
+  zxtest::loadFragment(frag);
+  zx::shake01.shake = 1;
+  zx::option_par.OPT_zeroRot = 1;
+  const float dt = 0.001f;
+  zx::mdrungv.mdTimeStep = dt;
+  zx::initMDStart(300.0f);
+  const int n = frag.natom;
+  const double ke0 = zxtest::kineticSum(frag, zx::mdatvel.atomVel);
+  std::vector<float> before(zx::mdatxyz.atomXYZmd, zx::mdatxyz.atomXYZmd + 3 * n);
+  double worst = 0.0, worstV = 0.0, worstP = 0.0, worstL = 0.0;
+  zxtest::runSteps(frag, 300, dt, [&](int, float) {
+    worst = std::max(worst, zxtest::maxBondError(frag, zx::mdatxyz.atomXYZmd, frag.nbondNoH + 1, frag.nbond));
+    double p[4] = {0, 0, 0, 0}, L[4] = {0, 0, 0, 0}, c[4] = {0, 0, 0, 0}, m = 0.0, scale = 0.0;
+    for (int i = 1; i <= n; ++i) {
+      m += frag.mass[size_t(i)];
+      for (int k = 1; k <= 3; ++k) c[k] += frag.mass[size_t(i)] * at3(before.data(), i)[k];
+    }
+    for (int i = 1; i <= n; ++i) {
+      const float* v = at3(zx::mdatvel.atomVelp, i);
+      double x[4];
+      for (int k = 1; k <= 3; ++k) {
+        const double disp = (double(at3(zx::mdatxyz.atomXYZmd, i)[k]) - at3(before.data(), i)[k]) / dt;
+        worstV = std::max(worstV, std::fabs(disp - v[k]));
+        p[k] += frag.mass[size_t(i)] * v[k];
+        x[k] = at3(before.data(), i)[k] - c[k] / m;
+      }
+      const double mi = frag.mass[size_t(i)];
+      L[1] += mi * (x[2] * v[3] - x[3] * v[2]);
+      L[2] += mi * (x[3] * v[1] - x[1] * v[3]);
+      L[3] += mi * (x[1] * v[2] - x[2] * v[1]);
+      scale += mi * std::sqrt(x[1] * x[1] + x[2] * x[2] + x[3] * x[3]) *
+               std::sqrt(double(v[1]) * v[1] + double(v[2]) * v[2] + double(v[3]) * v[3]);
+    }
+    for (int k = 1; k <= 3; ++k) {
+      worstP = std::max(worstP, std::fabs(p[k]) / scale);
+      worstL = std::max(worstL, std::fabs(L[k]) / scale);
+    }
+    before.assign(zx::mdatxyz.atomXYZmd, zx::mdatxyz.atomXYZmd + 3 * n);
+  });
+  EXPECT_LT(worst, 1e-3);
+  EXPECT_LT(worstV, 0.05);  // Å/ps: float rounding of a 1e-3 ps step on coordinates of ~10 Å
+  EXPECT_LT(worstP, 1e-3);
+  EXPECT_LT(worstL, 1e-3);
+  EXPECT_GT(zxtest::kineticSum(frag, zx::mdatvel.atomVel), 0.3 * ke0);  // still moving
+}
+
+// shakeBonds on small hand-made cases.
+struct Pair {
+  std::vector<float> ref, xyz, mass;
+  std::vector<int> mv;
+  int pairs[3] = {0, 1, 2};
+  float bPar[3] = {0, 0, 1.0f};
+  int nSh = -1, ok = -1;
+  void shake(int mode, int nbondNoH = 0) {
+    zx::shakeBonds(mode, 1, nbondNoH, nSh, pairs, bPar, 100, 0.0001f, mv.data(), mass.data(),
+                   ref.data(), xyz.data(), ok);
+  }
+  double length() const {
+    double d2 = 0.0;
+    for (int k = 0; k < 3; ++k) d2 += std::pow(double(xyz[size_t(k)]) - xyz[size_t(3 + k)], 2);
+    return std::sqrt(d2);
+  }
+};
+Pair stretched(int mv1, int mv2) {
+  return Pair{{0, 0, 0, 1.0f, 0, 0}, {0.01f, 0.02f, 0, 1.1f, 0.05f, 0}, {0, 2.0f, 6.0f}, {0, mv1, mv2}};
+}
+
+TEST(ShakeBonds, MassWeightedAndMovingAtomTakesTheWholeCorrection) {
+  zxtest::RunDir run;
+  Pair both = stretched(1, 1);
+  both.shake(2);
+  EXPECT_EQ(both.nSh, 1);
+  EXPECT_EQ(both.ok, 1);
+  EXPECT_NEAR(both.length(), 1.0, 1e-4);
+  // The centre of mass stays where it was.
+  for (int k = 0; k < 3; ++k)
+    EXPECT_NEAR(2.0 * both.xyz[size_t(k)] + 6.0 * both.xyz[size_t(3 + k)],
+                2.0 * stretched(1, 1).xyz[size_t(k)] + 6.0 * stretched(1, 1).xyz[size_t(3 + k)], 1e-5);
+
+  for (int moving : {1, 2}) {
+    Pair p = stretched(moving == 1, moving == 2);
+    const Pair p0 = p;
+    p.shake(2);
+    EXPECT_NEAR(p.length(), 1.0, 1e-4) << moving;
+    const int fixedAt = moving == 1 ? 3 : 0;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(p.xyz[size_t(fixedAt + k)], p0.xyz[size_t(fixedAt + k)]);
+  }
+}
+
+TEST(ShakeBonds, ModesAndTheBondsTheyTake) {
+  zxtest::RunDir run;
+  Pair p = stretched(1, 1);
+  const Pair p0 = p;
+  p.shake(0);
+  EXPECT_EQ(p.nSh, 0);
+  EXPECT_EQ(p.ok, 1);
+  p.shake(-2);
+  p.shake(1, 1);  // the one bond has no hydrogen: nothing to constrain
+  EXPECT_EQ(p.nSh, 0);
+  EXPECT_EQ(p.ok, 1);
+  EXPECT_EQ(p.xyz, p0.xyz);
+  p.shake(1, 0);  // now it counts as a bond with hydrogen
+  EXPECT_EQ(p.nSh, 1);
+  EXPECT_NEAR(p.length(), 1.0, 1e-4);
+  EXPECT_EQ(zx::shbondvec.shbondvec[4], 1.0f);  // |r|² of the reference, b0²
+  EXPECT_EQ(zx::shbondvec.shbondvec[5], 1.0f);
+}
+
+// A bond between two fixed atoms never changes but its correction keeps every sweep
+// unconverged: all 100 sweeps run, the message reports 101 and the run goes on.
+TEST(ShakeBonds, FixedPairOffLengthExhaustsTheSweeps) {
+  zxtest::RunDir run;
+  Pair p = stretched(0, 0);
+  const Pair p0 = p;
+  p.shake(2);
+  EXPECT_EQ(p.ok, 0);
+  EXPECT_EQ(p.xyz, p0.xyz);
+  EXPECT_NE(run.log().find("Shake exeeds maxNumb Iterations: 101"), std::string::npos) << run.log();
+}
+
+TEST(ShakeBonds, NoRealSolutionStopsTheRun) {
+  zxtest::RunDir run;
+  Pair p{{0, 0, 0, 1.0f, 0, 0}, {0, 0, 0, 0.1f, 2.0f, 0}, {0, 1.0f, 1.0f}, {0, 1, 1}};
+  try {
+    p.shake(2);
+    FAIL() << "no stop";
+  } catch (const zx::RunStop& stop) {
+    EXPECT_EQ(stop.status, zx::exitFatal);
+  }
+  const std::string log = run.log();
+  EXPECT_NE(log.find("SHAKE failure ... MAXshift exeeded ..."), std::string::npos);
+  EXPECT_NE(log.find("FATAL ERROR equilibrate, decrease Temp, decrease integr dt time..!"),
+            std::string::npos);
+  EXPECT_NE(run.out().find("Error:SHAKE failure ... MAXshift exeeded ..."), std::string::npos)
+      << run.out();
+}
+
+TEST(ShakeBonds, MoreBondsThanTheCapacityStopTheRun) {
+  zxtest::RunDir run;
+  const int n = zx::nShBondMX + 1;
+  std::vector<int> pairs(size_t(2 * n + 1), 1), mv = {0, 1, 1};
+  std::vector<float> bPar(size_t(2 * n + 1), 1.0f), mass = {0, 1, 1}, xyz(6, 0.0f);
+  int nSh = 0, ok = 0;
+  EXPECT_THROW(zx::shakeBonds(2, n, 0, nSh, pairs.data(), bPar.data(), 100, 1e-4f, mv.data(),
+                              mass.data(), xyz.data(), xyz.data(), ok),
+               zx::RunStop);
+  EXPECT_NE(run.log().find("shakeBond : ERROR low nShBondMX param: 10000"), std::string::npos);
+}
+
+}  // namespace
