@@ -10,16 +10,16 @@ constexpr int nShBondMX = 10000;  // constrained bonds per SHAKE call
 
 // Coordinates of dynamics, Å: at3(atomXYZmd, i)[1..3].
 struct Mdatxyz {
-  float atomXYZmd[3 * atomMAX];   // current coordinates, seen by every force evaluation
-  float NewatomXYZ[3 * atomMAX];  // coordinates at t+dt made by the step (SHAKE corrects them)
+  float atomXYZmd[3 * atomMAX + 1];   // current coordinates, seen by every force evaluation
+  float NewatomXYZ[3 * atomMAX + 1];  // coordinates at t+dt made by the step (SHAKE corrects them)
 };
 ZX_RECORD(Mdatxyz, mdatxyz);
 
 // Velocities of dynamics, Å/ps.
 struct Mdatvel {
-  float atomVel[3 * atomMAX];   // full-step v(t), mean of the two half-steps; the restart file's
-  float atomVelm[3 * atomMAX];  // v(t - dt/2)
-  float atomVelp[3 * atomMAX];  // v(t + dt/2)
+  float atomVel[3 * atomMAX + 1];   // full-step v(t), mean of the two half-steps; the restart file's
+  float atomVelm[3 * atomMAX + 1];  // v(t - dt/2)
+  float atomVelp[3 * atomMAX + 1];  // v(t + dt/2)
 };
 ZX_RECORD(Mdatvel, mdatvel);
 

@@ -1,0 +1,132 @@
+#include "energy/hb128Triplets.h"
+
+#include <algorithm>
+
+#include "energy/hb128Energy.h"
+#include "records/pair1234array.h"
+#include "records/xyzPDBinfo.h"
+#include "run/status.h"
+#include "run/stop.h"
+
+namespace zx {
+
+namespace {
+
+bool isBackboneNO(const Text<4>& name) { return name == "O   " || name == "N   "; }
+
+// Each hydrogen without a donor is reported once per search: its stamp holds the number of
+// the search that reported it.
+int hb128SearchNo = 0;
+int noDonorStamp[atomMAX + 1];
+
+[[gnu::cold, gnu::noinline]] void warnNoDonor(int h) {
+  if (noDonorStamp[h] == hb128SearchNo) return;
+  noDonorStamp[h] = hb128SearchNo;
+  writeLog("getHb128TrpletAll: WARNING! hydrogen without a bonded donor, no triplet:", h,
+           pdbinfo2.atomName[h], pdbinfo2.resName[h], pdbinfo3a.resNumb[h]);
+}
+
+[[noreturn, gnu::cold]] void stopTooManyTriplets() {
+  writeLog("getHb128TrpletAll: ERROR! nHBbondHxYMAX is small !");
+  stopFatal();
+}
+
+}  // namespace
+
+void getHb128ijkTripPar(int i, int j, int& Y, int& H, int& X, float& rMin, float& eMin,
+                        float& A, float& B, int& found, int& cls) {
+  found = 0;
+  cls = 1;
+  Y = H = X = 0;
+  rMin = eMin = A = B = 0.0f;
+  const int nHX = hb128_01.nHXhb128;
+  const int ti = hb128_06.hb128AtType[i], tj = hb128_06.hb128AtType[j];
+  if (ti == 0 || tj == 0) return;
+  if ((ti <= nHX) == (tj <= nHX)) return;  // two hydrogens or two acceptors
+  int hn, ym;
+  if (ti > nHX) {
+    Y = i, H = j, ym = ti - nHX, hn = tj;
+  } else {
+    Y = j, H = i, ym = tj - nHX, hn = ti;
+  }
+  if (pair1234.nPairL12[H] < 1 || pair1234.startPairL12[H] < 1) return;  // no donor
+  X = pair1234.pair12List[pair1234.startPairL12[H]];
+  found = 1;
+  cls = isBackboneNO(pdbinfo2.atomName[X]) && isBackboneNO(pdbinfo2.atomName[Y]) ? 1 : 2;
+  const int p = (hn - 1) * hb128_01.nYYhb128 + ym;
+  rMin = hb128_02.hb128RmEm[p][1];
+  eMin = hb128_02.hb128RmEm[p][2];
+  A = hb128_02.hb128AB[p][1];
+  B = hb128_02.hb128AB[p][2];
+}
+
+void getHbTripletAll(const float* xyz, int /*natom*/, int nmove, const int* moveList,
+                     const int* listV, const int* startV, const int* countV, float rcut,
+                     int capacity, int& nTrip, int (*tripYHX)[3 + 1], int* typeList,
+                     float (*tripPar)[4 + 1]) {
+  const float r2 = rcut * rcut;
+  const int nMax = std::min(capacity, nHb128TripMAX);  // the arrays hold nHb128TripMAX
+  ++hb128SearchNo;
+  nTrip = 0;
+  for (int k = 1; k <= nMax; ++k) {
+    for (int c = 1; c <= 3; ++c) tripYHX[k][c] = 0;
+    for (int c = 1; c <= 4; ++c) tripPar[k][c] = 0.0f;
+  }
+  for (int m = 1; m <= nmove; ++m) {
+    const int i = moveList[m];
+    const float* xi = at3(xyz, i);
+    const int k0 = startV[i], k1 = k0 + countV[i];
+    for (int k = k0; k < k1; ++k) {
+      const int j = listV[k];
+      const float* xj = at3(xyz, j);
+      float d2 = 0.0f;
+      for (int c = 1; c <= 3; ++c) d2 += (xj[c] - xi[c]) * (xj[c] - xi[c]);
+      if (!(d2 < r2)) continue;
+      int Y, H, X, found, cls;
+      float rMin, eMin, A, B;
+      getHb128ijkTripPar(i, j, Y, H, X, rMin, eMin, A, B, found, cls);
+      if (found != 1) {
+        if (H != 0) warnNoDonor(H);
+        continue;
+      }
+      if (++nTrip > nMax) stopTooManyTriplets();
+      typeList[nTrip] = cls;
+      tripYHX[nTrip][1] = Y, tripYHX[nTrip][2] = H, tripYHX[nTrip][3] = X;
+      tripPar[nTrip][1] = A, tripPar[nTrip][2] = B, tripPar[nTrip][3] = rMin;
+      tripPar[nTrip][4] = eMin;
+    }
+  }
+}
+
+void setHb128TripWeights(float wClass1, float wClass2) {
+  for (int k = 1; k <= hb128_03.nHBbondHxY; ++k)
+    hb128_04.hB128WfList[k] = hb128_04.hb128TypeList[k] == 1 ? wClass1 : wClass2;
+}
+
+void hb128TripletsEforce(const float* xyz, int natom, bool clearAll, float& e, float* f) {
+  if (clearAll) std::fill(hb128_04.eHB128, hb128_04.eHB128 + nHb128TripMAX + 1, 0.0f);
+  std::fill(f + 1, f + 3 * natom + 1, 0.0f);
+  e = 0.0f;
+  float par[7];
+  par[5] = hm128_02b.hb128CosA0;
+  par[6] = hm128_02b.hb128WidthA;
+  for (int k = 1; k <= hb128_03.nHBbondHxY; ++k) {
+    const int* t = hb128_03.hbTripYHX[k];
+    for (int c = 1; c <= 4; ++c) par[c] = hb128_03b.hbTripPar[k][c];
+    float ek, fY[4], fH[4], fX[4];
+    getHb128angEforce(at3(xyz, t[1]), at3(xyz, t[2]), at3(xyz, t[3]), par, ek, fY, fH, fX);
+    const float w = hb128_04.hB128WfList[k];
+    hb128_04.eHB128[k] = w * ek;
+    e += w * ek;
+    float* f1 = at3(f, t[1]);
+    float* f2 = at3(f, t[2]);
+    float* f3 = at3(f, t[3]);
+    for (int c = 1; c <= 3; ++c) {
+      f1[c] += w * fY[c];
+      f2[c] += w * fH[c];
+      f3[c] += w * fX[c];
+    }
+  }
+}
+
+}  // namespace zx

@@ -1,0 +1,31 @@
+// Bond and angle parameters: the "$BONDPAR" and "$ANGLPAR" sections of the force-field
+// parameter file, their lookups by atom types and the conversions to the forms of the
+// bond and angle kernels.
+#pragma once
+#include "records/ffParam.h"
+
+namespace zx {
+
+// Defaults of a bond and an angle without parameters: no force.
+constexpr float bondKbDefault = 0.0f, bondB0Default = 1.3f;
+constexpr float angKgromDefault = 0.0f, angCosA0Default = -0.334f;
+
+// Reads "$BONDPAR" of the file into ffbondtab and builds its dictionary.
+void readBondParSec(const Text<80>& file);
+// Reads "$ANGLPAR" of the file into ffangltab and builds its dictionary.
+void readAnglParSec(const Text<80>& file);
+
+// The record of the bond ti-tj (key ti-tj, else tj-ti), or 0; key1 and key2 are the two
+// keys tried (for the log).
+int findBondPar(const Text<2>& ti, const Text<2>& tj, Text<5>& key1, Text<5>& key2);
+// The record of the angle ti-tj-tk with vertex tj (key ti-tj-tk, else tk-tj-ti), or 0.
+int findAnglPar(const Text<2>& ti, const Text<2>& tj, const Text<2>& tk, Text<8>& key1,
+                Text<8>& key2);
+
+// kb of E = kb/4 (r^2 - b0^2)^2 from Kb of E = Kb (r - b0)^2: kb = Kb / b0^2.
+float getInternalKb(float Kb, float b0);
+// Cosine-harmonic constant Kgrom of E = Kgrom/2 (cos - cosA0)^2 fitted at 300 K to
+// E = Kang (theta - A0)^2 (A0 in degrees), and cosA0 = cos A0.
+void getInternalAngPar(float Kang, float A0, float& Kgrom, float& cosA0);
+
+}  // namespace zx

@@ -1,0 +1,61 @@
+// readLoopInf: the loops of the moving-residue file.
+#include <algorithm>
+#include <string>
+
+#include "model/loopSets.h"
+#include "records/runControl.h"
+#include "run/status.h"
+#include "run/stop.h"
+#include "run/units.h"
+
+namespace zx {
+namespace {
+
+const char* const fmtMovRes = "(6x,2i4)";
+constexpr int nameLen = 60;  // the file is named by its first 60 characters
+
+bool endsFile(const std::string& line) {
+  return line.compare(0, 3, "end") == 0 || line.compare(0, 3, "END") == 0;
+}
+bool isComment(const std::string& line) { return line[0] == '!' || line[0] == '#'; }
+
+}  // namespace
+
+void readLoopInf(const Text<80>& file, int nLoopCap, int& nLoop, std::span<int> resEndLoop) {
+  const int cap = std::min(nLoopCap, int((resEndLoop.size() - 1) / 2));
+  std::fill(resEndLoop.begin(), resEndLoop.end(), 0);
+  nLoop = 0;
+
+  std::string name(file.view().substr(0, nameLen));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (!fileExists(name)) {
+    writeLog("ERROR:UseINp movingRes inp file:", name, " does not exist");
+    writeErrorRecord(" movingRes inp file  ", name, " does not exist");
+    stopFatal();
+  }
+
+  const int unit = kanal01.kanalLoopInf;
+  openUnit(unit, name, "old");
+  std::string line;
+  while (readLine(unit, line, 80)) {
+    if (endsFile(line)) break;
+    if (isComment(line) || line.compare(0, 6, "MOVRES") != 0) continue;
+    if (nLoop + 1 > cap) {
+      writeLog("ERROR!:readLoopInf: more than", cap, "MOVRES records in", name);
+      writeLog("       increase param nLoopMAX in loopInfo");
+      writeErrorRecord(" movingRes inp file  ", name, " has more than", cap,
+                       " MOVRES records, increase param nLoopMAX in loopInfo");
+      stopFatal();
+    }
+    ++nLoop;
+    readFmtRec(unit, line, fmtMovRes, resEndLoop[size_t(2 * nLoop - 1)],
+               resEndLoop[size_t(2 * nLoop)]);
+  }
+  closeUnit(unit);
+
+  if (nLoop == 0) writeLog("WARNING! readLoopInf: no MOVRES record in", name, ": no atom moves");
+  writeLog("readLoopInf:nLoop:", nLoop);
+  writeLog("resEndLoop():", std::span<const int>(resEndLoop.data() + 1, size_t(2 * nLoop)));
+}
+
+}  // namespace zx
