@@ -30,4 +30,24 @@ struct Shbondvec {
 };
 ZX_RECORD(Shbondvec, shbondvec);
 
+// Energies of the slow level of dynamics as its terms returned them at the last outer step
+// (kcal/mol, unweighted): Gaussian shell, hydrophobic surface, water bridges, generalized
+// Born (the compactness wall keeps its energy in compef02).
+struct Mdslow01 {
+  float eSolvGS, eSolvCav, eSolvWbr, eSolvGBp;
+};
+ZX_RECORD(Mdslow01, mdslow01);
+
+// Ligand-only energies of the last output step of dynamics (kcal/mol): the terms as the
+// ligand force driver returns them, then the four sums that dynamics forms from them.
+struct MdLigEnergies {
+  float eVbondDefLG, eVangDefLG, eImpDefLG, eTorsDefLG, engVDWR1LG, hBHxYeng128Lg,
+      engCOULR1LG, engCOULR2LG, restr1EngLG, eRstHW1MLLG, engSolvLG;
+  float eGeoDefLG, eGeoRstLG, engCOULLG, engPOTENTLG;
+};
+struct Mdlig01 {
+  MdLigEnergies e;
+};
+ZX_RECORD(Mdlig01, mdlig01);
+
 }  // namespace zx
