@@ -22,7 +22,7 @@ MdStartStages linkedStages;
 // The residue-well restraint of the one fast-force evaluation of the start.
 struct MdStartRestraint {
   float eRstHW1RS;
-  float restr1RHWAtForce[3 * atomMAX];
+  float restr1RHWAtForce[3 * atomMAX + 1];
 };
 ZX_RECORD(MdStartRestraint, mdStartRestraint);
 
@@ -71,7 +71,7 @@ void initMDStart(float T) {
     required(st.readRestart, "restart reader")(filedat03.mdRestXYZVfile, natom, xyz,
                                                mdatvel.atomVel, filedat10.nRecPdb,
                                                mdrungv.nstepTotal);
-  std::copy(xyz, xyz + 3 * natom, mdatxyz.atomXYZmd);
+  std::copy(xyz + 1, xyz + 3 * natom + 1, mdatxyz.atomXYZmd + 1);
 
   pairlvdw.ncallNBPL = 0;
   required(st.buildPairLists, "pair-list build")(xyz);

@@ -35,7 +35,7 @@ void centreOfMassVelocity(int nmove, const int* moveList, const float* mass, con
 
 void initVelocity(float T, int natom, int nmove, const int* moveList, const float* mass,
                   float* vel) {
-  std::fill(vel, vel + 3 * natom, 0.0f);
+  std::fill(vel + 1, vel + 3 * natom + 1, 0.0f);
   if (T <= tempMinVel) return;
   int seed = velocitySeed;
   for (int it = 1; it <= nmove; ++it) {
@@ -82,7 +82,7 @@ void initVelocity(float T, int natom, int nmove, const int* moveList, const floa
   writeLog("initVelocity: Tinit[K], targT:", tInit, T, " ScailCf:", scale);
   writeLog("initVelocity: VCmass: ", V[1], V[2], V[3]);
   if (scalable)
-    for (int k = 0; k < 3 * natom; ++k) vel[k] *= scale;
+    for (int k = 1; k <= 3 * natom; ++k) vel[k] *= scale;
 }
 
 void initZeroCMvelocity(int n, const float* mass, float* vel) {
@@ -103,7 +103,7 @@ void initZeroCMvelocity(int n, const float* mass, float* vel) {
     for (int c = 1; c <= 3; ++c) s1 += mass[i] * at3(vel, i)[c] * at3(vel, i)[c];
   if (s1 > 0.0f) {
     const float scale = std::sqrt(s0 / s1);
-    for (int k = 0; k < 3 * n; ++k) vel[k] *= scale;
+    for (int k = 1; k <= 3 * n; ++k) vel[k] *= scale;
   } else if (s0 > 0.0f) {
     writeLog("initZeroCMvelocity: WARNING! no kinetic energy left after the centre-of-mass "
              "removal: velocities not scaled");

@@ -1,6 +1,6 @@
 // Start velocities of dynamics and the centre-of-mass corrections of velocities and forces.
-// Velocity and force arrays are (3, atomMAX) arrays read through at3; masses and atom lists
-// are 1-based (mass[i], list[k]).
+// Velocity and force arrays are (3, atomMAX) arrays, flat and 1-based (slot 0 unused), read
+// through at3; masses and atom lists are 1-based (mass[i], list[k]).
 #pragma once
 
 namespace zx {

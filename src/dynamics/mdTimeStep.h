@@ -5,8 +5,8 @@
 
 namespace zx {
 
-// The arrays of rigid-body dynamics that the step reads and advances, (3, atomMAX) arrays
-// read through at3 except the per-atom body number rgbFlag[i] (0: no body).
+// The arrays of rigid-body dynamics that the step reads and advances: (3, atomMAX) arrays,
+// flat and 1-based, read through at3, and the per-atom body number rgbFlag[i] (0: no body).
 struct RigidBodyStep {
   const int* rgbFlag = nullptr;
   const float* atForceTrans = nullptr;  // translational share of the force, kcal/(mol·Å)

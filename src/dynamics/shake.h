@@ -1,5 +1,6 @@
 // SHAKE: bond-length constraints on the coordinates made by a dynamics step.
-// Coordinate arrays are (3, atomMAX) arrays read through at3; per-atom arrays are 1-based.
+// Coordinate arrays are (3, atomMAX) arrays, flat and 1-based (slot 0 unused), read through
+// at3; per-atom arrays are 1-based.
 #pragma once
 
 namespace zx {

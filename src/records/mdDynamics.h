@@ -8,6 +8,7 @@ namespace zx {
 
 constexpr int nShBondMX = 10000;  // constrained bonds per SHAKE call
 
+// (3, atomMAX) arrays are flat and 1-based (slot 0 unused), read through at3.
 // Coordinates of dynamics, Å: at3(atomXYZmd, i)[1..3].
 struct Mdatxyz {
   float atomXYZmd[3 * atomMAX + 1];   // current coordinates, seen by every force evaluation

@@ -92,16 +92,16 @@ void listAnglesAndTorsions(MdFragment& f) {
 void linkNothing(const float*) {}
 
 void clearSlots() {
-  std::fill_n(zx::enforcef01.atomForceF1, 3 * zx::atomMAX, 0.0f);
-  std::fill_n(zx::enforcef02.atomForceF2, 3 * zx::atomMAX, 0.0f);
-  std::fill_n(zx::enforcef03.atomForceF3, 3 * zx::atomMAX, 0.0f);
-  std::fill_n(zx::enforceft.atomForceTot, 3 * zx::atomMAX, 0.0f);
+  std::fill_n(zx::enforcef01.atomForceF1, 3 * zx::atomMAX + 1, 0.0f);
+  std::fill_n(zx::enforcef02.atomForceF2, 3 * zx::atomMAX + 1, 0.0f);
+  std::fill_n(zx::enforcef03.atomForceF3, 3 * zx::atomMAX + 1, 0.0f);
+  std::fill_n(zx::enforceft.atomForceTot, 3 * zx::atomMAX + 1, 0.0f);
   zx::enforcewf.fcall = 1;
 }
 
 void fastForces(const float* xyz, float& eRst, float* restr, float& ePotF1, float* f1) {
   eRst = 0.0f;
-  std::fill_n(restr, 3 * loaded.natom, 0.0f);
+  std::fill_n(restr + 1, 3 * loaded.natom, 0.0f);
   ePotF1 = fragmentForces(xyz, f1);
   ++zx::enforcewf.fcall;
 }
@@ -112,7 +112,7 @@ const float* noCoulombR2(const float*) { return zeroForce.data(); }
 
 MdFragment leuSerFragment() {
   MdFragment f;
-  f.xyz.clear();
+  f.xyz = {0};
   f.mass = {0};
   f.isH = {0};
   const int unit = 90;
@@ -160,7 +160,7 @@ MdFragment leuSerFragment() {
 MdFragment twoAtomBond(float m1, float m2, float K, float b0, float r) {
   MdFragment f;
   f.natom = 2;
-  f.xyz = {0.0f, 0.0f, 0.0f, r, 0.0f, 0.0f};
+  f.xyz = {0.0f, 0.0f, 0.0f, 0.0f, r, 0.0f, 0.0f};
   f.mass = {0.0f, m1, m2};
   f.isH = {0, 0, 0};
   f.bond = {0};
@@ -189,8 +189,8 @@ void loadFragment(const MdFragment& frag) {
   for (int w = 1; w <= 11; ++w) zx::enforcewf.fEngWF[w] = 1.0f;
   zx::shake01.shakeIterMAX = 100;
   zx::shake01.shakeTol = 0.0001f;
-  termForce.assign(size_t(3 * frag.natom), 0.0f);
-  zeroForce.assign(size_t(3 * zx::atomMAX), 0.0f);
+  termForce.assign(size_t(3 * frag.natom + 1), 0.0f);
+  zeroForce.assign(size_t(3 * zx::atomMAX + 1), 0.0f);
 }
 
 float fragmentForces(const float* xyz, float* f) {
@@ -201,11 +201,11 @@ float fragmentForces(const float* xyz, float* f) {
   zx::allAtVangEforce(xyz, g.natom, g.angle.data(), g.nangle, g.angPar.data(), et,
                       termForce.data());
   e += et;
-  for (int k = 0; k < 3 * g.natom; ++k) f[k] += termForce[size_t(k)];
+  for (int k = 1; k <= 3 * g.natom; ++k) f[k] += termForce[size_t(k)];
   zx::allAtTorsEforce(xyz, g.natom, g.tors.data(), g.ntors, g.torsPar.data(), g.nTorsHarm.data(),
                       et, termForce.data());
   e += et;
-  for (int k = 0; k < 3 * g.natom; ++k) f[k] += termForce[size_t(k)];
+  for (int k = 1; k <= 3 * g.natom; ++k) f[k] += termForce[size_t(k)];
   return e;
 }
 

@@ -17,7 +17,7 @@ namespace zxtest {
 // them: bonds without hydrogen first.
 struct MdFragment {
   int natom = 0;
-  std::vector<float> xyz;     // (3, natom)
+  std::vector<float> xyz;     // (3, natom), 1-based: slot 0 unused
   std::vector<float> mass;    // [1..natom], amu
   std::vector<int> isH;       // [1..natom]
   int nbond = 0, nbondNoH = 0;
@@ -49,7 +49,7 @@ MdFragment twoAtomBond(float m1, float m2, float K, float b0, float r);
 void loadFragment(const MdFragment& frag);
 
 // Bonds (with the SHAKE mode of shake01), angles and torsions of the loaded fragment at
-// xyz: returns the energy, forces into f (3·natom values).
+// xyz: returns the energy, forces into f[1..3·natom].
 float fragmentForces(const float* xyz, float* f);
 
 // The dynamics start stages linked to the fragment's force field (no pair lists, no hb128

@@ -36,7 +36,7 @@ TEST(InitMDStart, TakesCoordinatesDrawsVelocitiesAndHalfStepsFromTheStartForces)
   EXPECT_TRUE(std::equal(frag.xyz.begin(), frag.xyz.end(), zx::mdatxyz.atomXYZmd));
   EXPECT_NEAR(double(zx::tempFac) * zxtest::kineticSum(frag, zx::mdatvel.atomVel) / (3.0 * n),
               300.0, 300.0 * 1e-5);
-  std::vector<float> f(size_t(3 * n));
+  std::vector<float> f(size_t(3 * n + 1));
   zxtest::fragmentForces(frag.xyz.data(), f.data());
   float fmax = 0.0f;
   for (int i = 1; i <= n; ++i) {
@@ -62,7 +62,7 @@ const float fastF = 2.0f, coulF = 3.0f, solvF = 5.0f;
 std::vector<float> coulArr, solvArr;
 void constFast(const float*, float& e, float*, float& ePot, float* f1) {
   e = ePot = 0.0f;
-  std::fill_n(f1, 3 * zx::pdbinfo3a.natom, fastF);
+  std::fill_n(f1 + 1, 3 * zx::pdbinfo3a.natom, fastF);
 }
 const float* constCoul(const float*) { return coulArr.data(); }
 const float* constSolv(const float*) { return solvArr.data(); }
@@ -71,8 +71,8 @@ TEST(InitMDStart, WeighsTheForceLevelsAndTouchesOnlyMovingAtoms) {
   zxtest::RunDir run;
   zxtest::LinkFragmentStages link;
   zxtest::loadFragment(zxtest::twoAtomBond(2.0f, 4.0f, 1.0f, 1.0f, 1.0f));
-  coulArr.assign(3 * zx::atomMAX, coulF);
-  solvArr.assign(3 * zx::atomMAX, solvF);
+  coulArr.assign(3 * zx::atomMAX + 1, coulF);
+  solvArr.assign(3 * zx::atomMAX + 1, solvF);
   zx::MdStartStages s = zx::mdStartStages();
   s.fastForces = constFast;
   s.coulombR2Force = constCoul;
@@ -132,7 +132,7 @@ std::string restartName;
 void fakeRestart(const zx::Text<80>& file, int natom, float* xyz, float* vel, int& nRec,
                  int& nstepTotal) {
   restartName = file.str();
-  for (int k = 0; k < 3 * natom; ++k) {
+  for (int k = 1; k <= 3 * natom; ++k) {
     xyz[k] = 0.5f * float(k);
     vel[k] = 0.1f * float(k + 1);
   }
@@ -155,13 +155,13 @@ TEST(InitMDStart, RestartTakesTheFilesCoordinatesAndVelocities) {
   EXPECT_EQ(zx::filedat10.nRecPdb, 17);
   EXPECT_EQ(zx::mdrungv.nstepTotal, 4000);
   EXPECT_EQ(zx::randomState.firstCall, 1);  // the random stream is untouched
-  std::vector<float> f(6);
+  std::vector<float> f(7);
   zxtest::fragmentForces(zx::pdbinfo4.atomXYZ, f.data());
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 1; k <= 6; ++k) {
     EXPECT_EQ(zx::pdbinfo4.atomXYZ[k], 0.5f * float(k));
     EXPECT_EQ(zx::mdatxyz.atomXYZmd[k], 0.5f * float(k));
     EXPECT_EQ(zx::mdatvel.atomVel[k], 0.1f * float(k + 1));
-    const float x = 0.001f * zx::accelFac * 0.5f / (k < 3 ? 2.0f : 4.0f);
+    const float x = 0.001f * zx::accelFac * 0.5f / (k <= 3 ? 2.0f : 4.0f);
     EXPECT_EQ(zx::mdatvel.atomVelp[k], 0.1f * float(k + 1) + x * f[size_t(k)]);
   }
 }
@@ -178,7 +178,7 @@ TEST(InitMDStart, NegativeShakeIsRefusedBeforeAnythingMoves) {
   } catch (const zx::RunStop& stop) {
     EXPECT_EQ(stop.status, zx::exitFatal);
   }
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 1; k <= 6; ++k) {
     EXPECT_EQ(zx::mdatxyz.atomXYZmd[k], 0.0f);
     EXPECT_EQ(zx::mdatvel.atomVel[k], 0.0f);
   }
@@ -201,7 +201,7 @@ TEST(InitMDStart, UnlinkedStageStopsTheRun) {
     zx::setMdStartStages(old);
     EXPECT_NE(run.out().find(std::string("Error: initMDStart: no ") + c.stage), std::string::npos)
         << run.out();
-    EXPECT_EQ(zx::mdatvel.atomVel[0], 0.0f);
+    EXPECT_EQ(zx::mdatvel.atomVel[1], 0.0f);
   }
 }
 

@@ -18,7 +18,7 @@ using zx::at3;
 // fixed list is given.
 struct Atoms {
   Atoms(int n, float mOdd, float mEven, int nFixedTail = 0)
-      : natom(n), mass(size_t(n + 1), 0.0f), vel(size_t(3 * n), 0.0f), list(1, 0) {
+      : natom(n), mass(size_t(n + 1), 0.0f), vel(size_t(3 * n + 1), 0.0f), list(1, 0) {
     for (int i = 1; i <= n; ++i) {
       mass[size_t(i)] = i % 2 == 1 ? mOdd : mEven;
       if (i <= n - nFixedTail) list.push_back(i);
@@ -108,7 +108,7 @@ TEST(InitVelocity, AtOrBelowTheLowestTemperatureEveryAtomIsAtRest) {
     Atoms a(6, 12.0f, 1.0f);
     a.vel.assign(a.vel.size(), 7.0f);
     a.draw(T);
-    for (float v : a.vel) EXPECT_EQ(v, 0.0f) << T;
+    for (size_t k = 1; k < a.vel.size(); ++k) EXPECT_EQ(a.vel[k], 0.0f) << T;
   }
 }
 
@@ -130,7 +130,7 @@ TEST(InitVelocity, NoKineticEnergyLeftIsReportedNotDivided) {
 TEST(InitZeroCMvelocity, RemovesMomentumOfAllAtomsAndRestoresTheKineticSum) {
   zxtest::RunDir run;
   Atoms a(10, 12.0f, 1.0f);
-  for (int k = 0; k < 3 * a.natom; ++k) a.vel[size_t(k)] = 0.3f * float(k % 7) - 0.5f;
+  for (int k = 1; k <= 3 * a.natom; ++k) a.vel[size_t(k)] = 0.3f * float(k % 7) - 0.5f;
   double p0[4], s0, p1[4], s1;
   a.sums(p0, s0);
   zx::initZeroCMvelocity(a.natom, a.mass.data(), a.vel.data());
@@ -142,15 +142,15 @@ TEST(InitZeroCMvelocity, RemovesMomentumOfAllAtomsAndRestoresTheKineticSum) {
   // All atoms moving together: nothing is left to scale.
   a.vel.assign(a.vel.size(), 0.25f);
   zx::initZeroCMvelocity(a.natom, a.mass.data(), a.vel.data());
-  for (float v : a.vel) EXPECT_EQ(v, 0.0f);
+  for (size_t k = 1; k < a.vel.size(); ++k) EXPECT_EQ(a.vel[k], 0.0f);
   EXPECT_NE(run.log().find("WARNING!"), std::string::npos);
 }
 
 TEST(ZeroAllAtomForce, ListedForcesSumToZeroOthersKept) {
-  std::vector<float> f = {1, 2, 3, 4, 5, 6, 7, 8, 9, -1, -1, -1};
+  std::vector<float> f = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -1, -1, -1};
   const int list[] = {0, 1, 3};
   zx::zeroAllAtomForce(2, list, f.data());
-  const std::vector<float> want = {-3, -3, -3, 4, 5, 6, 3, 3, 3, -1, -1, -1};
+  const std::vector<float> want = {0, -3, -3, -3, 4, 5, 6, 3, 3, 3, -1, -1, -1};
   EXPECT_EQ(f, want);
   zx::zeroAllAtomForce(0, list, f.data());
   EXPECT_EQ(f, want);

@@ -44,12 +44,12 @@ TEST(MdTimeStepProp01, PlainLeapFrogUpdate) {
   zxtest::RunDir run;
   ThreeAtoms s;
   const float dt = 0.002f;
-  std::vector<float> x0(zx::mdatxyz.atomXYZmd, zx::mdatxyz.atomXYZmd + 9),
-      vm0(zx::mdatvel.atomVelm, zx::mdatvel.atomVelm + 9);
+  std::vector<float> x0(zx::mdatxyz.atomXYZmd, zx::mdatxyz.atomXYZmd + 10),
+      vm0(zx::mdatvel.atomVelm, zx::mdatvel.atomVelm + 10);
   zx::mdTimeStepProp01(2, zx::moveatom.moveAtomList, zx::moveatom.mvFlag, dt, {});
   for (int i = 1; i <= 3; ++i)
     for (int c = 1; c <= 3; ++c) {
-      const int k = 3 * i - 4 + c;
+      const int k = 3 * i - 3 + c;
       if (i == 2) {
         EXPECT_EQ(zx::mdatxyz.atomXYZmd[k], x0[size_t(k)]);
         EXPECT_EQ(zx::mdatvel.atomVelm[k], vm0[size_t(k)]);
@@ -73,28 +73,28 @@ TEST(MdTimeStepProp01, RigidBodyAtomsMoveWithTheirTranslationalVelocity) {
   ThreeAtoms s;
   zx::option_par.OPT_RigidBodyMd = 1;
   std::vector<int> flag = {0, 1, 0, 0};
-  std::vector<float> fTrans(9, 1.5f), vTm(9, 0.25f), vTp(9, 0.0f), vRot(9, -0.125f);
+  std::vector<float> fTrans(10, 1.5f), vTm(10, 0.25f), vTp(10, 0.0f), vRot(10, -0.125f);
   const zx::RigidBodyStep rigid{flag.data(), fTrans.data(), vTm.data(), vTp.data(), vRot.data()};
   const float dt = 0.001f;
-  const float x1 = zx::mdatxyz.atomXYZmd[0], vm3 = zx::mdatvel.atomVelm[6];
+  const float x1 = zx::mdatxyz.atomXYZmd[1], vm3 = zx::mdatvel.atomVelm[7];
   zx::mdTimeStepProp01(2, zx::moveatom.moveAtomList, zx::moveatom.mvFlag, dt, {}, &rigid);
   const float vt = 0.25f + dt * zx::accelFac / 2.0f * 1.5f;
-  EXPECT_EQ(vTp[0], vt);
-  EXPECT_EQ(vTm[0], vt);
-  EXPECT_EQ(zx::mdatxyz.atomXYZmd[0], x1 + dt * vt);
-  EXPECT_EQ(zx::mdatvel.atomVelp[0], vt + -0.125f);
-  EXPECT_EQ(zx::mdatvel.atomVelp[6], vm3 + dt * zx::accelFac / 6.0f * zx::enforceft.atomForceTot[6]);
-  EXPECT_EQ(vTp[6], 0.0f);  // atom 3 is in no body
+  EXPECT_EQ(vTp[1], vt);
+  EXPECT_EQ(vTm[1], vt);
+  EXPECT_EQ(zx::mdatxyz.atomXYZmd[1], x1 + dt * vt);
+  EXPECT_EQ(zx::mdatvel.atomVelp[1], vt + -0.125f);
+  EXPECT_EQ(zx::mdatvel.atomVelp[7], vm3 + dt * zx::accelFac / 6.0f * zx::enforceft.atomForceTot[7]);
+  EXPECT_EQ(vTp[7], 0.0f);  // atom 3 is in no body
 
   EXPECT_THROW(zx::mdTimeStepProp01(2, zx::moveatom.moveAtomList, zx::moveatom.mvFlag, dt, {}),
                zx::RunStop);
 }
 
 TEST(MdTimeStepProp02, KicksTheListedAtoms) {
-  std::vector<float> mass = {0, 2, 4}, force = {1, 2, 3, 4, 5, 6}, vel(6, 1.0f);
+  std::vector<float> mass = {0, 2, 4}, force = {0, 1, 2, 3, 4, 5, 6}, vel(7, 1.0f);
   const int list[] = {0, 2};
   zx::mdTimeStepProp02(1, list, 99, mass.data(), 0.01f, force.data(), vel.data());
-  for (int c = 0; c < 3; ++c) {
+  for (int c = 1; c <= 3; ++c) {
     EXPECT_EQ(vel[size_t(c)], 1.0f);
     EXPECT_EQ(vel[size_t(3 + c)], 1.0f + 0.01f * zx::accelFac / 4.0f * force[size_t(3 + c)]);
   }
@@ -123,7 +123,7 @@ TEST(MdTimeStepProp01, TwoAtomBondOscillatesWithTheAnalyticPeriod) {
   std::vector<double> turns;
   double uPrev = 0.0;
   zxtest::runSteps(frag, nSteps, dt, [&](int step, float) {
-    const double u = double(zx::mdatvel.atomVel[3]) - double(zx::mdatvel.atomVel[0]);
+    const double u = double(zx::mdatvel.atomVel[4]) - double(zx::mdatvel.atomVel[1]);
     if (step > 2 && (u > 0.0) != (uPrev > 0.0))
       turns.push_back((step - 2 + uPrev / (uPrev - u)) * double(dt));
     uPrev = u;
@@ -133,7 +133,7 @@ TEST(MdTimeStepProp01, TwoAtomBondOscillatesWithTheAnalyticPeriod) {
   const double shift = 1.0 - 0.75 * double(A) * double(A) / (double(b0) * double(b0));
   EXPECT_NEAR(measured / period, 1.0 / shift, 3e-5) << "measured " << measured << " ps, analytic "
                                                     << period << " ps";
-  const double pTot = double(m1) * double(zx::mdatvel.atomVel[0]) + double(m2) * double(zx::mdatvel.atomVel[3]);
+  const double pTot = double(m1) * double(zx::mdatvel.atomVel[1]) + double(m2) * double(zx::mdatvel.atomVel[4]);
   EXPECT_NEAR(pTot, 0.0, 1e-4);
 }
 

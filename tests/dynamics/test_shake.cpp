@@ -72,7 +72,7 @@ TEST(Shake, WithZeroRotTheBondsHoldAndTheVelocitiesAreTheSteps) {
   zx::initMDStart(300.0f);
   const int n = frag.natom;
   const double ke0 = zxtest::kineticSum(frag, zx::mdatvel.atomVel);
-  std::vector<float> before(zx::mdatxyz.atomXYZmd, zx::mdatxyz.atomXYZmd + 3 * n);
+  std::vector<float> before(zx::mdatxyz.atomXYZmd, zx::mdatxyz.atomXYZmd + 3 * n + 1);
   double worst = 0.0, worstV = 0.0, worstP = 0.0, worstL = 0.0;
   zxtest::runSteps(frag, 300, dt, [&](int, float) {
     worst = std::max(worst, zxtest::maxBondError(frag, zx::mdatxyz.atomXYZmd, frag.nbondNoH + 1, frag.nbond));
@@ -101,7 +101,7 @@ TEST(Shake, WithZeroRotTheBondsHoldAndTheVelocitiesAreTheSteps) {
       worstP = std::max(worstP, std::fabs(p[k]) / scale);
       worstL = std::max(worstL, std::fabs(L[k]) / scale);
     }
-    before.assign(zx::mdatxyz.atomXYZmd, zx::mdatxyz.atomXYZmd + 3 * n);
+    before.assign(zx::mdatxyz.atomXYZmd, zx::mdatxyz.atomXYZmd + 3 * n + 1);
   });
   EXPECT_LT(worst, 1e-3);
   EXPECT_LT(worstV, 0.05);  // Å/ps: float rounding of a 1e-3 ps step on coordinates of ~10 Å
@@ -123,12 +123,12 @@ struct Pair {
   }
   double length() const {
     double d2 = 0.0;
-    for (int k = 0; k < 3; ++k) d2 += std::pow(double(xyz[size_t(k)]) - xyz[size_t(3 + k)], 2);
+    for (int k = 1; k <= 3; ++k) d2 += std::pow(double(xyz[size_t(k)]) - xyz[size_t(3 + k)], 2);
     return std::sqrt(d2);
   }
 };
 Pair stretched(int mv1, int mv2) {
-  return Pair{{0, 0, 0, 1.0f, 0, 0}, {0.01f, 0.02f, 0, 1.1f, 0.05f, 0}, {0, 2.0f, 6.0f}, {0, mv1, mv2}};
+  return Pair{{0, 0, 0, 0, 1.0f, 0, 0}, {0, 0.01f, 0.02f, 0, 1.1f, 0.05f, 0}, {0, 2.0f, 6.0f}, {0, mv1, mv2}};
 }
 
 TEST(ShakeBonds, MassWeightedAndMovingAtomTakesTheWholeCorrection) {
@@ -139,7 +139,7 @@ TEST(ShakeBonds, MassWeightedAndMovingAtomTakesTheWholeCorrection) {
   EXPECT_EQ(both.ok, 1);
   EXPECT_NEAR(both.length(), 1.0, 1e-4);
   // The centre of mass stays where it was.
-  for (int k = 0; k < 3; ++k)
+  for (int k = 1; k <= 3; ++k)
     EXPECT_NEAR(2.0 * both.xyz[size_t(k)] + 6.0 * both.xyz[size_t(3 + k)],
                 2.0 * stretched(1, 1).xyz[size_t(k)] + 6.0 * stretched(1, 1).xyz[size_t(3 + k)], 1e-5);
 
@@ -149,7 +149,7 @@ TEST(ShakeBonds, MassWeightedAndMovingAtomTakesTheWholeCorrection) {
     p.shake(2);
     EXPECT_NEAR(p.length(), 1.0, 1e-4) << moving;
     const int fixedAt = moving == 1 ? 3 : 0;
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(p.xyz[size_t(fixedAt + k)], p0.xyz[size_t(fixedAt + k)]);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(p.xyz[size_t(fixedAt + k)], p0.xyz[size_t(fixedAt + k)]);
   }
 }
 
@@ -186,7 +186,7 @@ TEST(ShakeBonds, FixedPairOffLengthExhaustsTheSweeps) {
 
 TEST(ShakeBonds, NoRealSolutionStopsTheRun) {
   zxtest::RunDir run;
-  Pair p{{0, 0, 0, 1.0f, 0, 0}, {0, 0, 0, 0.1f, 2.0f, 0}, {0, 1.0f, 1.0f}, {0, 1, 1}};
+  Pair p{{0, 0, 0, 0, 1.0f, 0, 0}, {0, 0, 0, 0, 0.1f, 2.0f, 0}, {0, 1.0f, 1.0f}, {0, 1, 1}};
   try {
     p.shake(2);
     FAIL() << "no stop";
@@ -205,7 +205,7 @@ TEST(ShakeBonds, MoreBondsThanTheCapacityStopTheRun) {
   zxtest::RunDir run;
   const int n = zx::nShBondMX + 1;
   std::vector<int> pairs(size_t(2 * n + 1), 1), mv = {0, 1, 1};
-  std::vector<float> bPar(size_t(2 * n + 1), 1.0f), mass = {0, 1, 1}, xyz(6, 0.0f);
+  std::vector<float> bPar(size_t(2 * n + 1), 1.0f), mass = {0, 1, 1}, xyz(7, 0.0f);
   int nSh = 0, ok = 0;
   EXPECT_THROW(zx::shakeBonds(2, n, 0, nSh, pairs.data(), bPar.data(), 100, 1e-4f, mv.data(),
                               mass.data(), xyz.data(), xyz.data(), ok),
