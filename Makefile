@@ -32,6 +32,7 @@ test: unit sanitize
 data:
 	@bash tools/install-data-deps.sh
 	/usr/bin/python3 tools/gen_model_data.py
+	/usr/bin/python3 tools/gen_ffparam.py
 
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done; true
