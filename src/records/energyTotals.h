@@ -1,8 +1,8 @@
 // Records of the energy terms: the unweighted short-range slots (enforcef1), the zone R1 to
 // R2 Coulomb slot (enforcef2), the totals of the last evaluation, the force levels of
 // dynamics and the compactness restraint energy. Every force array is (3, atomMAX), flat and
-// 1-based (slot 0 unused), read through at3, and holds the force −∂E/∂x of its term in kcal/(mol·Å); energies are in
-// kcal/mol.
+// 1-based (slot 0 unused), read through at3, and holds the force −∂E/∂x of its term in
+// kcal/(mol·Å); energies are in kcal/mol.
 #pragma once
 #include "records/record.h"
 #include "records/xyzPDBsize.h"
