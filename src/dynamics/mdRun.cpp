@@ -9,6 +9,7 @@
 #include "dynamics/mdOutput.h"
 #include "dynamics/mdUnits.h"
 #include "energy/hb128Triplets.h"
+#include "records/defgeom.h"
 #include "records/energyTotals.h"
 #include "records/engXYZtra.h"
 #include "records/hbond128.h"
@@ -238,6 +239,22 @@ MdRunStages setMdRunStages(const MdRunStages& stages) {
 }
 
 const MdRunStages& mdRunStages() { return linkedStages; }
+
+namespace {
+ShakeBondSet topologyBonds() {
+  const Defgeom12& g = defgeom12;
+  return ShakeBondSet{g.nbond12, g.nbond12nH, g.bond12List12, g.bPar};
+}
+}  // namespace
+
+void linkDynamicsDefaults() {
+  if (linkedStages.shakeBondSet == nullptr) linkedStages.shakeBondSet = topologyBonds;
+  MdStartStages s = mdStartStages();
+  if (s.readRestart == nullptr) {
+    s.readRestart = readPDBxyzV01;
+    setMdStartStages(s);
+  }
+}
 
 MdLevels mdRoundIntervals(int ntimeMX, int& updateR1PL, int& updateR2PL, int ntimeF1,
                           int& ntimeF2, int& ntimeF3, int& nwtra) {

@@ -41,6 +41,10 @@ struct MdRunStages {
 MdRunStages setMdRunStages(const MdRunStages& stages);
 const MdRunStages& mdRunStages();
 
+// Links the stages that dynamics itself provides, where none is linked: the restart reader
+// readPDBxyzV01 of the dynamics start and the bond list of the topology (defgeom12) for SHAKE.
+void linkDynamicsDefaults();
+
 // The time-step levels of one call after rounding.
 struct MdLevels {
   int nTimeInF2;   // time steps per medium step

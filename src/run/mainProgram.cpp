@@ -37,6 +37,7 @@ void runDynamicsStage() {
     writeLog("MD RESTART: from mdXYZVin.pdb !");
     writeLog(stars);
   }
+  linkDynamicsDefaults();
   initMDStart(enforceft.tempT0);
   writeStatus(status02.statusIncMD, " start molDyn run ...");
   // initRigBodyMDStart() when option_par.OPT_RigidBodyMd: the rigid-body start goes here.
