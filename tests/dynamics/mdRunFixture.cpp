@@ -43,14 +43,14 @@ MdFragment freeAtoms(int n, const std::vector<float>& masses) {
   return f;
 }
 
-void nameFragment(int atomsPerRes, int resPerChain, bool lastChainWater) {
+void nameFragment(int atomsPerRes, int resPerChain, int waterChains) {
   const int natom = zx::pdbinfo3a.natom;
   const int nres = (natom + atomsPerRes - 1) / atomsPerRes;
   const int nCha = (nres + resPerChain - 1) / resPerChain;
   zx::pdbinfo3e.nCha = nCha;
   for (int i = 1; i <= natom; ++i) {
     const int r = (i - 1) / atomsPerRes + 1, c = (r - 1) / resPerChain + 1;
-    const bool water = lastChainWater && c == nCha;
+    const bool water = c > nCha - waterChains;
     const char* const names[] = {"N   ", "CA  ", "C   ", "O   "};
     zx::pdbinfo2.atomName[i] = water ? (i % atomsPerRes == 1 ? "OW  " : "HW  ")
                                      : names[(i - 1) % atomsPerRes % 4];

@@ -13,9 +13,9 @@ namespace zxtest {
 MdFragment freeAtoms(int n, const std::vector<float>& masses);
 
 // Names and chains of the loaded fragment for the structure files: residues of
-// atomsPerRes atoms named "ALA" (the last chain's residues "HOH" when lastChainWater),
-// chains of resPerChain residues, letters A, B, ...; serials 1..natom; charge0 = 0.1·i.
-void nameFragment(int atomsPerRes, int resPerChain, bool lastChainWater = false);
+// atomsPerRes atoms named "ALA" (those of the last waterChains chains "HOH"), chains of
+// resPerChain residues, letters A, B, ...; serials 1..natom; charge0 = 0.1·i.
+void nameFragment(int atomsPerRes, int resPerChain, int waterChains = 0);
 
 // Start and run stages linked to the fragment force field: no pair lists, no hb128 triplets,
 // no long-range or slow forces, SHAKE over frag's bonds. Restores the stages on exit.
