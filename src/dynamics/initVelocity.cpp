@@ -31,6 +31,18 @@ void centreOfMassVelocity(int nmove, const int* moveList, const float* mass, con
   for (int c = 1; c <= 3; ++c) V[c] = m != 0.0f ? p[c] / m : 0.0f;
 }
 
+// Momentum p[1..3] = Σ m v and kinetic sum s = Σ m v² of atoms 1..n.
+void momentumAndKinetic(int n, const float* mass, const float* vel, float* p, float& s) {
+  p[1] = p[2] = p[3] = s = 0.0f;
+  for (int i = 1; i <= n; ++i) {
+    const float* v = at3(vel, i);
+    for (int c = 1; c <= 3; ++c) {
+      p[c] += mass[i] * v[c];
+      s += mass[i] * v[c] * v[c];
+    }
+  }
+}
+
 }  // namespace
 
 void initVelocity(float T, int natom, int nmove, const int* moveList, const float* mass,
@@ -59,14 +71,8 @@ void initVelocity(float T, int natom, int nmove, const int* moveList, const floa
   writeLog("initVelocity: corrected on cMVel: T[K]:", T);
   writeLog("   ia    vx     vy      vz    [A/ps]");
 
-  float p[4] = {0.0f, 0.0f, 0.0f, 0.0f}, s = 0.0f, mMove = 0.0f;
-  for (int i = 1; i <= natom; ++i) {
-    const float* v = at3(vel, i);
-    for (int c = 1; c <= 3; ++c) {
-      p[c] += mass[i] * v[c];
-      s += mass[i] * v[c] * v[c];
-    }
-  }
+  float p[4], s = 0.0f, mMove = 0.0f;
+  momentumAndKinetic(natom, mass, vel, p, s);
   for (int k = 1; k <= nmove; ++k) mMove += mass[moveList[k]];
   for (int c = 1; c <= 3; ++c) V[c] = mMove != 0.0f ? p[c] / mMove : 0.0f;
   writeLog("initVelocity: final: VcM:", V[1], V[2], V[3]);
@@ -86,21 +92,14 @@ void initVelocity(float T, int natom, int nmove, const int* moveList, const floa
 }
 
 void initZeroCMvelocity(int n, const float* mass, float* vel) {
-  float p[4] = {0.0f, 0.0f, 0.0f, 0.0f}, s0 = 0.0f, m = 0.0f;
-  for (int i = 1; i <= n; ++i) {
-    const float* v = at3(vel, i);
-    for (int c = 1; c <= 3; ++c) {
-      p[c] += mass[i] * v[c];
-      s0 += mass[i] * v[c] * v[c];
-    }
-    m += mass[i];
-  }
+  float p[4], s0 = 0.0f, m = 0.0f;
+  momentumAndKinetic(n, mass, vel, p, s0);
+  for (int i = 1; i <= n; ++i) m += mass[i];
   if (m != 0.0f)
     for (int i = 1; i <= n; ++i)
       for (int c = 1; c <= 3; ++c) at3(vel, i)[c] -= p[c] / m;
   float s1 = 0.0f;
-  for (int i = 1; i <= n; ++i)
-    for (int c = 1; c <= 3; ++c) s1 += mass[i] * at3(vel, i)[c] * at3(vel, i)[c];
+  momentumAndKinetic(n, mass, vel, p, s1);
   if (s1 > 0.0f) {
     const float scale = std::sqrt(s0 / s1);
     for (int k = 1; k <= 3 * n; ++k) vel[k] *= scale;

@@ -2,6 +2,7 @@
 
 #include "dynamics/mdUnits.h"
 #include "math/superpose.h"
+#include "records/defgeom.h"
 #include "records/energyTotals.h"
 #include "records/mdDynamics.h"
 #include "records/runOptions.h"
@@ -86,6 +87,14 @@ void mdTimeStepProp01(int nmove, const int* moveList, const int* mvFlag, float d
       at3(velm, a)[c] = at3(velp, a)[c];
     }
   }
+}
+
+ShakeBondSet topologyShakeBonds() {
+  return {defgeom12.nbond12, defgeom12.nbond12nH, defgeom12.bond12List12, defgeom12.bPar};
+}
+
+void mdTimeStepProp01(int nmove, const int* moveList, const int* mvFlag, float dt) {
+  mdTimeStepProp01(nmove, moveList, mvFlag, dt, topologyShakeBonds());
 }
 
 void mdTimeStepProp02(int n, const int* list, int /*spare*/, const float* mass, float dt,

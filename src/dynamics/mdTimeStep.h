@@ -28,6 +28,12 @@ struct RigidBodyStep {
 void mdTimeStepProp01(int nmove, const int* moveList, const int* mvFlag, float dt,
                       const ShakeBondSet& bonds, const RigidBodyStep* rigid = nullptr);
 
+// The bond list of the topology (defgeom12) as SHAKE reads it.
+ShakeBondSet topologyShakeBonds();
+
+// The step as the dynamics driver calls it: SHAKE on the bonds of defgeom12, no rigid body.
+void mdTimeStepProp01(int nmove, const int* moveList, const int* mvFlag, float dt);
+
 // vel(·,a) += (dt·418.4/mass[a])·force(·,a) for the atoms list[1..n]; spare is not read.
 void mdTimeStepProp02(int n, const int* list, int spare, const float* mass, float dt,
                       const float* force, float* vel);

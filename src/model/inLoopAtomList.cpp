@@ -16,8 +16,8 @@ const char* const anchorAtomName[] = {"N   ", "CA  ", "C   "};
 constexpr int capacityMargin = 6;  // the lists keep their last 6 slots free
 
 [[noreturn]] void stopLoopRange(int l, int rs, int re, const char* why) {
-  writeLog("ERROR!:inLoopAtomList: loop", l, "residues", rs, "to", re, why);
-  writeErrorRecord(" movingRes inp file: MOVRES record", l, "residues", rs, "to", re, why);
+  writeLog("ERROR!:inLoopAtomList: loop", l, " residues", rs, " to", re, " ", why);
+  writeErrorRecord(" movingRes inp file: MOVRES record", l, " residues", rs, " to", re, " ", why);
   stopFatal();
 }
 

@@ -30,8 +30,8 @@ void warnSharedAtoms(int m, int l) {
         break;
       }
   if (n == 0) return;
-  writeLog("WARNING! initMoveAtList: loops", m, "and", l, "overlap:", n, "atoms of residues", r1,
-           "to", r2, "move once, in loop", m);
+  writeLog("WARNING! initMoveAtList: loops", m, " and", l, " overlap:", n, " atoms of residues", r1,
+           " to", r2, " move once, in loop", m);
 }
 
 }  // namespace

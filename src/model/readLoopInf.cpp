@@ -41,7 +41,7 @@ void readLoopInf(const Text<80>& file, int nLoopCap, int& nLoop, std::span<int> 
     if (endsFile(line)) break;
     if (isComment(line) || line.compare(0, 6, "MOVRES") != 0) continue;
     if (nLoop + 1 > cap) {
-      writeLog("ERROR!:readLoopInf: more than", cap, "MOVRES records in", name);
+      writeLog("ERROR!:readLoopInf: more than", cap, " MOVRES records in ", name);
       writeLog("       increase param nLoopMAX in loopInfo");
       writeErrorRecord(" movingRes inp file  ", name, " has more than", cap,
                        " MOVRES records, increase param nLoopMAX in loopInfo");
@@ -53,7 +53,7 @@ void readLoopInf(const Text<80>& file, int nLoopCap, int& nLoop, std::span<int> 
   }
   closeUnit(unit);
 
-  if (nLoop == 0) writeLog("WARNING! readLoopInf: no MOVRES record in", name, ": no atom moves");
+  if (nLoop == 0) writeLog("WARNING! readLoopInf: no MOVRES record in ", name, ": no atom moves");
   writeLog("readLoopInf:nLoop:", nLoop);
   writeLog("resEndLoop():", std::span<const int>(resEndLoop.data() + 1, size_t(2 * nLoop)));
 }

@@ -16,7 +16,7 @@ struct Loopinfo {
   int atomInLoopList[natomInLoopMAX + 1];
   int nAnchorAtom;
   int anchorAtomList[nAnchorAtomMAX + 1];
-  float anchorAtomXYZ[3 * nAnchorAtomMAX];  // at3(anchorAtomXYZ, k)[1..3], Å
+  float anchorAtomXYZ[3 * nAnchorAtomMAX + 1];  // at3(anchorAtomXYZ, k)[1..3], Å
   int startAtInLoop[nLoopMAX + 2];  // first position of loop l in atomInLoopList; (1) = 1
   int stopAtInLoop[nLoopMAX + 1];   // last position of loop l
   int nMoveLoop;                    // loops whose atoms move (= nLoop)

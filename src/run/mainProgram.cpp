@@ -5,6 +5,8 @@
 #include "dynamics/initMDStart.h"
 #include "dynamics/mdRun.h"
 #include "math/molrotate.h"
+#include "model/bondedLists.h"
+#include "model/loopSets.h"
 #include "records/energyTotals.h"
 #include "records/mdDynamics.h"
 #include "records/xyzPDBinfo.h"
@@ -65,14 +67,15 @@ void ZephALIX_main() {
   // 4-7: molecule, first topology, moving atoms.
   // initMolecTopSeq01(); writeStatus(status02.statusIncTopo, " made molec topology ...");
   // initSwap01(pdbinfo3a.natom, pdbinfo4.atomXYZ, pdbinfo5.atomXYZstart);
-  // initLoopMoveAtList(loopinfo.nMoveLoop, loopinfo.moveLoopList, option_par);
+  initLoopMoveAtList(loopinfo.nMoveLoop, loopinfo.moveLoopList, option_par);
   restr1rhw02.nRestr1RHWSegMAX = nRestrSegMAX;
   // readRestr1ResHW(0, restr1rhw00.harmRes1RsFile, restr1rhw02.nRestr1RHWSegMAX, ...);
 
   // 8-12: solvent shells, bonded lists, bridging waters, generalized Born.
   // if (o.OPT_coIonShell == 1): status +1 " made Ion solvation shell ..", ionShellSAS03
   // if (o.OPT_SolvateExWat == 1): solvateMoL01 with its log and status records
-  // initMolecTopSeq02(); writeStatus(status02.statusIncTopo, " made solvated molec topology ..");
+  initMolecTopSeq02();
+  writeStatus(status02.statusIncTopo, " made solvated molec topology ..");
   // if (o.OPT_SolvWbrg == 1): solvateMoL03, getWatBrgForceSAS03, getHPolvForceSAS03, ...
   // if (o.OPT_SolvGBorn == 1): initBornRadSAS, getBornPolzEforce, status " init GenBorn ..."
 

@@ -10,8 +10,7 @@
 #include "energy/bondTerm.h"
 #include "energy/torsionTerm.h"
 #include "records/runOptions.h"
-#include "run/editfmt.h"
-#include "run/units.h"
+#include "../testutil/pdbAtoms.h"
 
 namespace zxtest {
 namespace {
@@ -115,29 +114,16 @@ MdFragment leuSerFragment() {
   f.xyz = {0};
   f.mass = {0};
   f.isH = {0};
-  const int unit = 90;
-  zx::openUnit(unit, ZEPHALIX_SOURCE_DIR "/tests/data/pdb/1vii.pdb", "old");
-  std::string line;
-  while (zx::readLine(unit, line)) {
-    zx::Text<6> tag;
-    zx::Text<4> name, res;
-    zx::Text<1> chain;
-    int serial = 0, resNo = 0;
-    float x = 0, y = 0, z = 0;
-    zx::readFmtRec(unit, line, "(A6)", tag);
-    if (!(tag == "ATOM")) continue;
-    zx::readFmtRec(unit, line, "(A6,I5,1X,A4,1X,A3,1X,A1,I4,4X,3F8.3)", tag, serial, name, res,
-                   chain, resNo, x, y, z);
-    if (resNo < 42 || resNo > 43) continue;
+  for (const PdbAtom& a : readPdbAtoms("1vii.pdb")) {
+    if (a.resNo < 42 || a.resNo > 43) continue;
     char e = ' ';
     for (int k = 1; k <= 4 && e == ' '; ++k)
-      if (std::isalpha(static_cast<unsigned char>(name.at(k)))) e = name.at(k);
-    f.xyz.insert(f.xyz.end(), {x, y, z});
+      if (std::isalpha(static_cast<unsigned char>(a.name.at(k)))) e = a.name.at(k);
+    f.xyz.insert(f.xyz.end(), {a.x, a.y, a.z});
     f.mass.push_back(elementMass(e));
     f.isH.push_back(e == 'H' ? 1 : 0);
     ++f.natom;
   }
-  zx::closeUnit(unit);
 
   f.bond = {0};
   f.bPar = {0};

@@ -21,6 +21,16 @@ namespace {
 
 using zx::at3;
 
+// Two atoms of masses 2 and 4 amu on the fragment's stages, with the given stages replaced.
+template <class Edit>
+void loadTwoAtoms(Edit edit, float r = 1.0f) {
+  zxtest::loadFragment(zxtest::twoAtomBond(2.0f, 4.0f, 1.0f, 1.0f, r));
+  zx::MdStartStages s = zx::mdStartStages();
+  edit(s);
+  zx::setMdStartStages(s);
+}
+void keepStages(zx::MdStartStages&) {}
+
 // The start on the dipeptide: coordinates taken over, velocities at exactly T over 3·natom
 // degrees of freedom, and the half-step velocities ∓ (dt·418.4·0.5/m)·F with the forces of
 // the force field at the start coordinates.
@@ -70,14 +80,13 @@ const float* constSolv(const float*) { return solvArr.data(); }
 TEST(InitMDStart, WeighsTheForceLevelsAndTouchesOnlyMovingAtoms) {
   zxtest::RunDir run;
   zxtest::LinkFragmentStages link;
-  zxtest::loadFragment(zxtest::twoAtomBond(2.0f, 4.0f, 1.0f, 1.0f, 1.0f));
   coulArr.assign(3 * zx::atomMAX + 1, coulF);
   solvArr.assign(3 * zx::atomMAX + 1, solvF);
-  zx::MdStartStages s = zx::mdStartStages();
-  s.fastForces = constFast;
-  s.coulombR2Force = constCoul;
-  s.solvationForce = constSolv;
-  zx::setMdStartStages(s);
+  loadTwoAtoms([](zx::MdStartStages& s) {
+    s.fastForces = constFast;
+    s.coulombR2Force = constCoul;
+    s.solvationForce = constSolv;
+  });
   zx::moveatom.nmoveatom = 1;  // atom 2 fixed
   zx::moveatom.mvFlag[2] = 0;
   zx::enforcewf.fEngWF[7] = 0.5f;
@@ -113,10 +122,7 @@ void threeTriplets(const float*) {
 TEST(InitMDStart, Hb128TripletsGetTheirClassWeights) {
   zxtest::RunDir run;
   zxtest::LinkFragmentStages link;
-  zxtest::loadFragment(zxtest::twoAtomBond(2.0f, 4.0f, 1.0f, 1.0f, 1.0f));
-  zx::MdStartStages s = zx::mdStartStages();
-  s.buildHb128Triplets = threeTriplets;
-  zx::setMdStartStages(s);
+  loadTwoAtoms([](zx::MdStartStages& s) { s.buildHb128Triplets = threeTriplets; });
   zx::option_par.OPT_hBond128 = 1;
   zx::enforcewf.fEngWF[10] = 0.7f;
   zx::enforcewf.fEngWF[11] = 0.4f;
@@ -143,10 +149,7 @@ void fakeRestart(const zx::Text<80>& file, int natom, float* xyz, float* vel, in
 TEST(InitMDStart, RestartTakesTheFilesCoordinatesAndVelocities) {
   zxtest::RunDir run;
   zxtest::LinkFragmentStages link;
-  zxtest::loadFragment(zxtest::twoAtomBond(2.0f, 4.0f, 1.0f, 1.0f, 1.0f));
-  zx::MdStartStages s = zx::mdStartStages();
-  s.readRestart = fakeRestart;
-  zx::setMdStartStages(s);
+  loadTwoAtoms([](zx::MdStartStages& s) { s.readRestart = fakeRestart; });
   zx::option_par.OPT_mdRestart = 1;
   zx::filedat03.mdRestXYZVfile = "prot_fin.pdb";
   zx::mdrungv.mdTimeStep = 0.001f;
@@ -170,7 +173,7 @@ TEST(InitMDStart, RestartTakesTheFilesCoordinatesAndVelocities) {
 TEST(InitMDStart, NegativeShakeIsRefusedBeforeAnythingMoves) {
   zxtest::RunDir run;
   zxtest::LinkFragmentStages link;
-  zxtest::loadFragment(zxtest::twoAtomBond(2.0f, 4.0f, 1.0f, 1.0f, 1.2f));
+  loadTwoAtoms(keepStages, 1.2f);
   zx::shake01.shake = -1;
   try {
     zx::initMDStart(300.0f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "dynamics/mdTimeStep.h"
 #include "dynamics/mdUnits.h"
 #include "dynamics/shake.h"
+#include "records/defgeom.h"
 #include "records/mdDynamics.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
@@ -55,6 +57,28 @@ TEST(Shake, HoldsTheConstrainedBondsOfADipeptideOver1000Steps) {
     EXPECT_LT(T, 600.0);
     EXPECT_EQ(run.log().find("Shake exeeds"), std::string::npos);
   }
+}
+
+// The driver's form of the step reads the bond list of the topology.
+TEST(Shake, DriverFormConstrainsTheTopologyBonds) {
+  zxtest::RunDir run;
+  zxtest::LinkFragmentStages link;
+  const zxtest::MdFragment frag = zxtest::leuSerFragment();
+  zxtest::loadFragment(frag);
+  zx::defgeom12.nbond12 = frag.nbond;
+  zx::defgeom12.nbond12nH = frag.nbondNoH;
+  std::copy(frag.bond.begin(), frag.bond.end(), zx::defgeom12.bond12List12);
+  std::copy(frag.bPar.begin(), frag.bPar.end(), zx::defgeom12.bPar);
+  zx::shake01.shake = 2;
+  zx::mdrungv.mdTimeStep = 0.001f;
+  zx::initMDStart(300.0f);
+  for (int step = 1; step <= 100; ++step) {
+    zxtest::fragmentForces(zx::mdatxyz.atomXYZmd, zx::enforceft.atomForceTot);
+    zx::mdTimeStepProp01(zx::moveatom.nmoveatom, zx::moveatom.moveAtomList, zx::moveatom.mvFlag,
+                         0.001f);
+  }
+  EXPECT_EQ(zx::shake01.nShBond, frag.nbond);
+  EXPECT_LT(zxtest::maxBondError(frag, zx::mdatxyz.atomXYZmd, 1, frag.nbond), 1e-3);
 }
 
 // With the superposition on, SHAKE still works against the coordinates at the start of the

@@ -11,6 +11,7 @@
 #include "run/stop.h"
 #include "run/units.h"
 #include "../support/tempRunLog.h"
+#include "../testutil/pdbAtoms.h"
 
 namespace {
 
@@ -19,23 +20,9 @@ using zx::m33;
 
 // CA coordinates of ubiquitin (1UBQ), read from the test data: a (3, n) array, slot 0 unused.
 std::vector<float> ubiquitinCA() {
-  const int unit = 90;
-  zx::openUnit(unit, ZEPHALIX_SOURCE_DIR "/tests/data/pdb/1ubq.pdb", "old");
   std::vector<float> xyz(1, 0.0f);
-  std::string line;
-  while (zx::readLine(unit, line)) {
-    zx::Text<6> tag;
-    zx::Text<4> name, res;
-    zx::Text<1> chain;
-    int serial = 0, resNo = 0;
-    float x = 0, y = 0, z = 0;
-    zx::readFmtRec(unit, line, "(A6)", tag);
-    if (!(tag == "ATOM")) continue;
-    zx::readFmtRec(unit, line, "(A6,I5,2X,A4,A4,A1,I4,4X,3F8.3)", tag, serial, name, res, chain,
-                   resNo, x, y, z);
-    if (name == "CA") xyz.insert(xyz.end(), {x, y, z});
-  }
-  zx::closeUnit(unit);
+  for (const zxtest::PdbAtom& a : zxtest::readPdbAtoms("1ubq.pdb"))
+    if (a.name == " CA ") xyz.insert(xyz.end(), {a.x, a.y, a.z});
   return xyz;
 }
 

@@ -3,6 +3,7 @@
 
 #include "model/bondedLists.h"
 #include "model/compAtomPairList.h"
+#include "model/loopSets.h"
 #include "records/runOptions.h"
 #include "run/stop.h"
 #include "smallMolecule.h"
@@ -174,6 +175,47 @@ TEST(BondedLists, ImproperNeedsThreePlacedPartners) {
   EXPECT_EQ(zx::defgeom123.nTrip123, 6);
 }
 
+// Loop mode: residue r of the loop moves, every other atom is fixed.
+void moveLoopResidue(int r) {
+  zx::loopinfo.nLoop = 1;
+  zx::loopinfo.resEndLoop[1] = zx::loopinfo.resEndLoop[2] = r;
+  zx::inLoopAtomList(0, zx::loopinfo);
+  zx::loopinfo.nMoveLoop = 1;
+  zx::loopinfo.moveLoopList[1] = 1;
+  zx::option_par.OPT_LoopMD = 1;
+  zx::initLoopMoveAtList(1, zx::loopinfo.moveLoopList, zx::option_par);
+}
+
+TEST(BondedLists, LoopModeWithFixedAtoms) {
+  RunDir dir;  // 1-2 | 3-4 | 5-6 with 7 on atom 2 (residues 1, 2, 3); residue 2 moves
+  setSmallMolecule({{"C1", 1}, {"C2", 1}, {"C3", 2}, {"C4", 2}, {"C5", 3}, {"C6", 3}, {"C7", 3}},
+                   {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {2, 7}});
+  moveLoopResidue(2);
+  zx::shake01.shake = 2;
+  zx::initMolecTopSeq02();
+  EXPECT_EQ(bonds(), (Ints{3, 2, 3, 4, 4, 5}));  // loop-to-fixed bonds once; fixed-fixed never
+  EXPECT_EQ(angles(), (Ints{3, 2, 1, 3, 2, 7, 3, 4, 5, 4, 3, 2, 4, 5, 6}));
+  // 2-3-4-5, whose only moving atoms are its middle atoms, is not listed.
+  EXPECT_EQ(torsions(), (Ints{3, 4, 5, 6, 4, 3, 2, 1, 4, 3, 2, 7}));
+  EXPECT_TRUE(impropers().empty());  // atom 2 has three partners but is fixed
+  EXPECT_EQ(pairs13(3), (Ints{1, 7, 5}));
+  EXPECT_EQ(pairs14(4), (Ints{1, 7}));
+  EXPECT_EQ(pairs14V(3), (Ints{6}));
+  EXPECT_EQ(pair1234.nPairL13[2] + pair1234.nPairL14[5], 0);  // fixed atoms have no lists
+  EXPECT_EQ(zx::shake01.nShBond, 3);
+  EXPECT_EQ(moveatom.nAtFreedomDg, 3);
+}
+
+TEST(BondedLists, AngleWhoseOnlyMovingAtomIsItsVertexIsNotListed) {
+  RunDir dir;
+  setSmallMolecule({{"C1", 1}, {"C2", 2}, {"C3", 3}}, {{1, 2}, {2, 3}});
+  moveLoopResidue(2);
+  zx::initMolecTopSeq02();
+  EXPECT_EQ(bonds(), (Ints{2, 1, 2, 3}));
+  EXPECT_EQ(zx::defgeom123.nTrip123, 0);
+  EXPECT_EQ(moveatom.nAtFreedomDg, 3);
+}
+
 TEST(BondedLists, NoMovingAtoms) {
   RunDir dir;
   setChain5();
@@ -240,12 +282,7 @@ TEST(BondedLists, CapacitiesStopTheRun) {
       pair1234.np12MAX = pair1234.np13MAX = pair1234.np14MAX = 1000;
       zx::defgeom123.np123MAX = zx::defgeom1234.np1234MAX = zx::defgeomimp1234.nImp1234MAX = 1000;
       *c.cap = stop ? c.stops : c.fits;
-      int status = -1;
-      try {
-        zx::vbondListAAseq(0);
-      } catch (const zx::RunStop& s) {
-        status = s.status;
-      }
+      const int status = stopStatusOf([] { zx::vbondListAAseq(0); });
       const std::string log = dir.log(), out = dir.out();
       if (stop) {
         EXPECT_EQ(status, zx::exitFatal) << c.what;

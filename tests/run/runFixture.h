@@ -16,6 +16,7 @@
 #include "run/status.h"
 #include "run/stop.h"
 #include "run/units.h"
+#include "../testutil/runDir.h"
 #include "tempFolder.h"
 
 namespace zxtest {
@@ -82,12 +83,7 @@ class RunControlTest : public ::testing::Test {
   // Runs fn as the process runs a stage; returns the exit status it stopped with (-1: none).
   template <class F>
   int stopStatusOf(F fn) {
-    try {
-      fn();
-    } catch (const zx::RunStop& s) {
-      return s.status;
-    }
-    return -1;
+    return zxtest::stopStatusOf(fn);
   }
 
   std::optional<TempFolder> folder_;

@@ -13,7 +13,8 @@ using Lines = std::vector<std::string>;
 
 const Lines statusOfEmptyRun = {
     "Status: 1 run ZephALIX ...",
-    "Status: 2 run ZephALIX ...         zephALIX is successivelly finished !",
+    "Status: 2 run ZephALIX ...         made solvated molec topology ..",
+    "Status: 3 run ZephALIX ...         zephALIX is successivelly finished !",
 };
 
 class MainProgram : public zxtest::RunControlTest {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../support/tempRunLog.h"
+#include "run/stop.h"
 
 namespace zxtest {
 
@@ -21,6 +22,17 @@ class RunDir {
  private:
   TempRunLog folder_;
 };
+
+// Runs fn as the process runs a stage; returns the exit status it stopped with (-1: none).
+template <class F>
+int stopStatusOf(F fn) {
+  try {
+    fn();
+  } catch (const zx::RunStop& s) {
+    return s.status;
+  }
+  return -1;
+}
 
 // A file of the project's test data (tests/data/...).
 std::string testDataPath(const std::string& rel);

@@ -1,0 +1,118 @@
+#!/usr/bin/python3
+"""Bonded-term counts of a protein as an independent engine (OpenMM) lists them.
+
+For a PDB file of a protein it prints the number of HarmonicBondForce terms (bonds),
+HarmonicAngleForce terms (angles), the distinct proper torsions (1-2-3-4 quadruples of the
+bond graph, each counted once whatever its direction), the bonds that contain a hydrogen
+(OpenMM's constraints with constraints=HBonds) and the degrees of freedom with those
+constraints, in the Amber force field of the library's family (amber96.xml). Waters and ions
+are removed first.
+
+  /usr/bin/python3 tools/openmm_bonded_counts.py molAllAtXYZ.pdb
+      counts of a completed molecule of our own (its names must match OpenMM's templates;
+      with --rebuild-hydrogens its hydrogens are replaced by OpenMM's own);
+  /usr/bin/python3 tools/openmm_bonded_counts.py --add-hydrogens tests/data/pdb/1ubq.pdb \\
+      --fixture tests/data/model/1ubq_openmm_topology.txt
+      completes a heavy-atom structure with OpenMM's hydrogens and writes the topology
+      (atoms, bonds in OpenMM's order) and the counts as a fixture for the bonded-list tests.
+
+Needs the Debian package python3-simtk (OpenMM 7.x); run it with /usr/bin/python3.
+"""
+import argparse
+import sys
+
+try:
+    import openmm
+    from openmm import app
+except ImportError:  # OpenMM before 7.6
+    from simtk import openmm
+    from simtk.openmm import app
+
+FORCE_FIELD = "amber96.xml"
+SOLVENT = {"HOH", "WAT", "NA", "CL", "K", "MG", "CA", "ZN", "SOD", "CLA"}
+
+
+def load(path, add_hydrogens, rebuild_hydrogens):
+    pdb = app.PDBFile(path)
+    modeller = app.Modeller(pdb.topology, pdb.positions)
+    modeller.delete([r for r in modeller.topology.residues() if r.name in SOLVENT])
+    ff = app.ForceField(FORCE_FIELD)
+    if rebuild_hydrogens:
+        modeller.delete([a for a in modeller.topology.atoms()
+                         if a.element is not None and a.element.symbol == "H"])
+    if add_hydrogens or rebuild_hydrogens:
+        modeller.addHydrogens(ff, pH=7.0)
+    return modeller, ff
+
+
+def distinct_torsions(topology):
+    nbr = {}
+    for b in topology.bonds():
+        i, j = b[0].index, b[1].index
+        nbr.setdefault(i, set()).add(j)
+        nbr.setdefault(j, set()).add(i)
+    quads = set()
+    for b in topology.bonds():
+        j, k = b[0].index, b[1].index
+        for i in nbr[j] - {k}:
+            for m in nbr[k] - {j}:
+                if i == m:
+                    continue
+                q = (i, j, k, m)
+                quads.add(min(q, q[::-1]))
+    return len(quads)
+
+
+def counts(modeller, ff):
+    top = modeller.topology
+    system = ff.createSystem(top, nonbondedMethod=app.NoCutoff, constraints=None,
+                             rigidWater=False, removeCMMotion=False)
+    n = {"atoms": top.getNumAtoms(), "residues": top.getNumResidues()}
+    for f in system.getForces():
+        if isinstance(f, openmm.HarmonicBondForce):
+            n["bonds"] = f.getNumBonds()
+        elif isinstance(f, openmm.HarmonicAngleForce):
+            n["angles"] = f.getNumAngles()
+        elif isinstance(f, openmm.PeriodicTorsionForce):
+            n["periodicTorsionTerms"] = f.getNumTorsions()
+    n["properTorsions"] = distinct_torsions(top)
+    for name, mode in (("hydrogenBonds", app.HBonds), ("allBonds", app.AllBonds)):
+        s = ff.createSystem(top, nonbondedMethod=app.NoCutoff, constraints=mode,
+                            rigidWater=False, removeCMMotion=False)
+        n[name] = s.getNumConstraints()
+    n["freedomHBonds"] = 3 * n["atoms"] - n["hydrogenBonds"]
+    return n
+
+
+def write_fixture(path, modeller, n):
+    top = modeller.topology
+    with open(path, "w") as out:
+        out.write("# Topology of a protein completed by OpenMM (%s) and the counts it lists;\n"
+                  % FORCE_FIELD)
+        out.write("# written by tools/openmm_bonded_counts.py. ATOM index residue name; BOND i j.\n")
+        for key in ("atoms", "bonds", "angles", "properTorsions", "hydrogenBonds", "allBonds"):
+            out.write("COUNT %s %d\n" % (key, n[key]))
+        for a in top.atoms():
+            out.write("ATOM %d %d %s\n" % (a.index + 1, a.residue.index + 1, a.name))
+        for b in top.bonds():
+            out.write("BOND %d %d\n" % (b[0].index + 1, b[1].index + 1))
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    p.add_argument("pdb")
+    p.add_argument("--add-hydrogens", action="store_true")
+    p.add_argument("--rebuild-hydrogens", action="store_true")
+    p.add_argument("--fixture")
+    args = p.parse_args()
+    modeller, ff = load(args.pdb, args.add_hydrogens, args.rebuild_hydrogens)
+    n = counts(modeller, ff)
+    for key, value in n.items():
+        print("%-22s %d" % (key, value))
+    if args.fixture:
+        write_fixture(args.fixture, modeller, n)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
