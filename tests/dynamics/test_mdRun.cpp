@@ -13,6 +13,7 @@
 #include "records/mdDynamics.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
+#include "run/mainProgram.h"
 #include "run/stop.h"
 #include "mdFragment.h"
 #include "mdRunFixture.h"
@@ -262,6 +263,35 @@ TEST(MdRun, CentreOfMassVelocityRemovalReachesTheNextStep) {
       EXPECT_NEAR(pp, 0.0, 1e-4);
     }
   }
+}
+
+// The dynamics stage of the run sequence: start, one call with the run parameters (the
+// parameter file's start temperature as the ramp's start), coordinates back into pdbinfo4.
+TEST(MdRun, DynamicsStageOfTheRunSequence) {
+  zxtest::RunDir run;
+  const zxtest::MdFragment frag = zxtest::leuSerFragment();
+  zxtest::LinkRunStages link(frag);
+  zxtest::loadFragment(frag);
+  zxtest::nameFragment(15, 1);
+  zxtest::setRunParameters(19, 10);
+  zx::enforceft.tempT0 = 280.0f;
+  zx::mdrungv.bathMDTemp = 300.0f;
+  zx::status00.statusCount = 4;
+  zx::runDynamicsStage();
+  EXPECT_EQ(zx::mdrungv.nstep, 20);
+  EXPECT_EQ(zx::mdrungv.nstepTotal, 20);
+  const int n3 = 3 * frag.natom;
+  EXPECT_TRUE(std::equal(zx::mdatxyz.atomXYZmd + 1, zx::mdatxyz.atomXYZmd + 1 + n3,
+                         zx::pdbinfo4.atomXYZ + 1));
+  EXPECT_FALSE(std::equal(frag.xyz.begin() + 1, frag.xyz.end(), zx::pdbinfo4.atomXYZ + 1));
+  const std::string out = run.out();
+  const size_t start = out.find("Status: 7 run ZephALIX ...         start molDyn run ...\n");
+  ASSERT_NE(start, std::string::npos) << out;  // statusIncMD = 3 after 4
+  EXPECT_NE(out.find("Status: 10 run ZephALIX ...         eqvilibration zOvu is done ...\n", start),
+            std::string::npos);
+  EXPECT_NE(run.read("engMd.tra").find("#NTV ansamble TempTarget(K):    280.00"),
+            std::string::npos);
+  EXPECT_TRUE(zx::fileExists("molMdFin.pdb"));
 }
 
 }  // namespace
