@@ -1,12 +1,52 @@
-// Records of the trajectory analyses.
+// Records of the trajectory analyses: the snapshots that a dynamics call stores for them,
+// their energies and the running means and spreads of the call.
 #pragma once
 #include "records/record.h"
+#include "records/xyzPDBsize.h"
 
 namespace zx {
+
+constexpr int nstepTraMAX = 1000;  // stored snapshots per dynamics call
+constexpr int nEngTraCol = 16;     // energies per stored snapshot
 
 struct Protbb00 {
   int essModeAtSet;  // 1 CA atoms, 2 backbone atoms
 };
 ZX_RECORD(Protbb00, protbb00);
+
+struct Engtra01 {
+  int nSnap;  // snapshots stored by the last dynamics call
+};
+ZX_RECORD(Engtra01, engtra01);
+
+// engTra[s][c]: energy c of snapshot s: 1 eVbondDef, 2 eVangDef, 3 eImpDef, 4 eTorsDef,
+// 5 engVDWR1, 6 engCOULR1, 7 eRstH1At, 8 eRstHW1ML, 9 eGeoDef, 10 eCOUL, 11 ePOTENT,
+// 12 kinEng, 13 unused, 14 temperature (K), 15 unweighted solvation sum, 16 engHb128.
+struct Engtra02 {
+  float engTra[nstepTraMAX + 1][nEngTraCol + 1];
+};
+ZX_RECORD(Engtra02, engtra02);
+
+// Means (Av) and spreads (Sd) over the snapshots of the last call, and the results of the
+// mode analysis, the free-energy table and the replica driver.
+struct Engtra03 {
+  float eVDWR1TraAv, eVDWR1TraSd;
+  float eGeoDefTraAv;
+  float eCOULTraAv, eCOULTraSd;
+  float engPOTTraAv, engPOTTraSd;
+  float eSolvTotAv, eSolvTotSd;
+  float tempT0traAv, tempT0traSd;
+  float eHBHxY128TraAv, eHBHxY128TraSd;
+  float eGeoDefTraSd, eGeoRstSnap, eGeoRstTraAv, eGeoRstTraSd;
+  float essEntropyTS, mdTraFreeEng;
+};
+ZX_RECORD(Engtra03, engtra03);
+
+// Coordinates of the stored snapshots, 3·natom values each, packed: snapshot s starts at
+// 3·natom·(s−1)+1.
+struct Xyztra04 {
+  float snapXYZ[3 * atomMAX * nstepTraMAX + 1];
+};
+ZX_RECORD(Xyztra04, xyztra04);
 
 }  // namespace zx

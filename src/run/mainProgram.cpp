@@ -5,6 +5,8 @@
 #include "dynamics/flatcherOptim.h"
 #include "energy/engOptFunct.h"
 #include "energy/forceReports.h"
+#include "dynamics/initMDStart.h"
+#include "dynamics/mdRun.h"
 #include "math/molrotate.h"
 #include "model/bondedLists.h"
 #include "model/initMolecTopSeq01.h"
@@ -31,6 +33,28 @@ void checkSAstageCount() {
   writeStatus(1, " simulated annealing starts ...");
   writeErrorRecord(" (-sa saProtocol file) has too many stages ! ");
   stopFatal();
+}
+
+// Step 21 up to annealing: the dynamics start, one dynamics call with the run parameters,
+// the coordinates back into the working set.
+void runDynamicsStage() {
+  if (option_par.OPT_mdRestart == 1) {
+    const char* const stars = "********************************************";
+    writeLog(stars);
+    writeLog("MD RESTART: from mdXYZVin.pdb !");
+    writeLog(stars);
+  }
+  linkDynamicsDefaults();
+  initMDStart(enforceft.tempT0);
+  writeStatus(status02.statusIncMD, " start molDyn run ...");
+  // initRigBodyMDStart() when option_par.OPT_RigidBodyMd: the rigid-body start goes here.
+  Mdrungv& g = mdrungv;
+  mdRun(g.ntimeMX, g.nstepTotal, g.nstep, g.updateR1PL, g.updateR2PL, g.ntimeF1, g.ntimeF2,
+        g.ntimeF3, g.mdTimeStep, enforceft.tempT0, g.bathMDTemp, g.bathMDTau, g.NTV,
+        g.openTraFile, g.writeTraFile, g.nwtra, g.closeTraFile);
+  initSwap01(pdbinfo3a.natom, mdatxyz.atomXYZmd, pdbinfo4.atomXYZ);
+  // printHb128EngForces(); the output tail (writewBrgWmoLXYZ, writeDotSASXYZ) go here.
+  writeStatus(1, " eqvilibration zOvu is done ...");
 }
 
 void ZephALIX_main() {
@@ -126,13 +150,13 @@ void ZephALIX_main() {
 
   // 21: dynamics, then annealing.
   if (o.OPT_doZOvu == 1) {
-    // restart banner when OPT_mdRestart; initMDStart(enforceft.tempT0); status +statusIncMD;
-    // initRigBodyMDStart when OPT_RigidBodyMd; mdRun(...); copy mdatxyz to pdbinfo4; ...
+    runDynamicsStage();
     if (o.OPT_VOVO == 1) {
       checkSAstageCount();
       // simAnnealing(saprot.nSAstep, saprot.nSAparMX, saprot.SAprotcol); status +1
     }
-    // copy mdatxyz to pdbinfo4; printHb128EngForces; the output tail
+    initSwap01(pdbinfo3a.natom, mdatxyz.atomXYZmd, pdbinfo4.atomXYZ);
+    // printHb128EngForces(); the output tail go here.
   }
 
   // 22: essential-mode analysis and free-energy table.

@@ -7,4 +7,8 @@ namespace zx {
 // records and stops the run.
 void checkSAstageCount();
 
+// Step 21 up to annealing: restart banner, initMDStart(enforceft.tempT0), its status record,
+// one mdRun call with the mdrungv parameters, mdatxyz back into pdbinfo4, status record.
+void runDynamicsStage();
+
 }  // namespace zx

@@ -1,0 +1,56 @@
+// Records and files of dynamics: the energy-trajectory header, the output step (log line,
+// coordinate and velocity trajectory, energy record, ligand block, numbered snapshot file),
+// the final-structure file with velocities, which is also the restart file, its reader, and
+// the two standalone structure writers.
+#pragma once
+#include <string>
+
+#include "records/record.h"
+
+namespace zx {
+
+// Values of the driver that the records show besides the energy records.
+struct MdOutValues {
+  float dt = 0.0f;          // time step, ps
+  float tempTarget = 0.0f;  // K
+  float lambTR = 1.0f;      // velocity scale of the last outer step
+  float eRstHW1RS = 0.0f;   // residue-well restraint energy of the fast driver
+  int ligSelFlag = 0;       // 1: the ligand block is written
+  void (*bridgingWaters)() = nullptr;  // writes the bridging-water file with each snapshot
+};
+
+// base less its last four characters, the four digits of n, ".pdb" (at most 60 characters).
+// n above 9999: the log record "mdRun: ERROR!:number of <what> > 9999 ", then the run stops.
+std::string numberedPdbName(std::string_view base, int n, std::string_view what);
+
+// Shared records of the structure files: the ATOM record of atom i with coordinates xyz and
+// the charge atomCharge0, or (withVel) with the velocity vel; "TER   " and the last atom of
+// chain c.
+void writePdbAtom(int unit, int i, const float* xyz, const float* vel = nullptr);
+void writePdbTer(int unit, int c);
+
+// Energy-trajectory header on kanal05.kanalEngtra.
+void writeEngTraHeader(float tempStart, int NTV);
+
+// The records and the snapshot file of one output step (the ligand block with
+// v.ligSelFlag = 1 from mdlig01); raises filedat10.nRecPdb.
+void writeMdOutputStep(int nstep, int nstepGlobal, const MdOutValues& v);
+
+// The final-structure file filedat06.pdbFinFile with velocities and the averages of the call.
+void writeMdFinalFile(int ntimeMX, int nstep, int nstepTotal, const MdOutValues& v);
+
+// Restart reader: coordinates into xyz, velocities into vel ((3, atomMAX) arrays, at3), and
+// nRecPdb, nstepTotal from the "$nRecPDB:" and "$nstep:" lines when the file has them. A
+// count of ATOM records other than natom stops the run.
+void readPDBxyzV01(const Text<80>& fileName, int natom, float* xyz, float* vel, int& nRecPdb,
+                   int& nstepTotal);
+
+// Ligand pose nOrient: the ligand energies of mdlig01 and the ligand atoms at atomXYZmd into
+// the numbered file made from name, whose numbered form is written back into name.
+void wrLigEngXyz(Text<60>& name, int nOrient);
+
+// A structure with the energies of the last evaluation and the coordinates xyz; numbered
+// (numbered != 0) with nNumber.
+void writeMolXYZfile(int numbered, const Text<60>& name, int nNumber, const float* xyz);
+
+}  // namespace zx

@@ -1,0 +1,51 @@
+// The restart reader of dynamics: coordinates and velocities of the final-structure file.
+#include <string>
+
+#include "dynamics/mdOutput.h"
+#include "run/status.h"
+#include "run/stop.h"
+#include "run/units.h"
+
+namespace zx {
+namespace {
+
+const int restartUnit = 31;
+const char* const fmtRestartAtom = "(A30,3F8.3,1X,3F8.3)";
+
+[[noreturn]] void tooManyAtoms(int natom) {
+  writeLog("ERROR!: Too much atoms in PDBV mdRestart file");
+  writeLog("       Allowed atomMAX = ", natom);
+  writeLog(" Wrong mdXYZin.pdb file ! ");
+  writeErrorRecord(" Wrong mdXYZin.pdb file ! ");
+  stopFatal();
+}
+
+}  // namespace
+
+void readPDBxyzV01(const Text<80>& fileName, int natom, float* xyz, float* vel, int& nRecPdb,
+                   int& nstepTotal) {
+  writeLog("In readXYZVmdRst in file:", fileName);
+  openUnit(restartUnit, fileName.trimmed(), "old");
+  rewindUnit(restartUnit);
+  const int log = kanal00.kanalRunOut;
+  int n = 0;
+  std::string line, head;
+  while (readLine(restartUnit, line, 80)) {
+    writeFmt(log, "(a79,a8)", std::string_view(line).substr(0, 79), " Origline");
+    if (line.starts_with("$nRecPDB:")) readFmtRec(restartUnit, line, "(9x,i7)", nRecPdb);
+    if (line.starts_with("$nstep:")) readFmtRec(restartUnit, line, "(9x,i7)", nstepTotal);
+    if (!line.starts_with("ATOM")) continue;
+    if (++n > natom) tooManyAtoms(natom);
+    float* x = at3(xyz, n);
+    float* v = at3(vel, n);
+    readFmtRec(restartUnit, line, fmtRestartAtom, head, x[1], x[2], x[3], v[1], v[2], v[3]);
+    writeFmt(log, fmtRestartAtom, head, x[1], x[2], x[3], v[1], v[2], v[3]);
+  }
+  if (n != natom) {
+    writeLog("ERROR!! mdRestXYZVfile is notEqual molec.pdb records");
+    stopFatal();
+  }
+  closeUnit(restartUnit);
+}
+
+}  // namespace zx

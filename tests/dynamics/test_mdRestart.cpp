@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dynamics/initMDStart.h"
+#include "dynamics/mdOutput.h"
+#include "dynamics/mdRun.h"
+#include "records/energyTotals.h"
+#include "records/engXYZtra.h"
+#include "records/ligInfo.h"
+#include "records/mdDynamics.h"
+#include "records/runOptions.h"
+#include "records/xyzPDBinfo.h"
+#include "run/stop.h"
+#include "run/units.h"
+#include "mdFragment.h"
+#include "mdRunFixture.h"
+#include "../testutil/runDir.h"
+
+namespace {
+
+using zx::at3;
+
+// A dynamics call of the dipeptide that writes snapshots 1..3 and the final file.
+void firstCall(const zxtest::MdFragment& frag) {
+  zxtest::loadFragment(frag);
+  zxtest::nameFragment(15, 1);
+  zxtest::setRunParameters(29, 10);
+  zx::filedat03.mdRestXYZVfile = "./molMdFin.pdb";
+  zx::initMDStart(300.0f);
+  zxtest::callMdRun(300.0f, 300.0f);
+}
+
+// The final file read back gives the state to its precision and the two counters; a start
+// from it continues the snapshot numbering and the step count.
+TEST(MdRestart, FinalFileRestartsTheRunAndContinuesTheNumbering) {
+  zxtest::RunDir run;
+  const zxtest::MdFragment frag = zxtest::leuSerFragment();
+  zxtest::LinkRunStages link(frag);
+  zx::linkDynamicsDefaults();
+  firstCall(frag);
+  ASSERT_EQ(zx::filedat10.nRecPdb, 3);
+  ASSERT_EQ(zx::mdrungv.nstepTotal, 30);
+  const int n = frag.natom;
+  const std::vector<float> xyz(zx::mdatxyz.atomXYZmd, zx::mdatxyz.atomXYZmd + 3 * n + 1);
+  const std::vector<float> vel(zx::mdatvel.atomVel, zx::mdatvel.atomVel + 3 * n + 1);
+
+  std::vector<float> x(size_t(3 * zx::atomMAX + 1), 0.0f), v(x);
+  int nRec = -1, nstepTotal = -1;
+  zx::readPDBxyzV01("./molMdFin.pdb", n, x.data(), v.data(), nRec, nstepTotal);
+  EXPECT_EQ(nRec, 3);
+  EXPECT_EQ(nstepTotal, 30);
+  float vmax = 0.0f;
+  for (int k = 1; k <= 3 * n; ++k) {
+    EXPECT_NEAR(x[size_t(k)], xyz[size_t(k)], 5.01e-4f) << k;
+    EXPECT_NEAR(v[size_t(k)], vel[size_t(k)], 5.01e-4f) << k;
+    vmax = std::max(vmax, std::fabs(vel[size_t(k)]));
+  }
+  EXPECT_GT(vmax, 1.0f);  // the velocities are real ones
+  EXPECT_NE(run.log().find("In readXYZVmdRst in file:./molMdFin.pdb"), std::string::npos);
+  std::string echo = "$nstep:       30";
+  echo.resize(79, ' ');
+  EXPECT_NE(run.log().find(echo + " Origlin\n"), std::string::npos);
+
+  // A second run of the program from that file: the start reads it, the numbering goes on.
+  zx::mdatvel = {};
+  zx::option_par.OPT_mdRestart = 1;
+  zx::mdrungv.nstepTotal = 0;
+  zx::filedat10.nRecPdb = 0;
+  zx::initMDStart(300.0f);
+  EXPECT_EQ(zx::mdrungv.nstepTotal, 30);
+  EXPECT_EQ(zx::filedat10.nRecPdb, 3);
+  for (int k = 1; k <= 3 * n; ++k) {
+    EXPECT_EQ(zx::pdbinfo4.atomXYZ[k], x[size_t(k)]);
+    EXPECT_EQ(zx::mdatvel.atomVel[k], v[size_t(k)]);
+  }
+  zxtest::callMdRun(300.0f, 300.0f);
+  EXPECT_EQ(zx::filedat10.nRecPdb, 6);
+  EXPECT_EQ(zx::mdrungv.nstepTotal, 60);
+  const std::string snap = run.read("molMdRes0004.pdb");
+  EXPECT_EQ(snap.find("REMARK: Md result : MdTime(ps):    0.0400\n$nstep:       40\n"
+                      "$nRecPDB:      4\n"),
+            0u);
+  EXPECT_TRUE(zx::fileExists("molMdRes0006.pdb"));
+  EXPECT_FALSE(zx::fileExists("molMdRes0007.pdb"));
+  const std::string eng = run.read("engMd.tra");
+  EXPECT_NE(eng.find("#nstep:   60   0.060 (ps)"), std::string::npos);
+}
+
+// A file with more or fewer ATOM records than atoms stops the run.
+TEST(MdRestart, RefusesAnAtomCountOtherThanTheMolecule) {
+  zxtest::RunDir run;
+  const std::string atom =
+      "ATOM      1  N   ALA A   1       1.000   2.000   3.000   0.100   0.200   0.300\n";
+  run.write("three.pdb", "$nstep:       12\n" + atom + atom + "TER       2\n" + atom + "END   \n");
+  std::vector<float> x(size_t(3 * zx::atomMAX + 1)), v(x);
+  int nRec = 5, nstepTotal = 0;
+  zx::readPDBxyzV01("three.pdb", 3, x.data(), v.data(), nRec, nstepTotal);
+  EXPECT_EQ(nRec, 5);  // no "$nRecPDB:" line: unchanged
+  EXPECT_EQ(nstepTotal, 12);
+  EXPECT_EQ(x[9], 3.0f);
+  EXPECT_EQ(v[7], 0.1f);
+
+  try {
+    zx::readPDBxyzV01("three.pdb", 2, x.data(), v.data(), nRec, nstepTotal);
+    FAIL() << "no stop";
+  } catch (const zx::RunStop& s) {
+    EXPECT_NE(s.status, 0);
+  }
+  EXPECT_NE(run.log().find("ERROR!: Too much atoms in PDBV mdRestart file\n"
+                           "       Allowed atomMAX =  2\n Wrong mdXYZin.pdb file ! \n"),
+            std::string::npos);
+  EXPECT_NE(run.out().find("Error: Wrong mdXYZin.pdb file ! "), std::string::npos);
+  try {
+    zx::readPDBxyzV01("three.pdb", 4, x.data(), v.data(), nRec, nstepTotal);
+    FAIL() << "no stop";
+  } catch (const zx::RunStop& s) {
+    EXPECT_NE(s.status, 0);
+  }
+  EXPECT_NE(run.log().find("ERROR!! mdRestXYZVfile is notEqual molec.pdb records"),
+            std::string::npos);
+}
+
+// Numbered names: four digits before the last four characters; above 9999 the run stops.
+TEST(MdOutputNames, FourDigitNumbersAndTheirLimit) {
+  zxtest::RunDir run;
+  EXPECT_EQ(zx::numberedPdbName("./molMdRes.pdb", 1, "nRecPdb"), "./molMdRes0001.pdb");
+  EXPECT_EQ(zx::numberedPdbName("1ubq.mdXYZres.pdb", 9999, "nRecPdb"), "1ubq.mdXYZres9999.pdb");
+  EXPECT_THROW(zx::numberedPdbName("./molMdRes.pdb", 10000, "nRecPdb"), zx::RunStop);
+  EXPECT_NE(run.log().find("mdRun: ERROR!:number of nRecPdb > 9999 "), std::string::npos);
+}
+
+// The standalone writers: a structure with its energies, a ligand pose with the name
+// written back.
+TEST(MdOutputNames, StandaloneWritersNumberTheirFiles) {
+  zxtest::RunDir run;
+  zxtest::loadFragment(zxtest::freeAtoms(4, {12.0f}));
+  zxtest::nameFragment(2, 1);
+  zx::pdbinfo2.resName[3] = zx::pdbinfo2.resName[4] = "LIG ";
+  zx::liginfo03.atomInLigList[1] = 3;
+  zx::enforceft.ePOTENT = -7.5f;
+  zx::writeMolXYZfile(1, "./mode.pdb", 12, zx::pdbinfo4.atomXYZ);
+  const std::string mol = run.read("mode0012.pdb");
+  EXPECT_EQ(mol.find("########\n$ENELIG: nOrient:   12\neVbondDef  :       0.00000\n"), 0u);
+  EXPECT_NE(mol.find("engPOTENT  :      -7.50000\n"), std::string::npos);
+  EXPECT_NE(mol.find("$PDBXYZ\nREMARK: PDB:\nATOM      1"), std::string::npos);
+  zx::writeMolXYZfile(0, "./plain.pdb", 12, zx::pdbinfo4.atomXYZ);
+  EXPECT_TRUE(zx::fileExists("./plain.pdb"));
+
+  zx::Text<60> name = "./lig.pdb";
+  zx::mdlig01.e.engPOTENTLG = 2.5f;
+  zx::wrLigEngXyz(name, 7);
+  EXPECT_EQ(name.trimmed(), "./lig0007.pdb");
+  const std::string lig = run.read("lig0007.pdb");
+  EXPECT_NE(lig.find("engPOTENTLG:       2.50000\nENDLIG \nREMARK: PDB:\n"), std::string::npos);
+  EXPECT_EQ(lig.find("ATOM      1"), std::string::npos);  // only the ligand's residue name
+  EXPECT_NE(lig.find("TER       2\nATOM      3"), std::string::npos);
+  EXPECT_NE(lig.find("ATOM      4  CA  LIG B   2"), std::string::npos);
+}
+
+}  // namespace
