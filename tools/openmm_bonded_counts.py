@@ -8,9 +8,11 @@ bond graph, each counted once whatever its direction), the bonds that contain a 
 constraints, in the Amber force field of the library's family (amber96.xml). Waters and ions
 are removed first.
 
-  /usr/bin/python3 tools/openmm_bonded_counts.py molAllAtXYZ.pdb
-      counts of a completed molecule of our own (its names must match OpenMM's templates;
-      with --rebuild-hydrogens its hydrogens are replaced by OpenMM's own);
+  /usr/bin/python3 tools/openmm_bonded_counts.py --ours molAllAtXYZ.pdb
+      counts of a completed molecule of our own, read in its own column layout (atom name
+      from column 14, the force-field type and charge after the coordinates) and handed to
+      OpenMM as a standard PDB file (with --rebuild-hydrogens its hydrogens are replaced by
+      OpenMM's own);
   /usr/bin/python3 tools/openmm_bonded_counts.py --add-hydrogens tests/data/pdb/1ubq.pdb \\
       --fixture tests/data/model/1ubq_openmm_topology.txt
       completes a heavy-atom structure with OpenMM's hydrogens and writes the topology
@@ -20,6 +22,7 @@ Needs the Debian package python3-simtk (OpenMM 7.x); run it with /usr/bin/python
 """
 import argparse
 import sys
+import tempfile
 
 try:
     import openmm
@@ -30,6 +33,30 @@ except ImportError:  # OpenMM before 7.6
 
 FORCE_FIELD = "amber96.xml"
 SOLVENT = {"HOH", "WAT", "NA", "CL", "K", "MG", "CA", "ZN", "SOD", "CLA"}
+
+
+def standard_pdb(path):
+    """Our completed-molecule file rewritten as standard PDB records (a temporary file)."""
+    out = tempfile.NamedTemporaryFile("w", suffix=".pdb", delete=False)
+    chain_break = False
+    for line in open(path):
+        if line.startswith("TER"):
+            chain_break = True
+            continue
+        if not line.startswith("ATOM  "):
+            continue
+        if chain_break:
+            out.write("TER\n")
+            chain_break = False
+        serial, name = int(line[6:11]), line[13:17].strip()
+        res, chain, rnum = line[17:21].strip(), line[21], int(line[22:26])
+        xyz = [float(line[30 + 8 * k:38 + 8 * k]) for k in range(3)]
+        field = name if len(name) == 4 else " " + name
+        out.write("ATOM  %5d %-4s %3s %1s%4d    %8.3f%8.3f%8.3f  1.00  0.00          %2s\n"
+                  % (serial, field, res, chain, rnum, *xyz, name[0]))
+    out.write("END\n")
+    out.close()
+    return out.name
 
 
 def load(path, add_hydrogens, rebuild_hydrogens):
@@ -104,7 +131,10 @@ def main():
     p.add_argument("--add-hydrogens", action="store_true")
     p.add_argument("--rebuild-hydrogens", action="store_true")
     p.add_argument("--fixture")
+    p.add_argument("--ours", action="store_true")
     args = p.parse_args()
+    if args.ours:
+        args.pdb = standard_pdb(args.pdb)
     modeller, ff = load(args.pdb, args.add_hydrogens, args.rebuild_hydrogens)
     n = counts(modeller, ff)
     for key, value in n.items():
