@@ -1,0 +1,112 @@
+// Benchmark helper: a protein of tests/data/pdb completed by the program itself (heavy atoms,
+// hydrogens, bonded lists, force-field parameters) in a scratch folder under /tmp, ready for
+// the objective function at its start coordinates. The folder holds "home", a link to the
+// source tree, as the data home.
+#pragma once
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "math/molrotate.h"
+#include "records/record.h"
+#include "records/runControl.h"
+#include "records/xyzPDBinfo.h"
+#include "run/program.h"
+#include "run/status.h"
+#include "run/units.h"
+
+namespace zxbench {
+
+inline double msSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Peak resident memory of the process so far, MB.
+inline double peakMB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_maxrss) / 1024.0;
+}
+
+// Sends standard output (the run's status records) to /dev/null for the life of the object.
+class QuietStdout {
+ public:
+  QuietStdout() {
+    std::fflush(stdout);
+    saved_ = dup(1);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    close(null);
+  }
+  ~QuietStdout() {
+    std::fflush(stdout);
+    dup2(saved_, 1);
+    close(saved_);
+  }
+  QuietStdout(const QuietStdout&) = delete;
+  QuietStdout& operator=(const QuietStdout&) = delete;
+
+ private:
+  int saved_;
+};
+
+inline std::filesystem::path& scratchFolder() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+// Closes the units and removes the scratch folder of the last molecule.
+inline void removeScratch() {
+  zx::closeAllUnits();
+  if (scratchFolder().empty()) return;
+  std::filesystem::current_path("/tmp");
+  std::filesystem::remove_all(scratchFolder());
+  scratchFolder().clear();
+}
+
+// Runs the program without keywords on tests/data/pdb/<pdb> inside a fresh folder (left as
+// the working directory). Cysteines become CYX when bridged is set, so that the disulfides
+// are built. Leaves the run log of the later evaluations open as "eval.log" and the start
+// coordinates in pdbinfoopt. Returns false when the run did not end normally.
+inline bool completeMolecule(const char* pdb, bool bridged) {
+  removeScratch();
+  char tmpl[] = "/tmp/zxbenchXXXXXX";
+  if (mkdtemp(tmpl) == nullptr) return false;
+  scratchFolder() = tmpl;
+  std::filesystem::current_path(tmpl);
+  std::filesystem::create_directory_symlink(ZEPHALIX_SOURCE_DIR, "home");
+  setenv("ZEPHALIXHOME", "home", 1);
+  {
+    std::ifstream in(std::string(ZEPHALIX_SOURCE_DIR) + "/tests/data/pdb/" + pdb);
+    std::ofstream out("in.pdb");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (bridged && line.compare(0, 4, "ATOM") == 0 && line.compare(17, 3, "CYS") == 0)
+        line.replace(17, 3, "CYX");
+      out << line << '\n';
+    }
+    std::ofstream("ZovuPar.inp") << "";
+  }
+  zx::resetAllRecords();
+  zx::initUnitTable();
+  zx::initStatusRecords();
+  int status;
+  {
+    QuietStdout quiet;
+    status = zx::runProgram({"-c", "in.pdb"});
+  }
+  if (status != 0) return false;
+  zx::openUnit(zx::kanal00.kanalRunOut, "eval.log", "replace");
+  zx::initSwap01(zx::pdbinfo3a.natom, zx::pdbinfo4.atomXYZ, zx::pdbinfoopt.atomXYZopt);
+  return true;
+}
+
+}  // namespace zxbench
