@@ -4,6 +4,7 @@
 
 #include "energy/hb128Energy.h"
 #include "records/pair1234array.h"
+#include "records/pairLists.h"
 #include "records/xyzPDBinfo.h"
 #include "run/status.h"
 #include "run/stop.h"
@@ -127,6 +128,13 @@ void hb128TripletsEforce(const float* xyz, int natom, bool clearAll, float& e, f
       f3[c] += w * fX[c];
     }
   }
+}
+
+void getHbTripletMoving(const float* xyz) {
+  getHbTripletAll(xyz, pdbinfo3a.natom, moveatom.nmoveatom, moveatom.moveAtomList,
+                  pairlvdw.nbpairListV, pairlvdw.startnbPairLV, pairlvdw.nnbPairLV,
+                  hb128_07.rcutHb128, nHb128TripMAX, hb128_03.nHBbondHxY, hb128_03.hbTripYHX,
+                  hb128_04.hb128TypeList, hb128_03b.hbTripPar);
 }
 
 }  // namespace zx
