@@ -22,6 +22,7 @@ class CompletionRunTest : public ProgramRunTest {
   };
   // Runs the program on `pdb` with the parameter file `par`.
   Run run(const std::string& pdb, const std::string& par = "") {
+    input_ = pdb;
     put("in.pdb", pdb);
     put("ZovuPar.inp", par);
     testing::internal::CaptureStdout();
@@ -35,6 +36,7 @@ class CompletionRunTest : public ProgramRunTest {
     ASSERT_EQ(r.status, 0);
     ASSERT_EQ(zx::pdbinfo3a.natom, 1231);
   }
+  std::string input_;  // the input structure of the last run
   // The run log of the run.
   static std::vector<std::string> runLog() {
     zx::flushUnit(zx::kanal00.kanalRunOut);
