@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "energy/hb128Energy.h"
+#include "energy/hb128Pair.h"
 #include "records/pair1234array.h"
 #include "records/xyzPDBinfo.h"
 #include "run/status.h"
@@ -37,27 +38,15 @@ void getHb128ijkTripPar(int i, int j, int& Y, int& H, int& X, float& rMin, float
                         float& A, float& B, int& found, int& cls) {
   found = 0;
   cls = 1;
-  Y = H = X = 0;
-  rMin = eMin = A = B = 0.0f;
-  const int nHX = hb128_01.nHXhb128;
-  const int ti = hb128_06.hb128AtType[i], tj = hb128_06.hb128AtType[j];
-  if (ti == 0 || tj == 0) return;
-  if ((ti <= nHX) == (tj <= nHX)) return;  // two hydrogens or two acceptors
-  int hn, ym;
-  if (ti > nHX) {
-    Y = i, H = j, ym = ti - nHX, hn = tj;
-  } else {
-    Y = j, H = i, ym = tj - nHX, hn = ti;
+  X = 0;
+  if (!hb128PairYH(i, j, Y, H, rMin, eMin, A, B)) return;
+  if (pair1234.nPairL12[H] < 1 || pair1234.startPairL12[H] < 1) {  // no donor
+    rMin = eMin = A = B = 0.0f;
+    return;
   }
-  if (pair1234.nPairL12[H] < 1 || pair1234.startPairL12[H] < 1) return;  // no donor
   X = pair1234.pair12List[pair1234.startPairL12[H]];
   found = 1;
   cls = isBackboneNO(pdbinfo2.atomName[X]) && isBackboneNO(pdbinfo2.atomName[Y]) ? 1 : 2;
-  const int p = (hn - 1) * hb128_01.nYYhb128 + ym;
-  rMin = hb128_02.hb128RmEm[p][1];
-  eMin = hb128_02.hb128RmEm[p][2];
-  A = hb128_02.hb128AB[p][1];
-  B = hb128_02.hb128AB[p][2];
 }
 
 void getHbTripletAll(const float* xyz, int /*natom*/, int nmove, const int* moveList,
