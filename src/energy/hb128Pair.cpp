@@ -46,31 +46,20 @@ void getHbXHYtriplet(const float* xyz, const Text<2>* ffAtomName, int nmove, con
                      const int* listV, const int* startV, const int* countV,
                      const int* donorOfH, float rcut, int capacity, int& nTrip,
                      int (*tripYHX)[3 + 1], float (*tripPar)[4 + 1]) {
-  const float r2 = rcut * rcut;
   nTrip = 0;
-  for (int m = 1; m <= nmove; ++m) {
-    const int i = moveList[m];
-    const float* xi = at3(xyz, i);
-    const int k0 = startV[i], k1 = k0 + countV[i];
-    for (int k = k0; k < k1; ++k) {
-      const int j = listV[k];
-      const float* xj = at3(xyz, j);
-      float d2 = 0.0f;
-      for (int c = 1; c <= 3; ++c) d2 += (xj[c] - xi[c]) * (xj[c] - xi[c]);
-      if (!(d2 < r2)) continue;
-      float rMin, eMin, A, B;
-      int found;
-      getHb128ijPar(i, j, rMin, eMin, A, B, found);
-      if (found != 1) continue;
-      if (nTrip >= capacity) stopTooManyXHYtriplets(capacity);
-      const int H = ffAtomName[i].at(1) == 'H' ? i : j;
-      ++nTrip;
-      tripYHX[nTrip][1] = H == i ? j : i, tripYHX[nTrip][2] = H;
-      tripYHX[nTrip][3] = donorOfH[H];
-      tripPar[nTrip][1] = rMin, tripPar[nTrip][2] = eMin, tripPar[nTrip][3] = A;
-      tripPar[nTrip][4] = B;
-    }
-  }
+  forHb128Vpairs(xyz, nmove, moveList, listV, startV, countV, rcut, [&](int i, int j) {
+    float rMin, eMin, A, B;
+    int found;
+    getHb128ijPar(i, j, rMin, eMin, A, B, found);
+    if (found != 1) return;
+    if (nTrip >= capacity) stopTooManyXHYtriplets(capacity);
+    const int H = ffAtomName[i].at(1) == 'H' ? i : j;
+    ++nTrip;
+    tripYHX[nTrip][1] = H == i ? j : i, tripYHX[nTrip][2] = H;
+    tripYHX[nTrip][3] = donorOfH[H];
+    tripPar[nTrip][1] = rMin, tripPar[nTrip][2] = eMin, tripPar[nTrip][3] = A;
+    tripPar[nTrip][4] = B;
+  });
 }
 
 }  // namespace zx

@@ -5,6 +5,26 @@
 
 namespace zx {
 
+// Calls onPair(i, j) for every pair of the V list of the driving atoms moveList[1..nmove]
+// closer than rcut (d² < rcut², Å), in list order: driving atom i, then its run.
+template <class F>
+void forHb128Vpairs(const float* xyz, int nmove, const int* moveList, const int* listV,
+                    const int* startV, const int* countV, float rcut, F&& onPair) {
+  const float r2 = rcut * rcut;
+  for (int m = 1; m <= nmove; ++m) {
+    const int i = moveList[m];
+    const float* xi = at3(xyz, i);
+    const int k0 = startV[i], k1 = k0 + countV[i];
+    for (int k = k0; k < k1; ++k) {
+      const int j = listV[k];
+      const float* xj = at3(xyz, j);
+      float d2 = 0.0f;
+      for (int c = 1; c <= 3; ++c) d2 += (xj[c] - xi[c]) * (xj[c] - xi[c]);
+      if (d2 < r2) onPair(i, j);
+    }
+  }
+}
+
 // The hb128 pair of atoms i and j (either order), from their hb128 types (hb128_06): true
 // when one is a donor hydrogen and the other an acceptor; then Y the acceptor, H the
 // hydrogen and Rmin (Å), Em (kcal/mol), A, B of their type pair (hb128_02). Otherwise false

@@ -53,7 +53,6 @@ void getHbTripletAll(const float* xyz, int /*natom*/, int nmove, const int* move
                      const int* listV, const int* startV, const int* countV, float rcut,
                      int capacity, int& nTrip, int (*tripYHX)[3 + 1], int* typeList,
                      float (*tripPar)[4 + 1]) {
-  const float r2 = rcut * rcut;
   const int nMax = std::min(capacity, nHb128TripMAX);  // the arrays hold nHb128TripMAX
   ++hb128SearchNo;
   nTrip = 0;
@@ -61,30 +60,20 @@ void getHbTripletAll(const float* xyz, int /*natom*/, int nmove, const int* move
     for (int c = 1; c <= 3; ++c) tripYHX[k][c] = 0;
     for (int c = 1; c <= 4; ++c) tripPar[k][c] = 0.0f;
   }
-  for (int m = 1; m <= nmove; ++m) {
-    const int i = moveList[m];
-    const float* xi = at3(xyz, i);
-    const int k0 = startV[i], k1 = k0 + countV[i];
-    for (int k = k0; k < k1; ++k) {
-      const int j = listV[k];
-      const float* xj = at3(xyz, j);
-      float d2 = 0.0f;
-      for (int c = 1; c <= 3; ++c) d2 += (xj[c] - xi[c]) * (xj[c] - xi[c]);
-      if (!(d2 < r2)) continue;
-      int Y, H, X, found, cls;
-      float rMin, eMin, A, B;
-      getHb128ijkTripPar(i, j, Y, H, X, rMin, eMin, A, B, found, cls);
-      if (found != 1) {
-        if (H != 0) warnNoDonor(H);
-        continue;
-      }
-      if (++nTrip > nMax) stopTooManyTriplets();
-      typeList[nTrip] = cls;
-      tripYHX[nTrip][1] = Y, tripYHX[nTrip][2] = H, tripYHX[nTrip][3] = X;
-      tripPar[nTrip][1] = A, tripPar[nTrip][2] = B, tripPar[nTrip][3] = rMin;
-      tripPar[nTrip][4] = eMin;
+  forHb128Vpairs(xyz, nmove, moveList, listV, startV, countV, rcut, [&](int i, int j) {
+    int Y, H, X, found, cls;
+    float rMin, eMin, A, B;
+    getHb128ijkTripPar(i, j, Y, H, X, rMin, eMin, A, B, found, cls);
+    if (found != 1) {
+      if (H != 0) warnNoDonor(H);
+      return;
     }
-  }
+    if (++nTrip > nMax) stopTooManyTriplets();
+    typeList[nTrip] = cls;
+    tripYHX[nTrip][1] = Y, tripYHX[nTrip][2] = H, tripYHX[nTrip][3] = X;
+    tripPar[nTrip][1] = A, tripPar[nTrip][2] = B, tripPar[nTrip][3] = rMin;
+    tripPar[nTrip][4] = eMin;
+  });
 }
 
 void setHb128TripWeights(float wClass1, float wClass2) {
