@@ -4,66 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "../run/runFixture.h"
+#include "../run/completionRun.h"
 #include "records/pair1234array.h"
 #include "records/ssbond.h"
 #include "records/xyzPDBinfo.h"
 #include "records/zmatrix.h"
-#include "run/program.h"
 
 namespace {
 
+using zxtest::field;
+using zxtest::filterPdb;
 using zxtest::linesOf;
-using zxtest::put;
+using zxtest::pdbText;
 using zxtest::slurp;
+using zxtest::withWaters;
 using Lines = std::vector<std::string>;
 
-std::string pdbText(const std::string& name) {
-  return slurp((std::string(ZEPHALIX_SOURCE_DIR) + "/tests/data/pdb/" + name).c_str());
-}
-
-// Lines of a PDB text kept by keep(line), each possibly rewritten by edit(line).
-template <class Keep, class Edit>
-std::string filterPdb(const std::string& text, Keep keep, Edit edit) {
-  std::stringstream in(text), out;
-  std::string line;
-  while (std::getline(in, line))
-    if (keep(line)) out << edit(line) << '\n';
-  return out.str();
-}
-
-// Waters written as ATOM records, so that the reader takes them.
-std::string withWaters(const std::string& text) {
-  return filterPdb(text, [](const std::string&) { return true; },
-                   [](std::string l) {
-                     if (l.compare(0, 6, "HETATM") == 0 && l.compare(17, 3, "HOH") == 0) l.replace(0, 6, "ATOM  ");
-                     return l;
-                   });
-}
-
-std::string field(const std::string& l, size_t at, size_t n) { return l.size() > at ? l.substr(at, n) : ""; }
-
-class MolecCompletion : public zxtest::ProgramRunTest {
+class MolecCompletion : public zxtest::CompletionRunTest {
  protected:
-  struct Run {
-    int status;
-    Lines out;
-  };
-  // Runs the program on `pdb` (written as "in.pdb") with an empty parameter file.
-  Run run(const std::string& pdb, const std::string& par = "") {
-    put("in.pdb", pdb);
-    put("ZovuPar.inp", par);
-    testing::internal::CaptureStdout();
-    const int status = zx::runProgram({"-c", "in.pdb"});
-    std::fflush(stdout);
-    return Run{status, linesOf(testing::internal::GetCapturedStdout())};
-  }
-
   static float dist(int i, int j) {
     const float* a = zx::at3(zx::pdbinfo4.atomXYZ, i);
     const float* b = zx::at3(zx::pdbinfo4.atomXYZ, j);
@@ -164,13 +125,7 @@ TEST_F(MolecCompletion, VillinHeadpieceReadWithoutItsHydrogens) {
 
 TEST_F(MolecCompletion, LysozymeWithItsFourDisulfides) {
   // every cysteine of 1HEL is bridged: named CYX, as the bridged residues must be
-  const std::string pdb = filterPdb(pdbText("1hel.pdb"), [](const std::string&) { return true; },
-                                    [](std::string l) {
-                                      if (l.compare(0, 4, "ATOM") == 0 && l.compare(17, 3, "CYS") == 0)
-                                        l.replace(17, 3, "CYX");
-                                      return l;
-                                    });
-  const Run r = run(pdb);
+  const Run r = run(zxtest::allCysteinesBridged(pdbText("1hel.pdb")));
   ASSERT_EQ(r.status, 0);
   // the deposited CA-C bond of ALA 42 is 1.628 Å, 0.106 Å over the library's
   expectSound(zx::pdbinfo3a.natom, 0.11f);
@@ -240,10 +195,7 @@ class MolecReadBack : public MolecCompletion {
  protected:
   void SetUp() override {
     MolecCompletion::SetUp();
-    const std::string protein = filterPdb(pdbText("1ubq.pdb"), [](const std::string& l) { return l.compare(0, 6, "HETATM") != 0; },
-                                          [](std::string l) { return l; });
-    ASSERT_EQ(run(protein).status, 0);
-    ASSERT_EQ(zx::pdbinfo3a.natom, 1231);
+    completeUbiquitin();
     written_ = slurp("molAllAtXYZ.pdb");
     zx::resetAllRecords();
     zx::initUnitTable();
