@@ -1,25 +1,34 @@
 // Time of one build of the V, C and S pair lists (cut-offs 8/14/8 Å, buffers 1 Å, every atom
 // moving) on whole proteins.
 //
-//   bench_nonbondList [molecule.pdb ...]
+//   bench_nonbondList                  # 1ubq, 1hel, 2hhb of tests/data/pdb, completed by the program
+//   bench_nonbondList molecule.pdb ... # molecules as given, hydrogens kept
 //
-// Each argument is a PDB file of a molecule, read with its hydrogens, e.g. the completed
-// molecule "molAllAtXYZ.pdb" that the program writes. Without arguments it times the heavy-atom
-// structures 1ubq, 1hel and 2hhb of tests/data/pdb as a stand-in for the completed molecules.
-// The excluded pairs come from interatomic distances (1-2 partners closer than 2.1 Å, 1.3 Å
-// for hydrogens), so the figures do not depend on the bonded topology.
+// Without arguments the program completes 1ubq, 1hel (its cysteines named CYX, all bridged)
+// and 2hhb (HETATM records, the haem groups and waters, left out) in process, in a scratch
+// folder with the source tree as data home, with an empty parameter file; the lists are then
+// built with the excluded pairs of the bonded topology it built. Each argument is instead a
+// PDB file read with its hydrogens, e.g. a completed molecule "molAllAtXYZ.pdb" that the program
+// wrote; its excluded pairs come from interatomic distances (1-2 partners closer than 2.1 Å,
+// 1.3 Å for hydrogens).
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../tests/testutil/bondsFromDistance.h"
+#include "../tests/testutil/pdbText.h"
 #include "energy/nonbondListVCS.h"
 #include "model/readPDB05.h"
 #include "records/pairLists.h"
 #include "records/xyzPDBinfo.h"
+#include "run/program.h"
 #include "run/status.h"
 #include "run/units.h"
 
@@ -37,18 +46,52 @@ struct Result {
   double ms;
 };
 
-Result timeBuilds(const std::string& pdb) {
+void freshRecords() {
   zx::closeAllUnits();
   zx::resetAllRecords();
   zx::initUnitTable();
   zx::initStatusRecords();
+}
+
+// The molecule of a PDB file with its hydrogens, every atom moving, exclusions from distances.
+void readMolecule(const std::string& pdb) {
+  freshRecords();
   zx::openUnit(zx::kanal00.kanalRunOut, "/tmp/bench_nonbondList.log", "replace");
   zx::readPDB05(pdb, zx::atomMAX, zx::nresMAX, 1);
+  zxtest::moveAllAtoms();
+  if (!zxtest::fillExclusionsFromDistance()) std::printf("%s: exclusion lists cut at their capacity\n", pdb.c_str());
+}
+
+// The program's own completion of a structure (its status records silenced): the molecule, its
+// moving atoms (every placed atom) and the exclusions of its bonded topology stay in the
+// records. Returns the exit status of the run.
+int completeMolecule(const std::string& pdbText) {
+  freshRecords();
+  int status = 0;
+  {
+    zxtest::TempFolder dir;
+    std::filesystem::create_directory_symlink(ZEPHALIX_SOURCE_DIR, "home");
+    setenv("ZEPHALIXHOME", "home", 1);
+    zxtest::put("in.pdb", pdbText);
+    zxtest::put("ZovuPar.inp", "");
+    std::fflush(stdout);
+    const int saved = dup(1), devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, 1);
+    close(devNull);
+    status = zx::runProgram({"-c", "in.pdb"});
+    zx::closeAllUnits();
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+  }
+  zx::openUnit(zx::kanal00.kanalRunOut, "/tmp/bench_nonbondList.log", "replace");
+  return status;
+}
+
+Result timeBuilds(const std::string& name) {
   const int natom = zx::pdbinfo3a.natom;
   int nHyd = 0;
   for (int a = 1; a <= natom; ++a) nHyd += zxtest::isHydrogenName(zx::pdbinfo2.atomName[a]) ? 1 : 0;
-  zxtest::moveAllAtoms();
-  if (!zxtest::fillExclusionsFromDistance()) std::printf("%s: exclusion lists cut at their capacity\n", pdb.c_str());
   zx::pairlvdw.nnbpLVMAX = zx::nnbpLVMAX;
   zx::paircl.nnbpLCMAX = zx::nnbpLCMAX;
   zx::pairls.nnbpLSMAX = zx::nnbpLSMAX;
@@ -71,9 +114,8 @@ Result timeBuilds(const std::string& pdb) {
   }
   std::sort(ms.begin(), ms.end());
   const double median = ms[ms.size() / 2];
-  const std::string name = pdb.substr(pdb.find_last_of('/') + 1);
   const int entries = zx::pairlvdw.nnbPsV + zx::paircl.nnbPsC + zx::pairls.nnbPsS;
-  std::printf("%-16s %6d atoms (%5d H)  V %8d  C %8d  S %8d entries  %8.3f ms per build (median), %.1f ns per entry\n",
+  std::printf("%-22s %6d atoms (%5d H)  V %8d  C %8d  S %8d entries  %8.3f ms per build (median), %.1f ns per entry\n",
               name.c_str(), natom, nHyd, zx::pairlvdw.nnbPsV, zx::paircl.nnbPsC, zx::pairls.nnbPsS, median,
               median * 1e6 / entries);
   return {name, natom, nHyd, median};
@@ -82,17 +124,33 @@ Result timeBuilds(const std::string& pdb) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> files;
-  for (int k = 1; k < argc; ++k) files.push_back(argv[k]);
-  const bool standIn = files.empty();
-  if (standIn)
-    for (const char* f : {"1ubq.pdb", "1hel.pdb", "2hhb.pdb"})
-      files.push_back(std::string(ZEPHALIX_SOURCE_DIR) + "/tests/data/pdb/" + f);
+  const bool complete = argc < 2;
   std::printf("nonbondListVCS build, V/C/S lists, rcut 8/14/8 A, buffers 1 A, all atoms moving; %s\n",
-              standIn ? "stand-in: PDB structures with heavy atoms only (not the completed molecules)"
-                      : "molecules as given (hydrogens kept)");
+              complete ? "molecules completed by the program, exclusions of their bonded topology"
+                       : "molecules as given (hydrogens kept), exclusions from distances");
   std::vector<Result> res;
-  for (const std::string& f : files) res.push_back(timeBuilds(f));
+  if (complete) {
+    struct Input {
+      const char* name;
+      std::string text;
+    };
+    const Input inputs[] = {{"1ubq completed", zxtest::pdbText("1ubq.pdb")},
+                            {"1hel completed", zxtest::allCysteinesBridged(zxtest::pdbText("1hel.pdb"))},
+                            {"2hhb completed", zxtest::pdbText("2hhb.pdb")}};
+    for (const Input& in : inputs) {
+      const int status = completeMolecule(in.text);
+      if (status != 0) {
+        std::printf("%-22s the program stopped with status %d\n", in.name, status);
+        continue;
+      }
+      res.push_back(timeBuilds(in.name));
+    }
+  } else {
+    for (int k = 1; k < argc; ++k) {
+      readMolecule(argv[k]);
+      res.push_back(timeBuilds(argv[k]));
+    }
+  }
   // What a build that cleared each list to its capacity would add.
   std::vector<double> clr;
   for (int k = 0; k < 11; ++k) {

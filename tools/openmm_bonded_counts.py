@@ -16,7 +16,12 @@ are removed first.
   /usr/bin/python3 tools/openmm_bonded_counts.py --add-hydrogens tests/data/pdb/1ubq.pdb \\
       --fixture tests/data/model/1ubq_openmm_topology.txt
       completes a heavy-atom structure with OpenMM's hydrogens and writes the topology
-      (atoms, bonds in OpenMM's order) and the counts as a fixture for the bonded-list tests.
+      (atoms, bonds in OpenMM's order) and the counts as a fixture for the bonded-list tests;
+  /usr/bin/python3 tools/openmm_bonded_counts.py --ours molAllAtXYZ.pdb \\
+      --bond-params tests/data/model/1ubq_openmm_bondpar.txt
+      also writes OpenMM's parameters of every bond of our completed molecule, the atoms named
+      by residue number and atom name as our file gives them, b0 in A and Kb in kcal/mol/A2
+      of E = Kb (b - b0)^2 (OpenMM's k/2, from kJ/mol/nm2), as a fixture for the parameter tests.
 
 Needs the Debian package python3-simtk (OpenMM 7.x); run it with /usr/bin/python3.
 """
@@ -125,6 +130,24 @@ def write_fixture(path, modeller, n):
             out.write("BOND %d %d\n" % (b[0].index + 1, b[1].index + 1))
 
 
+def write_bond_params(path, ours_path, modeller, ff):
+    """OpenMM's HarmonicBondForce terms, atoms named as in our file (atom order is kept)."""
+    names = [(int(l[22:26]), l[13:17].strip()) for l in open(ours_path) if l.startswith("ATOM  ")]
+    system = ff.createSystem(modeller.topology, nonbondedMethod=app.NoCutoff, constraints=None,
+                             rigidWater=False, removeCMMotion=False)
+    bonds = next(f for f in system.getForces() if isinstance(f, openmm.HarmonicBondForce))
+    nm, kj = openmm.unit.nanometer, openmm.unit.kilojoule_per_mole / openmm.unit.nanometer ** 2
+    with open(path, "w") as out:
+        out.write("# Bond parameters of OpenMM (%s) on a completed molecule of ours;\n" % FORCE_FIELD)
+        out.write("# written by tools/openmm_bonded_counts.py --bond-params.\n")
+        out.write("# BOND res1 name1 res2 name2 b0(A) Kb(kcal/mol/A2) of E = Kb (b - b0)^2\n")
+        for k in range(bonds.getNumBonds()):
+            i, j, length, kb = bonds.getBondParameters(k)
+            b0 = length.value_in_unit(nm) * 10.0
+            kcal = kb.value_in_unit(kj) / 2.0 / 4.184 / 100.0
+            out.write("BOND %d %s %d %s %.5f %.4f\n" % (*names[i], *names[j], b0, kcal))
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     p.add_argument("pdb")
@@ -132,15 +155,21 @@ def main():
     p.add_argument("--rebuild-hydrogens", action="store_true")
     p.add_argument("--fixture")
     p.add_argument("--ours", action="store_true")
+    p.add_argument("--bond-params")
     args = p.parse_args()
+    ours_path = args.pdb
     if args.ours:
         args.pdb = standard_pdb(args.pdb)
+    elif args.bond_params:
+        p.error("--bond-params needs --ours")
     modeller, ff = load(args.pdb, args.add_hydrogens, args.rebuild_hydrogens)
     n = counts(modeller, ff)
     for key, value in n.items():
         print("%-22s %d" % (key, value))
     if args.fixture:
         write_fixture(args.fixture, modeller, n)
+    if args.bond_params:
+        write_bond_params(args.bond_params, ours_path, modeller, ff)
     return 0
 
 

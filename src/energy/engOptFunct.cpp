@@ -86,10 +86,7 @@ void engOptFunct(const float* x, float& f, float* g, int reportFlag, int writeFl
   initNonBondList(xyz, pairlvdw.makeVdW, paircl.makeCL, pairls.makeSL);
 
   if (option_par.OPT_hBond128 == 1) {
-    getHbTripletAll(xyz, pdbinfo3a.natom, moveatom.nmoveatom, moveatom.moveAtomList,
-                    pairlvdw.nbpairListV, pairlvdw.startnbPairLV, pairlvdw.nnbPairLV,
-                    hb128_07.rcutHb128, nHb128TripMAX, hb128_03.nHBbondHxY, hb128_03.hbTripYHX,
-                    hb128_04.hb128TypeList, hb128_03b.hbTripPar);
+    getHbTripletMoving(xyz);
     const float scale = hb128_04.hB128WfScaleALL;
     setHb128TripWeights(w[10] * scale, w[11] * scale);
   }

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "energy/hb128Energy.h"
+#include "energy/hb128Pair.h"
 #include "records/pair1234array.h"
+#include "records/pairLists.h"
 #include "records/xyzPDBinfo.h"
 #include "run/status.h"
 #include "run/stop.h"
@@ -37,34 +39,21 @@ void getHb128ijkTripPar(int i, int j, int& Y, int& H, int& X, float& rMin, float
                         float& A, float& B, int& found, int& cls) {
   found = 0;
   cls = 1;
-  Y = H = X = 0;
-  rMin = eMin = A = B = 0.0f;
-  const int nHX = hb128_01.nHXhb128;
-  const int ti = hb128_06.hb128AtType[i], tj = hb128_06.hb128AtType[j];
-  if (ti == 0 || tj == 0) return;
-  if ((ti <= nHX) == (tj <= nHX)) return;  // two hydrogens or two acceptors
-  int hn, ym;
-  if (ti > nHX) {
-    Y = i, H = j, ym = ti - nHX, hn = tj;
-  } else {
-    Y = j, H = i, ym = tj - nHX, hn = ti;
+  X = 0;
+  if (!hb128PairYH(i, j, Y, H, rMin, eMin, A, B)) return;
+  if (pair1234.nPairL12[H] < 1 || pair1234.startPairL12[H] < 1) {  // no donor
+    rMin = eMin = A = B = 0.0f;
+    return;
   }
-  if (pair1234.nPairL12[H] < 1 || pair1234.startPairL12[H] < 1) return;  // no donor
   X = pair1234.pair12List[pair1234.startPairL12[H]];
   found = 1;
   cls = isBackboneNO(pdbinfo2.atomName[X]) && isBackboneNO(pdbinfo2.atomName[Y]) ? 1 : 2;
-  const int p = (hn - 1) * hb128_01.nYYhb128 + ym;
-  rMin = hb128_02.hb128RmEm[p][1];
-  eMin = hb128_02.hb128RmEm[p][2];
-  A = hb128_02.hb128AB[p][1];
-  B = hb128_02.hb128AB[p][2];
 }
 
 void getHbTripletAll(const float* xyz, int /*natom*/, int nmove, const int* moveList,
                      const int* listV, const int* startV, const int* countV, float rcut,
                      int capacity, int& nTrip, int (*tripYHX)[3 + 1], int* typeList,
                      float (*tripPar)[4 + 1]) {
-  const float r2 = rcut * rcut;
   const int nMax = std::min(capacity, nHb128TripMAX);  // the arrays hold nHb128TripMAX
   ++hb128SearchNo;
   nTrip = 0;
@@ -72,30 +61,20 @@ void getHbTripletAll(const float* xyz, int /*natom*/, int nmove, const int* move
     for (int c = 1; c <= 3; ++c) tripYHX[k][c] = 0;
     for (int c = 1; c <= 4; ++c) tripPar[k][c] = 0.0f;
   }
-  for (int m = 1; m <= nmove; ++m) {
-    const int i = moveList[m];
-    const float* xi = at3(xyz, i);
-    const int k0 = startV[i], k1 = k0 + countV[i];
-    for (int k = k0; k < k1; ++k) {
-      const int j = listV[k];
-      const float* xj = at3(xyz, j);
-      float d2 = 0.0f;
-      for (int c = 1; c <= 3; ++c) d2 += (xj[c] - xi[c]) * (xj[c] - xi[c]);
-      if (!(d2 < r2)) continue;
-      int Y, H, X, found, cls;
-      float rMin, eMin, A, B;
-      getHb128ijkTripPar(i, j, Y, H, X, rMin, eMin, A, B, found, cls);
-      if (found != 1) {
-        if (H != 0) warnNoDonor(H);
-        continue;
-      }
-      if (++nTrip > nMax) stopTooManyTriplets();
-      typeList[nTrip] = cls;
-      tripYHX[nTrip][1] = Y, tripYHX[nTrip][2] = H, tripYHX[nTrip][3] = X;
-      tripPar[nTrip][1] = A, tripPar[nTrip][2] = B, tripPar[nTrip][3] = rMin;
-      tripPar[nTrip][4] = eMin;
+  forHb128Vpairs(xyz, nmove, moveList, listV, startV, countV, rcut, [&](int i, int j) {
+    int Y, H, X, found, cls;
+    float rMin, eMin, A, B;
+    getHb128ijkTripPar(i, j, Y, H, X, rMin, eMin, A, B, found, cls);
+    if (found != 1) {
+      if (H != 0) warnNoDonor(H);
+      return;
     }
-  }
+    if (++nTrip > nMax) stopTooManyTriplets();
+    typeList[nTrip] = cls;
+    tripYHX[nTrip][1] = Y, tripYHX[nTrip][2] = H, tripYHX[nTrip][3] = X;
+    tripPar[nTrip][1] = A, tripPar[nTrip][2] = B, tripPar[nTrip][3] = rMin;
+    tripPar[nTrip][4] = eMin;
+  });
 }
 
 void setHb128TripWeights(float wClass1, float wClass2) {
@@ -127,6 +106,13 @@ void hb128TripletsEforce(const float* xyz, int natom, bool clearAll, float& e, f
       f3[c] += w * fX[c];
     }
   }
+}
+
+void getHbTripletMoving(const float* xyz) {
+  getHbTripletAll(xyz, pdbinfo3a.natom, moveatom.nmoveatom, moveatom.moveAtomList,
+                  pairlvdw.nbpairListV, pairlvdw.startnbPairLV, pairlvdw.nnbPairLV,
+                  hb128_07.rcutHb128, nHb128TripMAX, hb128_03.nHBbondHxY, hb128_03.hbTripYHX,
+                  hb128_04.hb128TypeList, hb128_03b.hbTripPar);
 }
 
 }  // namespace zx

@@ -25,6 +25,10 @@ void getHbTripletAll(const float* xyz, int natom, int nmove, const int* moveList
                      int capacity, int& nTrip, int (*tripYHX)[3 + 1], int* typeList,
                      float (*tripPar)[4 + 1]);
 
+// The triplets of the moving atoms (moveatom) over the V pair list (pairlvdw) at xyz, within
+// hb128_07.rcutHb128, into the records hb128_03, hb128_03b and hb128_04 (getHbTripletAll).
+void getHbTripletMoving(const float* xyz);
+
 // Weights of the current triplets (hb128_03, hb128_04): hB128WfList[k] = wClass1 for
 // class 1, wClass2 for class 2. The callers pass fEngWF(10) and fEngWF(11), times
 // hB128WfScaleALL where they apply the global scale.

@@ -30,7 +30,8 @@ void readTorsParSec(const Text<80>& file) {
   readFFsecTable(t.tab, "$TORSPAR", 11, torsSecFull, [&](const std::string& line, int r) {
     Text<11> key;
     readFmtRec(ffParUnit, line, fmtTorsPar, key, t.nPass[r], t.vHalf[r], t.delt[r], t.nFi[r]);
-    if (t.nPass[r] == 0)
+    // A blank key matches no torsion, so its record (a blank line) is kept unused.
+    if (t.nPass[r] == 0 && !key.isBlank())
       refuseFFrecord("getTorsPar: WARNING! record refused: ", "nPass = 0 divides the barrier by 0", line);
     else
       addFFsecKey(t.tab, key.view());

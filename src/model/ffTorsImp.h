@@ -11,7 +11,8 @@ constexpr int nTorsTermMAX = 4;  // Fourier terms of one torsion
 constexpr float impKdefDefault = 40.0f, impA0Default = 0.0f;
 
 // Reads "$TORSPAR" of the file into fftorstab (a record with nPass 0 is refused with a
-// message) and builds its dictionary.
+// message, unless its key is blank: a blank line is a record that no lookup matches) and
+// builds its dictionary.
 void readTorsParSec(const Text<80>& file);
 // Reads "$IMPROPER" of the file into ffimptab and builds its dictionary.
 void readImpParSec(const Text<80>& file);

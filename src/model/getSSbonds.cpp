@@ -14,6 +14,10 @@ namespace zx {
 
 namespace {
 
+// Each candidate takes one bond, so the candidate capacity bounds the bonds; the bond check
+// below stays as a guard should either capacity change.
+static_assert((nCYSresMAX - 1) / 2 <= nSSbondMAX, "the candidates can make more bonds than are stored");
+
 [[noreturn]] void tooManyCandidates() {
   writeLog("ERROR!:initMolecTopSeq01_JV nCYSresMAX is low",
            " increase nCYSresMAX in ssbond and recompile program !!");

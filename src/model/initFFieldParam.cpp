@@ -2,6 +2,7 @@
 #include "model/initFFieldParam.h"
 
 #include "energy/hb128Par.h"
+#include "model/defFFatomName.h"
 #include "model/ffBondAngle.h"
 #include "model/ffMassVdw.h"
 #include "model/ffTorsImp.h"
@@ -13,12 +14,23 @@
 
 namespace zx {
 
+namespace {
+
+// Atom types and charges come from the residue library; the atom-type file stays unread.
+constexpr bool readFFatomTypes = false;
+
+}  // namespace
+
 void initFFieldParam() {
   pairlvdw.nnbpLVMAX = nnbpLVMAX;
   paircl.nnbpLCMAX = nnbpLCMAX;
   pairls.nnbpLSMAX = nnbpLSMAX;
   const Text<80>& file = filedat01.ffParFile;
   const int natom = pdbinfo3a.natom;
+  if constexpr (readFFatomTypes) {
+    defFFatomName(filedat01.ffAtomTypeFile, natom, pdbinfo2.atomNameEx, pdbinfo2.resName,
+                  pdbinfo2.atomChain, pdbinfo2.ffAtomName, pdbinfo3a.atomCharge);
+  }
   const Pdbinfo2& a = pdbinfo2;
   getBondDefPar(file, natom, a.atomNameEx, a.resName, a.atomChain, a.ffAtomName,
                 defgeom12.bond12List12, defgeom12.nbond12, defgeom12.bPar);

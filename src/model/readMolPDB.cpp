@@ -97,7 +97,7 @@ void placeMissing() {
     }
     x[1] = x[2] = x[3] = 0.0f;
     if (option_par.OPT_AddLoop == 1) continue;  // the loop builder places it
-    writeLog("ERROR!: readMolPDB: atom", i, pdbinfo2.atomName[i], " of residue",
+    writeLog("ERROR!: readMolPDB: atom", i, " ", pdbinfo2.atomName[i], " of residue ",
              pdbinfo2.resName[i], pdbinfo3a.resNumb[i],
              " has no coordinates and cannot be placed from the library geometry");
     writeErrorRecord(" (-c file): atom ", pdbinfo2.atomName[i], " of residue ",

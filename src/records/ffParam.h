@@ -1,6 +1,7 @@
 // Records of the force-field parameter file: the table of each section as read (keys,
-// values and the hash dictionary over the keys), the refused-record count and the
-// Lennard-Jones pair table over the packed upper triangle of the VDW types.
+// values and the hash dictionary over the keys), the atom-type file as read, the
+// refused-record count and the Lennard-Jones pair table over the packed upper triangle of
+// the VDW types.
 #pragma once
 #include "records/record.h"
 
@@ -64,6 +65,25 @@ struct FFvdwTab {  // "$VDWPAR"
   float eps[nFFsecRecMAX + 1];    // kcal/mol
 };
 ZX_RECORD(FFvdwTab, ffvdwtab);
+
+// The force-field atom-type file as read: record r gives the atom (atom name, terminal tag,
+// residue name, blank residue number, chain) its force-field type and charge; head/next are
+// the dictionary over the records.
+constexpr int nFFatomTypeMAX = 2047;  // records of the atom-type file
+struct FFatomTypeTab {
+  int nRec;
+  Text<4> atnam_tb[nFFatomTypeMAX + 1];
+  Text<4> term_tb[nFFatomTypeMAX + 1];
+  Text<4> rnam_tb[nFFatomTypeMAX + 1];
+  Text<4> rnumb_tb[nFFatomTypeMAX + 1];
+  Text<1> chnam_tb[nFFatomTypeMAX + 1];
+  Text<2> ffType[nFFatomTypeMAX + 1];
+  float charge[nFFatomTypeMAX + 1];  // e
+  int head[nFFhashTab + 1];
+  int next[nFFatomTypeMAX + 1];  // extent max(records, buckets) + 1
+};
+static_assert(nFFatomTypeMAX >= nFFhashTab);
+ZX_RECORD(FFatomTypeTab, ffatomtypetab);
 
 struct FFparStat {
   int nRefused;  // records refused by the section readers (torsion nPass 0, hb128 numbers)

@@ -7,6 +7,7 @@
 #include "energy/forceReports.h"
 #include "dynamics/initMDStart.h"
 #include "dynamics/mdRun.h"
+#include "dynamics/mdSystemStages.h"
 #include "math/molrotate.h"
 #include "model/bondedLists.h"
 #include "model/initMolecTopSeq01.h"
@@ -150,6 +151,7 @@ void ZephALIX_main() {
 
   // 21: dynamics, then annealing.
   if (o.OPT_doZOvu == 1) {
+    linkSystemForceStages();
     runDynamicsStage();
     if (o.OPT_VOVO == 1) {
       checkSAstageCount();

@@ -1,11 +1,13 @@
 // The cell-grid pair lists against the brute-force reference: random clusters with fixed and
-// moving atoms, blocks and exclusions, a protein, the flag combinations and the ligand lists.
+// moving atoms, blocks and exclusions, a protein, the lists of a whole-program run on the
+// completed ubiquitin, the flag combinations and the ligand lists.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <memory>
 
+#include "../run/completionRun.h"
 #include "../testutil/bondsFromDistance.h"
 #include "../testutil/moleculeTables.h"
 #include "../testutil/runDir.h"
@@ -123,6 +125,39 @@ TEST(PairLists, MatchReferenceOnProtein) {
   }
 }
 
+// The lists of the single energy of a whole run on ubiquitin completed by the program (1231
+// atoms): the exclusions of its bonded topology, its library blocks, the cut-offs of the
+// parameter file, the coordinates the objective function builds on; the whole protein moving,
+// then two loops.
+class PairListsOfCompletedUbiquitin : public CompletionRunTest {
+ protected:
+  void expectRunListsMatchReference() {
+    const Cutoffs cut{zx::pairlvdw.rcutV, zx::paircl.rcutC, zx::pairls.rcutS,
+                      zx::pairlvdw.drV,   zx::paircl.drC,   zx::pairls.drS};
+    EXPECT_EQ(zx::pairlvdw.ncallNBPL, 1);
+    RefInput in = tablesInput(movingDrive(), zx::moveatom.mvFlag, cut, true, true, true);
+    in.xyz = zx::pdbinfoopt.atomXYZopt;
+    expectMovingLists(referenceLists(in), movingDrive(), true, true, true, 400000);
+  }
+};
+
+TEST_F(PairListsOfCompletedUbiquitin, WholeProteinMoving) {
+  completeUbiquitin("$engCalc\n");
+  ASSERT_EQ(zx::moveatom.nmoveatom, 1231);
+  expectRunListsMatchReference();
+  EXPECT_EQ(zx::pairlvdw.nnbPsV, 115464);
+  EXPECT_EQ(zx::paircl.nnbPsC, 311787);
+  EXPECT_EQ(zx::pairls.nnbPsS, 244444);
+}
+
+TEST_F(PairListsOfCompletedUbiquitin, TwoLoopsMoving) {
+  put("moveRes.inp", "MOVRES   7  11\nMOVRES  45  52\n");
+  completeUbiquitin("$engCalc\n$MovingRes\n");
+  ASSERT_GT(zx::moveatom.nmoveatom, 100);
+  ASSERT_LT(zx::moveatom.nmoveatom, 300);
+  expectRunListsMatchReference();
+}
+
 // Each flag combination of a direct build: the lists asked for match the reference, the
 // others keep their entries and totals; a C build without V also builds V and sets its flag.
 TEST(PairLists, FlagCombinations) {
@@ -164,9 +199,15 @@ TEST(PairLists, FlagCombinations) {
     const RefLists ref =
         referenceLists(tablesInput(movingDrive(), zx::moveatom.mvFlag, cut, f.buildV, f.buildC, f.buildS));
     expectMovingLists(ref, movingDrive(), f.buildV, f.buildC, f.buildS, 100000);
-    if (!f.buildV) EXPECT_EQ(std::memcmp(&zx::pairlvdw, vBefore.get(), sizeof *vBefore), 0);
-    if (!f.buildC) EXPECT_EQ(std::memcmp(&zx::paircl, cBefore.get(), sizeof *cBefore), 0);
-    if (!f.buildS) EXPECT_EQ(std::memcmp(&zx::pairls, sBefore.get(), sizeof *sBefore), 0);
+    if (!f.buildV) {
+      EXPECT_EQ(std::memcmp(&zx::pairlvdw, vBefore.get(), sizeof *vBefore), 0);
+    }
+    if (!f.buildC) {
+      EXPECT_EQ(std::memcmp(&zx::paircl, cBefore.get(), sizeof *cBefore), 0);
+    }
+    if (!f.buildS) {
+      EXPECT_EQ(std::memcmp(&zx::pairls, sBefore.get(), sizeof *sBefore), 0);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "../run/tempFolder.h"
 #include "../support/tempRunLog.h"
@@ -155,6 +156,92 @@ TEST(AddHatom, MissingTableStops) {
     EXPECT_EQ(s.status, zx::exitFatal);
   }
   EXPECT_NE(log.text().find("ERROR:Dat file:no_such_table.dat does not exist"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AddHatom, ListCapacityIsCheckedBeforeTheStore) {
+  // the dipeptide completes to 20 atoms; the list holds `capacity`
+  const struct {
+    int capacity;
+    bool stops;
+  } cases[] = {{20, false}, {19, true}, {1, true}};
+  EXPECT_EQ(zx::completedListView().capacity, zx::atomMAX);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.capacity);
+    zxtest::TempRunLog log;
+    testing::internal::CaptureStdout();
+    const char* names[] = {"", "ALA", "GLY"};
+    const char* tags[] = {"", "NT  ", "CT  "};
+    fillWorkSet(dipeptide, 10, names, tags);
+    zx::assign_htg(Text<80>(hTable), zx::addh02.natom_nh, zx::addh01.atomName_nh,
+                   zx::addh01.resNameEx_nh, zx::addh02.resNumb_nh, zx::addh01.atomChain_nh);
+    zx::AtomListView out = zx::completedListView();
+    out.capacity = c.capacity;
+    int status = -1;
+    try {
+      zx::add_hatom(zx::workSetView(), out);
+    } catch (const zx::RunStop& s) {
+      status = s.status;
+    }
+    const std::string stdOut = testing::internal::GetCapturedStdout();
+    const zx::Addhat01& h = zx::addhat01;
+    if (!c.stops) {
+      EXPECT_EQ(status, -1);
+      EXPECT_EQ(h.natm_h, 20);
+      continue;
+    }
+    EXPECT_EQ(status, zx::exitFatal);
+    // the list is full and the atom that found no room was not stored
+    EXPECT_EQ(h.natm_h, c.capacity);
+    EXPECT_TRUE(h.atomName_h[c.capacity + 1].isBlank());
+    EXPECT_NE(log.text().find("ERROR!: add_hatom: too many atoms with hydrogens: natm_h > " +
+                              std::to_string(c.capacity)),
+              std::string::npos);
+    EXPECT_NE(stdOut.find("Error: (-c file) with hydrogens has too many atoms, increase parameter (atomMAX)"),
+              std::string::npos);
+  }
+}
+
+TEST(AssignHtg, LinkCapacityIsCheckedBeforeTheStore) {
+  // every atom is an ALA CA; the arrays hold exactly the atoms passed, so a read past them
+  // shows under the address sanitizer
+  const struct {
+    int natm;
+    bool stops;
+  } cases[] = {{zx::nHtagLinkMAX, false}, {zx::nHtagLinkMAX + 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.natm);
+    zxtest::TempRunLog log;
+    const size_t n = size_t(c.stops ? 1 : c.natm + 1);  // a stop reads no atom
+    std::vector<Text<4>> atName(n, Text<4>("CA"));
+    std::vector<Text<8>> resNameEx(n, Text<8>("ALA"));
+    std::vector<int> resNumb(n, 1);
+    std::vector<Text<1>> chain(n, Text<1>("A"));
+    int status = -1;
+    testing::internal::CaptureStdout();
+    try {
+      zx::assign_htg(Text<80>(hTable), c.natm, atName.data(), resNameEx.data(), resNumb.data(),
+                     chain.data());
+    } catch (const zx::RunStop& s) {
+      status = s.status;
+    }
+    const std::string stdOut = testing::internal::GetCapturedStdout();
+    const int* link = zx::htg_atmlink.nlineHtag_tb;
+    if (!c.stops) {
+      EXPECT_EQ(status, -1);
+      ASSERT_GT(link[1], 0);
+      EXPECT_EQ(zx::htg_tbl1.atnam_tb[link[1]], "CA");
+      EXPECT_EQ(link[zx::nHtagLinkMAX], link[1]);
+      continue;
+    }
+    EXPECT_EQ(status, zx::exitFatal);
+    EXPECT_EQ(link[1], 0);
+    EXPECT_NE(log.text().find("ERROR!: assign_htg: atoms to link: 50001 nHtagLinkMAX: 50000"), std::string::npos);
+    EXPECT_NE(stdOut.find("Error: assign_htg: nHtagLinkMAX is low ! increase it in assign_htg"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -97,6 +97,9 @@ TEST_F(MassVdw, TypeNumbersOutsideTheTableStop) {
   const std::string out = fatalStdout([&] { zx::readMassVdwSec(zero); });
   EXPECT_TRUE(has(log(), "ERROR!:getVDWatMass: VDW type number below 1: 0 CT"));
   EXPECT_TRUE(has(out, "Error:")) << out;
+  // a blank line reads as type number 0: its pairs would lie outside the table
+  const Text<80> blank = parFile("$VDWPAR\n\n 1  CT           1.9080  0.1094\n$END\n");
+  fatalStdout([&] { zx::readMassVdwSec(blank); });
 }
 
 TEST_F(MassVdw, AtomAssignment) {

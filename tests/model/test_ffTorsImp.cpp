@@ -92,6 +92,14 @@ TEST_F(TorsImp, RefusedAndOverfullTorsions) {
   int rec[5];
   EXPECT_EQ(zx::findTorsPar("HC", "CT", "CT", "HC", k1, rec), 0);
 
+  // a blank line is a record with a blank key, which no torsion matches: not refused
+  zx::readTorsParSec(parFile("$TORSPAR\n\n" + tors("X -C -N -X ", 4, "10.00", "180.0", "2.") +
+                             "$END\n"));
+  EXPECT_EQ(zx::ffparstat.nRefused, 1);
+  EXPECT_EQ(zx::fftorstab.tab.nRec, 2);
+  EXPECT_EQ(zx::findTorsPar("CT", "C ", "N ", "H ", k1, rec), 1);
+  EXPECT_EQ(rec[1], 2);
+
   // five records of the deciding key: more than four terms stop the run
   std::string text = "$TORSPAR\n";
   for (int k = 1; k <= 5; ++k) text += tors("CT-CT-CT-CT", 1, "0.10", "0.0", "1.");

@@ -132,3 +132,72 @@ TEST(GetSSbonds, FiftyBridgedResiduesStop) {
 }
 
 }  // namespace
+
+namespace {
+
+// nRes CYX residues holding nSG candidate atoms between them (as evenly as they go), in
+// pairs 2 Å apart, the pairs 10 Å from each other.
+void fillCandidates(int nRes, int nSG) {
+  zx::ssbond03.optSSbonds = 1;
+  zx::ssbond02.ssResName = "CYX";
+  zx::ssbond02.ssAtName = "SG";
+  zx::ssbond01.ssBondDist2MX = 17.64f;
+  int n = 0;
+  for (int r = 1; r <= nRes; ++r) {
+    zx::pdbinfo2.resNameRes[r] = "CYX";
+    zx::pdbinfo3b.startAtInRes[r] = n + 1;
+    const int here = nSG / nRes + (r <= nSG % nRes ? 1 : 0);
+    for (int k = 0; k < here; ++k) {
+      ++n;
+      zx::pdbinfo2.atomName[n] = "SG";
+      zx::pdbinfo2.resName[n] = "CYX";
+      zx::pdbinfo3a.resNumb[n] = r;
+      float* x = zx::at3(zx::pdbinfo4.atomXYZ, n);
+      x[1] = 10.0f * float((n - 1) / 2) + 2.0f * float((n - 1) % 2);
+      x[2] = x[3] = 0.0f;
+      zx::pair1234.startPairL12[n] = 1;
+      zx::pair1234.nPairL12[n] = 0;
+    }
+    zx::pdbinfo3b.stopAtInRes[r] = n;
+  }
+  zx::pdbinfo3b.nres = nRes;
+  zx::pdbinfo3a.natom = n;
+}
+
+TEST(GetSSbonds, CandidateCapacity) {
+  // several candidate atoms per residue reach the candidate capacity (49) with fewer than 50
+  // residues. Each candidate takes one bond, so 49 candidates make at most 24 bonds: the 25
+  // stored bonds cannot be exceeded.
+  const struct {
+    int nRes, nSG;
+    bool stops;
+    int nSSbonds;
+  } cases[] = {{10, 49, false, 24}, {10, 50, true, 0}, {49, 49, false, 24}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nRes) + " residues, " + std::to_string(c.nSG) + " SG");
+    zxtest::TempRunLog log;
+    testing::internal::CaptureStdout();
+    fillCandidates(c.nRes, c.nSG);
+    int status = -1;
+    try {
+      zx::getSSbonds();
+    } catch (const zx::RunStop& s) {
+      status = s.status;
+    }
+    const std::string stdOut = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(zx::ssbond01.nSSbonds, c.nSSbonds);
+    if (!c.stops) {
+      EXPECT_EQ(status, -1);
+      EXPECT_EQ(zx::ssbond01.nSSatom, c.nSG);
+      EXPECT_EQ(bonds().back(), std::make_pair(2 * c.nSSbonds - 1, 2 * c.nSSbonds));
+      continue;
+    }
+    EXPECT_EQ(status, zx::exitFatal);
+    EXPECT_EQ(zx::ssbond01.nSSatom, zx::nCYSresMAX - 1);  // the 50th was not stored
+    EXPECT_NE(log.text().find("ERROR!:initMolecTopSeq01_JV nCYSresMAX is low increase nCYSresMAX in ssbond"),
+              std::string::npos);
+    EXPECT_NE(stdOut.find("Error: initMolecTopSeq01 nCYSresMAX is low !"), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -3,67 +3,34 @@
 // lysozyme, the rebuild of a residue without side chain and of a C terminus without OXT.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "../run/runFixture.h"
+#include "../run/completionRun.h"
+#include "records/defgeom.h"
 #include "records/pair1234array.h"
 #include "records/ssbond.h"
 #include "records/xyzPDBinfo.h"
 #include "records/zmatrix.h"
-#include "run/program.h"
 
 namespace {
 
+using zxtest::field;
+using zxtest::filterPdb;
 using zxtest::linesOf;
-using zxtest::put;
+using zxtest::pdbText;
 using zxtest::slurp;
+using zxtest::withWaters;
 using Lines = std::vector<std::string>;
 
-std::string pdbText(const std::string& name) {
-  return slurp((std::string(ZEPHALIX_SOURCE_DIR) + "/tests/data/pdb/" + name).c_str());
-}
-
-// Lines of a PDB text kept by keep(line), each possibly rewritten by edit(line).
-template <class Keep, class Edit>
-std::string filterPdb(const std::string& text, Keep keep, Edit edit) {
-  std::stringstream in(text), out;
-  std::string line;
-  while (std::getline(in, line))
-    if (keep(line)) out << edit(line) << '\n';
-  return out.str();
-}
-
-// Waters written as ATOM records, so that the reader takes them.
-std::string withWaters(const std::string& text) {
-  return filterPdb(text, [](const std::string&) { return true; },
-                   [](std::string l) {
-                     if (l.compare(0, 6, "HETATM") == 0 && l.compare(17, 3, "HOH") == 0) l.replace(0, 6, "ATOM  ");
-                     return l;
-                   });
-}
-
-std::string field(const std::string& l, size_t at, size_t n) { return l.size() > at ? l.substr(at, n) : ""; }
-
-class MolecCompletion : public zxtest::ProgramRunTest {
+class MolecCompletion : public zxtest::CompletionRunTest {
  protected:
-  struct Run {
-    int status;
-    Lines out;
-  };
-  // Runs the program on `pdb` (written as "in.pdb") with an empty parameter file.
-  Run run(const std::string& pdb, const std::string& par = "") {
-    put("in.pdb", pdb);
-    put("ZovuPar.inp", par);
-    testing::internal::CaptureStdout();
-    const int status = zx::runProgram({"-c", "in.pdb"});
-    std::fflush(stdout);
-    return Run{status, linesOf(testing::internal::GetCapturedStdout())};
-  }
-
   static float dist(int i, int j) {
     const float* a = zx::at3(zx::pdbinfo4.atomXYZ, i);
     const float* b = zx::at3(zx::pdbinfo4.atomXYZ, j);
@@ -71,17 +38,70 @@ class MolecCompletion : public zxtest::ProgramRunTest {
     for (int k = 1; k <= 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
     return std::sqrt(s);
   }
+  // A bond, its reference length (Å) and whether either atom was placed by the completion.
+  struct BondCheck {
+    int i, j;
+    float ref;
+    bool placed, closure;
+  };
+  // Deposited atoms are those at the coordinates of an input record; every other atom
+  // (hydrogens, rebuilt side chains, OXT) was placed by the completion.
+  std::set<std::array<long, 3>> depositedCoordinates() const {
+    std::set<std::array<long, 3>> at;
+    std::stringstream in(input_);
+    std::string l;
+    while (std::getline(in, l))
+      if ((l.compare(0, 4, "ATOM") == 0 || l.compare(0, 6, "HETATM") == 0) && l.size() >= 54)
+        at.insert({std::lround(std::stod(l.substr(30, 8)) * 1000), std::lround(std::stod(l.substr(38, 8)) * 1000),
+                   std::lround(std::stod(l.substr(46, 8)) * 1000)});
+    return at;
+  }
+  // Every bond: the z-matrix tree bonds with their library length; the ring closures and the
+  // disulfides (1-2 pairs outside the tree) with the force-field b0 assigned to them.
+  std::vector<BondCheck> allBonds() const {
+    const std::set<std::array<long, 3>> deposited = depositedCoordinates();
+    auto placed = [&](int i) {
+      const float* x = zx::at3(zx::pdbinfo4.atomXYZ, i);
+      return deposited.count({std::lround(double(x[1]) * 1000), std::lround(double(x[2]) * 1000),
+                              std::lround(double(x[3]) * 1000)}) == 0;
+    };
+    auto tree = [](int i, int j) { return zx::zmatrxi02.molZmatrx2[i][2] == j || zx::zmatrxi02.molZmatrx2[j][2] == i; };
+    std::vector<BondCheck> out;
+    for (int i = 1; i <= zx::pdbinfo3a.natom; ++i) {
+      const int c = zx::zmatrxi02.molZmatrx2[i][2];
+      if (c >= 1) out.push_back({i, c, zx::zmatrix03.molZmatrx3[i][1], placed(i) || placed(c), false});
+    }
+    const zx::Defgeom12& g = zx::defgeom12;
+    int nClosures = 0;
+    for (int b = 1; b <= g.nbond12; ++b) {
+      const int i = g.bond12List12[2 * b - 1], j = g.bond12List12[2 * b];
+      if (tree(i, j)) continue;
+      out.push_back({i, j, g.bPar[2 * b], placed(i) || placed(j), true});
+      ++nClosures;
+    }
+    // every 1-2 pair outside the tree has its force-field bond
+    const zx::Pair1234& p = zx::pair1234;
+    int nPairs = 0;
+    for (int i = 1; i <= zx::pdbinfo3a.natom; ++i)
+      for (int k = p.startPairL12[i]; k < p.startPairL12[i] + p.nPairL12[i]; ++k) nPairs += !tree(i, p.pair12List[k]);
+    EXPECT_EQ(2 * nClosures, nPairs);
+    return out;
+  }
+  std::string describe(const BondCheck& b) const {
+    auto atom = [](int i) {
+      return zx::pdbinfo2.atomName[i].str() + " " + zx::pdbinfo2.resName[i].str() + " " +
+             std::to_string(zx::pdbinfo3a.resNumb[i]);
+    };
+    char d[64];
+    std::snprintf(d, sizeof d, " %.3f A, reference %.3f A", double(dist(b.i, b.j)), double(b.ref));
+    return atom(b.i) + " - " + atom(b.j) + d + (b.placed ? "" : " (deposited)");
+  }
   // Largest deviation of a z-matrix bond from its library length over atoms lo..hi.
-  static float worstTreeBond(int lo, int hi, int* worstAtom = nullptr) {
+  static float worstTreeBond(int lo, int hi) {
     float worst = 0;
     for (int i = lo; i <= hi; ++i) {
       const int c = zx::zmatrxi02.molZmatrx2[i][2];
-      if (c < 1) continue;
-      const float dev = std::fabs(dist(i, c) - zx::zmatrix03.molZmatrx3[i][1]);
-      if (dev > worst) {
-        worst = dev;
-        if (worstAtom) *worstAtom = i;
-      }
+      if (c >= 1) worst = std::max(worst, std::fabs(dist(i, c) - zx::zmatrix03.molZmatrx3[i][1]));
     }
     return worst;
   }
@@ -105,10 +125,13 @@ class MolecCompletion : public zxtest::ProgramRunTest {
       if (zx::pdbinfo2.atomName[i] == name) return i;
     return 0;
   }
-  // The structure checks every completed molecule passes.
-  // bondTol: the largest deviation of a bond from its library length (the input's own
-  // heavy-atom bonds included).
-  void expectSound(int nProteinAtoms, float bondTol = 0.1f) {
+  // The structure checks every completed molecule passes. Every bond that holds an atom the
+  // completion placed is within 0.1 Å of its reference length. A bond between two deposited
+  // atoms has the deposited length, which the completion does not touch and which may lie
+  // further off (1HEL has a CA-C of 1.628 Å at ALA 42, 0.106 Å over the library's; no other
+  // deposited bond of 1UBQ, 1VII, 1HEL is 0.07 Å off): these are held to 0.25 Å, which still
+  // shows any atom given another atom's coordinates.
+  void expectSound(int nProteinAtoms) {
     const zx::Pdbinfo3a& a = zx::pdbinfo3a;
     int protein = 0, unplaced = 0;
     for (int i = 1; i <= a.natom; ++i) {
@@ -119,15 +142,13 @@ class MolecCompletion : public zxtest::ProgramRunTest {
     EXPECT_EQ(unplaced, 0);
     int ia = 0, ja = 0;
     EXPECT_GE(closestPair(ia, ja), 0.8f) << ia << " " << ja;
-    int worst = 0;
-    EXPECT_LE(worstTreeBond(1, a.natom, &worst), bondTol)
-        << "atom " << worst << " " << zx::pdbinfo2.atomName[worst].str() << " " << zx::pdbinfo2.resName[worst].str()
-        << " " << zx::pdbinfo3a.resNumb[worst];
-    // ring closures and disulfides: every 1-2 pair is a bond
-    const zx::Pair1234& p = zx::pair1234;
-    for (int i = 1; i <= a.natom; ++i)
-      for (int k = p.startPairL12[i]; k < p.startPairL12[i] + p.nPairL12[i]; ++k)
-        EXPECT_LT(dist(i, p.pair12List[k]), 2.2f) << i << " " << p.pair12List[k];
+    const float placedTol = 0.1f, depositedTol = 0.25f;
+    int nPlaced = 0;
+    for (const BondCheck& b : allBonds()) {
+      nPlaced += b.placed;
+      EXPECT_LE(std::fabs(dist(b.i, b.j) - b.ref), b.placed ? placedTol : depositedTol) << describe(b);
+    }
+    EXPECT_GT(nPlaced, 0);
     // the completed-molecule file holds every atom
     const Lines f = linesOf(slurp("molAllAtXYZ.pdb"));
     ASSERT_EQ(int(f.size()), a.natom + 3);
@@ -164,16 +185,9 @@ TEST_F(MolecCompletion, VillinHeadpieceReadWithoutItsHydrogens) {
 
 TEST_F(MolecCompletion, LysozymeWithItsFourDisulfides) {
   // every cysteine of 1HEL is bridged: named CYX, as the bridged residues must be
-  const std::string pdb = filterPdb(pdbText("1hel.pdb"), [](const std::string&) { return true; },
-                                    [](std::string l) {
-                                      if (l.compare(0, 4, "ATOM") == 0 && l.compare(17, 3, "CYS") == 0)
-                                        l.replace(17, 3, "CYX");
-                                      return l;
-                                    });
-  const Run r = run(pdb);
+  const Run r = run(zxtest::allCysteinesBridged(pdbText("1hel.pdb")));
   ASSERT_EQ(r.status, 0);
-  // the deposited CA-C bond of ALA 42 is 1.628 Å, 0.106 Å over the library's
-  expectSound(zx::pdbinfo3a.natom, 0.11f);
+  expectSound(zx::pdbinfo3a.natom);
   ASSERT_EQ(zx::ssbond01.nSSbonds, 4);
   const zx::Pair1234& p = zx::pair1234;
   for (int b = 1; b <= 4; ++b) {
@@ -216,6 +230,38 @@ TEST_F(MolecCompletion, MissingSideChainIsRebuiltWithLibraryBonds) {
   EXPECT_EQ(added.front(), "REMARK: molec.pdb + added HeavyAtoms");
 }
 
+TEST_F(MolecCompletion, RebuiltRingsCloseAtTheirForceFieldLength) {
+  // side chains of 1UBQ cut back to CB, so that the ring closures hold rebuilt atoms
+  const struct {
+    int res;
+    const char* name;
+    std::vector<std::string> drop;
+  } cases[] = {{19, "PRO", {" CG ", " CD "}}, {4, "PHE", {" CD1", " CD2", " CE1", " CE2", " CZ "}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pdb = filterPdb(
+        pdbText("1ubq.pdb"),
+        [&](const std::string& l) {
+          if (l.compare(0, 4, "ATOM") != 0 || std::stoi(field(l, 22, 4)) != c.res) return true;
+          for (const std::string& n : c.drop)
+            if (field(l, 12, 4) == n) return false;
+          return true;
+        },
+        [](std::string l) { return l; });
+    const Run r = run(pdb);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(zx::pdbinfo2.resNameRes[c.res], c.name);
+    expectSound(1231);
+    int rebuiltClosures = 0;
+    for (const BondCheck& b : allBonds())
+      rebuiltClosures += b.closure && b.placed && zx::pdbinfo3a.resNumb[b.i] == c.res;
+    EXPECT_GE(rebuiltClosures, 1);
+    zx::resetAllRecords();
+    zx::initUnitTable();
+    zx::initStatusRecords();
+  }
+}
+
 TEST_F(MolecCompletion, CTerminusWithoutOxtGetsIt) {
   const std::string pdb = filterPdb(pdbText("1ubq.pdb"),
                                     [](const std::string& l) { return !(l.compare(0, 4, "ATOM") == 0 && field(l, 12, 4) == " OXT"); },
@@ -240,10 +286,7 @@ class MolecReadBack : public MolecCompletion {
  protected:
   void SetUp() override {
     MolecCompletion::SetUp();
-    const std::string protein = filterPdb(pdbText("1ubq.pdb"), [](const std::string& l) { return l.compare(0, 6, "HETATM") != 0; },
-                                          [](std::string l) { return l; });
-    ASSERT_EQ(run(protein).status, 0);
-    ASSERT_EQ(zx::pdbinfo3a.natom, 1231);
+    completeUbiquitin();
     written_ = slurp("molAllAtXYZ.pdb");
     zx::resetAllRecords();
     zx::initUnitTable();

@@ -1,0 +1,111 @@
+// Timings of dynamics time steps on ubiquitin (1UBQ, 1231 atoms once the program has
+// completed it with its hydrogens): whole driver calls of 200 time steps (forces, pair-list
+// rebuilds, leap-frog step, SHAKE, temperature coupling) from the completed structure at
+// 300 K, for the default levels, two extra time-step levels, SHAKE at 2 fs and the settings
+// of the example job. The set-up runs the program itself in a scratch folder.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "dynamics/initMDStart.h"
+#include "dynamics/mdRun.h"
+#include "dynamics/mdSystemStages.h"
+#include "records/mdDynamics.h"
+#include "records/runControl.h"
+#include "records/runOptions.h"
+#include "records/xyzPDBinfo.h"
+#include "run/program.h"
+#include "run/units.h"
+
+namespace {
+
+struct Setting {
+  const char* name;
+  int shake;
+  float dt;  // ps
+  int F2, F3, updateR1PL;
+};
+
+// Completes 1UBQ and assigns its force field (no energy, no dynamics); status records and
+// the run log go to files of the scratch folder.
+void completeUbiquitin() {
+  namespace fs = std::filesystem;
+  fs::copy_file(ZEPHALIX_SOURCE_DIR "/examples/ubiquitin/1ubq.pdb", "molec.pdb");
+  fs::create_directory_symlink(ZEPHALIX_SOURCE_DIR, "home");  // short data-file paths
+  setenv("ZEPHALIXHOME", "home", 1);
+  std::ofstream("ZovuPar.inp") << "$shake 1\n";
+  std::fflush(stdout);
+  const int saved = dup(1);
+  const int out = open("setup.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(out, 1);
+  const int status = zx::runProgram({});
+  std::fflush(stdout);
+  dup2(saved, 1);
+  close(out);
+  close(saved);
+  if (status != 0 || zx::pdbinfo3a.natom < 1000) {
+    std::printf("bench_mdStep: set-up run failed (status %d, %d atoms)\n", status,
+                zx::pdbinfo3a.natom);
+    std::exit(1);
+  }
+}
+
+// One driver call of about nSteps time steps from xyz0 at 300 K; returns the seconds per step.
+double timeSetting(const Setting& s, const std::vector<float>& xyz0, int nSteps) {
+  using namespace zx;
+  std::copy(xyz0.begin(), xyz0.end(), pdbinfo4.atomXYZ);
+  shake01.shake = s.shake;
+  Mdrungv& g = mdrungv;
+  g.mdTimeStep = s.dt;
+  initMDStart(300.0f);
+  int ntimeMX = nSteps - 1, nstepTotal = 0, nstep = 0, upd1 = s.updateR1PL, upd2 = upd1;
+  int F1 = 1, F2 = s.F2, F3 = s.F3, NTV = 1, open = 0, write = 0, nwtra = 1000, close = 0;
+  float dt = s.dt, tStart = 300.0f, tEnd = 300.0f, tau = 0.1f;
+  const auto t0 = std::chrono::steady_clock::now();
+  mdRun(ntimeMX, nstepTotal, nstep, upd1, upd2, F1, F2, F3, dt, tStart, tEnd, tau, NTV, open,
+        write, nwtra, close);
+  const auto t1 = std::chrono::steady_clock::now();
+  return std::chrono::duration<double>(t1 - t0).count() / nstep;
+}
+
+}  // namespace
+
+int main() {
+  using namespace zx;
+  char dir[] = "/tmp/zx_bench_md_XXXXXX";
+  if (mkdtemp(dir) == nullptr || chdir(dir) != 0) return 1;
+  completeUbiquitin();
+  openUnit(kanal00.kanalRunOut, "bench.log", "unknown");
+  linkSystemForceStages();
+  const int natom = pdbinfo3a.natom;
+  const std::vector<float> xyz0(pdbinfo4.atomXYZ, pdbinfo4.atomXYZ + 3 * natom + 1);
+  filedat06.pdbFinFile = "./molMdFin.pdb";
+
+  const Setting settings[] = {
+      {"1 fs, one level, no SHAKE       ", 0, 0.001f, 1, 1, 20},
+      {"1 fs, multStepF2 2, multStepF3 2", 0, 0.001f, 2, 2, 20},
+      {"2 fs, shake 1, one level        ", 1, 0.002f, 1, 1, 20},
+      {"example: 1 fs, shake 1, F2 2, PL 10", 1, 0.001f, 2, 1, 10},
+  };
+  const int nSteps = 200;
+  std::printf("dynamics of 1UBQ: %d atoms, %d moving, %d steps per setting\n", natom,
+              moveatom.nmoveatom, nSteps);
+  timeSetting(settings[0], xyz0, 20);  // warm-up
+  for (const Setting& s : settings) {
+    const double t = timeSetting(s, xyz0, nSteps);
+    const double ns_day = (1.0 / t) * double(s.dt) * 1e-3 * 86400.0;
+    std::printf("%-36s %7.3f ms/step  %7.1f steps/s  %6.2f ns/day\n", s.name, t * 1e3, 1.0 / t,
+                ns_day);
+  }
+  closeAllUnits();
+  if (chdir("/") != 0) return 1;
+  std::filesystem::remove_all(dir);
+  return 0;
+}

@@ -1,0 +1,66 @@
+#include "dynamics/mdSystemStages.h"
+
+#include "dynamics/initMDStart.h"
+#include "dynamics/mdRun.h"
+#include "energy/forceDrivers.h"
+#include "energy/hb128Triplets.h"
+#include "energy/nonBondTerms.h"
+#include "energy/nonbondListVCS.h"
+#include "records/energyTotals.h"
+#include "records/pairLists.h"
+#include "records/runOptions.h"
+#include "records/xyzPDBinfo.h"
+
+namespace zx {
+namespace {
+
+// All three lists at xyz (the dynamics start rebuilds everything).
+void buildAllPairLists(const float* xyz) {
+  pairlvdw.makeVdW = paircl.makeCL = pairls.makeSL = 1;
+  initNonBondList(xyz, pairlvdw.makeVdW, paircl.makeCL, pairls.makeSL);
+}
+
+// The lists whose rebuild flags the driver's schedule has set.
+void rebuildScheduledPairLists(const float* xyz) {
+  initNonBondList(xyz, pairlvdw.makeVdW, paircl.makeCL, pairls.makeSL);
+}
+
+// The surface-dielectric model (electrostatics model 3) is refused before the start, so
+// the set-up has nothing to do.
+void noSurfaceDielectric(const float*) {}
+
+void clearAllForceSlots() { initAllForce00(enforcewf.fcall); }
+
+void systemFastForces(const float* xyz, float& eRstHW1RS, float* restr1RHWAtForce,
+                      float& ePotF1, float* atomForceF1) {
+  initAllForce01(enforcewf.fcall, enforcewf.fEngWF, xyz,
+                 systemFastSlots(eRstHW1RS, restr1RHWAtForce), ePotF1, atomForceF1);
+}
+
+const float* systemCoulombR2(const float* xyz) {
+  allAtVdwEForceR2(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, moveatom.nmoveatom,
+                   moveatom.moveAtomList, paircl.nbpairListC, paircl.startnbPairLC,
+                   paircl.nnbPairLC, pairlvdw.rcutV, paircl.rcutC, enforcef2.engCOULR2,
+                   enforcef2.coulForceR2);
+  return enforcef2.coulForceR2;
+}
+
+}  // namespace
+
+void linkSystemForceStages() {
+  refuseUnbuiltTerms();
+  MdStartStages s = mdStartStages();
+  s.buildPairLists = buildAllPairLists;
+  s.buildHb128Triplets = getHbTripletMoving;
+  s.initSurfaceDielectric = noSurfaceDielectric;
+  s.clearForceSlots = clearAllForceSlots;
+  s.fastForces = systemFastForces;
+  s.coulombR2Force = systemCoulombR2;
+  setMdStartStages(s);
+  MdRunStages r = mdRunStages();
+  r.rebuildPairLists = rebuildScheduledPairLists;
+  setMdRunStages(r);
+  linkDynamicsDefaults();
+}
+
+}  // namespace zx

@@ -1,0 +1,14 @@
+// The force field of the whole system as the stages of the dynamics start and driver: the
+// pair lists of the moving atoms, the hb128 triplets, the fast-force driver and the R1-R2
+// Coulomb term over the records of the energy code.
+#pragma once
+
+namespace zx {
+
+// Links the system's pair lists, hb128 triplets and force drivers into the dynamics start
+// (MdStartStages) and driver (MdRunStages), keeping the restart reader and the SHAKE bond
+// list (linkDynamicsDefaults). Options that ask for a term this build does not have stop
+// the run first (refuseUnbuiltTerms), so dynamics never runs without a term it was asked for.
+void linkSystemForceStages();
+
+}  // namespace zx

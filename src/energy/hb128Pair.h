@@ -1,0 +1,49 @@
+// hb128 pair lookups: the acceptor and hydrogen of an atom pair with the parameters of their
+// type pair, and the older triplet search that keeps its donors in a per-atom array.
+#pragma once
+#include "records/hbond128.h"
+
+namespace zx {
+
+// Calls onPair(i, j) for every pair of the V list of the driving atoms moveList[1..nmove]
+// closer than rcut (d² < rcut², Å), in list order: driving atom i, then its run.
+template <class F>
+void forHb128Vpairs(const float* xyz, int nmove, const int* moveList, const int* listV,
+                    const int* startV, const int* countV, float rcut, F&& onPair) {
+  const float r2 = rcut * rcut;
+  for (int m = 1; m <= nmove; ++m) {
+    const int i = moveList[m];
+    const float* xi = at3(xyz, i);
+    const int k0 = startV[i], k1 = k0 + countV[i];
+    for (int k = k0; k < k1; ++k) {
+      const int j = listV[k];
+      const float* xj = at3(xyz, j);
+      float d2 = 0.0f;
+      for (int c = 1; c <= 3; ++c) d2 += (xj[c] - xi[c]) * (xj[c] - xi[c]);
+      if (d2 < r2) onPair(i, j);
+    }
+  }
+}
+
+// The hb128 pair of atoms i and j (either order), from their hb128 types (hb128_06): true
+// when one is a donor hydrogen and the other an acceptor; then Y the acceptor, H the
+// hydrogen and Rmin (Å), Em (kcal/mol), A, B of their type pair (hb128_02). Otherwise false
+// with Y = H = 0 and all values 0.
+bool hb128PairYH(int i, int j, int& Y, int& H, float& rMin, float& eMin, float& A, float& B);
+
+// The parameters of the hb128 pair of atoms i and j: found = 1 when they form a pair
+// (hb128PairYH), else 0 with all values 0.
+void getHb128ijPar(int i, int j, float& rMin, float& eMin, float& A, float& B, int& found);
+
+// Older triplet search over the V pair list of the driving atoms moveList[1..nmove]: every
+// listed pair closer than rcut (d² < rcut², Å) that forms an hb128 pair (getHb128ijPar) is
+// stored in search order; its hydrogen H is i when the force-field type of i begins with
+// "H", else j, the other atom is Y, and X = donorOfH[H] (0 when the array has none).
+// tripYHX[k][1..3] = (Y, H, X) and tripPar[k][1..4] = (Rmin, Em, A, B). Nothing is cleared
+// first and no class is set; the count starts at 0. A triplet past capacity stops the run.
+void getHbXHYtriplet(const float* xyz, const Text<2>* ffAtomName, int nmove, const int* moveList,
+                     const int* listV, const int* startV, const int* countV,
+                     const int* donorOfH, float rcut, int capacity, int& nTrip,
+                     int (*tripYHX)[3 + 1], float (*tripPar)[4 + 1]);
+
+}  // namespace zx

@@ -1,0 +1,123 @@
+// Dynamics of a real protein: villin headpiece (1VII) completed by the program with its
+// force field, the pair lists and the force drivers linked as the program links them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "dynamics/initMDStart.h"
+#include "dynamics/mdRun.h"
+#include "dynamics/mdSystemStages.h"
+#include "records/defgeom.h"
+#include "records/engXYZtra.h"
+#include "records/mdDynamics.h"
+#include "records/runOptions.h"
+#include "records/xyzPDBinfo.h"
+#include "run/program.h"
+#include "../run/runFixture.h"
+#include "mdRunFixture.h"
+
+namespace {
+
+using zx::at3;
+
+class MdProtein : public zxtest::ProgramRunTest {
+ protected:
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    startStages_ = zx::mdStartStages();
+    runStages_ = zx::mdRunStages();
+  }
+  void TearDown() override {
+    zx::setMdStartStages(startStages_);
+    zx::setMdRunStages(runStages_);
+    ProgramRunTest::TearDown();
+  }
+  // Runs the whole program on villin with the parameter file `par`; returns its status.
+  int runProgram(const std::string& par) {
+    zxtest::put("ZovuPar.inp", par);
+    testing::internal::CaptureStdout();
+    const int status = zx::runProgram({});
+    std::fflush(stdout);
+    out_ = testing::internal::GetCapturedStdout();
+    return status;
+  }
+  // Largest |r − b0| of the bonds with hydrogen at the dynamics coordinates.
+  static float worstHydrogenBond() {
+    const zx::Defgeom12& g = zx::defgeom12;
+    float worst = 0.0f;
+    for (int b = g.nbond12nH + 1; b <= g.nbond12; ++b) {
+      const float* xi = at3(zx::mdatxyz.atomXYZmd, g.bond12List12[2 * b - 1]);
+      const float* xj = at3(zx::mdatxyz.atomXYZmd, g.bond12List12[2 * b]);
+      float d2 = 0.0f;
+      for (int c = 1; c <= 3; ++c) d2 += (xi[c] - xj[c]) * (xi[c] - xj[c]);
+      worst = std::fmax(worst, std::fabs(std::sqrt(d2) - g.bPar[2 * b]));
+    }
+    return worst;
+  }
+
+  std::string out_;
+  zx::MdStartStages startStages_;
+  zx::MdRunStages runStages_;
+};
+
+// The run sequence with "$doZOvu" on the completed protein: 100 steps with SHAKE on the
+// bonds with hydrogen and two time-step levels; it ends normally, writes the trajectories,
+// both snapshots and the final structure, with finite energies, a sound temperature and
+// every constrained bond at its length. (The relaxation of the deposited structure heats
+// it by about 250 K in the first 0.2 ps, faster than the ramp of the run sequence cools.)
+TEST_F(MdProtein, RunSequenceRunsDynamicsOfTheCompletedProtein) {
+  const int status = runProgram(
+      "$doZOvu\n$runMDnstep 99\n$initMDTemp 300.0\n$bathMDTemp 300.0\n$shake 1\n"
+      "$multStepF2 2\n$nwtra 50\n$mdXYZtra\n");
+  ASSERT_EQ(status, 0) << out_;
+  EXPECT_NE(out_.find("eqvilibration zOvu is done"), std::string::npos) << out_;
+  EXPECT_EQ(zx::mdrungv.nstepTotal, 100);
+  for (const char* f : {"xyzMd.tra", "engMd.tra", "molMdRes0001.pdb", "molMdRes0002.pdb",
+                        "molMdFin.pdb"})
+    EXPECT_TRUE(std::filesystem::exists(f)) << f;
+  ASSERT_EQ(zx::engtra01.nSnap, 2);
+  for (int s = 1; s <= 2; ++s) {
+    const float T = zx::engtra02.engTra[s][14];
+    EXPECT_GT(T, 150.0f) << s;
+    EXPECT_LT(T, 600.0f) << s;
+    EXPECT_TRUE(std::isfinite(zx::engtra02.engTra[s][11])) << s;  // ePOTENT
+  }
+  ASSERT_GT(zx::defgeom12.nbond12, zx::defgeom12.nbond12nH);
+  EXPECT_LT(worstHydrogenBond(), 1e-3f);
+  int atoms = 0;
+  for (const std::string& l : zxtest::linesOf(zxtest::slurp("molMdFin.pdb")))
+    atoms += l.compare(0, 4, "ATOM") == 0 ? 1 : 0;
+  EXPECT_EQ(atoms, zx::pdbinfo3a.natom);
+}
+
+// The first twelve residues of villin (MET 41 to GLY 52, about 200 atoms once completed)
+// started at 50 K with a constant 150 K target (τ = 0.1 ps, 2 fs steps with SHAKE, short
+// cut-offs to keep it cheap) are within 10% of the bath in the snapshots of 1.2 to 2 ps. Without
+// coupling the relaxation of the deposited structure alone heats them to about 250 K, so
+// the bath also has to take heat out.
+TEST_F(MdProtein, CouplingBringsAPeptideToTheBathTemperature) {
+  std::string pdb;
+  for (const std::string& l : zxtest::linesOf(zxtest::slurp("molec.pdb")))
+    if (l.compare(0, 4, "ATOM") != 0 || std::stoi(l.substr(22, 4)) <= 52) pdb += l + "\n";
+  zxtest::put("molec.pdb", pdb);
+  ASSERT_EQ(runProgram("$shake 1\n$rcutV  6.0\n$rcutC  8.0\n"), 0) << out_;
+  openLog();
+  zx::linkSystemForceStages();
+  zxtest::setRunParameters(999, 100);
+  zx::mdrungv.mdTimeStep = 0.002f;
+  zx::mdrungv.ntimeF2 = 2;
+  testing::internal::CaptureStdout();
+  zx::initMDStart(50.0f);
+  zxtest::callMdRun(150.0f, 150.0f);
+  std::fflush(stdout);
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(zx::engtra01.nSnap, 10);
+  double mean = 0.0;
+  for (int s = 6; s <= 10; ++s) mean += double(zx::engtra02.engTra[s][14]) / 5.0;
+  EXPECT_NEAR(mean, 150.0, 15.0);
+  EXPECT_LT(worstHydrogenBond(), 1e-3f);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// Atoms the input lacks, on the first three residues of ubiquitin read back with their
+// hydrogens: one that the library geometry cannot place stops the topology stage naming it;
+// with loops to build such atoms are left at the origin and the others are still placed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../run/tempFolder.h"
+#include "../testutil/runDir.h"
+#include "dataHome.h"
+#include "model/initMolecTopSeq01.h"
+#include "records/runOptions.h"
+#include "records/ssbond.h"
+#include "records/xyzPDBinfo.h"
+#include "records/zmatrix.h"
+#include "run/stop.h"
+
+namespace {
+
+using namespace zx;
+
+struct AtomId {
+  int res;
+  std::string name;
+  bool operator<(const AtomId& o) const { return res != o.res ? res < o.res : name < o.name; }
+};
+
+// The PDB text without the atoms `drop`; `nameAt` is the first column of the atom name.
+std::string without(const std::string& pdb, const std::set<AtomId>& drop, size_t nameAt) {
+  std::stringstream in(pdb), out;
+  std::string l;
+  while (std::getline(in, l)) {
+    if (l.compare(0, 4, "ATOM") == 0) {
+      std::string name = l.substr(nameAt, 4);
+      name.erase(name.find_last_not_of(' ') + 1);
+      name.erase(0, name.find_first_not_of(' '));
+      if (drop.count({std::stoi(l.substr(22, 4)), name}) != 0) continue;
+    }
+    out << l << '\n';
+  }
+  return out.str();
+}
+
+// MET 1 - GLN 2 - ILE 3 of 1UBQ, heavy atoms as deposited.
+std::string tripeptide() {
+  std::stringstream in(zxtest::slurp(zxtest::testDataPath("pdb/1ubq.pdb").c_str())), out;
+  std::string l;
+  while (std::getline(in, l))
+    if (l.compare(0, 4, "ATOM") == 0 && std::stoi(l.substr(22, 4)) <= 3) out << l << '\n';
+  out << "END\n";
+  return out.str();
+}
+
+// Runs the first topology stage on `pdb`; returns the stop status (-1: none).
+int topologyStage(const zxtest::RunDir& run, const std::string& pdb, int hRead, int addLoop) {
+  zxtest::useDataHome(zxtest::sourceDir);
+  run.write("in.pdb", pdb);
+  pdbinfo1.pdbFile = "in.pdb";
+  filedat01.pdbAmbZmFile = "home/dat/pdbAtName_ambZm.dat";
+  filedat01.hInfoFile = "home/dat/h_add.dat";
+  option_par.OPT_pdbInp = 1;
+  option_par.OPT_fullProtMD = 1;
+  option_par.OPT_Hread = hRead;
+  option_par.OPT_AddLoop = addLoop;
+  ssbond03.optSSbonds = 1;
+  ssbond02.ssResName = "CYX";
+  ssbond02.ssAtName = "SG";
+  ssbond01.ssBondDist2MX = 17.64f;
+  return zxtest::stopStatusOf([] { initMolecTopSeq01(); });
+}
+
+int atomOf(int r, const char* name) {
+  for (int i = pdbinfo3b.startAtInRes[r]; i <= pdbinfo3b.stopAtInRes[r]; ++i)
+    if (pdbinfo2.atomName[i] == name) return i;
+  return 0;
+}
+
+float dist(int i, int j) {
+  float s = 0;
+  for (int k = 1; k <= 3; ++k) s += (at3(pdbinfo4.atomXYZ, i)[k] - at3(pdbinfo4.atomXYZ, j)[k]) * (at3(pdbinfo4.atomXYZ, i)[k] - at3(pdbinfo4.atomXYZ, j)[k]);
+  return std::sqrt(s);
+}
+
+TEST(ReadMolPDB, AtomsTheLibraryGeometryCannotPlace) {
+  std::string completed;
+  {
+    zxtest::RunDir run;
+    ASSERT_EQ(topologyStage(run, tripeptide(), 0, 0), -1);
+    completed = run.read("molAllAtXYZ.pdb");
+  }
+  // MET 1 N has no bond reference in the model; its H1 hangs on it; GLN 2 HA and ILE 3 CB
+  // (with its HB) are placed along their reference chains
+  const struct {
+    const char* what;
+    std::set<AtomId> drop;
+    int addLoop, status;
+    std::vector<AtomId> zeroed, placed;
+  } cases[] = {
+      {"one unplaceable atom stops", {{1, "N"}}, 0, exitFatal, {}, {}},
+      {"with loops it is zeroed", {{1, "N"}}, 1, -1, {{1, "N"}}, {}},
+      {"with loops: zeroed, hanging on a zeroed atom, placed",
+       {{1, "N"}, {1, "H1"}, {2, "HA"}, {3, "CB"}, {3, "HB"}},
+       1,
+       -1,
+       {{1, "N"}, {1, "H1"}},
+       {{2, "HA"}, {3, "CB"}, {3, "HB"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    zxtest::RunDir run;
+    const std::string pdb = without(completed, c.drop, 13);
+    ASSERT_LT(pdb.size(), completed.size());
+    EXPECT_EQ(topologyStage(run, pdb, 1, c.addLoop), c.status);
+    const std::string log = run.log();
+    if (c.status == exitFatal) {
+      EXPECT_NE(log.find("ERROR!: readMolPDB: atom 1 N    of residue MET  1 has no coordinates and cannot be placed "
+                         "from the library geometry"),
+                std::string::npos);
+      EXPECT_NE(run.out().find("Error: (-c file): atom N    of residue MET  1 is missing and cannot be placed"),
+                std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(log.find("ERROR!"), std::string::npos);
+    for (const AtomId& a : c.zeroed) {
+      const int i = atomOf(a.res, a.name.c_str());
+      ASSERT_NE(i, 0) << a.name;
+      EXPECT_EQ(pdbinfo3c.realAtomFlag[i], 0) << a.name;
+      for (int k = 1; k <= 3; ++k) EXPECT_EQ(at3(pdbinfo4.atomXYZ, i)[k], 0.0f) << a.name;
+    }
+    for (const AtomId& a : c.placed) {
+      const int i = atomOf(a.res, a.name.c_str());
+      ASSERT_NE(i, 0) << a.name;
+      EXPECT_EQ(pdbinfo3c.realAtomFlag[i], 0) << a.name;
+      EXPECT_NEAR(dist(i, zmatrxi02.molZmatrx2[i][2]), zmatrix03.molZmatrx3[i][1], 1e-3f) << a.name;
+      EXPECT_NE(log.find("readMolPDB: atom placed from the library geometry: " + std::to_string(i)), std::string::npos)
+          << a.name;
+    }
+    int flagged = 0;
+    for (int i = 1; i <= pdbinfo3a.natom; ++i) flagged += pdbinfo3c.realAtomFlag[i];
+    EXPECT_EQ(flagged, pdbinfo3a.natom - int(c.drop.size()));
+  }
+}
+
+}  // namespace
