@@ -130,8 +130,13 @@ void ZephALIX_main() {
     writeLog("flatcher_Optim: Starts: nOptIterMax:", engopt1.nOptIterMax);
     writeStatus(1, " start energyOptimization ...");
     engopt2.nOptXYZ = 3 * moveatom.nmoveatom;
+    // The minimiser applies no constraints, so every bond keeps its term here whatever SHAKE
+    // mode the dynamics uses: without it the hydrogens would fall onto their heavy atoms.
+    const int shakeOfDynamics = shake01.shake;
+    shake01.shake = 0;
     flatcher_Optim(engopt2.nOptXYZ, moveatom2.moveAtomXYZ, engopt1.optTol, engopt1.nOptIterMax,
                    engopt1.engPotMin);
+    shake01.shake = shakeOfDynamics;
     initSwap01(moveatom.nmoveatom, moveatom2.moveAtomXYZ, engopt2.optXYZ);
     initSwap01(pdbinfo3a.natom, pdbinfoopt.atomXYZopt, pdbinfo4.atomXYZ);
     initSwap01(pdbinfo3a.natom, pdbinfoopt.atomXYZopt, mdatxyz.atomXYZmd);

@@ -13,7 +13,9 @@
 #include "../run/runFixture.h"
 #include "dynamics/flatcherOptim.h"
 #include "energy/engOptFunct.h"
+#include "records/defgeom.h"
 #include "records/minimiser.h"
+#include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 #include "run/program.h"
 
@@ -97,7 +99,7 @@ TEST_F(ProteinMinimisation, EnergyAndLargestForceFallAndTheResultIsWritten) {
   const Lines log = linesOf(slurp("Tuvrak.out"));
   EXPECT_TRUE(hasLine(log, "fletcher-rprmn maximum OptSteps exceeded"));
   EXPECT_TRUE(hasLine(log, "fletcher OptSt=  " + std::to_string(nIter + 1)));
-  EXPECT_NEAR(valueAfter(log, "engOptimization Final: engPotMin:"), end.e, 1e-3 * std::fabs(end.e));
+  EXPECT_NEAR(valueAfter(log, "engOptimization Final: engPotMin:"), end.e, 1e-3 * std::fabs(double(end.e)));
 
   // The energy file under the name given by "pdbOptim", with the minimised structure, which
   // the run also keeps as its working coordinates.
@@ -123,6 +125,34 @@ TEST_F(ProteinMinimisation, EnergyAndLargestForceFallAndTheResultIsWritten) {
   EXPECT_GT(std::sqrt(moved / nAtom), 0.02);  // rms displacement from the start, Å
   EXPECT_TRUE(hasLine(file, "END    1231"));
   EXPECT_TRUE(std::filesystem::exists("mdHb128Efin.res"));
+}
+
+// With SHAKE set for the dynamics, the minimiser still sees every bond: the start energy is
+// that of the whole force field, no hydrogen comes near its heavy atom, and the dynamics
+// keep their SHAKE mode.
+TEST_F(ProteinMinimisation, EveryBondKeepsItsTermWhenTheDynamicsUseShake) {
+  zxtest::put("in.pdb", slurp(ZEPHALIX_SOURCE_DIR "/tests/data/pdb/1ubq.pdb"));
+  zxtest::put("ZovuPar.inp", "$shake 1\n$engOptim\n$nOptStep 2\n");
+  iterates.clear();
+  nVar = 3 * 1231;
+  zx::setOptObjective(recordingObjective);
+  testing::internal::CaptureStdout();
+  const int status = zx::runProgram({"-c", "in.pdb"});
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(status, 0);
+  ASSERT_GE(iterates.size(), 2u);
+  EXPECT_NEAR(iterates.front().e, 643.7f, 0.1f);
+  EXPECT_EQ(zx::shake01.shake, 1);
+  const zx::Defgeom12& b = zx::defgeom12;
+  float shortest = 1e9f;
+  for (int k = b.nbond12nH + 1; k <= b.nbond12; ++k) {
+    const float* xi = zx::at3(zx::pdbinfo4.atomXYZ, b.bond12List12[2 * k - 1]);
+    const float* xj = zx::at3(zx::pdbinfo4.atomXYZ, b.bond12List12[2 * k]);
+    float d2 = 0.0f;
+    for (int c = 1; c <= 3; ++c) d2 += (xi[c] - xj[c]) * (xi[c] - xj[c]);
+    shortest = std::fmin(shortest, std::sqrt(d2));
+  }
+  EXPECT_GT(shortest, 0.9f);
 }
 
 }  // namespace
