@@ -2,6 +2,8 @@
 // called here as they are built; the marked places name the routine that goes there.
 #include "run/mainProgram.h"
 
+#include <string>
+
 #include "dynamics/flatcherOptim.h"
 #include "energy/engOptFunct.h"
 #include "energy/forceReports.h"
@@ -58,6 +60,23 @@ void runDynamicsStage() {
   writeStatus(1, " eqvilibration zOvu is done ...");
 }
 
+// Stages that this version does not run: a run that asks for one stops here, before any
+// work, rather than skipping it without a word.
+void refuseUnbuiltStages() {
+  const OptionPar& o = option_par;
+  const char* what = o.OPT_coIonShell == 1          ? "counter-ion shell ($coIonShell)"
+                     : o.OPT_SolvateExWat == 1      ? "explicit water shell ($SolvateExWat)"
+                     : o.OPT_VOVO == 1              ? "simulated annealing ($VOVO)"
+                     : o.OPT_RigidBodyMd == 1       ? "rigid bodies ($rigidBodyMd)"
+                     : o.OPT_EssModeAnalys == 1     ? "essential-mode analysis"
+                     : o.OPT_FreeEnergy == 1        ? "free-energy table"
+                                                    : nullptr;
+  if (what == nullptr) return;
+  writeLog(std::string("ZephALIX: ERROR! not available in this build: ") + what);
+  writeErrorRecord(std::string(" run stage not available in this build: ") + what);
+  stopFatal();
+}
+
 void ZephALIX_main() {
   const OptionPar& o = option_par;
 
@@ -69,6 +88,7 @@ void ZephALIX_main() {
   writeLog("ZephALIX (by Qorvandelmire): START: ");
   writeLog("");
   inputMDSApar();
+  refuseUnbuiltStages();
 
   // 4-7: molecule, first topology, moving atoms.
   initMolecTopSeq01();

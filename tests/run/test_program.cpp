@@ -95,7 +95,7 @@ TEST_F(MainProgram, ResetBringsBackTheStartState) {
   put("SAprotocol.inp", "3\n      1000   300.0    0.5    1.0    1.0\n");
   put("moveRes.inp", "MOVRES   5   9\n");
   const Run other = runInProcess({"-i", "other.inp", "-mn", "xy"}, "xy.Tuvrak.out");
-  EXPECT_EQ(other.status, 0);
+  EXPECT_EQ(other.status, 1);  // annealing is refused once the parameters are read
   EXPECT_NE(summaryOf(other.log), summaryOf(first.log));
   zx::resetAllRecords();
   EXPECT_EQ(zx::option_par.OPT_VOVO, 0);
@@ -131,3 +131,25 @@ TEST_F(MainProgram, ExitStatusOfTheProgram) {
 }
 
 }  // namespace
+
+// A stage that this version does not run stops the run before any work, with its name.
+TEST_F(MainProgram, StagesNotInThisBuildStopTheRun) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"$coIonShell\n", "counter-ion shell"},
+      {"$SolvateExWat 5.0\n", "explicit water shell"},
+      {"$VOVO\n", "simulated annealing"},
+      {"$rigidBodyMd\n", "rigid bodies"},
+  };
+  put("SAprotocol.inp", "2\n      1000   300.0\n      2000   100.0\n");
+  for (const auto& [par, name] : cases) {
+    zx::resetAllRecords();
+    zx::initUnitTable();
+    put("ZovuPar.inp", par);
+    const Run r = runInProcess({});
+    EXPECT_EQ(r.status, 1) << par;
+    ASSERT_FALSE(r.out.empty()) << par;
+    EXPECT_NE(r.out.back().find("Error:"), std::string::npos) << par;
+    EXPECT_NE(r.out.back().find(name), std::string::npos) << par;
+    EXPECT_FALSE(zxtest::hasLine(r.out, "Status: 2 run ZephALIX ...         made molec topology ..."));
+  }
+}
