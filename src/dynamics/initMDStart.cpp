@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dynamics/initVelocity.h"
+#include "dynamics/linkedStage.h"
 #include "dynamics/mdUnits.h"
 #include "records/energyTotals.h"
 #include "records/hbond128.h"
@@ -26,16 +27,9 @@ struct MdStartRestraint {
 };
 ZX_RECORD(MdStartRestraint, mdStartRestraint);
 
-[[noreturn]] void missingStage(const char* stage) {
-  writeLog(std::string("initMDStart: ERROR! no ") + stage + " linked to the dynamics start");
-  writeErrorRecord(std::string(" initMDStart: no ") + stage + " linked");
-  stopFatal();
-}
-
 template <class Fn>
 Fn required(Fn fn, const char* stage) {
-  if (fn == nullptr) missingStage(stage);
-  return fn;
+  return requiredStage(fn, "initMDStart", "the dynamics start", stage);
 }
 
 // A negative SHAKE mode would make the step commit neither positions nor velocities.

@@ -6,6 +6,7 @@
 
 #include "dynamics/initMDStart.h"
 #include "dynamics/initVelocity.h"
+#include "dynamics/linkedStage.h"
 #include "dynamics/mdOutput.h"
 #include "dynamics/mdUnits.h"
 #include "energy/hb128Triplets.h"
@@ -34,16 +35,9 @@ struct MdRunRestraint {
 };
 ZX_RECORD(MdRunRestraint, mdRunRestraint);
 
-[[noreturn]] void missingStage(const char* stage) {
-  writeLog(std::string("mdRun: ERROR! no ") + stage + " linked to the dynamics driver");
-  writeErrorRecord(std::string(" mdRun: no ") + stage + " linked");
-  stopFatal();
-}
-
 template <class Fn>
 Fn required(Fn fn, const char* stage) {
-  if (fn == nullptr) missingStage(stage);
-  return fn;
+  return requiredStage(fn, "mdRun", "the dynamics driver", stage);
 }
 
 // A slow term behind its switch: energy into e, force array into force (zero array when off).

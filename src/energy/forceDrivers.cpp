@@ -19,6 +19,7 @@
 #include "records/pairLists.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
+#include "run/notInBuild.h"
 #include "run/status.h"
 #include "run/stop.h"
 
@@ -65,9 +66,7 @@ void shortRangeTerm(const float* xyz, int nDrive, const int* driveList, const in
 // non-zero from getting this far, so their slots hold the zeros of the last clearing.
 
 [[noreturn]] void unbuiltTerm(const char* what) {
-  writeLog(std::string("refuseUnbuiltTerms: ERROR! not available in this build: ") + what);
-  writeErrorRecord(std::string(" energy terms: not available in this build: ") + what);
-  stopFatal();
+  stopNotInBuild("refuseUnbuiltTerms", "energy terms", what);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // called here as they are built; the marked places name the routine that goes there.
 #include "run/mainProgram.h"
 
-#include <string>
-
 #include "dynamics/flatcherOptim.h"
 #include "energy/engOptFunct.h"
 #include "energy/forceReports.h"
@@ -24,6 +22,7 @@
 #include "records/xyzPDBinfo.h"
 #include "run/argLine.h"
 #include "run/inputPar.h"
+#include "run/notInBuild.h"
 #include "run/program.h"
 #include "run/status.h"
 #include "run/stop.h"
@@ -71,10 +70,7 @@ void refuseUnbuiltStages() {
                      : o.OPT_EssModeAnalys == 1     ? "essential-mode analysis"
                      : o.OPT_FreeEnergy == 1        ? "free-energy table"
                                                     : nullptr;
-  if (what == nullptr) return;
-  writeLog(std::string("ZephALIX: ERROR! not available in this build: ") + what);
-  writeErrorRecord(std::string(" run stage not available in this build: ") + what);
-  stopFatal();
+  if (what != nullptr) stopNotInBuild("ZephALIX", "run stage", what);
 }
 
 void ZephALIX_main() {

@@ -52,6 +52,19 @@ double valueAfter(const Lines& lines, const std::string& label) {
 
 class ProteinMinimisation : public zxtest::ProgramRunTest {
  protected:
+  // Runs the program on 1UBQ with the parameter file `par`, the minimiser's evaluations
+  // recorded in `iterates`; returns the exit status and the standard output.
+  int runRecorded(const std::string& par, Lines& out) {
+    zxtest::put("in.pdb", slurp(ZEPHALIX_SOURCE_DIR "/tests/data/pdb/1ubq.pdb"));
+    zxtest::put("ZovuPar.inp", par);
+    iterates.clear();
+    nVar = 3 * 1231;
+    zx::setOptObjective(recordingObjective);
+    testing::internal::CaptureStdout();
+    const int status = zx::runProgram({"-c", "in.pdb"});
+    out = linesOf(testing::internal::GetCapturedStdout());
+    return status;
+  }
   void TearDown() override {
     zx::setOptObjective(zx::engOptFunct);
     ProgramRunTest::TearDown();
@@ -60,14 +73,9 @@ class ProteinMinimisation : public zxtest::ProgramRunTest {
 
 TEST_F(ProteinMinimisation, EnergyAndLargestForceFallAndTheResultIsWritten) {
   const int nIter = 2;
-  zxtest::put("in.pdb", slurp(ZEPHALIX_SOURCE_DIR "/tests/data/pdb/1ubq.pdb"));
-  zxtest::put("ZovuPar.inp", "$engOptim\n$nOptStep " + std::to_string(nIter) + "\n$pdbOptim ubqo.pdb\n");
-  iterates.clear();
-  nVar = 3 * 1231;
-  zx::setOptObjective(recordingObjective);
-  testing::internal::CaptureStdout();
-  const int status = zx::runProgram({"-c", "in.pdb"});
-  const Lines out = linesOf(testing::internal::GetCapturedStdout());
+  Lines out;
+  const int status = runRecorded(
+      "$engOptim\n$nOptStep " + std::to_string(nIter) + "\n$pdbOptim ubqo.pdb\n", out);
   ASSERT_EQ(status, 0);
   ASSERT_EQ(zx::moveatom.nmoveatom, 1231);
 
@@ -131,14 +139,8 @@ TEST_F(ProteinMinimisation, EnergyAndLargestForceFallAndTheResultIsWritten) {
 // that of the whole force field, no hydrogen comes near its heavy atom, and the dynamics
 // keep their SHAKE mode.
 TEST_F(ProteinMinimisation, EveryBondKeepsItsTermWhenTheDynamicsUseShake) {
-  zxtest::put("in.pdb", slurp(ZEPHALIX_SOURCE_DIR "/tests/data/pdb/1ubq.pdb"));
-  zxtest::put("ZovuPar.inp", "$shake 1\n$engOptim\n$nOptStep 2\n");
-  iterates.clear();
-  nVar = 3 * 1231;
-  zx::setOptObjective(recordingObjective);
-  testing::internal::CaptureStdout();
-  const int status = zx::runProgram({"-c", "in.pdb"});
-  testing::internal::GetCapturedStdout();
+  Lines out;
+  const int status = runRecorded("$shake 1\n$engOptim\n$nOptStep 2\n", out);
   ASSERT_EQ(status, 0);
   ASSERT_GE(iterates.size(), 2u);
   EXPECT_NEAR(iterates.front().e, 643.7f, 0.1f);

@@ -1,0 +1,16 @@
+#include "dynamics/linkedStage.h"
+
+#include <string>
+
+#include "run/status.h"
+#include "run/stop.h"
+
+namespace zx {
+
+void missingLinkedStage(const char* routine, const char* target, const char* stage) {
+  writeLog(std::string(routine) + ": ERROR! no " + stage + " linked to " + target);
+  writeErrorRecord(std::string(" ") + routine + ": no " + stage + " linked");
+  stopFatal();
+}
+
+}  // namespace zx

@@ -1,0 +1,16 @@
+#include "run/notInBuild.h"
+
+#include <string>
+
+#include "run/status.h"
+#include "run/stop.h"
+
+namespace zx {
+
+void stopNotInBuild(const char* routine, const char* kind, const char* what) {
+  writeLog(std::string(routine) + ": ERROR! not available in this build: " + what);
+  writeErrorRecord(std::string(" ") + kind + ": not available in this build: " + what);
+  stopFatal();
+}
+
+}  // namespace zx
