@@ -20,8 +20,8 @@
 #include "records/runControl.h"
 #include "records/xyzPDBinfo.h"
 #include "run/program.h"
-#include "run/status.h"
-#include "run/units.h"
+#include "io/status.h"
+#include "io/units.h"
 
 namespace zxbench {
 

@@ -5,8 +5,8 @@
 #include "dynamics/flatcherOptim.h"
 #include "energy/engOptFunct.h"
 #include "records/minimiser.h"
-#include "run/status.h"
-#include "run/stop.h"
+#include "io/status.h"
+#include "io/stop.h"
 
 namespace zx {
 namespace {

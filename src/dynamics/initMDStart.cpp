@@ -12,8 +12,8 @@
 #include "records/pairLists.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
-#include "run/status.h"
-#include "run/stop.h"
+#include "io/status.h"
+#include "io/stop.h"
 
 namespace zx {
 namespace {

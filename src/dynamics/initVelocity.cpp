@@ -6,7 +6,7 @@
 #include "dynamics/mdUnits.h"
 #include "math/random.h"
 #include "records/record.h"
-#include "run/status.h"
+#include "io/status.h"
 
 namespace zx {
 namespace {

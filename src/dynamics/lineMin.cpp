@@ -6,7 +6,7 @@
 
 #include "dynamics/flatcherOptim.h"
 #include "records/minimiser.h"
-#include "run/status.h"
+#include "io/status.h"
 
 namespace zx {
 namespace {

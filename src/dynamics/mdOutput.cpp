@@ -11,9 +11,9 @@
 #include "records/runControl.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
-#include "run/status.h"
-#include "run/stop.h"
-#include "run/units.h"
+#include "io/status.h"
+#include "io/stop.h"
+#include "io/units.h"
 #include "text/numbText.h"
 
 namespace zx {

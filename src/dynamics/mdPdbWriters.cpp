@@ -7,8 +7,8 @@
 #include "records/ligInfo.h"
 #include "records/mdDynamics.h"
 #include "records/xyzPDBinfo.h"
-#include "run/status.h"
-#include "run/units.h"
+#include "io/status.h"
+#include "io/units.h"
 
 namespace zx {
 namespace {

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "dynamics/mdOutput.h"
-#include "run/status.h"
-#include "run/stop.h"
-#include "run/units.h"
+#include "io/status.h"
+#include "io/stop.h"
+#include "io/units.h"
 
 namespace zx {
 namespace {

@@ -19,9 +19,9 @@
 #include "records/runControl.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
-#include "run/status.h"
-#include "run/stop.h"
-#include "run/units.h"
+#include "io/status.h"
+#include "io/stop.h"
+#include "io/units.h"
 
 namespace zx {
 namespace {

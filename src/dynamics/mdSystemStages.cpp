@@ -5,7 +5,7 @@
 #include "energy/forceDrivers.h"
 #include "energy/hb128Triplets.h"
 #include "energy/nonBondTerms.h"
-#include "energy/nonbondListVCS.h"
+#include "pairlist/nonbondListVCS.h"
 #include "records/energyTotals.h"
 #include "records/pairLists.h"
 #include "records/runOptions.h"

@@ -5,7 +5,7 @@
 
 #include "energy/bondedTerm.h"
 #include "energy/termWarnings.h"
-#include "run/status.h"
+#include "io/status.h"
 
 namespace zx {
 

@@ -16,7 +16,7 @@
 // dielectric. Inside the core (r <= rsc) the formulas are taken at rsc (model 2's dielectric
 // becomes eps·rsc; D, D' stay as given) and continued as softCore.h says.
 #pragma once
-#include "energy/softCore.h"
+#include "math/softCore.h"
 
 namespace zx {
 

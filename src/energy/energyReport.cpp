@@ -4,14 +4,14 @@
 
 #include "energy/engOptFunct.h"
 #include "energy/forceDrivers.h"
-#include "energy/nonbondListVCS.h"
+#include "pairlist/nonbondListVCS.h"
 #include "records/energyTotals.h"
 #include "records/ligInfo.h"
 #include "records/pairLists.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
-#include "run/status.h"
-#include "run/units.h"
+#include "io/status.h"
+#include "io/units.h"
 
 namespace zx {
 

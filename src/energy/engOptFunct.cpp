@@ -6,13 +6,13 @@
 
 #include "energy/forceDrivers.h"
 #include "energy/hb128Triplets.h"
-#include "energy/nonbondListVCS.h"
+#include "pairlist/nonbondListVCS.h"
 #include "records/energyTotals.h"
 #include "records/hbond128.h"
 #include "records/pairLists.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
-#include "run/status.h"
+#include "io/status.h"
 
 namespace zx {
 

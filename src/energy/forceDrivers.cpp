@@ -19,9 +19,9 @@
 #include "records/pairLists.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
-#include "run/notInBuild.h"
-#include "run/status.h"
-#include "run/stop.h"
+#include "io/notInBuild.h"
+#include "io/status.h"
+#include "io/stop.h"
 
 namespace zx {
 

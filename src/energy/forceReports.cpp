@@ -9,9 +9,9 @@
 #include "records/mdDynamics.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
-#include "run/argLine.h"
-#include "run/status.h"
-#include "run/units.h"
+#include "io/outputName.h"
+#include "io/status.h"
+#include "io/units.h"
 
 namespace zx {
 

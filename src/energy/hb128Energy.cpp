@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "energy/termWarnings.h"
-#include "run/status.h"
+#include "io/status.h"
 
 namespace zx {
 

@@ -1,7 +1,7 @@
 #include "energy/hb128Pair.h"
 
-#include "run/status.h"
-#include "run/stop.h"
+#include "io/status.h"
+#include "io/stop.h"
 
 namespace zx {
 

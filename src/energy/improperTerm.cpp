@@ -6,7 +6,7 @@
 #include "energy/bondedTerm.h"
 #include "energy/termWarnings.h"
 #include "math/vector3.h"
-#include "run/status.h"
+#include "io/status.h"
 
 namespace zx {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "run/status.h"
+#include "io/status.h"
 
 namespace zx {
 

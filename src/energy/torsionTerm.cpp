@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "energy/bondedTerm.h"
-#include "run/status.h"
+#include "io/status.h"
 
 namespace zx {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "run/status.h"
-#include "run/stop.h"
+#include "io/status.h"
+#include "io/stop.h"
 
 namespace zx {
 namespace {

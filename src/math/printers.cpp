@@ -3,7 +3,7 @@
 #include <span>
 
 #include "records/runControl.h"
-#include "run/editfmt.h"
+#include "io/editfmt.h"
 
 namespace zx {
 

@@ -5,8 +5,8 @@
 #include "math/jacobi.h"
 #include "math/matrix33.h"
 #include "records/record.h"
-#include "run/status.h"
-#include "run/stop.h"
+#include "io/status.h"
+#include "io/stop.h"
 
 namespace zx {
 namespace {

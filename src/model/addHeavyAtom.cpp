@@ -10,9 +10,9 @@
 #include "model/zmcoord01.h"
 #include "records/xyzPDBinfo.h"
 #include "records/zmatrix.h"
-#include "run/status.h"
-#include "run/stop.h"
-#include "run/units.h"
+#include "io/status.h"
+#include "io/stop.h"
+#include "io/units.h"
 
 namespace zx {
 

@@ -5,8 +5,8 @@
 #include "model/addHatom.h"
 #include "model/hatmGeom.h"
 #include "records/xyzPDBinfo.h"
-#include "run/status.h"
-#include "run/stop.h"
+#include "io/status.h"
+#include "io/stop.h"
 
 namespace zx {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "records/runControl.h"
-#include "run/status.h"
-#include "run/stop.h"
-#include "run/units.h"
+#include "io/status.h"
+#include "io/stop.h"
+#include "io/units.h"
 #include "text/cleanSpace.h"
 
 namespace zx {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "model/addHatom.h"
-#include "run/status.h"
-#include "run/stop.h"
-#include "run/units.h"
+#include "io/status.h"
+#include "io/stop.h"
+#include "io/units.h"
 #include "text/hashdict.h"
 #include "text/numbText.h"
 

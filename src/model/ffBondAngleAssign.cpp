@@ -1,8 +1,8 @@
 // getBondDefPar, getVangDefPar: the parameters of every bond and angle of the bonded lists.
 #include "model/ffBondAngle.h"
 #include "records/runControl.h"
-#include "run/editfmt.h"
-#include "run/status.h"
+#include "io/editfmt.h"
+#include "io/status.h"
 
 namespace zx {
 

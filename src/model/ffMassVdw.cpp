@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "model/ffParSection.h"
-#include "run/status.h"
-#include "run/stop.h"
+#include "io/status.h"
+#include "io/stop.h"
 
 namespace zx {
 

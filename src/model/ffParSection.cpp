@@ -1,7 +1,7 @@
 #include "model/ffParSection.h"
 
-#include "run/status.h"
-#include "run/stop.h"
+#include "io/status.h"
+#include "io/stop.h"
 #include "text/hashdict.h"
 
 namespace zx {

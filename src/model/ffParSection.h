@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "records/ffParam.h"
-#include "run/units.h"
+#include "io/units.h"
 
 namespace zx {
 

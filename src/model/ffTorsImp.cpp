@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "model/ffParSection.h"
-#include "run/status.h"
+#include "io/status.h"
 
 namespace zx {
 

@@ -1,7 +1,7 @@
 // getTorsPar, getImpDefPar: the parameters of every torsion and improper of the bonded lists.
 #include "model/ffTorsImp.h"
 #include "records/runControl.h"
-#include "run/editfmt.h"
+#include "io/editfmt.h"
 
 namespace zx {
 

@@ -3,7 +3,7 @@
 
 #include "model/ambZmTable.h"
 #include "records/runControl.h"
-#include "run/status.h"
+#include "io/status.h"
 
 namespace zx {
 namespace {

@@ -7,8 +7,8 @@
 #include "records/pair1234array.h"
 #include "records/ssbond.h"
 #include "records/xyzPDBinfo.h"
-#include "run/status.h"
-#include "run/stop.h"
+#include "io/status.h"
+#include "io/stop.h"
 
 namespace zx {
 

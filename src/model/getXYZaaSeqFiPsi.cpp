@@ -3,7 +3,7 @@
 
 #include "model/resLib.h"
 #include "model/zmcoord01.h"
-#include "run/status.h"
+#include "io/status.h"
 
 namespace zx {
 

@@ -5,9 +5,9 @@
 #include "records/pair1234array.h"
 #include "records/xyzPDBinfo.h"
 #include "records/zmatrix.h"
-#include "run/editfmt.h"
-#include "run/status.h"
-#include "run/stop.h"
+#include "io/editfmt.h"
+#include "io/status.h"
+#include "io/stop.h"
 
 namespace zx {
 

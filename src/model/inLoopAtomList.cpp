@@ -4,8 +4,8 @@
 #include "model/loopSets.h"
 #include "records/runControl.h"
 #include "records/xyzPDBinfo.h"
-#include "run/status.h"
-#include "run/stop.h"
+#include "io/status.h"
+#include "io/stop.h"
 
 namespace zx {
 namespace {

@@ -1,7 +1,7 @@
 // initFFieldParam: the force-field set-up of the molecule.
 #include "model/initFFieldParam.h"
 
-#include "energy/hb128Par.h"
+#include "model/hb128Par.h"
 #include "model/defFFatomName.h"
 #include "model/ffBondAngle.h"
 #include "model/ffMassVdw.h"
@@ -10,7 +10,7 @@
 #include "records/pairLists.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
-#include "run/status.h"
+#include "io/status.h"
 
 namespace zx {
 

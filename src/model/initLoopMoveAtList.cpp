@@ -2,7 +2,7 @@
 #include "model/loopSets.h"
 #include "records/runControl.h"
 #include "records/xyzPDBinfo.h"
-#include "run/status.h"
+#include "io/status.h"
 
 namespace zx {
 namespace {

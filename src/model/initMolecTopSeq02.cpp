@@ -5,7 +5,7 @@
 #include "records/pair1234array.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
-#include "run/status.h"
+#include "io/status.h"
 
 namespace zx {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "run/status.h"
-#include "run/stop.h"
+#include "io/status.h"
+#include "io/stop.h"
 
 namespace zx {
 

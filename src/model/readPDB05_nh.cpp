@@ -2,7 +2,7 @@
 #include "model/readPDB05.h"
 #include "records/runControl.h"
 #include "records/xyzPDBinfo.h"
-#include "run/status.h"
+#include "io/status.h"
 
 namespace zx {
 namespace {

@@ -2,10 +2,10 @@
 #include <algorithm>
 
 #include "model/resLib.h"
-#include "run/editfmt.h"
-#include "run/status.h"
-#include "run/stop.h"
-#include "run/units.h"
+#include "io/editfmt.h"
+#include "io/status.h"
+#include "io/stop.h"
+#include "io/units.h"
 
 namespace zx {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "records/runControl.h"
-#include "run/status.h"
-#include "run/stop.h"
-#include "run/units.h"
+#include "io/status.h"
+#include "io/stop.h"
+#include "io/units.h"
 
 namespace zx {
 namespace {

@@ -9,8 +9,8 @@
 #include "records/defgeom.h"
 #include "records/pair1234array.h"
 #include "records/xyzPDBinfo.h"
-#include "run/status.h"
-#include "run/stop.h"
+#include "io/status.h"
+#include "io/stop.h"
 
 namespace zx {
 namespace {

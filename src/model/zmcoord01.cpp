@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "math/vector3.h"
-#include "run/editfmt.h"
-#include "run/status.h"
-#include "run/stop.h"
+#include "io/editfmt.h"
+#include "io/status.h"
+#include "io/stop.h"
 
 namespace zx {
 

@@ -1,8 +1,8 @@
 #include "run/argLine.h"
 
 #include "run/program.h"
-#include "run/status.h"
-#include "run/units.h"
+#include "io/status.h"
+#include "io/units.h"
 
 namespace zx {
 namespace {

@@ -15,7 +15,7 @@
 #include "records/ssbond.h"
 #include "run/argLine.h"
 #include "run/keyword.h"
-#include "run/status.h"
+#include "io/status.h"
 
 namespace zx {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "records/runControl.h"
-#include "run/status.h"
-#include "run/units.h"
+#include "io/status.h"
+#include "io/units.h"
 
 namespace zx {
 

@@ -22,10 +22,10 @@
 #include "records/xyzPDBinfo.h"
 #include "run/argLine.h"
 #include "run/inputPar.h"
-#include "run/notInBuild.h"
+#include "io/notInBuild.h"
 #include "run/program.h"
-#include "run/status.h"
-#include "run/stop.h"
+#include "io/status.h"
+#include "io/stop.h"
 
 namespace zx {
 

@@ -1,6 +1,6 @@
 #include "run/program.h"
 
-#include "run/stop.h"
+#include "io/stop.h"
 
 namespace zx {
 namespace {

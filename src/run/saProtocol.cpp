@@ -6,9 +6,9 @@
 #include "records/restrDistA2.h"
 #include "records/runOptions.h"
 #include "run/inputPar.h"
-#include "run/status.h"
-#include "run/stop.h"
-#include "run/units.h"
+#include "io/status.h"
+#include "io/stop.h"
+#include "io/units.h"
 
 namespace zx {
 namespace {

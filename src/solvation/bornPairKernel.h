@@ -13,7 +13,7 @@
 #pragma once
 #include <cmath>
 
-#include "energy/softCore.h"
+#include "math/softCore.h"
 
 namespace zx {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "run/editfmt.h"
-#include "run/status.h"
-#include "run/stop.h"
-#include "run/units.h"
+#include "io/editfmt.h"
+#include "io/status.h"
+#include "io/stop.h"
+#include "io/units.h"
 
 namespace zx {
 namespace {

@@ -1,8 +1,8 @@
 #include "text/numbText.h"
 
-#include "run/editfmt.h"
-#include "run/stop.h"
-#include "run/units.h"  // stdOutUnit
+#include "io/editfmt.h"
+#include "io/stop.h"
+#include "io/units.h"  // stdOutUnit
 
 namespace zx {
 namespace {

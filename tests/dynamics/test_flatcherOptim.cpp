@@ -13,9 +13,9 @@
 
 #include "dynamics/flatcherOptim.h"
 #include "records/minimiser.h"
-#include "run/status.h"
-#include "run/stop.h"
-#include "run/units.h"
+#include "io/status.h"
+#include "io/stop.h"
+#include "io/units.h"
 
 namespace {
 

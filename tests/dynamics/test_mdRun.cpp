@@ -14,7 +14,7 @@
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 #include "run/mainProgram.h"
-#include "run/stop.h"
+#include "io/stop.h"
 #include "mdFragment.h"
 #include "mdRunFixture.h"
 #include "../testutil/runDir.h"

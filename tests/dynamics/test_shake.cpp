@@ -13,7 +13,7 @@
 #include "records/mdDynamics.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
-#include "run/stop.h"
+#include "io/stop.h"
 #include "mdFragment.h"
 #include "../testutil/runDir.h"
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "records/record.h"
-#include "run/status.h"
-#include "run/units.h"
+#include "io/status.h"
+#include "io/units.h"
 
 namespace zxtest {
 

@@ -14,7 +14,7 @@
 #include "peptidePair.h"
 #include "records/mdDynamics.h"
 #include "records/xyzPDBinfo.h"
-#include "run/stop.h"
+#include "io/stop.h"
 
 namespace {
 

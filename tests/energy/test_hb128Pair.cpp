@@ -9,7 +9,7 @@
 #include "energy/hb128Triplets.h"
 #include "energyTestSupport.h"
 #include "hb128Fixture.h"
-#include "run/stop.h"
+#include "io/stop.h"
 
 namespace {
 

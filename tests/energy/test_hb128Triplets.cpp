@@ -9,7 +9,7 @@
 #include "hb128Fixture.h"
 #include "nonBondFixture.h"
 #include "records/hbond128.h"
-#include "run/stop.h"
+#include "io/stop.h"
 
 namespace {
 

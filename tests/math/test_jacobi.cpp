@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "math/jacobi.h"
-#include "run/stop.h"
+#include "io/stop.h"
 #include "../support/tempRunLog.h"
 
 namespace {

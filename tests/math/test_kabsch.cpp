@@ -7,9 +7,9 @@
 #include "math/matrix33.h"
 #include "math/superpose.h"
 #include "records/record.h"
-#include "run/editfmt.h"
-#include "run/stop.h"
-#include "run/units.h"
+#include "io/editfmt.h"
+#include "io/stop.h"
+#include "io/units.h"
 #include "../support/tempRunLog.h"
 #include "../testutil/pdbAtoms.h"
 

@@ -6,9 +6,9 @@
 
 #include "math/printers.h"
 #include "records/record.h"
-#include "run/status.h"
+#include "io/status.h"
 #include "../run/tempFolder.h"
-#include "run/units.h"
+#include "io/units.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "../run/tempFolder.h"
 #include "../support/tempRunLog.h"
 #include "records/record.h"
-#include "run/stop.h"
-#include "run/units.h"
+#include "io/stop.h"
+#include "io/units.h"
 
 namespace zxtest {
 

@@ -10,7 +10,7 @@
 #include "../support/tempRunLog.h"
 #include "model/addHatom.h"
 #include "records/xyzPDBinfo.h"
-#include "run/stop.h"
+#include "io/stop.h"
 
 namespace {
 

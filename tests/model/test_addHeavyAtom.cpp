@@ -9,7 +9,7 @@
 #include "model/addHeavyAtom.h"
 #include "records/xyzPDBinfo.h"
 #include "records/zmatrix.h"
-#include "run/stop.h"
+#include "io/stop.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "model/compAtomPairList.h"
 #include "model/loopSets.h"
 #include "records/runOptions.h"
-#include "run/stop.h"
+#include "io/stop.h"
 #include "smallMolecule.h"
 #include "../testutil/runDir.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "energy/hb128Par.h"
+#include "model/hb128Par.h"
 #include "ffParFixture.h"
 #include "model/ffBondAngle.h"
 #include "model/ffMassVdw.h"

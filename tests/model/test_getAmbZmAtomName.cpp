@@ -7,7 +7,7 @@
 #include "model/ambZmTable.h"
 #include "model/getAmbZmAtomName.h"
 #include "records/xyzPDBinfo.h"
-#include "run/stop.h"
+#include "io/stop.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "records/pair1234array.h"
 #include "records/ssbond.h"
 #include "records/xyzPDBinfo.h"
-#include "run/stop.h"
+#include "io/stop.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "dataHome.h"
 #include "model/getZMatrixREseq.h"
 #include "records/zmatrix.h"
-#include "run/stop.h"
+#include "io/stop.h"
 
 namespace {
 

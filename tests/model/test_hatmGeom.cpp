@@ -6,7 +6,7 @@
 
 #include "../support/tempRunLog.h"
 #include "model/hatmGeom.h"
-#include "run/stop.h"
+#include "io/stop.h"
 
 namespace {
 

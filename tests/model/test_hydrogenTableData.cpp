@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "run/editfmt.h"
-#include "run/units.h"
+#include "io/editfmt.h"
+#include "io/units.h"
 #include "text/hashdict.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "../testutil/runDir.h"
 #include "model/loopSets.h"
-#include "run/stop.h"
+#include "io/stop.h"
 #include "smallMolecule.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "records/ssbond.h"
 #include "records/xyzPDBinfo.h"
 #include "records/zmatrix.h"
-#include "run/stop.h"
+#include "io/stop.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "../testutil/runDir.h"
 #include "model/readPDB05.h"
 #include "records/xyzPDBinfo.h"
-#include "run/editfmt.h"
-#include "run/stop.h"
+#include "io/editfmt.h"
+#include "io/stop.h"
 
 namespace {
 

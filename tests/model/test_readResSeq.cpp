@@ -6,8 +6,8 @@
 #include "../testutil/runDir.h"
 #include "model/readResSeq.h"
 #include "records/xyzPDBinfo.h"
-#include "run/editfmt.h"
-#include "run/stop.h"
+#include "io/editfmt.h"
+#include "io/stop.h"
 
 namespace {
 

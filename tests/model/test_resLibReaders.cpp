@@ -8,8 +8,8 @@
 #include "model/resLib.h"
 #include "records/xyzPDBinfo.h"
 #include "records/zmatrix.h"
-#include "run/stop.h"
-#include "run/units.h"
+#include "io/stop.h"
+#include "io/units.h"
 #include "../testutil/runDir.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "run/editfmt.h"
-#include "run/units.h"
+#include "io/editfmt.h"
+#include "io/units.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "../testutil/runDir.h"
 #include "geometry.h"
 #include "model/zmcoord01.h"
-#include "run/stop.h"
+#include "io/stop.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include "records/record.h"
 #include "records/runControl.h"
-#include "run/status.h"
-#include "run/stop.h"
-#include "run/units.h"
+#include "io/status.h"
+#include "io/stop.h"
+#include "io/units.h"
 #include "../testutil/runDir.h"
 #include "tempFolder.h"
 

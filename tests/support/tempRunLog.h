@@ -10,8 +10,8 @@
 #include <string>
 
 #include "records/record.h"
-#include "run/status.h"
-#include "run/units.h"
+#include "io/status.h"
+#include "io/units.h"
 
 namespace zxtest {
 

@@ -1,7 +1,7 @@
 #include "pdbAtoms.h"
 
-#include "run/editfmt.h"
-#include "run/units.h"
+#include "io/editfmt.h"
+#include "io/units.h"
 
 namespace zxtest {
 

@@ -1,7 +1,7 @@
 #include "runDir.h"
 
 #include "../run/tempFolder.h"
-#include "run/units.h"
+#include "io/units.h"
 
 namespace zxtest {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "../support/tempRunLog.h"
-#include "run/stop.h"
+#include "io/stop.h"
 
 namespace zxtest {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "run/stop.h"
+#include "io/stop.h"
 #include "../support/tempRunLog.h"
 #include "text/hashdict.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "run/stop.h"
+#include "io/stop.h"
 #include "text/numbText.h"
 
 TEST(NumbText, DecimalDigitsLeftJustified) {

@@ -8,8 +8,8 @@
 #include "model/getAmbZmAtomName.h"
 #include "model/readPDB05.h"
 #include "records/xyzPDBinfo.h"
-#include "run/status.h"
-#include "run/units.h"
+#include "io/status.h"
+#include "io/units.h"
 
 int main() {
   using clock = std::chrono::steady_clock;

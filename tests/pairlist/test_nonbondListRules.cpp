@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "../testutil/runDir.h"
-#include "energy/nonbondListVCS.h"
+#include "pairlist/nonbondListVCS.h"
 #include "nonbondListFixture.h"
-#include "run/stop.h"
+#include "io/stop.h"
 
 namespace {
 

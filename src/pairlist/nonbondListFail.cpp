@@ -1,8 +1,8 @@
-#include "energy/nonbondListFail.h"
+#include "pairlist/nonbondListFail.h"
 
 #include "records/record.h"
-#include "run/status.h"
-#include "run/stop.h"
+#include "io/status.h"
+#include "io/stop.h"
 
 namespace zx {
 

@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "run/status.h"
-#include "run/stop.h"
-#include "tempFolder.h"
-#include "run/units.h"
+#include "io/status.h"
+#include "io/stop.h"
+#include "../run/tempFolder.h"
+#include "io/units.h"
 
 TEST(Stop, ExitStatuses) {
   struct Case {

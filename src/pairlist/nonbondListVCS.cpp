@@ -1,12 +1,12 @@
-#include "energy/nonbondListVCS.h"
+#include "pairlist/nonbondListVCS.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "energy/nonbondListFail.h"
+#include "pairlist/nonbondListFail.h"
 #include "model/compAtomPairList.h"
 #include "records/xyzPDBsize.h"
-#include "run/status.h"
+#include "io/status.h"
 
 namespace zx {
 

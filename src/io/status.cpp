@@ -1,4 +1,4 @@
-#include "run/status.h"
+#include "io/status.h"
 
 namespace zx {
 

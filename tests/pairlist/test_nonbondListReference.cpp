@@ -12,7 +12,7 @@
 #include "../testutil/moleculeTables.h"
 #include "../testutil/runDir.h"
 #include "nonbondListFixture.h"
-#include "energy/nonbondListVCS.h"
+#include "pairlist/nonbondListVCS.h"
 
 namespace {
 

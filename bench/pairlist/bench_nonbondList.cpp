@@ -22,15 +22,15 @@
 #include <string>
 #include <vector>
 
-#include "../tests/testutil/bondsFromDistance.h"
-#include "../tests/testutil/pdbText.h"
-#include "energy/nonbondListVCS.h"
+#include "../../tests/testutil/bondsFromDistance.h"
+#include "../../tests/testutil/pdbText.h"
+#include "pairlist/nonbondListVCS.h"
 #include "model/readPDB05.h"
 #include "records/pairLists.h"
 #include "records/xyzPDBinfo.h"
 #include "run/program.h"
-#include "run/status.h"
-#include "run/units.h"
+#include "io/status.h"
+#include "io/units.h"
 
 namespace {
 

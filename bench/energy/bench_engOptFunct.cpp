@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "benchMolecule.h"
+#include "../benchMolecule.h"
 #include "energy/engOptFunct.h"
 #include "energy/forceDrivers.h"
-#include "energy/nonbondListVCS.h"
+#include "pairlist/nonbondListVCS.h"
 #include "records/energyTotals.h"
 #include "records/hbond128.h"
 #include "records/pairLists.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "../model/ffParFixture.h"
-#include "energy/hb128Par.h"
+#include "ffParFixture.h"
+#include "model/hb128Par.h"
 #include "records/ffParam.h"
 #include "records/xyzPDBinfo.h"
 

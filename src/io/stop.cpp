@@ -1,9 +1,9 @@
-#include "run/stop.h"
+#include "io/stop.h"
 
 #include <cstdio>
 #include <exception>
 
-#include "run/units.h"
+#include "io/units.h"
 
 namespace zx {
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "run/editfmt.h"
-#include "run/stop.h"
+#include "io/editfmt.h"
+#include "io/stop.h"
 
 using zx::readFmtRec;
 

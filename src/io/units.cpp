@@ -1,4 +1,4 @@
-#include "run/units.h"
+#include "io/units.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "run/stop.h"
+#include "io/stop.h"
 
 namespace zx {
 namespace {

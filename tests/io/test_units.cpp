@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "run/editfmt.h"
-#include "run/stop.h"
-#include "tempFolder.h"
-#include "run/units.h"
+#include "io/editfmt.h"
+#include "io/stop.h"
+#include "../run/tempFolder.h"
+#include "io/units.h"
 
 using zxtest::put;
 using zxtest::slurp;

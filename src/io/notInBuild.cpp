@@ -1,9 +1,9 @@
-#include "run/notInBuild.h"
+#include "io/notInBuild.h"
 
 #include <string>
 
-#include "run/status.h"
-#include "run/stop.h"
+#include "io/status.h"
+#include "io/stop.h"
 
 namespace zx {
 

@@ -1,4 +1,4 @@
-#include "energy/hb128Par.h"
+#include "model/hb128Par.h"
 
 #include <string>
 #include <vector>
@@ -6,8 +6,8 @@
 #include "model/ffParSection.h"
 #include "records/ffParam.h"
 #include "records/xyzPDBinfo.h"
-#include "run/status.h"
-#include "run/stop.h"
+#include "io/status.h"
+#include "io/stop.h"
 
 namespace zx {
 

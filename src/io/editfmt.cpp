@@ -1,4 +1,4 @@
-#include "run/editfmt.h"
+#include "io/editfmt.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,8 +10,8 @@
 #include <cstring>
 #include <map>
 
-#include "run/stop.h"
-#include "run/units.h"
+#include "io/stop.h"
+#include "io/units.h"
 
 namespace zx {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "benchMolecule.h"
+#include "../benchMolecule.h"
 #include "dynamics/flatcherOptim.h"
 #include "energy/engOptFunct.h"
 #include "records/minimiser.h"

@@ -22,7 +22,7 @@
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 #include "run/program.h"
-#include "run/units.h"
+#include "io/units.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The two entry points of the pair-list builder: the moving-atom lists and the ligand lists.
 #include <algorithm>
 
-#include "energy/nonbondListVCS.h"
+#include "pairlist/nonbondListVCS.h"
 #include "records/ligInfo.h"
 #include "records/pair1234array.h"
 #include "records/pairLists.h"

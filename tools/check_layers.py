@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Lists the includes in src/ that point to a folder above the including file's own.
+
+The folders form layers: a file may include its own folder and the folders of lower layers
+only. Exit status 1 when any include breaks the order (each is listed), 0 otherwise.
+Usage: check_layers.py [src-folder]
+"""
+import pathlib
+import re
+import sys
+
+# Lower number = lower layer. text and math share a layer and do not include each other.
+LAYERS = {
+    "records": 0,
+    "io": 1,
+    "text": 2, "math": 2,
+    "model": 3,
+    "pairlist": 4,
+    "solvation": 5,
+    "energy": 6,
+    "dynamics": 7,
+    "run": 8,
+}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z_]+)/')
+
+
+def violations(src):
+    found = []
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cpp"):
+            continue
+        own = path.relative_to(src).parts[0]
+        if own not in LAYERS:
+            found.append(f"{path}: folder '{own}' has no layer")
+            continue
+        for n, line in enumerate(path.read_text().splitlines(), 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            target = m.group(1)
+            if target == own:
+                continue
+            if target not in LAYERS:
+                found.append(f"{path}:{n}: includes unknown folder '{target}'")
+            elif LAYERS[target] >= LAYERS[own]:
+                found.append(f"{path}:{n}: {own} includes {target} ({line.strip()})")
+    return found
+
+
+def main():
+    src = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else
+                       pathlib.Path(__file__).resolve().parent.parent / "src")
+    found = violations(src)
+    for v in found:
+        print(v)
+    if found:
+        print(f"{len(found)} include(s) against the layer order", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
