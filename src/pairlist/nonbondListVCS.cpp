@@ -3,40 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pairlist/cellGrid.h"
 #include "pairlist/nonbondListFail.h"
 #include "model/compAtomPairList.h"
-#include "records/xyzPDBsize.h"
 #include "io/status.h"
 
 namespace zx {
 
 namespace {
 
-constexpr float cellEdge = 2.5f;  // Å
-constexpr int ncellMAX = 60;      // cells along each axis
-constexpr int ncell3MAX = 216000; // cells in all
-// Taken off every cell gap before a cell is passed over, far above the rounding of the cell
-// bounds (a few 1e-5 Å in a 150 Å box), so that no listed pair is ever lost.
-constexpr float gapMargin = 1.0e-3f;  // Å
 const float excl12D2 = 2.55f * 2.55f;  // Å², just below 6.5025
 const float excl13D2 = 3.55f * 3.55f;  // Å², 12.6025
 const float excl14D2 = 4.5f * 4.5f;    // Å², 20.25
 
-// Cell grid of one build. The atoms stand sorted by cell number and, within a cell, by
-// decreasing index: the order in which a cell's chain is walked when every atom is entered at
-// the head of its cell in increasing index order. A run of cells along x is then one range.
-struct CellGrid {
-  int n[4];     // cells per axis
-  int nmax[4];  // largest cell index met per axis
-  float lo[4];  // box minimum per axis, Å
-  int cellStart[ncell3MAX + 2];   // first slot of cell c; cellStart[ncell + 1] = natom + 1
-  int slotAtom[atomMAX + 1];      // atom of each slot
-  int slotOwn[atomMAX + 1];       // its ownership flag
-  int slotRes[atomMAX + 1];       // its residue index
-  float slotXYZ[3 * atomMAX + 1];  // its coordinates: at3(slotXYZ, slot)
-  int atomCell[atomMAX + 1][4];   // cell indices of atom a: atomCell[a][1..3]
-};
-CellGrid grid;
+CellGrid grid;  // the grid of the current build
 
 // Partner entries known to be 0 past this count, per partner array seen before.
 struct ClearMark {
@@ -58,13 +38,6 @@ int& clearMarkOf(const PairListSlot& l) {
   return unknown;
 }
 
-// Truncation toward zero of v, held inside [lo, hi] (a NaN gives lo).
-int truncWithin(float v, int lo, int hi) {
-  if (!(v >= float(lo))) return lo;
-  if (v >= float(hi)) return hi;
-  return int(v);
-}
-
 struct Scan {
   const float* xyz;
   int nDrive;
@@ -84,18 +57,6 @@ inline bool inRun(int j, int i, const PartnerRuns& r) {
   int found;
   compAtomPairList(j, i, r.list, r.start, r.count, found);
   return found == 1;
-}
-
-// Squared gap between coordinate xa (in cell ic) and every cell c of [c0, c1] along one axis,
-// less the safety margin; 0 for the atom's own cell.
-void cellGaps(float xa, float lo, int ic, int c0, int c1, float* g2) {
-  for (int c = c0; c <= c1; ++c) {
-    float g = 0.0f;
-    if (c < ic) g = xa - (lo + float(c) * cellEdge);
-    if (c > ic) g = (lo + float(c - 1) * cellEdge) - xa;
-    g = std::max(0.0f, g - gapMargin);
-    g2[c] = g * g;
-  }
 }
 
 // Appends j to a list when `take`, without a branch on `take`: j is written one past the
@@ -199,65 +160,6 @@ constexpr ScanFn scanByFlags[8] = {nullptr,
                                    scanAll<true, true, false>,
                                    scanAll<true, true, true>};
 
-// Bounding box of all atoms and the cells per axis; stops on coordinates that are not
-// finite and on a box that the grid cannot hold.
-void boxAndCells(const float* xyz, int natom) {
-  float hi[4];
-  for (int k = 1; k <= 3; ++k) {
-    grid.lo[k] = 1.0e11f;
-    hi[k] = -1.0e11f;
-  }
-  for (int a = 1; a <= natom; ++a) {
-    const float* xa = at3(xyz, a);
-    for (int k = 1; k <= 3; ++k) {
-      if (!std::isfinite(xa[k])) pairListUnstableStop(xyz, natom, a);
-      grid.lo[k] = std::min(grid.lo[k], xa[k]);
-      hi[k] = std::max(hi[k], xa[k]);
-    }
-  }
-  float nf[4];
-  for (int k = 1; k <= 3; ++k) nf[k] = (hi[k] - grid.lo[k]) / cellEdge + 1.0f;
-  for (int k = 1; k <= 3; ++k)
-    if (!(nf[k] >= 1.0f) || !std::isfinite(nf[k])) pairListUnstableStop(xyz, natom, 0);
-  for (int k = 1; k <= 3; ++k)
-    if (nf[k] >= float(ncellMAX + 1)) pairListBoxStop(hi, grid.lo);
-  for (int k = 1; k <= 3; ++k) grid.n[k] = int(nf[k]);
-}
-
-// Enters every atom into its cell; the slots of a cell hold its atoms by decreasing index.
-void fillCells(const float* xyz, int natom, const int* own, const int* resNumb) {
-  CellGrid& g = grid;
-  const int ncell = g.n[1] * g.n[2] * g.n[3];
-  std::fill(g.cellStart + 1, g.cellStart + ncell + 2, 0);
-  for (int k = 1; k <= 3; ++k) g.nmax[k] = 1;
-  for (int a = 1; a <= natom; ++a) {
-    const float* xa = at3(xyz, a);
-    int* ca = g.atomCell[a];
-    for (int k = 1; k <= 3; ++k) {
-      ca[k] = int((xa[k] - g.lo[k]) / cellEdge + 1.0f);
-      g.nmax[k] = std::max(g.nmax[k], ca[k]);
-    }
-    const int c = ca[1] + g.n[1] * (ca[2] - 1) + g.n[1] * g.n[2] * (ca[3] - 1);
-    if (c > ncell3MAX) pairListCellStop();
-    ++g.cellStart[c];
-  }
-  int end = 1;  // one past the last slot of each cell, then moved down onto its first slot
-  for (int c = 1; c <= ncell; ++c) {
-    end += g.cellStart[c];
-    g.cellStart[c] = end;
-  }
-  g.cellStart[ncell + 1] = natom + 1;
-  for (int a = 1; a <= natom; ++a) {
-    const int* ca = g.atomCell[a];
-    const int c = ca[1] + g.n[1] * (ca[2] - 1) + g.n[1] * g.n[2] * (ca[3] - 1);
-    const int slot = --g.cellStart[c];
-    g.slotAtom[slot] = a;
-    g.slotOwn[slot] = own[a];
-    g.slotRes[slot] = resNumb[a];
-    for (int k = 1; k <= 3; ++k) at3(g.slotXYZ, slot)[k] = at3(xyz, a)[k];
-  }
-}
-
 }  // namespace
 
 void nonbondListVCS(int& ncall, float& rcutV, float& rcutC, float& rcutS, const float* xyz,
@@ -278,9 +180,7 @@ void nonbondListVCS(int& ncall, float& rcutV, float& rcutC, float& rcutS, const 
   sc.SL = (rcutS + drS) * (rcutS + drS);
   sc.reach2 = std::max({doV ? sc.VL : 0.0f, doC ? sc.CH : 0.0f, doS ? sc.SL : 0.0f});
 
-  if (natom > atomMAX) pairListAtomsStop();
-  boxAndCells(xyz, natom);
-  fillCells(xyz, natom, ownFlag, resNumb);
+  fillCellGrid(grid, xyz, natom, ownFlag, resNumb);
 
   // Every build writes the raised cut-offs back; the thresholds above keep the entry values.
   if (rcutV <= 6.0f) rcutV = 6.0f;

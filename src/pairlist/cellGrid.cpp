@@ -1,0 +1,82 @@
+#include "pairlist/cellGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "pairlist/nonbondListFail.h"
+
+namespace zx {
+
+namespace {
+
+// Bounding box of all atoms and the cells per axis; stops on coordinates that are not
+// finite and on a box that the grid cannot hold.
+void boxAndCells(CellGrid& g, const float* xyz, int natom) {
+  float hi[4];
+  for (int k = 1; k <= 3; ++k) {
+    g.lo[k] = 1.0e11f;
+    hi[k] = -1.0e11f;
+  }
+  for (int a = 1; a <= natom; ++a) {
+    const float* xa = at3(xyz, a);
+    for (int k = 1; k <= 3; ++k) {
+      if (!std::isfinite(xa[k])) pairListUnstableStop(xyz, natom, a);
+      g.lo[k] = std::min(g.lo[k], xa[k]);
+      hi[k] = std::max(hi[k], xa[k]);
+    }
+  }
+  float nf[4];
+  for (int k = 1; k <= 3; ++k) nf[k] = (hi[k] - g.lo[k]) / cellEdge + 1.0f;
+  for (int k = 1; k <= 3; ++k)
+    if (!(nf[k] >= 1.0f) || !std::isfinite(nf[k])) pairListUnstableStop(xyz, natom, 0);
+  for (int k = 1; k <= 3; ++k)
+    if (nf[k] >= float(ncellMAX + 1)) pairListBoxStop(hi, g.lo);
+  for (int k = 1; k <= 3; ++k) g.n[k] = int(nf[k]);
+}
+
+}  // namespace
+
+void fillCellGrid(CellGrid& g, const float* xyz, int natom, const int* own, const int* resNumb) {
+  if (natom > atomMAX) pairListAtomsStop();
+  boxAndCells(g, xyz, natom);
+  const int ncell = g.n[1] * g.n[2] * g.n[3];
+  std::fill(g.cellStart + 1, g.cellStart + ncell + 2, 0);
+  for (int k = 1; k <= 3; ++k) g.nmax[k] = 1;
+  for (int a = 1; a <= natom; ++a) {
+    const float* xa = at3(xyz, a);
+    int* ca = g.atomCell[a];
+    for (int k = 1; k <= 3; ++k) {
+      ca[k] = int((xa[k] - g.lo[k]) / cellEdge + 1.0f);
+      g.nmax[k] = std::max(g.nmax[k], ca[k]);
+    }
+    const int c = cellNumber(g, ca[1], ca[2], ca[3]);
+    if (c > ncell3MAX) pairListCellStop();
+    ++g.cellStart[c];
+  }
+  int end = 1;  // one past the last slot of each cell, then moved down onto its first slot
+  for (int c = 1; c <= ncell; ++c) {
+    end += g.cellStart[c];
+    g.cellStart[c] = end;
+  }
+  g.cellStart[ncell + 1] = natom + 1;
+  for (int a = 1; a <= natom; ++a) {
+    const int* ca = g.atomCell[a];
+    const int slot = --g.cellStart[cellNumber(g, ca[1], ca[2], ca[3])];
+    g.slotAtom[slot] = a;
+    g.slotOwn[slot] = own != nullptr ? own[a] : 0;
+    g.slotRes[slot] = resNumb != nullptr ? resNumb[a] : 0;
+    for (int k = 1; k <= 3; ++k) at3(g.slotXYZ, slot)[k] = at3(xyz, a)[k];
+  }
+}
+
+void cellGaps(float xa, float lo, int ic, int c0, int c1, float* g2) {
+  for (int c = c0; c <= c1; ++c) {
+    float g = 0.0f;
+    if (c < ic) g = xa - (lo + float(c) * cellEdge);
+    if (c > ic) g = (lo + float(c - 1) * cellEdge) - xa;
+    g = std::max(0.0f, g - gapMargin);
+    g2[c] = g * g;
+  }
+}
+
+}  // namespace zx

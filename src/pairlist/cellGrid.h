@@ -1,0 +1,52 @@
+// The cell grid of the neighbour searches: 2.5 Å cells over the bounding box of all atoms.
+// The atoms stand sorted by cell number and, within a cell, by decreasing index: the order in
+// which a cell's chain is walked when every atom is entered at the head of its cell in
+// increasing index order. A run of cells along x is then one range of slots.
+#pragma once
+#include "records/record.h"
+#include "records/xyzPDBsize.h"
+
+namespace zx {
+
+constexpr float cellEdge = 2.5f;  // Å
+constexpr int ncellMAX = 60;      // cells along each axis
+constexpr int ncell3MAX = 216000; // cells in all
+// Taken off every cell gap before a cell is passed over, far above the rounding of the cell
+// bounds (a few 1e-5 Å in a 150 Å box), so that no listed pair is ever lost.
+constexpr float gapMargin = 1.0e-3f;  // Å
+
+struct CellGrid {
+  int n[4];     // cells per axis
+  int nmax[4];  // largest cell index met per axis
+  float lo[4];  // box minimum per axis, Å
+  int cellStart[ncell3MAX + 2];   // first slot of cell c; cellStart[ncell + 1] = natom + 1
+  int slotAtom[atomMAX + 1];      // atom of each slot
+  int slotOwn[atomMAX + 1];       // its ownership flag
+  int slotRes[atomMAX + 1];       // its residue index
+  float slotXYZ[3 * atomMAX + 1];  // its coordinates: at3(slotXYZ, slot)
+  int atomCell[atomMAX + 1][4];   // cell indices of atom a: atomCell[a][1..3]
+};
+
+// Truncation toward zero of v, held inside [lo, hi] (a NaN gives lo).
+inline int truncWithin(float v, int lo, int hi) {
+  if (!(v >= float(lo))) return lo;
+  if (v >= float(hi)) return hi;
+  return int(v);
+}
+
+// Number of cell c = (cx, cy, cz) of grid g.
+inline int cellNumber(const CellGrid& g, int cx, int cy, int cz) {
+  return cx + g.n[1] * (cy - 1) + g.n[1] * g.n[2] * (cz - 1);
+}
+
+// Puts atoms 1..natom at xyz on grid g: the bounding box and the cells per axis, then every
+// atom into its cell with its ownership flag own[a] and residue resNumb[a] (either may be
+// null: 0 is stored). Stops the run on more than atomMAX atoms, coordinates that are not
+// finite, a box of more than ncellMAX cells along an axis and a cell number above ncell3MAX.
+void fillCellGrid(CellGrid& g, const float* xyz, int natom, const int* own, const int* resNumb);
+
+// Squared gap between coordinate xa (in cell ic of an axis whose box starts at lo) and every
+// cell c of [c0, c1] along that axis, less the safety margin; 0 for the atom's own cell.
+void cellGaps(float xa, float lo, int ic, int c0, int c1, float* g2);
+
+}  // namespace zx
