@@ -48,7 +48,6 @@ const float* systemCoulombR2(const float* xyz) {
 }  // namespace
 
 void linkSystemForceStages() {
-  refuseUnbuiltTerms();
   MdStartStages s = mdStartStages();
   s.buildPairLists = buildAllPairLists;
   s.buildHb128Triplets = getHbTripletMoving;

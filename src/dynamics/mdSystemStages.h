@@ -7,8 +7,7 @@ namespace zx {
 
 // Links the system's pair lists, hb128 triplets and force drivers into the dynamics start
 // (MdStartStages) and driver (MdRunStages), keeping the restart reader and the SHAKE bond
-// list (linkDynamicsDefaults). Options that ask for a term this build does not have stop
-// the run first (refuseUnbuiltTerms), so dynamics never runs without a term it was asked for.
+// list (linkDynamicsDefaults).
 void linkSystemForceStages();
 
 }  // namespace zx

@@ -70,7 +70,6 @@ float formGradient(const float* w, const float* restr1RHWAtForce, float* g) {
 
 void engOptFunct(const float* x, float& f, float* g, int reportFlag, int writeFlag) {
   const float* w = enforcewf.fEngWF;
-  refuseUnbuiltTerms();
   writeLog("engOptFunct: starts: * * * * * * * * * * ");
   writeLog("EnergyTerms:fEngWF(*):", std::span<const float>(w + 1, 11));
   writeLog("engOptFunctQZ: nmoveatom :", moveatom.nmoveatom);

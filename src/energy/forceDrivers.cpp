@@ -19,7 +19,6 @@
 #include "records/pairLists.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
-#include "io/notInBuild.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -61,31 +60,7 @@ void shortRangeTerm(const float* xyz, int nDrive, const int* driveList, const in
                      pairlvdw.rcutV, paircl.rcutC, vdw.e, vdw.f, coul.e, coul.f, hb.e, hb.f);
 }
 
-// The restraint terms (atom positions, group well, residue wells, distances) join here as
-// their routines are built; refuseUnbuiltTerms keeps every run in which one would be
-// non-zero from getting this far, so their slots hold the zeros of the last clearing.
-
-[[noreturn]] void unbuiltTerm(const char* what) {
-  stopNotInBuild("refuseUnbuiltTerms", "energy terms", what);
-}
-
 }  // namespace
-
-void refuseUnbuiltTerms() {
-  const OptionPar& o = option_par;
-  if (o.OPT_SolvGS == 1) unbuiltTerm("Gaussian-shell solvation (solventEnForces)");
-  if (o.OPT_SolvGBorn == 1) unbuiltTerm("generalized Born (getBornPolzEforce)");
-  if (o.OPT_SolvWbrg == 1) unbuiltTerm("bridging waters (getWatBrgForceSAS03)");
-  if (o.OPT_SolvSAShp == 1) unbuiltTerm("hydrophobic surface term (getHPolvForceSAS03)");
-  if (o.OPT_CompactForce == 1) unbuiltTerm("compactness wall (compactGeoCntEF)");
-  if (o.OPT_harmAt1PosRst == 1) unbuiltTerm("atom-position restraints (refAtPosRestr1EF)");
-  if (o.OPT_HW1MolPosRst == 1) unbuiltTerm("group-well restraint (refMolPosRestr1HWEF)");
-  if (o.OPT_harmRes1PosRst == 1) unbuiltTerm("residue-well restraints (refResPosRestr1RHWEF)");
-  if (o.OPT_restrDistA2 == 1 || o.OPT_RigidBodyCADist == 1)
-    unbuiltTerm("distance restraints (allAtDistA2EnForce)");
-  if (o.OPT_LigRes == 1) unbuiltTerm("ligand set-up (readLigInf, initLigFlag1234)");
-  if (coulpar01.coulEnVar == 3) unbuiltTerm("surface dielectric (initSASdielModLaZ)");
-}
 
 AllForceSlots systemForceSlots(float& eRstHW1RS, float* restr1RHWAtForce) {
   Enforcef1& s = enforcef1;
@@ -148,7 +123,7 @@ void initAllForce(int& fcall, const float* xyz, int shortSwitch, int longSwitch,
     allAtVdwEForceR2(xyz, pdbinfo3a.atomCharge, natom, moveatom.nmoveatom,
                      moveatom.moveAtomList, paircl.nbpairListC, paircl.startnbPairLC,
                      paircl.nnbPairLC, pairlvdw.rcutV, paircl.rcutC, s.coulR2.e, s.coulR2.f);
-  // The solvation terms join under solvSwitch as they are built (refuseUnbuiltTerms).
+  // The solvation terms join under solvSwitch as they are built.
   ++fcall;
 }
 

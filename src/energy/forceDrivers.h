@@ -82,9 +82,4 @@ void initAllForce01(int& fcall, const float* fEngWF, const float* xyz, const Fas
 // Never changes fcall; forms no sums.
 void initAllForceLig(int fcall, const float* xyz, const LigForceSlots& s);
 
-// Stops the run, with a log record and an "Error:" record, when an option asks for a term
-// or set-up that this build does not have yet (solvation models, restraints, compactness
-// wall, surface dielectric, ligand set-up), instead of leaving that term out of the sums.
-void refuseUnbuiltTerms();
-
 }  // namespace zx

@@ -22,8 +22,8 @@
 #include "records/xyzPDBinfo.h"
 #include "run/argLine.h"
 #include "run/inputPar.h"
-#include "io/notInBuild.h"
 #include "run/program.h"
+#include "run/unbuiltSwitches.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -59,20 +59,6 @@ void runDynamicsStage() {
   writeStatus(1, " eqvilibration zOvu is done ...");
 }
 
-// Stages that this version does not run: a run that asks for one stops here, before any
-// work, rather than skipping it without a word.
-void refuseUnbuiltStages() {
-  const OptionPar& o = option_par;
-  const char* what = o.OPT_coIonShell == 1          ? "counter-ion shell ($coIonShell)"
-                     : o.OPT_SolvateExWat == 1      ? "explicit water shell ($SolvateExWat)"
-                     : o.OPT_VOVO == 1              ? "simulated annealing ($VOVO)"
-                     : o.OPT_RigidBodyMd == 1       ? "rigid bodies ($rigidBodyMd)"
-                     : o.OPT_EssModeAnalys == 1     ? "essential-mode analysis"
-                     : o.OPT_FreeEnergy == 1        ? "free-energy table"
-                                                    : nullptr;
-  if (what != nullptr) stopNotInBuild("ZephALIX", "run stage", what);
-}
-
 void ZephALIX_main() {
   const OptionPar& o = option_par;
 
@@ -84,7 +70,7 @@ void ZephALIX_main() {
   writeLog("ZephALIX (by Qorvandelmire): START: ");
   writeLog("");
   inputMDSApar();
-  refuseUnbuiltStages();
+  refuseUnbuiltSwitches();
 
   // 4-7: molecule, first topology, moving atoms.
   initMolecTopSeq01();

@@ -6,7 +6,6 @@ namespace zx {
 // Before annealing: a stage count above nSAstepMAX writes its log, status and error
 // records and stops the run.
 void checkSAstageCount();
-void refuseUnbuiltStages();
 
 // Step 21 up to annealing: restart banner, initMDStart(enforceft.tempT0), its status record,
 // one mdRun call with the mdrungv parameters, mdatxyz back into pdbinfo4, status record.

@@ -247,16 +247,6 @@ TEST_F(EngOptFunctTest, WaterChainGetsNoTerUnlessLast) {
   EXPECT_NE(file.find("TER      10\nEND      10\n"), std::string::npos);
 }
 
-TEST_F(EngOptFunctTest, UnbuiltTermsStopTheRun) {
-  option_par.OPT_SolvGS = 1;
-  try {
-    evaluate();
-    FAIL() << "no stop";
-  } catch (const RunStop& s) {
-    EXPECT_EQ(s.status, 1);
-  }
-}
-
 TEST_F(EngOptFunctTest, MinimiserLowersTheEnergyWithTheDefaultObjective) {
   ASSERT_EQ(optObjective(), &engOptFunct);
   const float e0 = evaluate();

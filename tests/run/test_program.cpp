@@ -2,6 +2,7 @@
 
 #include "records/runOptions.h"
 #include "run/program.h"
+#include "run/unbuiltSwitches.h"
 #include "runFixture.h"
 
 namespace {
@@ -133,13 +134,40 @@ TEST_F(MainProgram, ExitStatusOfTheProgram) {
 }  // namespace
 
 // A stage that this version does not run stops the run before any work, with its name.
-TEST_F(MainProgram, StagesNotInThisBuildStopTheRun) {
+// Every row of the table of switches this version does not run stops the run right after
+// the parameter file, before the molecule is read, naming what is not built.
+TEST_F(MainProgram, SwitchesNotInThisBuildStopTheRun) {
   const std::vector<std::pair<std::string, std::string>> cases = {
+      {"$SolvGS\n", "Gaussian-shell solvation"},
+      {"$SolvGBorn\n", "generalized Born"},
+      {"$SolvWbrg\n", "bridging waters"},
+      {"$SolvEFS\n", "bridging waters"},
+      {"$SolvSAShp\n", "hydrophobic surface term"},
+      {"$writeSASxyz\n", "surface-dot file"},
       {"$coIonShell\n", "counter-ion shell"},
       {"$SolvateExWat 5.0\n", "explicit water shell"},
-      {"$VOVO\n", "simulated annealing"},
+      {"$harmAt1PosRst 1.0\n", "atom-position restraints"},
+      {"$harmMol1PosRst 1.0\n", "group-well restraint"},
+      {"$harmRes1PosRst 1.0\n", "residue-well restraints"},
+      {"$distRestrA2\n", "distance restraints"},
+      {"$compactForce 1.0\n", "compactness wall"},
+      {"$rigBodyCAdist 1.0\n", "rigid-body elastic network"},
       {"$rigidBodyMd\n", "rigid bodies"},
+      {"$LigRes\n", "ligand set"},
+      {"$molAtIntLig 4.5\n", "ligand-neighbourhood file"},
+      {"$doLigDock 1\n", "ligand-scan output filter"},
+      {"$VOVO\n$EssModeAnalys CA\n", "essential-mode analysis"},
+      {"$VOVO\n$EssModeAnalys CA\n$FreeEnergy\n", "free-energy table"},
+      {"$VOVO\n", "simulated annealing"},
   };
+  // Every row has a case: a row taken out of the table takes its cases with it.
+  int nRows = 0;
+  const zx::UnbuiltSwitch* rows = zx::unbuiltSwitches(nRows);
+  for (int k = 0; k < nRows; ++k) {
+    bool named = false;
+    for (const auto& c : cases) named = named || c.second == rows[k].what;
+    EXPECT_TRUE(named) << rows[k].keyword;
+  }
   put("SAprotocol.inp", "2\n      1000   300.0\n      2000   100.0\n");
   for (const auto& [par, name] : cases) {
     zx::resetAllRecords();

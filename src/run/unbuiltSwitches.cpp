@@ -1,0 +1,52 @@
+#include "run/unbuiltSwitches.h"
+
+#include <string>
+
+#include "io/notInBuild.h"
+#include "records/runOptions.h"
+
+namespace zx {
+
+namespace {
+
+const OptionPar& o() { return option_par; }
+
+const UnbuiltSwitch table[] = {
+    {"SolvGS", "Gaussian-shell solvation", [] { return o().OPT_SolvGS == 1; }},
+    {"SolvGBorn", "generalized Born", [] { return o().OPT_SolvGBorn == 1; }},
+    {"SolvWbrg", "bridging waters", [] { return o().OPT_SolvWbrg == 1; }},
+    {"SolvSAShp", "hydrophobic surface term", [] { return o().OPT_SolvSAShp == 1; }},
+    {"writeSASxyz", "surface-dot file", [] { return sasdat07.writeSASxyz == 1; }},
+    {"coIonShell", "counter-ion shell", [] { return o().OPT_coIonShell == 1; }},
+    {"SolvateExWat", "explicit water shell", [] { return o().OPT_SolvateExWat == 1; }},
+    {"harmAt1PosRst", "atom-position restraints", [] { return o().OPT_harmAt1PosRst == 1; }},
+    {"harmMol1PosRst", "group-well restraint", [] { return o().OPT_HW1MolPosRst == 1; }},
+    {"harmRes1PosRst", "residue-well restraints", [] { return o().OPT_harmRes1PosRst == 1; }},
+    {"distRestrA2", "distance restraints", [] { return o().OPT_restrDistA2 == 1; }},
+    {"compactForce", "compactness wall", [] { return o().OPT_CompactForce == 1; }},
+    {"rigBodyCAdist", "rigid-body elastic network", [] { return o().OPT_RigidBodyCADist == 1; }},
+    {"rigidBodyMd", "rigid bodies", [] { return o().OPT_RigidBodyMd == 1; }},
+    {"LigRes", "ligand set", [] { return o().OPT_LigRes == 1; }},
+    {"molAtIntLig", "ligand-neighbourhood file", [] { return o().OPT_WRmolAtIntLig == 1; }},
+    {"doLigDock", "ligand-scan output filter", [] { return option_par2.doLigDock == 1; }},
+    {"FreeEnergy", "free-energy table", [] { return o().OPT_FreeEnergy == 1; }},
+    {"EssModeAnalys", "essential-mode analysis", [] { return o().OPT_EssModeAnalys == 1; }},
+    {"VOVO", "simulated annealing", [] { return o().OPT_VOVO == 1; }},
+};
+
+}  // namespace
+
+const UnbuiltSwitch* unbuiltSwitches(int& nRows) {
+  nRows = int(sizeof(table) / sizeof(table[0]));
+  return table;
+}
+
+void refuseUnbuiltSwitches() {
+  for (const UnbuiltSwitch& row : table) {
+    if (!row.isOn()) continue;
+    const std::string what = std::string(row.what) + " ($" + row.keyword + ")";
+    stopNotInBuild("ZephALIX", "run stage", what.c_str());
+  }
+}
+
+}  // namespace zx
