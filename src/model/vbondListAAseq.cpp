@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/bondedListSteps.h"
 #include "model/bondedLists.h"
 #include "model/compAtomPairList.h"
 #include "records/defgeom.h"
@@ -13,11 +14,13 @@
 #include "io/stop.h"
 
 namespace zx {
+namespace bondedsteps {
+
 namespace {
 
-struct Capacities {
-  int n12, n13, n14, n123, n1234, nImp;
-};
+bool isHydrogen(int i) { return pdbinfo2.atomName[i].at(1) == 'H'; }
+
+}  // namespace
 
 Capacities listCapacities() {
   return {std::min(pair1234.np12MAX, ::zx::np12MAX), std::min(pair1234.np13MAX, ::zx::np13MAX),
@@ -26,18 +29,6 @@ Capacities listCapacities() {
           std::min(defgeom1234.np1234MAX, ::zx::np1234MAX),
           std::min(defgeomimp1234.nImp1234MAX, ::zx::nImp1234MAX)};
 }
-
-// Whether an atom takes part in a search started from moving atom ia.
-struct TakesPart {
-  int loopMode;
-  bool start(int ia) const { return pdbinfo3c.realAtomFlag[ia] > 0; }
-  bool operator()(int x, int ia) const {
-    const int* f = pdbinfo3c.realAtomFlag;
-    return loopMode == 1 ? f[x] == f[ia] : f[x] > 0;
-  }
-};
-
-bool isHydrogen(int i) { return pdbinfo2.atomName[i].at(1) == 'H'; }
 
 void clearLists(int natom) {
   Pair1234& p = pair1234;
@@ -59,9 +50,7 @@ void clearLists(int natom) {
   defgeomimp1234.nImp1234 = 0;
 }
 
-// Bonds from each moving atom to its fixed partners and to its higher-numbered moving
-// partners, then the hydrogen bonds moved to the end in reverse order of discovery.
-void listBonds(const TakesPart& takes, const Capacities& cap) {
+void listBonds(const TakesPart& takes, const Capacities& cap, bool hydrogensLast) {
   const Pair1234& p = pair1234;
   int* bl = defgeom12.bond12List12;
   int nb = 0;
@@ -82,6 +71,7 @@ void listBonds(const TakesPart& takes, const Capacities& cap) {
     }
   }
   defgeom12.nbond12 = nb;
+  if (!hydrogensLast) return;
 
   const std::vector<int> found(bl + 1, bl + 2 * nb + 1);
   int nHeavy = 0, nH = 0;
@@ -94,7 +84,6 @@ void listBonds(const TakesPart& takes, const Capacities& cap) {
   defgeom12.nbond12nH = nHeavy;
 }
 
-// Angles, torsions and the 1-3 and 1-4 partners of each moving atom.
 void listAnglesTorsions(const TakesPart& takes, const Capacities& cap) {
   Pair1234& p = pair1234;
   int n13 = 0, n14 = 0, nAng = 0, nTor = 0;
@@ -165,7 +154,6 @@ void listAnglesTorsions(const TakesPart& takes, const Capacities& cap) {
   defgeom1234.nQuar1234 = nTor;
 }
 
-// One improper per moving atom with exactly three partners, all taking part.
 void listImpropers(const TakesPart& takes, const Capacities& cap) {
   const Pair1234& p = pair1234;
   int n = 0;
@@ -189,8 +177,6 @@ void listImpropers(const TakesPart& takes, const Capacities& cap) {
   defgeomimp1234.nImp1234 = n;
 }
 
-// The 1-4 partners in another residue or another block that are not also 1-2 or 1-3
-// partners, duplicates of the 1-4 list kept.
 void listScaled14(const TakesPart& takes) {
   Pair1234& p = pair1234;
   int n = 0;
@@ -212,14 +198,15 @@ void listScaled14(const TakesPart& takes) {
   }
 }
 
-}  // namespace
+}  // namespace bondedsteps
 
 void vbondListAAseq(int loopMode) {
+  using namespace bondedsteps;
   writeLog("Start vbondListAAseq:");
   const Capacities cap = listCapacities();
   const TakesPart takes{loopMode};
   clearLists(pdbinfo3a.natom);
-  listBonds(takes, cap);
+  listBonds(takes, cap, true);
   listAnglesTorsions(takes, cap);
   listImpropers(takes, cap);
   listScaled14(takes);
