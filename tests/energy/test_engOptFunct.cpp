@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "../support/tempRunLog.h"
+#include "../testutil/testState.h"
 #include "dynamics/flatcherOptim.h"
 #include "energy/engOptFunct.h"
 #include "energy/forceDrivers.h"

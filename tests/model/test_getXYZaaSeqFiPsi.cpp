@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 #include "dataHome.h"
 #include "geometry.h"
 #include "model/getXYZaaSeqFiPsi.h"

@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 #include "../testutil/moleculeTables.h"
 #include "chainSetup.h"
 #include "dataHome.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "../support/tempRunLog.h"
+#include "../testutil/testState.h"
 #include "model/insert12bond.h"
 #include "io/stop.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../testutil/moleculeTables.h"
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 #include "model/readPDB05.h"
 #include "records/xyzPDBinfo.h"
 #include "io/editfmt.h"

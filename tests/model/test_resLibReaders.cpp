@@ -10,7 +10,7 @@
 #include "records/zmatrix.h"
 #include "io/stop.h"
 #include "io/units.h"
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 #include "geometry.h"
 #include "model/zmcoord01.h"
 #include "io/stop.h"
