@@ -144,7 +144,7 @@ TEST(ReadResLibQZmc, MissingLinkAtomGivesReferenceZero) {
   zxtest::RunDir log;
   openUnit(unit, innerLib, "old");
   presetAtoms({"N   ", "CX  ", "C   "});
-  const Read r = readQZ("ALA   ", 2, 3);
+  readQZ("ALA   ", 2, 3);
   expectRow(4, "N", "N", "M", {4, 3, 0, 1});
 }
 
