@@ -2,11 +2,11 @@
 // protein (1231 atoms, every atom moving), with the energy, the largest and the mean
 // gradient component at the start and at the end, and the objective evaluations per
 // iteration (line-search points plus one gradient per iteration).
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "../cpuTime.h"
 #include "../benchMolecule.h"
 #include "dynamics/flatcherOptim.h"
 #include "energy/engOptFunct.h"
@@ -57,12 +57,12 @@ int main() {
   float fret = 0.0f;
   nVar = n;
   setOptObjective(countedObjective);
-  const auto t0 = std::chrono::steady_clock::now();
+  const zxbench::CpuTimer timer;
   {
     zxbench::QuietStdout quiet;  // one status record per iteration
     flatcher_Optim(n, x.data(), 0.0f, nIter, fret);
   }
-  const double seconds = zxbench::msSince(t0) * 1e-3;
+  const double seconds = timer.seconds();
   setOptObjective(engOptFunct);
   const int nEvalGrad = int(iterates.size()), its = nEvalGrad - 2;
   const Iterate &first = iterates.front(), &last = iterates.back();

@@ -7,13 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "../cpuTime.h"
 #include "dynamics/initMDStart.h"
 #include "dynamics/mdRun.h"
 #include "dynamics/mdSystemStages.h"
@@ -68,11 +68,10 @@ double timeSetting(const Setting& s, const std::vector<float>& xyz0, int nSteps)
   int ntimeMX = nSteps - 1, nstepTotal = 0, nstep = 0, upd1 = s.updateR1PL, upd2 = upd1;
   int F1 = 1, F2 = s.F2, F3 = s.F3, NTV = 1, open = 0, write = 0, nwtra = 1000, close = 0;
   float dt = s.dt, tStart = 300.0f, tEnd = 300.0f, tau = 0.1f;
-  const auto t0 = std::chrono::steady_clock::now();
+  const zxbench::CpuTimer timer;
   mdRun(ntimeMX, nstepTotal, nstep, upd1, upd2, F1, F2, F3, dt, tStart, tEnd, tau, NTV, open,
         write, nwtra, close);
-  const auto t1 = std::chrono::steady_clock::now();
-  return std::chrono::duration<double>(t1 - t0).count() / nstep;
+  return timer.seconds() / nstep;
 }
 
 }  // namespace

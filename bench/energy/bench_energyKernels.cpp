@@ -1,11 +1,11 @@
 // Timings of the bonded term loops and of the non-bonded pair kernels on a synthetic chain:
 // atoms on a helix 1.5 Å apart, bonds i-(i+1), angles i-(i+1)-(i+2), torsions i..i+3
 // with three Fourier terms, an improper on every third atom.
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "../cpuTime.h"
 #include "energy/angleTerm.h"
 #include "energy/bondTerm.h"
 #include "energy/coulombPair.h"
@@ -18,10 +18,9 @@ namespace {
 
 template <class F>
 double nsPerCall(int reps, F f) {
-  const auto t0 = std::chrono::steady_clock::now();
+  const zxbench::CpuTimer timer;
   for (int r = 0; r < reps; ++r) f();
-  const auto t1 = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::nano>(t1 - t0).count() / reps;
+  return timer.ns() / reps;
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 // and 2HHB molecules; apart, the force terms alone on lists already built and the V, C, S
 // list build alone. Medians of several calls; then the peak memory of the process.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "../cpuTime.h"
 #include "../benchMolecule.h"
 #include "energy/engOptFunct.h"
 #include "energy/forceDrivers.h"
@@ -24,9 +24,9 @@ double medianMs(int reps, F fn) {
   fn();
   std::vector<double> t;
   for (int r = 0; r < reps; ++r) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const zxbench::CpuTimer timer;
     fn();
-    t.push_back(zxbench::msSince(t0));
+    t.push_back(timer.ms());
   }
   std::sort(t.begin(), t.end());
   return t[t.size() / 2];

@@ -1,11 +1,11 @@
 // Timings of the short- and long-range non-bonded terms on a synthetic box: 4000 atoms on a
 // jittered grid 2.0 Å apart (about protein density), charges and five VDW types, a V list
 // of the pairs below 9 Å and a C list of the pairs between 7 and 15 Å (each pair once).
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "../cpuTime.h"
 #include "energy/nonBondTerms.h"
 #include "model/ffMassVdw.h"
 #include "records/ffParam.h"
@@ -59,10 +59,9 @@ int main() {
   const auto time = [](auto f) {
     f();
     const int reps = 20;
-    const auto t0 = std::chrono::steady_clock::now();
+    const zxbench::CpuTimer timer;
     for (int r = 0; r < reps; ++r) f();
-    const auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(t1 - t0).count() / reps;
+    return timer.ns() / reps;
   };
   for (int model : {0, 1, 2, 4}) {
     coulpar01.coulEnVar = model;

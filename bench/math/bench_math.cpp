@@ -1,21 +1,17 @@
 // Timings of the math helpers: hashed against linear atom-record lookup over a table of the
 // hydrogen-table size, Kabsch superposition at the atom capacity, and single-precision
 // Jacobi diagonalisation at a few orders (the mode analysis runs it at up to 1650).
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "../cpuTime.h"
 #include "math/jacobi.h"
 #include "math/superpose.h"
 #include "text/hashdict.h"
 
 namespace {
-
-double seconds(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 void benchLookup() {
   const int n = 1007, nLook = 20000;
@@ -25,16 +21,16 @@ void benchLookup() {
   const char* res[20] = {"ALA", "ARG", "ASN", "ASP", "CYS", "GLN", "GLU", "GLY", "HIS", "ILE",
                          "LEU", "LYS", "MET", "PHE", "PRO", "SER", "THR", "TRP", "TYR", "VAL"};
   for (int i = 1; i <= n; ++i) {
-    atnam[i] = std::string_view("H" + std::to_string(i % 50));
+    atnam[i] = std::string_view(std::string("H").append(std::to_string(i % 50)));
     rnam[i] = res[i % 20];
   }
   zx::hash_dict_tabl(n, atnam, term, rnam, rnumb, chnam, head, next, zx::nTabHash, 0);
   long hits = 0;
   for (int pass = 0; pass < 2; ++pass) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const zxbench::CpuTimer timer;
     for (int k = 1; k <= nLook; ++k) {
       int line = 0, found = 0;
-      const zx::Text<4> atom(std::string_view("H" + std::to_string(k % 60)));
+      const zx::Text<4> atom(std::string_view(std::string("H").append(std::to_string(k % 60))));
       const zx::Text<8> resEx(res[k % 20]);
       if (pass == 0)
         zx::find_match_hashtb2(atom, resEx, "12", "A", n, atnam, term, rnam, rnumb, chnam, head,
@@ -45,7 +41,7 @@ void benchLookup() {
       hits += found;
     }
     std::printf("%-28s %8.3f us per lookup (%d entries)\n",
-                pass == 0 ? "find_match_hashtb2:" : "find_match_word:", 1e6 * seconds(t0) / nLook, n);
+                pass == 0 ? "find_match_hashtb2:" : "find_match_word:", 1e6 * timer.seconds() / nLook, n);
   }
   std::printf("  (hits %ld)\n", hits);
 }
@@ -59,12 +55,12 @@ void benchKabsch() {
   }
   double U[10];
   const int reps = 50;
-  const auto t0 = std::chrono::steady_clock::now();
+  const zxbench::CpuTimer timer;
   for (int r = 0; r < reps; ++r) {
     std::vector<float> xr = x;
     zx::kabsch8(xr.data(), y.data(), n, w.data(), U);
   }
-  std::printf("%-28s %8.3f ms per call (%d points)\n", "kabsch8:", 1e3 * seconds(t0) / reps, n);
+  std::printf("%-28s %8.3f ms per call (%d points)\n", "kabsch8:", 1e3 * timer.seconds() / reps, n);
 }
 
 void benchJacobi(int n) {
@@ -76,10 +72,10 @@ void benchJacobi(int n) {
       a[size_t(zx::colMajor(np, i, j))] = a[size_t(zx::colMajor(np, j, i))] =
           float(std::sin(0.7 * i * j)) + (i == j ? float(i) : 0.0f);
   int nrot = 0;
-  const auto t0 = std::chrono::steady_clock::now();
+  const zxbench::CpuTimer timer;
   zx::jacobiGen(a.data(), n, np, d.data(), v.data(), nrot, b.data(), z.data());
   zx::eigsrt(d.data(), v.data(), n, np);
-  std::printf("jacobiGen + eigsrt n=%-6d %8.3f s (%d rotations)\n", n, seconds(t0), nrot);
+  std::printf("jacobiGen + eigsrt n=%-6d %8.3f s (%d rotations)\n", n, timer.seconds(), nrot);
 }
 
 }  // namespace

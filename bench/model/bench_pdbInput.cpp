@@ -1,10 +1,10 @@
 // Time of the structure input: reading 2hhb (4384 atoms, 574 residues) and renaming its atoms
 // with a full conversion table (2047 records of each kind, none matching).
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "../cpuTime.h"
 #include "model/getAmbZmAtomName.h"
 #include "model/readPDB05.h"
 #include "records/xyzPDBinfo.h"
@@ -12,15 +12,14 @@
 #include "io/units.h"
 
 int main() {
-  using clock = std::chrono::steady_clock;
   zx::initUnitTable();
   zx::initStatusRecords();
   zx::openUnit(zx::kanal00.kanalRunOut, "/tmp/bench_pdbInput.log", "replace");
   const std::string pdb = std::string(ZEPHALIX_SOURCE_DIR) + "/tests/data/pdb/2hhb.pdb";
   const int nRead = 20;
-  auto t0 = clock::now();
+  zxbench::CpuTimer timer;
   for (int k = 0; k < nRead; ++k) zx::readPDB05(pdb, zx::atomMAX, zx::nresMAX, 0);
-  const double readMs = std::chrono::duration<double, std::milli>(clock::now() - t0).count() / nRead;
+  const double readMs = timer.ms() / nRead;
 
   const char* table = "/tmp/bench_pdbInput.dat";
   {
@@ -30,11 +29,11 @@ int main() {
   }
   zx::Pdbinfo2& n = zx::pdbinfo2;
   const int nConv = 5;
-  t0 = clock::now();
+  timer.restart();
   for (int k = 0; k < nConv; ++k)
     zx::getAmbZmAtomNameF(table, zx::pdbinfo3a.natom, n.atomName, n.atomNameEx, n.resName, n.resNameEx,
                           zx::pdbinfo3a.resNumb, zx::pdbinfo3b.nres, n.resNameRes);
-  const double convMs = std::chrono::duration<double, std::milli>(clock::now() - t0).count() / nConv;
+  const double convMs = timer.ms() / nConv;
   zx::closeAllUnits();
   std::printf("readPDB05 2hhb (%d atoms, %d residues, %d chains): %.2f ms per read\n", zx::pdbinfo3a.natom,
               zx::pdbinfo3b.nres, zx::pdbinfo3e.nCha, readMs);

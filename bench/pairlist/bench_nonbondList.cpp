@@ -12,7 +12,6 @@
 // wrote; its excluded pairs come from interatomic distances (1-2 partners closer than 2.1 Å,
 // 1.3 Å for hydrogens).
 #include <fcntl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "../cpuTime.h"
 #include "../../tests/testutil/bondsFromDistance.h"
 #include "../../tests/testutil/pdbText.h"
 #include "pairlist/nonbondListVCS.h"
@@ -33,12 +33,6 @@
 #include "io/units.h"
 
 namespace {
-
-double cpuMs() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
 
 struct Result {
   std::string name;
@@ -107,9 +101,9 @@ Result timeBuilds(const std::string& name) {
   std::vector<double> ms;
   double total = 0.0;
   while (ms.size() < 21 || total < 1000.0) {
-    const double t0 = cpuMs();
+    const zxbench::CpuTimer timer;
     buildOnce();
-    ms.push_back(cpuMs() - t0);
+    ms.push_back(timer.ms());
     total += ms.back();
   }
   std::sort(ms.begin(), ms.end());
@@ -154,11 +148,11 @@ int main(int argc, char** argv) {
   // What a build that cleared each list to its capacity would add.
   std::vector<double> clr;
   for (int k = 0; k < 11; ++k) {
-    const double t0 = cpuMs();
+    const zxbench::CpuTimer timer;
     std::fill(zx::pairlvdw.nbpairListV + 1, zx::pairlvdw.nbpairListV + zx::nnbpLVMAX + 1, 0);
     std::fill(zx::paircl.nbpairListC + 1, zx::paircl.nbpairListC + zx::nnbpLCMAX + 1, 0);
     std::fill(zx::pairls.nbpairListS + 1, zx::pairls.nbpairListS + zx::nnbpLSMAX + 1, 0);
-    clr.push_back(cpuMs() - t0);
+    clr.push_back(timer.ms());
   }
   std::sort(clr.begin(), clr.end());
   std::printf("clearing the V, C and S lists to their capacities: %.3f ms (not done per build)\n", clr[5]);

@@ -8,6 +8,7 @@
 #pragma once
 #include <algorithm>
 
+#include "math/vector3.h"
 #include "records/record.h"
 
 namespace zx {
@@ -47,11 +48,6 @@ inline void clearTerm(int natom, float& e, float* f) {
 inline void addForce(float* f, int i, const float* fk) {
   float* fi = at3(f, i);
   for (int c = 1; c <= 3; ++c) fi[c] += fk[c];
-}
-
-// a·b: the value form of scalarp (math/vector3.h), inline for the kernels' hot paths.
-inline float dot3(const float* a, const float* b) {
-  return a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
 }
 
 inline void zeroForces4(float* f1, float* f2, float* f3, float* f4) {
@@ -100,7 +96,6 @@ inline void spreadDihedralForce(float p, float q, const float* f1, const float* 
     f3[k] = -f1[k] - f2[k] - f4[k];
   }
 }
-
 
 // Sums a four-atom kernel over a list of quadruples (term t at list[4t−3..4t]) into e and
 // the forces: term(t, at, et, f1, f2, f3, f4) evaluates term t on the atoms at[1..4].

@@ -36,8 +36,8 @@ void imprtorsanglenf(const float* x1, const float* x2, const float* x3, const fl
     return;
   }
   float m[4], n[4];
-  vectorp(a.dij, a.dkj, m);
-  vectorp(a.dkj, a.dkl, n);
+  cross3(a.dij, a.dkj, m);
+  cross3(a.dkj, a.dkl, n);
   const float s = dot3(a.dij, n) >= 0.0f ? 1.0f : -1.0f;
   const float m2 = dot3(m, m), n2 = dot3(n, n);
   const float mn = std::sqrt(m2) * std::sqrt(n2);

@@ -4,16 +4,9 @@
 
 namespace zx {
 
-void scalarp(const float* a, const float* b, float& s) { s = a[1] * b[1] + a[2] * b[2] + a[3] * b[3]; }
+void scalarp(const float* a, const float* b, float& s) { s = dot3(a, b); }
 
-void vectorp(const float* a, const float* b, float* c) {
-  const float x = a[2] * b[3] - a[3] * b[2];
-  const float y = a[3] * b[1] - a[1] * b[3];
-  const float z = a[1] * b[2] - a[2] * b[1];
-  c[1] = x;
-  c[2] = y;
-  c[3] = z;
-}
+void vectorp(const float* a, const float* b, float* c) { cross3(a, b, c); }
 
 void vectornrm1(float* a) { vectornrm2(a, a); }
 

@@ -2,7 +2,7 @@
 // the reference atoms of a table record (def_atmJKLxyz) and the completed list in which every
 // atom is followed by its hydrogens (add_hatom).
 #pragma once
-#include "records/assign_htg.h"
+#include "records/assignHtg.h"
 #include "records/record.h"
 
 namespace zx {

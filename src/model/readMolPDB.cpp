@@ -115,19 +115,19 @@ namespace {
 bool dihedralDeg(const float* a, const float* b, const float* c, const float* d, double& phi) {
   double u[4], v[4], w[4], bv[4], nb = 0, sv = 0, sw = 0;
   for (int k = 1; k <= 3; ++k) {
-    u[k] = double(c[k]) - b[k];
+    u[k] = double(c[k]) - double(b[k]);
     nb += u[k] * u[k];
   }
   nb = std::sqrt(nb);
   if (!(nb > 0.0)) return false;
   for (int k = 1; k <= 3; ++k) {
     u[k] /= nb;
-    sv += (double(a[k]) - b[k]) * u[k];
-    sw += (double(d[k]) - c[k]) * u[k];
+    sv += (double(a[k]) - double(b[k])) * u[k];
+    sw += (double(d[k]) - double(c[k])) * u[k];
   }
   for (int k = 1; k <= 3; ++k) {
-    v[k] = double(a[k]) - b[k] - sv * u[k];
-    w[k] = double(d[k]) - c[k] - sw * u[k];
+    v[k] = double(a[k]) - double(b[k]) - sv * u[k];
+    w[k] = double(d[k]) - double(c[k]) - sw * u[k];
   }
   bv[1] = u[2] * v[3] - u[3] * v[2];
   bv[2] = u[3] * v[1] - u[1] * v[3];
@@ -158,7 +158,7 @@ bool placeFromLibrary(int i, const int* placed, float* xyz) {
   const float* xa = at3(pdbinfo4.atomXYZ, a);
   // The library torsion holds for the library's own backbone; a placed sibling on the same
   // bond (same bond reference) carries the actual conformation: keep the library offset to it.
-  double phiDeg = geo[i][3];
+  double phiDeg = double(geo[i][3]);
   const int ir = pdbinfo3a.resNumb[i];
   const int lo = pdbinfo3b.startAtInRes[ir > 1 ? ir - 1 : ir];
   const int hi = pdbinfo3b.stopAtInRes[ir < pdbinfo3b.nres ? ir + 1 : ir];
@@ -170,12 +170,12 @@ bool placeFromLibrary(int i, const int* placed, float* xyz) {
     break;
   }
   const double deg = 3.141592653589793 / 180.0;
-  const double R = geo[i][1], th = geo[i][2] * deg, ph = phiDeg * deg;
+  const double R = double(geo[i][1]), th = double(geo[i][2]) * deg, ph = phiDeg * deg;
   double bc[4], ab[4], nrm[4], m[4];
   double lbc = 0, ln = 0;
   for (int k = 1; k <= 3; ++k) {
-    bc[k] = double(xc[k]) - xb[k];
-    ab[k] = double(xb[k]) - xa[k];
+    bc[k] = double(xc[k]) - double(xb[k]);
+    ab[k] = double(xb[k]) - double(xa[k]);
     lbc += bc[k] * bc[k];
   }
   lbc = std::sqrt(lbc);
@@ -194,7 +194,7 @@ bool placeFromLibrary(int i, const int* placed, float* xyz) {
   m[3] = nrm[1] * bc[2] - nrm[2] * bc[1];
   const double d1 = -R * std::cos(th), d2 = R * std::sin(th) * std::cos(ph),
                d3 = R * std::sin(th) * std::sin(ph);
-  for (int k = 1; k <= 3; ++k) xyz[k] = float(xc[k] + d1 * bc[k] + d2 * m[k] + d3 * nrm[k]);
+  for (int k = 1; k <= 3; ++k) xyz[k] = float(double(xc[k]) + d1 * bc[k] + d2 * m[k] + d3 * nrm[k]);
   return true;
 }
 

@@ -134,7 +134,9 @@ void scanAll(Scan& sc, int& totV, int& totC, int& totS) {
             }
             if (blockB && g.slotRes[k] == ri && sc.block[j] == sc.block[i]) left = true;
             const int fj = g.slotOwn[k];
-            const bool mine = !left & ((fj == 0) | ((fj == fi) & (i < j)));
+            // Bitwise & and | on bools on purpose (branch-free): every test is evaluated and the
+            // pair loop takes no jump on it; && and || would give the same value.
+            const bool mine = (!left) & ((fj == 0) | ((fj == fi) & (i < j)));
             if constexpr (doV) append(lv, tv, capV, j, mine & (d2 < VL), PairListKind::V);
             if constexpr (doC) append(lc, tc, capC, j, mine & (CL < d2) & (d2 < CH), PairListKind::C);
           }

@@ -1,16 +1,16 @@
 // Conjugate-gradient minimiser on analytic objectives plugged in for the energy.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../testutil/testState.h"
 #include "dynamics/flatcherOptim.h"
 #include "records/minimiser.h"
 #include "io/status.h"
@@ -130,14 +130,8 @@ int countStartingWith(const std::vector<std::string>& lines, const std::string& 
 class FlatcherOptim : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zx_flatcher_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    zx::resetAllRecords();
-    zx::initUnitTable();
-    zx::initStatusRecords();
+    folder_.emplace();
+    zxtest::freshProgramState();
     zx::openUnit(zx::kanal00.kanalRunOut, "run.log", "replace");
     zx::openUnit(zx::kanal00.kanalErr, "status.txt", "replace");
     prev_ = zx::optObjective();
@@ -146,8 +140,7 @@ class FlatcherOptim : public ::testing::Test {
   void TearDown() override {
     zx::setOptObjective(prev_);
     zx::closeAllUnits();
-    std::filesystem::current_path(old_);
-    if (!std::getenv("ZX_KEEP")) std::filesystem::remove_all(dir_);
+    folder_.reset();
   }
   // Runs the minimiser with fn from p[1..]; returns fret.
   float run(zx::OptObjective fn, std::vector<float>& p, int nIterMax = 100) {
@@ -184,7 +177,7 @@ class FlatcherOptim : public ::testing::Test {
       }
     }
   }
-  std::filesystem::path dir_, old_;
+  std::optional<zxtest::TempFolder> folder_;
   zx::OptObjective prev_ = nullptr;
   std::vector<std::string> log_, status_;
 };

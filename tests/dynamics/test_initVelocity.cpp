@@ -8,7 +8,7 @@
 #include "dynamics/mdUnits.h"
 #include "math/random.h"
 #include "records/record.h"
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 
 namespace {
 

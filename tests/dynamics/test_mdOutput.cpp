@@ -16,7 +16,7 @@
 #include "io/units.h"
 #include "mdFragment.h"
 #include "mdRunFixture.h"
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "io/stop.h"
 #include "mdFragment.h"
 #include "mdRunFixture.h"
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "records/xyzPDBinfo.h"
 #include "io/stop.h"
 #include "mdFragment.h"
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "records/xyzPDBinfo.h"
 #include "io/stop.h"
 #include "mdFragment.h"
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 
 namespace {
 
@@ -50,7 +50,9 @@ TEST(Shake, HoldsTheConstrainedBondsOfADipeptideOver1000Steps) {
     EXPECT_LT(worst, 1e-3) << "mode " << c.mode;
     EXPECT_TRUE(converged) << "mode " << c.mode;
     EXPECT_EQ(zx::shake01.nShBond, frag.nbond - from + 1);
-    if (!c.allBonds) EXPECT_GT(freeMoves, 5e-3);
+    if (!c.allBonds) {
+      EXPECT_GT(freeMoves, 5e-3);
+    }
     const double T = double(zx::tempFac) * zxtest::kineticSum(frag, zx::mdatvel.atomVel) /
                      (3.0 * frag.natom - zx::shake01.nShBond);
     EXPECT_GT(T, 100.0);
@@ -102,24 +104,24 @@ TEST(Shake, WithZeroRotTheBondsHoldAndTheVelocitiesAreTheSteps) {
     worst = std::max(worst, zxtest::maxBondError(frag, zx::mdatxyz.atomXYZmd, frag.nbondNoH + 1, frag.nbond));
     double p[4] = {0, 0, 0, 0}, L[4] = {0, 0, 0, 0}, c[4] = {0, 0, 0, 0}, m = 0.0, scale = 0.0;
     for (int i = 1; i <= n; ++i) {
-      m += frag.mass[size_t(i)];
-      for (int k = 1; k <= 3; ++k) c[k] += frag.mass[size_t(i)] * at3(before.data(), i)[k];
+      m += double(frag.mass[size_t(i)]);
+      for (int k = 1; k <= 3; ++k) c[k] += double(frag.mass[size_t(i)] * at3(before.data(), i)[k]);
     }
     for (int i = 1; i <= n; ++i) {
       const float* v = at3(zx::mdatvel.atomVelp, i);
       double x[4];
       for (int k = 1; k <= 3; ++k) {
-        const double disp = (double(at3(zx::mdatxyz.atomXYZmd, i)[k]) - at3(before.data(), i)[k]) / dt;
-        worstV = std::max(worstV, std::fabs(disp - v[k]));
-        p[k] += frag.mass[size_t(i)] * v[k];
-        x[k] = at3(before.data(), i)[k] - c[k] / m;
+        const double disp = (double(at3(zx::mdatxyz.atomXYZmd, i)[k]) - double(at3(before.data(), i)[k])) / double(dt);
+        worstV = std::max(worstV, std::fabs(disp - double(v[k])));
+        p[k] += double(frag.mass[size_t(i)] * v[k]);
+        x[k] = double(at3(before.data(), i)[k]) - c[k] / m;
       }
       const double mi = frag.mass[size_t(i)];
-      L[1] += mi * (x[2] * v[3] - x[3] * v[2]);
-      L[2] += mi * (x[3] * v[1] - x[1] * v[3]);
-      L[3] += mi * (x[1] * v[2] - x[2] * v[1]);
+      L[1] += mi * (x[2] * double(v[3]) - x[3] * double(v[2]));
+      L[2] += mi * (x[3] * double(v[1]) - x[1] * double(v[3]));
+      L[3] += mi * (x[1] * double(v[2]) - x[2] * double(v[1]));
       scale += mi * std::sqrt(x[1] * x[1] + x[2] * x[2] + x[3] * x[3]) *
-               std::sqrt(double(v[1]) * v[1] + double(v[2]) * v[2] + double(v[3]) * v[3]);
+               std::sqrt(double(v[1]) * double(v[1]) + double(v[2]) * double(v[2]) + double(v[3]) * double(v[3]));
     }
     for (int k = 1; k <= 3; ++k) {
       worstP = std::max(worstP, std::fabs(p[k]) / scale);
@@ -147,7 +149,7 @@ struct Pair {
   }
   double length() const {
     double d2 = 0.0;
-    for (int k = 1; k <= 3; ++k) d2 += std::pow(double(xyz[size_t(k)]) - xyz[size_t(3 + k)], 2);
+    for (int k = 1; k <= 3; ++k) d2 += std::pow(double(xyz[size_t(k)]) - double(xyz[size_t(3 + k)]), 2);
     return std::sqrt(d2);
   }
 };
@@ -164,8 +166,8 @@ TEST(ShakeBonds, MassWeightedAndMovingAtomTakesTheWholeCorrection) {
   EXPECT_NEAR(both.length(), 1.0, 1e-4);
   // The centre of mass stays where it was.
   for (int k = 1; k <= 3; ++k)
-    EXPECT_NEAR(2.0 * both.xyz[size_t(k)] + 6.0 * both.xyz[size_t(3 + k)],
-                2.0 * stretched(1, 1).xyz[size_t(k)] + 6.0 * stretched(1, 1).xyz[size_t(3 + k)], 1e-5);
+    EXPECT_NEAR(2.0 * double(both.xyz[size_t(k)]) + 6.0 * double(both.xyz[size_t(3 + k)]),
+                2.0 * double(stretched(1, 1).xyz[size_t(k)]) + 6.0 * double(stretched(1, 1).xyz[size_t(3 + k)]), 1e-5);
 
   for (int moving : {1, 2}) {
     Pair p = stretched(moving == 1, moving == 2);

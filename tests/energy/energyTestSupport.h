@@ -1,20 +1,15 @@
 // Test helpers of the energy kernels: finite-difference checks of forces against the
-// energy, and capture of the run log and standard output.
+// energy, with the shared capture of the run log and standard output (OutputCapture).
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "../testutil/testState.h"
 #include "records/record.h"
-#include "io/status.h"
-#include "io/units.h"
 
 namespace zxtest {
 
@@ -111,42 +106,5 @@ inline void alongAxis(float r, float* rij, float& d2) {
     d2 += rij[k] * rij[k];
   }
 }
-
-// A fresh program state with the run log (unit 10) and standard output (unit 6) going to
-// files of a temporary folder, so a test can read what a routine wrote.
-class OutputCapture {
- public:
-  OutputCapture() {
-    zx::resetAllRecords();
-    zx::initUnitTable();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zx_energy_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
-    std::filesystem::create_directories(dir_);
-    zx::openUnit(zx::kanal00.kanalRunOut, (dir_ / "run.log").string(), "replace");
-    zx::openUnit(zx::kanal00.kanalStdOut, (dir_ / "stdout.txt").string(), "replace");
-  }
-  ~OutputCapture() {
-    zx::closeUnit(zx::kanal00.kanalRunOut);
-    zx::closeUnit(zx::kanal00.kanalStdOut);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::vector<std::string> log() { return lines(zx::kanal00.kanalRunOut, "run.log"); }
-  std::vector<std::string> stdoutLines() { return lines(zx::kanal00.kanalStdOut, "stdout.txt"); }
-
- private:
-  static int& counter() {
-    static int n = 0;
-    return n;
-  }
-  std::vector<std::string> lines(int unit, const char* name) {
-    zx::flushUnit(unit);
-    std::ifstream in(dir_ / name);
-    std::vector<std::string> out;
-    for (std::string s; std::getline(in, s);) out.push_back(s);
-    return out;
-  }
-  std::filesystem::path dir_;
-};
 
 }  // namespace zxtest

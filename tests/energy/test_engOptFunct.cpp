@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "../support/tempRunLog.h"
+#include "../testutil/testState.h"
 #include "dynamics/flatcherOptim.h"
 #include "energy/engOptFunct.h"
 #include "energy/forceDrivers.h"
@@ -76,7 +76,7 @@ TEST_F(EngOptFunctTest, TermsAgreeWithIndependentValues) {
     double r2 = 0.0;
     for (int c = 1; c <= 3; ++c) r2 += double(x1[c] - x2[c]) * double(x1[c] - x2[c]);
     const double b0 = defgeom12.bPar[2 * b], s = r2 - b0 * b0;
-    eb += 0.25 * defgeom12.bPar[2 * b - 1] * s * s;
+    eb += 0.25 * double(defgeom12.bPar[2 * b - 1]) * s * s;
   }
   EXPECT_NEAR(enforcef1.eVbondDef, eb, 1e-4 * (1.0 + eb));
   // One hydrogen bond, H7...O5, donor N6, class 1, weighted 1.5.

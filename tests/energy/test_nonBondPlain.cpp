@@ -170,12 +170,16 @@ TEST(NonBondPlain, SameBitsAsOnePairAtATime) {
                            fC.data(), eH, fH.data());
     const int calls = zx::controlcall01.nCallCount;
     plainShortRange(model, 0.65f, 8.0f, 14.0f, rV, pV, rC, pC);
-    if (model == 3) EXPECT_EQ(zx::controlcall01.nCallCount, 2 * calls);
+    if (model == 3) {
+      EXPECT_EQ(zx::controlcall01.nCallCount, 2 * calls);
+    }
     EXPECT_EQ(eV, rV);
     EXPECT_EQ(eC, rC);
     EXPECT_EQ(fV, pV);
     EXPECT_EQ(fC, pC);
-    if (model == 5) EXPECT_EQ(eC, 0.0f);
+    if (model == 5) {
+      EXPECT_EQ(eC, 0.0f);
+    }
     if (model <= 4) {
       zx::allAtVdwEForceR2(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n,
                            zx::moveatom.nmoveatom, zx::moveatom.moveAtomList,

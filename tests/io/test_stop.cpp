@@ -6,7 +6,7 @@
 
 #include "io/status.h"
 #include "io/stop.h"
-#include "../run/tempFolder.h"
+#include "../testutil/testState.h"
 #include "io/units.h"
 
 TEST(Stop, ExitStatuses) {

@@ -5,7 +5,7 @@
 
 #include "io/editfmt.h"
 #include "io/stop.h"
-#include "../run/tempFolder.h"
+#include "../testutil/testState.h"
 #include "io/units.h"
 
 using zxtest::put;

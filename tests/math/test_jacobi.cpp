@@ -5,7 +5,7 @@
 
 #include "math/jacobi.h"
 #include "io/stop.h"
-#include "../support/tempRunLog.h"
+#include "../testutil/testState.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "io/editfmt.h"
 #include "io/stop.h"
 #include "io/units.h"
-#include "../support/tempRunLog.h"
+#include "../testutil/testState.h"
 #include "../testutil/pdbAtoms.h"
 
 namespace {

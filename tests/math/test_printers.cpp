@@ -7,7 +7,7 @@
 #include "math/printers.h"
 #include "records/record.h"
 #include "io/status.h"
-#include "../run/tempFolder.h"
+#include "../testutil/testState.h"
 #include "io/units.h"
 
 namespace {

@@ -5,8 +5,7 @@
 
 #include <string>
 
-#include "../run/tempFolder.h"
-#include "../support/tempRunLog.h"
+#include "../testutil/testState.h"
 #include "records/record.h"
 #include "io/stop.h"
 #include "io/units.h"
@@ -24,12 +23,7 @@ class FFparTest : public testing::Test {
   // Runs f and returns the status of the stop it ends with (-1: no stop).
   template <class F>
   int stopStatus(F f) {
-    try {
-      f();
-    } catch (const zx::RunStop& s) {
-      return s.status;
-    }
-    return -1;
+    return stopStatusOf(f);
   }
   // Runs f, which must stop the run as a fatal condition, and returns standard output.
   template <class F>

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 
 namespace zxtest {
 

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../run/tempFolder.h"
-#include "../support/tempRunLog.h"
+#include "../testutil/testState.h"
 #include "model/addHatom.h"
 #include "records/xyzPDBinfo.h"
 #include "io/stop.h"

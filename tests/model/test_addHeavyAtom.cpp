@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 #include "dataHome.h"
 #include "model/addHeavyAtom.h"
 #include "records/xyzPDBinfo.h"

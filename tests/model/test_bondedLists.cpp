@@ -7,7 +7,7 @@
 #include "records/runOptions.h"
 #include "io/stop.h"
 #include "smallMolecule.h"
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 
 namespace {
 

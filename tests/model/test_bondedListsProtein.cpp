@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../run/completionRun.h"
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 #include "model/bondedLists.h"
 #include "openmmTopology.h"
 #include "records/runOptions.h"

@@ -104,9 +104,9 @@ TEST_F(BondAngle, AngleFitMatchesHarmonicEnergyAtKT) {
   float kgrom, c0;
   const float kang = 80.0f, a0 = 122.9f;
   zx::getInternalAngPar(kang, a0, kgrom, c0);
-  const double d = std::sqrt(0.596 / (2.0 * kang)), t0 = a0 * 0.017453292;
-  const double e = 0.25 * kgrom *
-                   (std::pow(std::cos(t0 + d) - c0, 2) + std::pow(std::cos(t0 - d) - c0, 2));
+  const double d = std::sqrt(0.596 / (2.0 * double(kang))), t0 = double(a0) * 0.017453292;
+  const double e = 0.25 * double(kgrom) *
+                   (std::pow(std::cos(t0 + d) - double(c0), 2) + std::pow(std::cos(t0 - d) - double(c0), 2));
   EXPECT_NEAR(e, 0.298, 1e-4);
 }
 

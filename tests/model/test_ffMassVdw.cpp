@@ -44,14 +44,14 @@ TEST_F(MassVdw, CombiningRule) {
   zx::vdw12Par(1.908f, 0.086f, 1.908f, 0.086f, rm, ev, a, b);
   EXPECT_FLOAT_EQ(rm, 3.816f);
   EXPECT_FLOAT_EQ(ev, 0.086f);
-  EXPECT_NEAR(b, 2.0 * 0.086 * std::pow(3.816, 6), 1e-5 * b);
-  EXPECT_NEAR(a, 0.086 * std::pow(3.816, 12), 1e-5 * a);
+  EXPECT_NEAR(b, 2.0 * 0.086 * std::pow(3.816, 6), 1e-5 * double(b));
+  EXPECT_NEAR(a, 0.086 * std::pow(3.816, 12), 1e-5 * double(a));
   // A/r^12 - B/r^6 has its minimum -ev12 at rm12
   zx::vdw12Par(1.7683f, 0.152f, 1.4870f, 0.0157f, rm, ev, a, b);
-  auto e = [&](double r) { return a / std::pow(r, 12) - b / std::pow(r, 6); };
+  auto e = [&](double r) { return double(a) / std::pow(r, 12) - double(b) / std::pow(r, 6); };
   EXPECT_NEAR(e(rm), -ev, 1e-6);
-  EXPECT_GT(e(rm * 1.01), e(rm));
-  EXPECT_GT(e(rm * 0.99), e(rm));
+  EXPECT_GT(e(double(rm) * 1.01), e(rm));
+  EXPECT_GT(e(double(rm) * 0.99), e(rm));
 }
 
 TEST_F(MassVdw, SectionsAndPairTable) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 #include "chainSetup.h"
 #include "dataHome.h"
 #include "model/bondedLists.h"

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "../run/completionRun.h"
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 #include "records/defgeom.h"
 #include "records/energyTotals.h"
 #include "records/ffParam.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 #include "model/ambZmTable.h"
 #include "model/getAmbZmAtomName.h"
 #include "records/xyzPDBinfo.h"

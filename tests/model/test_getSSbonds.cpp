@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/tempRunLog.h"
+#include "../testutil/testState.h"
 #include "model/getSSbonds.h"
 #include "records/pair1234array.h"
 #include "records/ssbond.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 #include "dataHome.h"
 #include "geometry.h"
 #include "model/getXYZaaSeqFiPsi.h"
@@ -72,7 +72,9 @@ void expectBackbone(const Fragment& f, const std::vector<std::string>& seq) {
     SCOPED_TRACE("residue " + std::to_string(r) + " " + seq[size_t(r - 1)]);
     if (seq[size_t(r - 1)] != "PRO") {  // the ring of PRO does not follow the CB torsion
       EXPECT_NEAR(angleDiff(f.phi(r), f.fiPsi[2 * r + 1]), 0.0, 1e-2);
-      if (seq[size_t(r - 1)] != "GLY") EXPECT_GT(f.chirality(r), 1.5);
+      if (seq[size_t(r - 1)] != "GLY") {
+        EXPECT_GT(f.chirality(r), 1.5);
+      }
     }
     EXPECT_NEAR(angleDiff(f.psi(r), f.fiPsi[2 * r + 2]), 0.0, 1e-2);
     EXPECT_NEAR(distance(f.at(f.atom(r, "C")), f.at(f.atom(r + 1, "N"))), 1.33, 0.02);

@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 #include "../testutil/moleculeTables.h"
 #include "chainSetup.h"
 #include "dataHome.h"
@@ -256,7 +256,7 @@ TEST(GetZMatrixREseq, RealLibraryPartnerListsEqualTheSourceBonds) {
       for (int k : partners12(j)) {
         if (k > j) continue;
         const std::string a = pdbinfo2.atomName[j].str();
-        const std::string b = k >= first ? pdbinfo2.atomName[k].str() : "-" + pdbinfo2.atomName[k].str();
+        const std::string b = k >= first ? pdbinfo2.atomName[k].str() : std::string("-").append(pdbinfo2.atomName[k].str());
         built.insert(std::minmax(a, b));
       }
     EXPECT_EQ(built, bonds.at(key));

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "../support/tempRunLog.h"
+#include "../testutil/testState.h"
 #include "model/hatmGeom.h"
 #include "io/stop.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "../support/tempRunLog.h"
+#include "../testutil/testState.h"
 #include "model/insert12bond.h"
 #include "io/stop.h"
 
@@ -46,7 +46,9 @@ TEST(Insert12bond, RunsMoveAndTheNewPartnerEndsBothRuns) {
     for (int a = 1; a <= 25; ++a) {
       const int shift = a <= 5 ? 0 : a <= 20 ? 1 : 2;
       EXPECT_EQ(l.start[size_t(a)], before.start[size_t(a)] + shift) << a;
-      if (a != 5 && a != 20) EXPECT_EQ(l.partners(a), before.partners(a)) << a;
+      if (a != 5 && a != 20) {
+        EXPECT_EQ(l.partners(a), before.partners(a)) << a;
+      }
     }
     // still packed
     for (int a = 1; a < 25; ++a)

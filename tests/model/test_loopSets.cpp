@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 #include "model/loopSets.h"
 #include "io/stop.h"
 #include "smallMolecule.h"

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../run/tempFolder.h"
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 #include "dataHome.h"
 #include "model/initMolecTopSeq01.h"
 #include "records/runOptions.h"

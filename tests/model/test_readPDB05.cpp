@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../testutil/moleculeTables.h"
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 #include "model/readPDB05.h"
 #include "records/xyzPDBinfo.h"
 #include "io/editfmt.h"
@@ -65,21 +65,29 @@ int readText(const zxtest::RunDir& dir, const std::string& pdb, int hRead = 0, i
 
 std::string atomNames() {
   std::string s;
-  for (int i = 1; i <= pdbinfo3a.natom; ++i) s += (i > 1 ? "," : "") + std::string(pdbinfo2.atomName[i].trimmed());
+  for (int i = 1; i <= pdbinfo3a.natom; ++i) {
+    if (i > 1) s += ',';
+    s += pdbinfo2.atomName[i].trimmed();
+  }
   return s;
 }
 
 std::string resTypes() {
   std::string s;
-  for (int r = 1; r <= pdbinfo3b.nres; ++r) s += (r > 1 ? " " : "") + std::string(pdbinfo3b.resTypeREseq[r].trimmed());
+  for (int r = 1; r <= pdbinfo3b.nres; ++r) {
+    if (r > 1) s += ' ';
+    s += pdbinfo3b.resTypeREseq[r].trimmed();
+  }
   return s;
 }
 
 // Residue ranges of the chains, "1-3 4-5".
 std::string chainResidues() {
   std::string s;
-  for (int c = 1; c <= pdbinfo3e.nCha; ++c)
-    s += (c > 1 ? " " : "") + std::to_string(pdbinfo3e.startResInCha[c]) + "-" + std::to_string(pdbinfo3e.stopResInCha[c]);
+  for (int c = 1; c <= pdbinfo3e.nCha; ++c) {
+    if (c > 1) s += ' ';
+    s += std::to_string(pdbinfo3e.startResInCha[c]) + "-" + std::to_string(pdbinfo3e.stopResInCha[c]);
+  }
   return s;
 }
 

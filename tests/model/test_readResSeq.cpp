@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 #include "model/readResSeq.h"
 #include "records/xyzPDBinfo.h"
 #include "io/editfmt.h"

@@ -10,7 +10,7 @@
 #include "records/zmatrix.h"
 #include "io/stop.h"
 #include "io/units.h"
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ TEST(ReadResLibQZmc, MissingLinkAtomGivesReferenceZero) {
   zxtest::RunDir log;
   openUnit(unit, innerLib, "old");
   presetAtoms({"N   ", "CX  ", "C   "});
-  const Read r = readQZ("ALA   ", 2, 3);
+  readQZ("ALA   ", 2, 3);
   expectRow(4, "N", "N", "M", {4, 3, 0, 1});
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 #include "geometry.h"
 #include "model/zmcoord01.h"
 #include "io/stop.h"
@@ -28,7 +28,7 @@ struct Zm {
   Conn5 conn[nMax + 1];
   Text<4> out[nMax + 1];
   void row(int i, int bondRef, float r, float theta, float phi) {
-    names[i][1] = Text<4>("C" + std::to_string(i));
+    names[i][1] = Text<4>(std::string("C").append(std::to_string(i)));
     names[i][2] = "CT";
     names[i][3] = "RES";
     numbers[i][1] = i;

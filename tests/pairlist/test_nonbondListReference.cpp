@@ -10,7 +10,7 @@
 #include "../run/completionRun.h"
 #include "../testutil/bondsFromDistance.h"
 #include "../testutil/moleculeTables.h"
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 #include "nonbondListFixture.h"
 #include "pairlist/nonbondListVCS.h"
 

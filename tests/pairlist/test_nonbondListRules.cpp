@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 #include "pairlist/nonbondListVCS.h"
 #include "nonbondListFixture.h"
 #include "io/stop.h"

@@ -16,8 +16,7 @@
 #include "io/status.h"
 #include "io/stop.h"
 #include "io/units.h"
-#include "../testutil/runDir.h"
-#include "tempFolder.h"
+#include "../testutil/testState.h"
 
 namespace zxtest {
 
@@ -65,9 +64,7 @@ class RunControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_.emplace();
-    zx::resetAllRecords();
-    zx::initUnitTable();
-    zx::initStatusRecords();
+    freshProgramState();
   }
   void TearDown() override {
     zx::closeAllUnits();

@@ -72,7 +72,7 @@ TEST(SurfDielectric, RisesFromEpsInWithItsDerivative) {
   zx::getDijConst05(par, burial, exposure, 1, 2, 6.01f, Dp, dD);
   zx::getDijConst05(par, burial, exposure, 1, 2, 5.99f, Dm, dD);
   zx::getDijConst05(par, burial, exposure, 1, 2, 6.0f, D, dD);
-  EXPECT_NEAR(dD, (Dp - Dm) / 0.02f, 2e-3 * std::fabs(dD));
+  EXPECT_NEAR(dD, (Dp - Dm) / 0.02f, 2e-3 * double(std::fabs(dD)));
   EXPECT_EQ(zx::controlcall01.nCallCount, 5);
 }
 

@@ -2,7 +2,7 @@
 
 #include "model/readPDB05.h"
 #include "records/xyzPDBinfo.h"
-#include "runDir.h"
+#include "testState.h"
 
 namespace zxtest {
 namespace {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "../run/tempFolder.h"
+#include "testState.h"
 
 namespace zxtest {
 

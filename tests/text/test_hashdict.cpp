@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "io/stop.h"
-#include "../support/tempRunLog.h"
+#include "../testutil/testState.h"
 #include "text/hashdict.h"
 
 namespace {
