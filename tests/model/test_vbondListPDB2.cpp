@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../run/completionRun.h"
-#include "../testutil/runDir.h"
+#include "../testutil/testState.h"
 #include "io/units.h"
 #include "model/vbondListPDB2.h"
 #include "records/defgeom.h"
