@@ -33,6 +33,7 @@ data:
 	@bash tools/install-data-deps.sh
 	/usr/bin/python3 tools/gen_model_data.py
 	/usr/bin/python3 tools/gen_ffparam.py
+	/usr/bin/python3 tools/gen_solvgs_data.py
 
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done; true
