@@ -8,12 +8,16 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "math/molrotate.h"
 #include "records/record.h"
@@ -27,6 +31,27 @@ namespace zxbench {
 
 inline double msSince(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Processor time of the process, ms.
+inline double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// Median processor time of reps calls of fn, ms, after one call that is not timed.
+template <class F>
+double medianCpuMs(int reps, F fn) {
+  fn();
+  std::vector<double> t;
+  for (int r = 0; r < reps; ++r) {
+    const double t0 = cpuMs();
+    fn();
+    t.push_back(cpuMs() - t0);
+  }
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
 }
 
 // Peak resident memory of the process so far, MB.

@@ -22,16 +22,10 @@ import gen_solvgs_data as gen  # noqa: E402
 def read_type_table(path):
     """{(atom, tag, res): (row, type name)} by the program's columns, and the line count."""
     table, n = {}, 0
-    with open(path) as f:
-        for line in f:
-            line = line.rstrip("\n").ljust(28)
-            if line[:1] in ("!", "#") or not line.strip():
-                continue
-            if line[:3] in ("end", "END"):
-                break
-            n += 1
-            key = (line[0:4].rstrip(), line[6:10], line[10:14].rstrip())
-            table[key] = (gen.mf._int(line[19:21]), line[23:27].rstrip())
+    for line in gen.table_lines(path, 28):
+        n += 1
+        key = (line[0:4].rstrip(), line[6:10], line[10:14].rstrip())
+        table[key] = (gen.mf._int(line[19:21]), line[23:27].rstrip())
     return table, n
 
 

@@ -127,21 +127,28 @@ def param_text(rows):
     return "".join(out)
 
 
-def read_param_file(path):
-    """Rows of a parameter file, read by the columns the program reads."""
-    rows = []
+def table_lines(path, width):
+    """The entry lines of a table as the program reads them, blank-padded to width:
+    comments ("!", "#") and blank lines skipped, up to a line beginning "end"/"END"."""
     with open(path) as f:
         for line in f:
-            line = line.rstrip("\n").ljust(46)
+            line = line.rstrip("\n").ljust(width)
             if line[:1] in ("!", "#") or not line.strip():
                 continue
             if line[:3] in ("end", "END"):
-                break
-            try:
-                vals = [mf._real(line[10 + 8 * k:18 + 8 * k]) for k in range(5)]
-            except ValueError:
-                raise GenError("%s: row %r cannot be read in its columns" % (path, line.rstrip()))
-            rows.append((line[:4].rstrip(),) + tuple(vals))
+                return
+            yield line
+
+
+def read_param_file(path):
+    """Rows of a parameter file, read by the columns the program reads."""
+    rows = []
+    for line in table_lines(path, 46):
+        try:
+            vals = [mf._real(line[10 + 8 * k:18 + 8 * k]) for k in range(5)]
+        except ValueError:
+            raise GenError("%s: row %r cannot be read in its columns" % (path, line.rstrip()))
+        rows.append((line[:4].rstrip(),) + tuple(vals))
     return rows
 
 

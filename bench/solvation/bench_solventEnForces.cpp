@@ -3,9 +3,6 @@
 // of the objective function with the term on (pair lists and hb128 triplets rebuilt, every
 // term) and to the force terms alone on lists already built: ms and the term's fraction.
 // Medians of several calls.
-#include <time.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -18,26 +15,6 @@
 #include "solvation/solventEnForces.h"
 
 namespace {
-
-double cpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
-
-// Median processor time of reps calls of fn, ms, after one call that is not timed.
-template <class F>
-double medianCpuMs(int reps, F fn) {
-  fn();
-  std::vector<double> t;
-  for (int r = 0; r < reps; ++r) {
-    const double t0 = cpuMs();
-    fn();
-    t.push_back(cpuMs() - t0);
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
 
 float restrRHWForce[3 * zx::atomMAX + 1];
 
@@ -53,14 +30,15 @@ int main() {
     const int n = 3 * moveatom.nmoveatom;
     std::vector<float> x(moveatom2.moveAtomXYZ, moveatom2.moveAtomXYZ + n + 1), g(x.size());
     float f = 0.0f;
-    const double tEval = medianCpuMs(9, [&] { engOptFunct(x.data(), f, g.data(), 0, 0); });
+    const double tEval =
+        zxbench::medianCpuMs(9, [&] { engOptFunct(x.data(), f, g.data(), 0, 0); });
     float eRHW = 0.0f;
     const AllForceSlots slots = systemForceSlots(eRHW, restrRHWForce);
-    const double tTerms = medianCpuMs(9, [&] {
+    const double tTerms = zxbench::medianCpuMs(9, [&] {
       initAllForce(enforcewf.fcall, pdbinfoopt.atomXYZopt, 1, 1, 1, slots);
     });
     Enforcesolgs& gs = enforcesolgs;
-    const double tSolv = medianCpuMs(15, [&] {
+    const double tSolv = zxbench::medianCpuMs(15, [&] {
       solventEnForcesAt(pdbinfoopt.atomXYZopt, false, gs.eSolvGS, gs.sEn, gs.atomSolFr);
     });
     std::printf(

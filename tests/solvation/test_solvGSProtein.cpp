@@ -141,20 +141,10 @@ void recordingObjective(const float* x, float& f, float* g, int reportFlag, int 
   if (g != fletcherWork.gfn) iterates.push_back(f);
 }
 
-// Largest total force of any atom at the time steps of a dynamics run.
-float largestForce = 0.0f;
-MdStartStages systemStages;
-void watchedFastForces(const float* xyz, float& eRstHW1RS, float* restr1RHWAtForce,
-                       float& ePotF1, float* atomForceF1) {
-  systemStages.fastForces(xyz, eRstHW1RS, restr1RHWAtForce, ePotF1, atomForceF1);
-  for (int i = 1; i <= 3 * pdbinfo3a.natom; ++i)
-    largestForce = std::fmax(largestForce, std::fabs(atomForceF1[i] + enforcef02.atomForceF2[i] +
-                                                     enforcef03.atomForceF3[i]));
-}
-
 // With the term on, the minimiser's energy falls at every iteration; dynamics from the
-// minimised structure (the term at the slow level, every second medium step) keep their
-// forces bounded and their temperature near the bath.
+// minimised structure (the term at the slow level, every second medium step) keep finite
+// energies and a temperature near the bath (bench_solvGSProtein runs 200 iterations and
+// 1 ps and watches the largest force).
 TEST_F(SolvGSProtein, MinimisationFallsAndDynamicsStayStable) {
   const int nIter = 10;
   iterates.clear();
@@ -170,11 +160,6 @@ TEST_F(SolvGSProtein, MinimisationFallsAndDynamicsStayStable) {
   const MdStartStages saved = mdStartStages();
   const MdRunStages savedRun = mdRunStages();
   linkSystemForceStages();
-  systemStages = mdStartStages();
-  MdStartStages watched = systemStages;
-  watched.fastForces = watchedFastForces;
-  setMdStartStages(watched);
-  largestForce = 0.0f;
   openUnit(kanal00.kanalRunOut, "md.log", "replace");
   Mdrungv& g = mdrungv;
   testing::internal::CaptureStdout();
@@ -193,8 +178,6 @@ TEST_F(SolvGSProtein, MinimisationFallsAndDynamicsStayStable) {
     EXPECT_LT(engtra02.engTra[s][14], 400.0f) << s;
   }
   EXPECT_EQ(mdslow01.eSolvGS, enforcesolgs.eSolvGS);
-  EXPECT_GT(largestForce, 1.0f);
-  EXPECT_LT(largestForce, 1e4f);
 }
 
 }  // namespace
