@@ -23,7 +23,9 @@ inline float r2inv(float r, float r2, float rc, float rc2) {
 }
 
 // 1/r for r >= rc, else 1/(3rc − 2r): −½·d(ln r2inv)/dr on both sides of rc.
-inline float dr2inv(float r, float rc) { return r >= rc ? 1.0f / r : 1.0f / (3.0f * rc - 2.0f * r); }
+inline float dr2inv(float r, float rc) {
+  return r >= rc ? 1.0f / r : 1.0f / (3.0f * rc - 2.0f * r);
+}
 
 // Over atoms 1..natom at xyz (3, atomMAX), with the 1-2 partners (startPairL12, nPairL12,
 // pair12List) and the S list (nbpairListS, startnbPairLS, nnbPairLS, or the ligand's); fills

@@ -57,9 +57,13 @@ double solvEnergyAt(const float* xyz) {
 class SolvGSProtein : public zxtest::CompletionRunTest {};
 
 TEST_F(SolvGSProtein, EnergyReportAndGroupForcesOnUbiquitin) {
-  completeUbiquitin("$SolvGS\n$engCalc\n");
+  const Run r = run(zxtest::withoutHetatm(zxtest::pdbText("1ubq.pdb")), "$SolvGS\n$engCalc\n");
+  ASSERT_EQ(r.status, 0);
+  const std::string status = "Status: 5 run ZephALIX ...         ";
+  EXPECT_TRUE(zxtest::hasLine(r.out, status + "init Gauss Shell solvation model .."));
   const Lines log = runLog();
-  for (const std::string& l : log) EXPECT_EQ(l.find("is not found in solvAtmDatFile"), std::string::npos) << l;
+  for (const std::string& l : log)
+    EXPECT_EQ(l.find("is not found in solvAtmDatFile"), std::string::npos) << l;
   EXPECT_TRUE(zxtest::hasLine(log, "initSolvatGSmod: Mod:ihydrPhSolv: 1"));
   const int natom = pdbinfo3a.natom;
   // Every heavy atom has its row and partners; their energies sum to the term's.
