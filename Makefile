@@ -34,6 +34,7 @@ data:
 	/usr/bin/python3 tools/gen_model_data.py
 	/usr/bin/python3 tools/gen_ffparam.py
 	/usr/bin/python3 tools/gen_water_box.py
+	/usr/bin/python3 tools/gen_solvgs_data.py
 
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done; true

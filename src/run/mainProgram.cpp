@@ -24,6 +24,7 @@
 #include "run/inputPar.h"
 #include "run/program.h"
 #include "run/unbuiltSwitches.h"
+#include "solvation/solvGSParam.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -109,7 +110,10 @@ void ZephALIX_main() {
   // 16-17: rigid bodies, Gaussian-shell solvation.
   // if (o.OPT_RigidBodyMd == 1 || o.OPT_RigidBodyCADist == 1): readRigBodyRes, initRigBodyAtList
   // if (o.OPT_RigidBodyCADist == 1): initRigBodyCA2List
-  // if (o.OPT_SolvGS == 1): initSolvatGSmod, status " init Gauss Shell solvation model .."
+  if (o.OPT_SolvGS == 1) {
+    initSolvatGSmod();
+    writeStatus(status02.statusIncSolv, " init Gauss Shell solvation model ..");
+  }
 
   // 18: single energy of the start structure.
   if (o.OPT_engCalc == 1 && o.OPT_mdRestart == 0) {

@@ -12,7 +12,6 @@ namespace {
 const OptionPar& o() { return option_par; }
 
 const UnbuiltSwitch table[] = {
-    {"SolvGS", "Gaussian-shell solvation", [] { return o().OPT_SolvGS == 1; }},
     {"SolvGBorn", "generalized Born", [] { return o().OPT_SolvGBorn == 1; }},
     {"SolvWbrg", "bridging waters", [] { return o().OPT_SolvWbrg == 1; }},
     {"SolvSAShp", "hydrophobic surface term", [] { return o().OPT_SolvSAShp == 1; }},

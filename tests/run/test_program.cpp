@@ -138,7 +138,6 @@ TEST_F(MainProgram, ExitStatusOfTheProgram) {
 // the parameter file, before the molecule is read, naming what is not built.
 TEST_F(MainProgram, SwitchesNotInThisBuildStopTheRun) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"$SolvGS\n", "Gaussian-shell solvation"},
       {"$SolvGBorn\n", "generalized Born"},
       {"$SolvWbrg\n", "bridging waters"},
       {"$SolvEFS\n", "bridging waters"},
