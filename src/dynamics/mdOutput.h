@@ -41,7 +41,9 @@ void writeMdFinalFile(int ntimeMX, int nstep, int nstepTotal, const MdOutValues&
 
 // Restart reader: coordinates into xyz, velocities into vel ((3, atomMAX) arrays, at3), and
 // nRecPdb, nstepTotal from the "$nRecPDB:" and "$nstep:" lines when the file has them. A
-// count of ATOM records other than natom stops the run.
+// count of ATOM records other than natom stops the run, and so does the first ATOM record
+// whose atom name, residue name or residue number differs from that atom of the atom table
+// (pdbinfo2, pdbinfo3a), which must be set up first.
 void readPDBxyzV01(const Text<80>& fileName, int natom, float* xyz, float* vel, int& nRecPdb,
                    int& nstepTotal);
 
