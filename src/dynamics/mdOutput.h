@@ -37,6 +37,9 @@ void writeEngTraHeader(float tempStart, int NTV);
 void writeMdOutputStep(int nstep, int nstepGlobal, const MdOutValues& v);
 
 // The final-structure file filedat06.pdbFinFile with velocities and the averages of the call.
+// The velocity of each atom is atomVelm, the half-step velocity v(t − dt/2) the next step
+// starts from (after the coupling scale and the centre-of-mass correction), so that a
+// restart from the file continues the run (initMDStart).
 void writeMdFinalFile(int ntimeMX, int nstep, int nstepTotal, const MdOutValues& v);
 
 // Restart reader: coordinates into xyz, velocities into vel ((3, atomMAX) arrays, at3), and

@@ -45,7 +45,8 @@ TEST(MdRestart, FinalFileRestartsTheRunAndContinuesTheNumbering) {
   ASSERT_EQ(zx::mdrungv.nstepTotal, 30);
   const int n = frag.natom;
   const std::vector<float> xyz(zx::mdatxyz.atomXYZmd, zx::mdatxyz.atomXYZmd + 3 * n + 1);
-  const std::vector<float> vel(zx::mdatvel.atomVel, zx::mdatvel.atomVel + 3 * n + 1);
+  // The file holds the half-step velocity the next step would start from.
+  const std::vector<float> vel(zx::mdatvel.atomVelm, zx::mdatvel.atomVelm + 3 * n + 1);
 
   std::vector<float> x(size_t(3 * zx::atomMAX + 1), 0.0f), v(x);
   int nRec = -1, nstepTotal = -1;
@@ -74,7 +75,7 @@ TEST(MdRestart, FinalFileRestartsTheRunAndContinuesTheNumbering) {
   EXPECT_EQ(zx::filedat10.nRecPdb, 3);
   for (int k = 1; k <= 3 * n; ++k) {
     EXPECT_EQ(zx::pdbinfo4.atomXYZ[k], x[size_t(k)]);
-    EXPECT_EQ(zx::mdatvel.atomVel[k], v[size_t(k)]);
+    EXPECT_EQ(zx::mdatvel.atomVelm[k], v[size_t(k)]);
   }
   zxtest::callMdRun(300.0f, 300.0f);
   EXPECT_EQ(zx::filedat10.nRecPdb, 6);
