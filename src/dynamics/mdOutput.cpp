@@ -249,7 +249,7 @@ void writeMdFinalFile(int ntimeMX, int nstep, int nstepTotal, const MdOutValues&
   for (int c = 1; c <= nCha; ++c) {
     const int last = pdbinfo3e.stopAtInCha[c];
     for (int i = pdbinfo3e.startAtInCha[c]; i <= last; ++i)
-      if (atomWritten(i)) writePdbAtom(unit, i, mdatxyz.atomXYZmd, mdatvel.atomVel);
+      if (atomWritten(i)) writePdbAtom(unit, i, mdatxyz.atomXYZmd, mdatvel.atomVelm);
     const std::string_view res = pdbinfo2.resName[last].view().substr(0, 3);
     if ((res != "HOH" && res != "ION") || c == nCha) writePdbTer(unit, c);
   }

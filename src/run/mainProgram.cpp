@@ -6,6 +6,7 @@
 #include "energy/engOptFunct.h"
 #include "energy/forceReports.h"
 #include "dynamics/initMDStart.h"
+#include "dynamics/mdOutputTail.h"
 #include "dynamics/mdRun.h"
 #include "dynamics/mdSystemStages.h"
 #include "math/molrotate.h"
@@ -39,7 +40,7 @@ void checkSAstageCount() {
 }
 
 // Step 21 up to annealing: the dynamics start, one dynamics call with the run parameters,
-// the coordinates back into the working set.
+// the output tail (the final structure into the working set, its H-bond table).
 void runDynamicsStage() {
   if (option_par.OPT_mdRestart == 1) {
     const char* const stars = "********************************************";
@@ -55,8 +56,7 @@ void runDynamicsStage() {
   mdRun(g.ntimeMX, g.nstepTotal, g.nstep, g.updateR1PL, g.updateR2PL, g.ntimeF1, g.ntimeF2,
         g.ntimeF3, g.mdTimeStep, enforceft.tempT0, g.bathMDTemp, g.bathMDTau, g.NTV,
         g.openTraFile, g.writeTraFile, g.nwtra, g.closeTraFile);
-  initSwap01(pdbinfo3a.natom, mdatxyz.atomXYZmd, pdbinfo4.atomXYZ);
-  // printHb128EngForces(); the output tail (writewBrgWmoLXYZ, writeDotSASXYZ) go here.
+  mdOutputTail();
   writeStatus(1, " eqvilibration zOvu is done ...");
 }
 
@@ -168,8 +168,7 @@ void ZephALIX_main() {
       checkSAstageCount();
       // simAnnealing(saprot.nSAstep, saprot.nSAparMX, saprot.SAprotcol); status +1
     }
-    initSwap01(pdbinfo3a.natom, mdatxyz.atomXYZmd, pdbinfo4.atomXYZ);
-    // printHb128EngForces(); the output tail go here.
+    mdOutputTail();
   }
 
   // 22: essential-mode analysis and free-energy table.

@@ -1,0 +1,45 @@
+// Whole-program runs on a real protein for the dynamics tests: the run folder of
+// ProgramRunTest (villin headpiece, 1VII, as ./molec.pdb), the dynamics stages that the
+// program links put back after each test.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "dynamics/initMDStart.h"
+#include "dynamics/mdRun.h"
+#include "run/program.h"
+#include "../run/runFixture.h"
+
+namespace zxtest {
+
+class MdProteinRun : public ProgramRunTest {
+ protected:
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    startStages_ = zx::mdStartStages();
+    runStages_ = zx::mdRunStages();
+  }
+  void TearDown() override {
+    zx::setMdStartStages(startStages_);
+    zx::setMdRunStages(runStages_);
+    ProgramRunTest::TearDown();
+  }
+  // Runs the whole program with the parameter file `par`; returns its status, standard
+  // output in out_.
+  int runProgram(const std::string& par) {
+    put("ZovuPar.inp", par);
+    testing::internal::CaptureStdout();
+    const int status = zx::runProgram({});
+    std::fflush(stdout);
+    out_ = testing::internal::GetCapturedStdout();
+    return status;
+  }
+
+  std::string out_;
+  zx::MdStartStages startStages_;
+  zx::MdRunStages runStages_;
+};
+
+}  // namespace zxtest
