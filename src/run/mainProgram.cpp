@@ -8,6 +8,7 @@
 #include "dynamics/initMDStart.h"
 #include "dynamics/mdRun.h"
 #include "dynamics/mdSystemStages.h"
+#include "dynamics/simAnnealing.h"
 #include "math/molrotate.h"
 #include "model/bondedLists.h"
 #include "model/initMolecTopSeq01.h"
@@ -162,10 +163,11 @@ void ZephALIX_main() {
     runDynamicsStage();
     if (o.OPT_VOVO == 1) {
       checkSAstageCount();
-      // simAnnealing(saprot.nSAstep, saprot.nSAparMX, saprot.SAprotcol); status +1
+      simAnnealing(saprot.nSAstep, saprot.nSAparMX, saprot.SAprotcol);
+      writeStatus(1, " simulated annealing is done ...");
     }
     initSwap01(pdbinfo3a.natom, mdatxyz.atomXYZmd, pdbinfo4.atomXYZ);
-    // printHb128EngForces(); the output tail go here.
+    // the H-bond table and output tail of the dynamics stage run here again (after annealing).
   }
 
   // 22: essential-mode analysis and free-energy table.

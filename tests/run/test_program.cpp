@@ -96,7 +96,10 @@ TEST_F(MainProgram, ResetBringsBackTheStartState) {
   put("SAprotocol.inp", "3\n      1000   300.0    0.5    1.0    1.0\n");
   put("moveRes.inp", "MOVRES   5   9\n");
   const Run other = runInProcess({"-i", "other.inp", "-mn", "xy"}, "xy.Tuvrak.out");
-  EXPECT_EQ(other.status, 1);  // annealing is refused once the parameters are read
+  // Annealing without the plain dynamics: the protocol is read, no stage runs.
+  EXPECT_EQ(other.status, 0);
+  EXPECT_TRUE(zxtest::hasLine(other.log, "SimAnnProtocol: loaded"));
+  EXPECT_FALSE(zxtest::hasLine(other.log, "simAnnealing: Start"));
   EXPECT_NE(summaryOf(other.log), summaryOf(first.log));
   zx::resetAllRecords();
   EXPECT_EQ(zx::option_par.OPT_VOVO, 0);
@@ -158,7 +161,6 @@ TEST_F(MainProgram, SwitchesNotInThisBuildStopTheRun) {
       {"$doLigDock 1\n", "ligand-scan output filter"},
       {"$VOVO\n$EssModeAnalys CA\n", "essential-mode analysis"},
       {"$VOVO\n$EssModeAnalys CA\n$FreeEnergy\n", "free-energy table"},
-      {"$VOVO\n", "simulated annealing"},
   };
   // Every row has a case: a row taken out of the table takes its cases with it.
   int nRows = 0;
