@@ -8,6 +8,7 @@
 #include "dynamics/initMDStart.h"
 #include "dynamics/mdRun.h"
 #include "dynamics/mdSystemStages.h"
+#include "dynamics/modeAnalysis.h"
 #include "dynamics/simAnnealing.h"
 #include "math/molrotate.h"
 #include "model/bondedLists.h"
@@ -171,8 +172,12 @@ void ZephALIX_main() {
   }
 
   // 22: essential-mode analysis and free-energy table.
-  // if (o.OPT_EssModeAnalys == 1): mdModeAnalys01 with its log records; then, if
-  // o.OPT_FreeEnergy == 1, mdFreeEnergy01
+  if (o.OPT_EssModeAnalys == 1) {
+    writeLog("start Essential mdModeAnalys01");
+    mdModeAnalys01();
+    writeLog("END mdModeAnalys01");
+    // if (o.OPT_FreeEnergy == 1): mdFreeEnergy01
+  }
 
   // 23: the end of the run.
   writeLog(" zephALIX is successivelly finished !");
