@@ -9,6 +9,8 @@
 #include "dynamics/mdOutputTail.h"
 #include "dynamics/mdRun.h"
 #include "dynamics/mdSystemStages.h"
+#include "dynamics/modeAnalysis.h"
+#include "dynamics/simAnnealing.h"
 #include "math/molrotate.h"
 #include "model/bondedLists.h"
 #include "model/initMolecTopSeq01.h"
@@ -166,14 +168,19 @@ void ZephALIX_main() {
     runDynamicsStage();
     if (o.OPT_VOVO == 1) {
       checkSAstageCount();
-      // simAnnealing(saprot.nSAstep, saprot.nSAparMX, saprot.SAprotcol); status +1
+      simAnnealing(saprot.nSAstep, saprot.nSAparMX, saprot.SAprotcol);
+      writeStatus(1, " simulated annealing is done ...");
     }
     mdOutputTail();
   }
 
   // 22: essential-mode analysis and free-energy table.
-  // if (o.OPT_EssModeAnalys == 1): mdModeAnalys01 with its log records; then, if
-  // o.OPT_FreeEnergy == 1, mdFreeEnergy01
+  if (o.OPT_EssModeAnalys == 1) {
+    writeLog("start Essential mdModeAnalys01");
+    mdModeAnalys01();
+    writeLog("END mdModeAnalys01");
+    // if (o.OPT_FreeEnergy == 1): mdFreeEnergy01
+  }
 
   // 23: the end of the run.
   writeLog(" zephALIX is successivelly finished !");
