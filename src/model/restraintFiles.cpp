@@ -50,6 +50,11 @@ void readSegments(const char* routine, const std::string& name, int unit, const 
   });
 }
 
+std::string trimmedBoth(const Text<restrSelTextLen>& text) {
+  std::string s(text.trimmed());
+  return s.substr(std::min(s.size(), s.find_first_not_of(' ')));
+}
+
 void clearSegments(int cap, RestrSegTable& seg) {
   seg.nSeg = 0;
   std::fill(seg.resEnd + 1, seg.resEnd + 2 * std::min(cap, nRestrSegMAX) + 1, 0);
@@ -94,7 +99,7 @@ void readRestr1AtInf(const Text<60>& file, int cap, RestrSegTable& seg,
       checkSegment("readRestr1AtInf", name, unit, first, last);
       if (parseAtomSelection(text).mode == AtomSelection::Invalid)
         stopRestraintDef("readRestr1AtInf", defFileLine(name, unit) + ": selection text \"" +
-                                                std::string(text.trimmed()) +
+                                                trimmedBoth(text) +
                                                 "\" is none of: empty, ALL, PBB, NAB, PBB names");
       ++seg.nSeg;
       seg.resEnd[2 * seg.nSeg - 1] = first;
