@@ -1,10 +1,11 @@
-# Drives CMake. `make run` builds and runs the example job; `make test` builds and runs the
-# whole test suite, then the unit tests once more under AddressSanitizer and UBSan.
+# Drives CMake. `make run` builds and runs the example job (`make run-restrained` the
+# restrained one); `make test` builds and runs the whole test suite, then the unit tests
+# once more under AddressSanitizer and UBSan.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANBUILD ?= build-asan
 
-.PHONY: all deps build run test unit sanitize bench clean data
+.PHONY: all deps build run run-restrained test unit sanitize bench clean data
 
 all: build
 
@@ -17,6 +18,9 @@ build: deps
 
 run: build
 	bash examples/run-example.sh $(BUILD)/zephalix
+
+run-restrained: build
+	bash examples/run-example.sh $(BUILD)/zephalix restrained
 
 unit: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../support/tempRunLog.h"
+#include "compactReference.h"
 #include "energy/engOptFunct.h"
 #include "energy/forceDrivers.h"
 #include "energy/restraintTerms.h"
@@ -173,9 +174,8 @@ TEST(RestraintTerms, DistanceRestraints) {
   for (size_t k = 1; k < f.size(); ++k) EXPECT_NEAR(f[k], 0.0f, 1e-4f) << k;
 }
 
-// The compactness force is a pseudo-force (the displacement from the centre times the
-// slope of E_i, with the mean force taken off), not the gradient of the wall energy: it is
-// checked against its own formula, evaluated here in double, and not by differences.
+// The compactness force against its own formula (compactReference.h): it is a pseudo-force,
+// not the gradient of the wall energy.
 TEST(RestraintTerms, CompactnessWallFollowsItsFormula) {
   // An inner cluster and four outer atoms 16-22 Å out: with the defaults the zone starts
   // 13 Å inside the outermost atom, so the inner atoms are inside rM0.
@@ -187,50 +187,24 @@ TEST(RestraintTerms, CompactnessWallFollowsItsFormula) {
   for (const auto& p : pts) x.insert(x.end(), {p[0], p[1], p[2]});
   const int list[8] = {0, 1, 2, 4, 5, 6, 7, 8};  // atoms 3 and 9 are not listed
   const int nList = 7;
-  Compef01 par{1.0f, 15.0f, 1.0f, 2.0f};
-
-  double c[4] = {0, 0, 0, 0};
-  for (int i = 1; i <= n; ++i)
-    for (int k = 1; k <= 3; ++k) c[k] += double(x[size_t(3 * i - 3 + k)]) / n;
-  auto rOf = [&](int i) {
-    double s = 0.0;
-    for (int k = 1; k <= 3; ++k) s += std::pow(double(x[size_t(3 * i - 3 + k)]) - c[k], 2);
-    return std::sqrt(s);
-  };
-  double rMax = 0.0;
-  for (int i = 1; i <= n; ++i) rMax = std::max(rMax, rOf(i));
-  const double aa = 1.0, bb = 1.0, rMX = rMax + 2.0, rM0 = rMX - 15.0;
-  const double A = aa / (bb + 15.0), B = A / (bb + 15.0);
-  double eWant = 0.0, fWant[3 * n + 1] = {}, mean[4] = {0, 0, 0, 0};
-  int inside = 0;
-  for (int m = 1; m <= nList; ++m) {
-    const int i = list[m];
-    const double r = rOf(i);
-    double E = 0.0, S = 0.0;
-    if (r >= rM0) {
-      E = aa / (bb + rMX - r) - A - (r - rM0) * B;
-      S = aa / ((bb + rMX - r) * (bb + rMX - r)) - B;
-    } else {
-      ++inside;
-    }
-    eWant += E;
-    for (int k = 1; k <= 3; ++k) {
-      fWant[3 * i - 3 + k] = -S * (double(x[size_t(3 * i - 3 + k)]) - c[k]);
-      mean[k] += fWant[3 * i - 3 + k] / nList;
-    }
-  }
-  for (int m = 1; m <= nList; ++m)
-    for (int k = 1; k <= 3; ++k) fWant[3 * list[m] - 3 + k] -= mean[k];
-  EXPECT_EQ(inside, 3);
+  const Compef01 par{1.0f, 15.0f, 1.0f, 2.0f};
+  const zxtest::CompactReference want = zxtest::compactReference(x.data(), n, nList, list, par);
+  EXPECT_EQ(want.nInside, 3);
 
   Vec f(x.size(), 9.0f);
   float e = 0.0f;
   compactGeoCntEF(x.data(), n, nList, list, par, e, f.data());
   EXPECT_GT(e, 0.0f);
-  EXPECT_NEAR(e, eWant, 1e-5 * eWant);
-  for (int i = 1; i <= 3 * n; ++i) EXPECT_NEAR(f[size_t(i)], fWant[i], 1e-5) << i;
+  EXPECT_NEAR(e, want.e, 1e-5 * want.e);
+  for (int i = 1; i <= 3 * n; ++i) EXPECT_NEAR(f[size_t(i)], want.f[size_t(i)], 1e-5 * (1.0 + std::fabs(want.f[size_t(i)]))) << i;
   EXPECT_EQ(f[7], 0.0f);  // atom 3 is not listed
   zxtest::expectForcesSumToZero(f);
+  // The branch beyond rMX (reached only with del2 <= 0).
+  const Compef01 tight{1.0f, 15.0f, 1.0f, -3.0f};
+  compactGeoCntEF(x.data(), n, nList, list, tight, e, f.data());
+  const zxtest::CompactReference beyond = zxtest::compactReference(x.data(), n, nList, list, tight);
+  EXPECT_NEAR(e, beyond.e, 1e-5 * std::fabs(beyond.e));
+  for (int i = 1; i <= 3 * n; ++i) EXPECT_NEAR(f[size_t(i)], beyond.f[size_t(i)], 1e-5 * (1.0 + std::fabs(beyond.f[size_t(i)]))) << i;
   // An inner atom alone: inside rM0, no energy; no listed atom: no energy, no force.
   const int inner[2] = {0, 1};
   compactGeoCntEF(x.data(), n, 1, inner, par, e, f.data());
