@@ -179,4 +179,20 @@ TEST_F(UbiquitinRestraints, SingleEnergyReportsTheRestraintTerms) {
               1e-3f * std::fabs(enforceft.ePOTENT));
 }
 
+// In dynamics the wall joins the slow level and the restraints the fast level: a short run
+// reports both in its energy trajectory.
+TEST_F(UbiquitinRestraints, DynamicsCarriesTheWallAndTheRestraints) {
+  const Run r = run(input_, "$doZOvu\n$runMDnstep 10\n$nwtra 10\n$initMDTemp 100.0\n"
+                            "$compactForce 1.0\n$distRestrA2\n");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_GT(compef02.eCompcEng, 0.0f);
+  EXPECT_GT(enforcef1.eRstH2At, 0.0f);
+  EXPECT_NEAR(enforceft.eGeoRst, enforcef1.eRstH2At + compef02.eCompcEng,
+              1e-4f * enforceft.eGeoRst);
+  int nWall = 0;
+  for (const std::string& l : zxtest::linesOf(zxtest::slurp("engMd.tra")))
+    if (l.compare(0, 10, "eCompcEng:") == 0 && std::stod(l.substr(10)) > 0.0) ++nWall;
+  EXPECT_EQ(nWall, 1);  // the output step
+}
+
 }  // namespace
