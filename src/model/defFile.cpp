@@ -1,5 +1,8 @@
 #include "model/defFile.h"
 
+#include "io/status.h"
+#include "io/stop.h"
+
 namespace zx {
 
 std::string defFileName(std::string_view name) {
@@ -14,6 +17,16 @@ bool defFileEnds(const std::string& line) {
 
 bool defFileComment(const std::string& line) {
   return !line.empty() && (line[0] == '!' || line[0] == '#');
+}
+
+std::string defFileLine(const std::string& file, int unit) {
+  return file + " line " + std::to_string(unitLineNumber(unit));
+}
+
+void stopDefinition(const std::string& routine, const std::string& what) {
+  writeLog("ERROR!" + routine + ": " + what);
+  writeErrorRecord(" " + routine + ": " + what);
+  stopFatal();
 }
 
 }  // namespace zx

@@ -18,6 +18,13 @@ std::string defFileName(std::string_view name);
 bool defFileEnds(const std::string& line);
 bool defFileComment(const std::string& line);
 
+// "<file> line <n>" of the record last read on unit.
+std::string defFileLine(const std::string& file, int unit);
+
+// The stop of a faulty definition: the log record "ERROR!<routine>: <what>", the "Error:"
+// record " <routine>: <what>", then the fatal stop.
+[[noreturn]] void stopDefinition(const std::string& routine, const std::string& what);
+
 // Reads the lines of the file open on unit up to its end line and calls record(line) for
 // every line that is not a comment and begins with tag, in file order. unitLineNumber(unit)
 // is then the line number of that record.

@@ -13,6 +13,7 @@
 #pragma once
 #include <string>
 
+#include "model/defFile.h"
 #include "records/record.h"
 #include "records/restrDistA2.h"
 
@@ -69,12 +70,5 @@ void initRestr1RHWAtList(int nSeg, const int* resEnd, Restr1rhw03& r);
 // "RESTA2" distance restraints ("(A6,I6,I6,1X,F6.2,1X,F6.2)": atoms i, j, d0 in Å, the
 // constant K) into r, read on unit 27; at most cap restraints.
 void readRestrDistA2(const Text<60>& file, int cap, Restrdista21& r);
-
-// The stop of a faulty definition: the log record "ERROR!<routine>: <what>", the "Error:"
-// record " <routine>: <what>", then the fatal stop.
-[[noreturn]] void stopRestraintDef(const std::string& routine, const std::string& what);
-
-// "<file> line <n>" of the record last read on unit.
-std::string defFileLine(const std::string& file, int unit);
 
 }  // namespace zx

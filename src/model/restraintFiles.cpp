@@ -24,15 +24,15 @@ void checkSegment(const char* routine, const std::string& file, int unit, int fi
   const std::string range =
       defFileLine(file, unit) + ": residues " + std::to_string(first) + " to " + std::to_string(last);
   if (first < 1 || first > nres || last < 1 || last > nres)
-    stopRestraintDef(routine, range + ": outside 1-nres, nres = " + std::to_string(nres));
-  if (first > last) stopRestraintDef(routine, range + ": the first is after the last");
+    stopDefinition(routine, range + ": outside 1-nres, nres = " + std::to_string(nres));
+  if (first > last) stopDefinition(routine, range + ": the first is after the last");
 }
 
 // One more segment must fit the table of cap segments.
 void checkSegmentCapacity(const char* routine, const std::string& file, int unit, int nSeg,
                           int cap, const char* tag) {
   if (nSeg < cap) return;
-  stopRestraintDef(routine, defFileLine(file, unit) + ": more than " + std::to_string(cap) +
+  stopDefinition(routine, defFileLine(file, unit) + ": more than " + std::to_string(cap) +
                                 " " + tag + " segments (capacity nRestrSegMAX)");
 }
 
@@ -62,16 +62,6 @@ void clearSegments(int cap, RestrSegTable& seg) {
 
 }  // namespace
 
-std::string defFileLine(const std::string& file, int unit) {
-  return file + " line " + std::to_string(unitLineNumber(unit));
-}
-
-void stopRestraintDef(const std::string& routine, const std::string& what) {
-  writeLog("ERROR!" + routine + ": " + what);
-  writeErrorRecord(" " + routine + ": " + what);
-  stopFatal();
-}
-
 void readRestr1AtInf(const Text<60>& file, int cap, RestrSegTable& seg,
                      Text<restrSelTextLen>* selText) {
   cap = std::min(cap, nRestrSegMAX);
@@ -98,7 +88,7 @@ void readRestr1AtInf(const Text<60>& file, int cap, RestrSegTable& seg,
       checkSegmentCapacity("readRestr1AtInf", name, unit, seg.nSeg, cap, "RESTAT");
       checkSegment("readRestr1AtInf", name, unit, first, last);
       if (parseAtomSelection(text).mode == AtomSelection::Invalid)
-        stopRestraintDef("readRestr1AtInf", defFileLine(name, unit) + ": selection text \"" +
+        stopDefinition("readRestr1AtInf", defFileLine(name, unit) + ": selection text \"" +
                                                 trimmedBoth(text) +
                                                 "\" is none of: empty, ALL, PBB, NAB, PBB names");
       ++seg.nSeg;
@@ -176,12 +166,12 @@ void readRestrDistA2(const Text<60>& file, int cap, Restrdista21& r) {
     readFmtRec(unit, line, fmtDistRec, tag, i, j, d0, k);
     if (r.nRestrDistA2 + 1 > cap) {
       writeLog("readDistRestrA2:ERROR!nRestrDistA2 too large:", r.nRestrDistA2 + 1);
-      stopRestraintDef("readDistRestrA2", defFileLine(name, unit) + ": more than " +
+      stopDefinition("readDistRestrA2", defFileLine(name, unit) + ": more than " +
                                               std::to_string(cap) +
                                               " RESTA2 restraints (capacity nRestrDistA2MX)");
     }
     if (i < 1 || i > natom || j < 1 || j > natom || i == j)
-      stopRestraintDef("readDistRestrA2",
+      stopDefinition("readDistRestrA2",
                        defFileLine(name, unit) + ": atoms " + std::to_string(i) + ", " +
                            std::to_string(j) +
                            (i == j ? ": one atom twice" : ": outside 1-natom, natom = " +

@@ -27,7 +27,7 @@ void checkListRange(const char* routine, const char* file, int s, int first, int
 // One more entry must fit a list of capacity cap.
 void checkListCapacity(const char* routine, int n, int cap, const char* list) {
   if (n < cap) return;
-  stopRestraintDef(routine, std::string("more than ") + std::to_string(cap) + " entries in " +
+  stopDefinition(routine, std::string("more than ") + std::to_string(cap) + " entries in " +
                                 list + " (capacity " + (cap == nresMAX ? "nresMAX" : "atomMAX") +
                                 ")");
 }

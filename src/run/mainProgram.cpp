@@ -8,6 +8,7 @@
 #include "dynamics/initMDStart.h"
 #include "dynamics/mdRun.h"
 #include "dynamics/mdSystemStages.h"
+#include "dynamics/rigidBody.h"
 #include "math/molrotate.h"
 #include "model/bondedLists.h"
 #include "model/initMolecTopSeq01.h"
@@ -51,7 +52,7 @@ void runDynamicsStage() {
   linkDynamicsDefaults();
   initMDStart(enforceft.tempT0);
   writeStatus(status02.statusIncMD, " start molDyn run ...");
-  // initRigBodyMDStart() when option_par.OPT_RigidBodyMd: the rigid-body start goes here.
+  if (option_par.OPT_RigidBodyMd == 1) initRigBodyMDStart();
   Mdrungv& g = mdrungv;
   mdRun(g.ntimeMX, g.nstepTotal, g.nstep, g.updateR1PL, g.updateR2PL, g.ntimeF1, g.ntimeF2,
         g.ntimeF3, g.mdTimeStep, enforceft.tempT0, g.bathMDTemp, g.bathMDTau, g.NTV,
@@ -102,8 +103,7 @@ void ZephALIX_main() {
   defineRestraints();
 
   // 16-17: rigid bodies, Gaussian-shell solvation.
-  // if (o.OPT_RigidBodyMd == 1 || o.OPT_RigidBodyCADist == 1): readRigBodyRes, initRigBodyAtList
-  // if (o.OPT_RigidBodyCADist == 1): initRigBodyCA2List
+  defineRigidBodies();
   // if (o.OPT_SolvGS == 1): initSolvatGSmod, status " init Gauss Shell solvation model .."
 
   // 18: single energy of the start structure.

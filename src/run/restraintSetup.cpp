@@ -1,11 +1,14 @@
-// defineRestraints: step 15 of the run sequence, the restraint definitions.
+// defineRestraints, defineRigidBodies: steps 15 and 16 of the run sequence, the restraint
+// and rigid-body definitions.
 #include "run/restraintSetup.h"
 
 #include <string>
 
+#include "dynamics/rigidBody.h"
 #include "model/restraintDefs.h"
 #include "records/restrDistA2.h"
 #include "records/runOptions.h"
+#include "records/xyzPDBinfo.h"
 #include "io/status.h"
 
 namespace zx {
@@ -44,6 +47,16 @@ void defineRestraints() {
     writeLog(list);
     writeLog("- - - - - - - - - - - - - - - - - - - - - -");
   }
+}
+
+void defineRigidBodies() {
+  const OptionPar& o = option_par;
+  if (o.OPT_RigidBodyMd == 0 && o.OPT_RigidBodyCADist == 0) return;
+  readRigBodyRes(rigbodyd00.rgbFile, nRigBodyMAX, rigbodyd010);
+  initRigBodyAtList(rigbodyd010);
+  if (o.OPT_RigidBodyCADist == 1)
+    initRigBodyCA2List(rigbody011.cAcARigBodyHK, rigbodyd010, pdbinfo2.atomName,
+                       pdbinfo4.atomXYZ, nRestrDistA2MX, restrdista21);
 }
 
 }  // namespace zx

@@ -1,4 +1,4 @@
-// The restraint definitions of a run (step 15 of the run sequence).
+// The restraint and rigid-body definitions of a run (steps 15 and 16 of the run sequence).
 #pragma once
 
 namespace zx {
@@ -9,5 +9,9 @@ namespace zx {
 // distance restraints ("distRestrA2", listed on the run log). Runs after the force-field
 // set-up, so that the masses are known; reference positions are the working coordinates.
 void defineRestraints();
+
+// The rigid bodies ("rigidBodyMd" or "rigBodyCAdist", file "rigBodyFile") and, with
+// "rigBodyCAdist", their elastic network appended to the distance restraints.
+void defineRigidBodies();
 
 }  // namespace zx

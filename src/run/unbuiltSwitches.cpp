@@ -19,8 +19,6 @@ const UnbuiltSwitch table[] = {
     {"writeSASxyz", "surface-dot file", [] { return sasdat07.writeSASxyz == 1; }},
     {"coIonShell", "counter-ion shell", [] { return o().OPT_coIonShell == 1; }},
     {"SolvateExWat", "explicit water shell", [] { return o().OPT_SolvateExWat == 1; }},
-    {"rigBodyCAdist", "rigid-body elastic network", [] { return o().OPT_RigidBodyCADist == 1; }},
-    {"rigidBodyMd", "rigid bodies", [] { return o().OPT_RigidBodyMd == 1; }},
     {"LigRes", "ligand set", [] { return o().OPT_LigRes == 1; }},
     {"molAtIntLig", "ligand-neighbourhood file", [] { return o().OPT_WRmolAtIntLig == 1; }},
     {"doLigDock", "ligand-scan output filter", [] { return option_par2.doLigDock == 1; }},

@@ -146,8 +146,6 @@ TEST_F(MainProgram, SwitchesNotInThisBuildStopTheRun) {
       {"$writeSASxyz\n", "surface-dot file"},
       {"$coIonShell\n", "counter-ion shell"},
       {"$SolvateExWat 5.0\n", "explicit water shell"},
-      {"$rigBodyCAdist 1.0\n", "rigid-body elastic network"},
-      {"$rigidBodyMd\n", "rigid bodies"},
       {"$LigRes\n", "ligand set"},
       {"$molAtIntLig 4.5\n", "ligand-neighbourhood file"},
       {"$doLigDock 1\n", "ligand-scan output filter"},
