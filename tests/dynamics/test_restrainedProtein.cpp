@@ -6,36 +6,23 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "../run/runFixture.h"
-#include "../testutil/pdbText.h"
-#include "dynamics/initMDStart.h"
-#include "dynamics/mdRun.h"
 #include "math/superpose.h"
 #include "records/restrDistA2.h"
 #include "records/xyzPDBinfo.h"
-#include "run/program.h"
+#include "ubiquitinRun.h"
 
 namespace {
 
 using namespace zx;
-using Lines = std::vector<std::string>;
 
 // 1 ps of dynamics: 500 steps of 2 fs from velocities drawn at 300 K, a 300 K bath, SHAKE
 // on the bonds with hydrogen, the medium level every second step.
 const char* const dynamicsPar =
     "$doZOvu\n$runMDnstep 500\n$mdTimeStep 0.002\n$initMDTemp 300.0\n$bathMDTemp 300.0\n"
     "$shake 1\n$multStepF2 2\n$updateR1PL 10\n$nwtra 500\n";
-
-struct ProgramRun {
-  int status = -1;
-  Lines out, log;
-  float backboneRmsd = 0.0f;  // final against start, after superposition, Å
-  float pairDist = 0.0f;      // the distance-restrained pair at the end, Å
-};
 
 // The atom named `name` in residue r.
 int atomOf(int r, const char* name) {
@@ -72,31 +59,15 @@ float backboneRmsd() {
   return rmsd;
 }
 
-// Each test runs in a run folder of its own (ProgramRunTest) and makes its runs once.
-class RestrainedUbiquitin : public zxtest::ProgramRunTest {
+class RestrainedUbiquitin : public zxtest::UbiquitinRunTest {
  protected:
-  void SetUp() override {
-    ProgramRunTest::SetUp();
-    start_ = mdStartStages();
-    run_ = mdRunStages();
-    zxtest::put("in.pdb", zxtest::withoutHetatm(zxtest::pdbText("1ubq.pdb")));
-  }
-  void TearDown() override {
-    setMdStartStages(start_);
-    setMdRunStages(run_);
-    ProgramRunTest::TearDown();
-  }
-
-  static ProgramRun runUbiquitin(const std::string& par) {
-    resetAllRecords();
-    initUnitTable();
-    zxtest::put("ZovuPar.inp", par);
+  struct ProgramRun : Result {
+    float backboneRmsd = 0.0f;  // final against start, after superposition, Å
+    float pairDist = 0.0f;      // the distance-restrained pair at the end, Å
+  };
+  static ProgramRun runRestrained(const std::string& par) {
     ProgramRun r;
-    testing::internal::CaptureStdout();
-    r.status = runProgram({"-c", "in.pdb"});
-    std::fflush(stdout);
-    r.out = zxtest::linesOf(testing::internal::GetCapturedStdout());
-    r.log = zxtest::linesOf(zxtest::slurp("Tuvrak.out"));
+    static_cast<Result&>(r) = runUbiquitin(par);
     if (r.status != 0 || pdbinfo3a.natom != 1231) return r;
     EXPECT_EQ(atomOf(76, "CA"), 1226);
     EXPECT_EQ(atomOf(40, "CA"), 624);
@@ -104,16 +75,13 @@ class RestrainedUbiquitin : public zxtest::ProgramRunTest {
     r.pairDist = distance(pdbinfo4.atomXYZ, 1226, 624);
     return r;
   }
-
-  MdStartStages start_;
-  MdRunStages run_;
 };
 
 // No restraint file: the backbone of every residue, at 20 kcal/(mol·Å²), against the same
 // run without restraints.
 TEST_F(RestrainedUbiquitin, BackboneRestraintsHoldTheBackboneInDynamics) {
-  const ProgramRun restrained = runUbiquitin(std::string(dynamicsPar) + "$harmAt1PosRst 20.0\n");
-  const ProgramRun free = runUbiquitin(dynamicsPar);
+  const ProgramRun restrained = runRestrained(std::string(dynamicsPar) + "$harmAt1PosRst 20.0\n");
+  const ProgramRun free = runRestrained(dynamicsPar);
   std::printf("[ figures  ] backbone RMSD after 1 ps: %.3f A restrained, %.3f A free\n",
               double(restrained.backboneRmsd), double(free.backboneRmsd));
   ASSERT_EQ(restrained.status, 0);
@@ -131,7 +99,7 @@ TEST_F(RestrainedUbiquitin, BackboneRestraintsHoldTheBackboneInDynamics) {
 TEST_F(RestrainedUbiquitin, DistanceRestraintPullsItsPairInMinimisation) {
   zxtest::put("restrAt1.inp", "RESTAT   1  70PBB\n");
   zxtest::put("distRestrA2.inp", "RESTA2  1226   624  11.56  50.00\n");
-  const ProgramRun m = runUbiquitin(
+  const ProgramRun m = runRestrained(
       "$engOptim\n$nOptStep 200\n$harmAt1PosRst 1.0\n$distRestrA2\n$rcutV  6.0\n"
       "$rcutC  8.0\n");
   const float start = distance(pdbinfo5.atomXYZstart, 1226, 624);
