@@ -24,6 +24,7 @@
 #include "run/inputPar.h"
 #include "run/program.h"
 #include "run/unbuiltSwitches.h"
+#include "solvation/writeDotSAS.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -35,6 +36,12 @@ void checkSAstageCount() {
   writeStatus(1, " simulated annealing starts ...");
   writeErrorRecord(" (-sa saProtocol file) has too many stages ! ");
   stopFatal();
+}
+
+// The output tail of the energy, minimisation and dynamics stages: the solvation files.
+void outputTail() {
+  // writewBrgWmoLXYZ() when option_par.OPT_SolvWbrg: the bridging-water file goes here.
+  if (sasdat07.writeSASxyz != 0) writeDotSASXYZ(1);
 }
 
 // Step 21 up to annealing: the dynamics start, one dynamics call with the run parameters,
@@ -55,7 +62,8 @@ void runDynamicsStage() {
         g.ntimeF3, g.mdTimeStep, enforceft.tempT0, g.bathMDTemp, g.bathMDTau, g.NTV,
         g.openTraFile, g.writeTraFile, g.nwtra, g.closeTraFile);
   initSwap01(pdbinfo3a.natom, mdatxyz.atomXYZmd, pdbinfo4.atomXYZ);
-  // printHb128EngForces(); the output tail (writewBrgWmoLXYZ, writeDotSASXYZ) go here.
+  // printHb128EngForces() goes here.
+  outputTail();
   writeStatus(1, " eqvilibration zOvu is done ...");
 }
 
@@ -121,7 +129,7 @@ void ZephALIX_main() {
     writeStatus(1, " initialXYZ energy calculation done ...");
     initSwap01(pdbinfo3a.natom, pdbinfo4.atomXYZ, mdatxyz.atomXYZmd);
     printHb128EngForces();
-    // the output tail: writewBrgWmoLXYZ, writeDotSASXYZ(1) with the solvation models
+    outputTail();
   }
 
   // 19: minimisation.
@@ -144,7 +152,7 @@ void ZephALIX_main() {
     initSwap01(pdbinfo3a.natom, pdbinfoopt.atomXYZopt, mdatxyz.atomXYZmd);
     printHb128EngForces();
     writeStatus(1, " energyOpimization is done ...");
-    // the output tail: writewBrgWmoLXYZ, writeDotSASXYZ(1) with the solvation models
+    outputTail();
     writeLog("engOptimization Final: engPotMin:", engopt1.engPotMin);
   }
 
@@ -165,7 +173,8 @@ void ZephALIX_main() {
       // simAnnealing(saprot.nSAstep, saprot.nSAparMX, saprot.SAprotcol); status +1
     }
     initSwap01(pdbinfo3a.natom, mdatxyz.atomXYZmd, pdbinfo4.atomXYZ);
-    // printHb128EngForces(); the output tail go here.
+    // printHb128EngForces() goes here.
+    outputTail();
   }
 
   // 22: essential-mode analysis and free-energy table.

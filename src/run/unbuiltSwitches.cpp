@@ -16,7 +16,6 @@ const UnbuiltSwitch table[] = {
     {"SolvGBorn", "generalized Born", [] { return o().OPT_SolvGBorn == 1; }},
     {"SolvWbrg", "bridging waters", [] { return o().OPT_SolvWbrg == 1; }},
     {"SolvSAShp", "hydrophobic surface term", [] { return o().OPT_SolvSAShp == 1; }},
-    {"writeSASxyz", "surface-dot file", [] { return sasdat07.writeSASxyz == 1; }},
     {"coIonShell", "counter-ion shell", [] { return o().OPT_coIonShell == 1; }},
     {"SolvateExWat", "explicit water shell", [] { return o().OPT_SolvateExWat == 1; }},
     {"harmAt1PosRst", "atom-position restraints", [] { return o().OPT_harmAt1PosRst == 1; }},

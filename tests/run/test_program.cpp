@@ -143,7 +143,6 @@ TEST_F(MainProgram, SwitchesNotInThisBuildStopTheRun) {
       {"$SolvWbrg\n", "bridging waters"},
       {"$SolvEFS\n", "bridging waters"},
       {"$SolvSAShp\n", "hydrophobic surface term"},
-      {"$writeSASxyz\n", "surface-dot file"},
       {"$coIonShell\n", "counter-ion shell"},
       {"$SolvateExWat 5.0\n", "explicit water shell"},
       {"$harmAt1PosRst 1.0\n", "atom-position restraints"},
