@@ -72,11 +72,11 @@ inline void removeScratch() {
   scratchFolder().clear();
 }
 
-// Runs the program without keywords on tests/data/pdb/<pdb> inside a fresh folder (left as
-// the working directory). Cysteines become CYX when bridged is set, so that the disulfides
-// are built. Leaves the run log of the later evaluations open as "eval.log" and the start
+// Runs the program with the parameter file text par (default none) on tests/data/pdb/<pdb>
+// inside a fresh folder (left as the working directory). Cysteines become CYX when bridged
+// is set, so that the disulfides are built. Leaves the run log of the later evaluations open as "eval.log" and the start
 // coordinates in pdbinfoopt. Returns false when the run did not end normally.
-inline bool completeMolecule(const char* pdb, bool bridged) {
+inline bool completeMolecule(const char* pdb, bool bridged, const std::string& par = "") {
   removeScratch();
   char tmpl[] = "/tmp/zxbenchXXXXXX";
   if (mkdtemp(tmpl) == nullptr) return false;
@@ -93,7 +93,7 @@ inline bool completeMolecule(const char* pdb, bool bridged) {
         line.replace(17, 3, "CYX");
       out << line << '\n';
     }
-    std::ofstream("ZovuPar.inp") << "";
+    std::ofstream("ZovuPar.inp") << par;
   }
   zx::resetAllRecords();
   zx::initUnitTable();

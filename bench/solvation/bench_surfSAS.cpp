@@ -1,43 +1,16 @@
 // Processor time of one build of the standard dot surface (element radii, probe 2.8 Å,
 // 4 dots per Å²; its 9 Å full neighbour list included) on the completed 1UBQ, 1HEL and 2HHB
 // molecules, and of the full neighbour list alone. Medians of several builds.
-#include <time.h>
-
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include "../benchMolecule.h"
+#include "../cpuTime.h"
 #include "pairlist/nonbondListFull.h"
 #include "records/nbPairSAS03.h"
 #include "records/sasDataSiz.h"
 #include "records/xyzPDBinfo.h"
 #include "solvation/atomRadSAS.h"
 #include "solvation/surfSAS.h"
-
-namespace {
-
-double cpuMs() {
-  timespec t;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
-
-// Median processor time of reps calls of fn, ms, after one call that is not timed.
-template <class F>
-double medianMs(int reps, F fn) {
-  fn();
-  std::vector<double> t;
-  for (int r = 0; r < reps; ++r) {
-    const double t0 = cpuMs();
-    fn();
-    t.push_back(cpuMs() - t0);
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
-
-}  // namespace
 
 int main() {
   using namespace zx;
@@ -49,13 +22,13 @@ int main() {
     }
     const int natom = pdbinfo3a.natom;
     getAtomRadSAS03(natom, pdbinfo2.atomName, pdbinfo3a.atomRad);
-    const double tList = medianMs(9, [&] {
+    const double tList = zxbench::medianCpuMs(9, [&] {
       int ncall = 0;
       nonbondListFull(ncall, natom, pdbinfo4.atomXYZ, 9.0f, nbpsas0302.nbPairListSAS03,
                       nbpsas0301.startnbPairLSAS03, nbpsas0301.nnbPairLSAS03,
                       nbpsas0303.nbPairD2SAS03, nbpsas0303.nnbPsSAS03, nnbpLMAX);
     });
-    const double tSurf = medianMs(7, [&] {
+    const double tSurf = zxbench::medianCpuMs(7, [&] {
       surf_SAS04(pdbinfo4.atomXYZ, pdbinfo3a.atomRad, natom, 2.8f, 4.0f, standardSurface());
     });
     double area = 0.0;

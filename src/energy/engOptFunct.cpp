@@ -12,6 +12,7 @@
 #include "records/pairLists.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
+#include "solvation/surfDielectric.h"
 #include "io/status.h"
 
 namespace zx {
@@ -89,7 +90,8 @@ void engOptFunct(const float* x, float& f, float* g, int reportFlag, int writeFl
     const float scale = hb128_04.hB128WfScaleALL;
     setHb128TripWeights(w[10] * scale, w[11] * scale);
   }
-  // The surface dielectric (model 3) and the compactness wall are refused above until built.
+  // The compactness wall is refused above until built.
+  initSASdielModLaZ(xyz);
 
   EngOptRestraint& rr = engOptRestraint;
   initAllForce(enforcewf.fcall, xyz, 1, 1, 1,

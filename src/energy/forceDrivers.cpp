@@ -19,6 +19,9 @@
 #include "records/pairLists.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
+#include "solvation/bornRadius.h"
+#include "solvation/bornSelfEnergy.h"
+#include "solvation/hydrophobicSAS.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -116,6 +119,8 @@ void initAllForce(int& fcall, const float* xyz, int shortSwitch, int longSwitch,
   }
   if (shortSwitch == 1) {
     bondedTerms(xyz, natom, s.bond, s.angle, s.improper, s.torsion);
+    // The Born radii of these coordinates before the Coulomb term that reads them.
+    if (solvSwitch == 1 && option_par.OPT_SolvGBorn == 1) initBornRadSAS(xyz);
     shortRangeTerm(xyz, moveatom.nmoveatom, moveatom.moveAtomList, pairlvdw.nbpairListV,
                    pairlvdw.startnbPairLV, pairlvdw.nnbPairLV, s.vdwR1, s.coulR1, s.hb128);
   }
@@ -124,6 +129,9 @@ void initAllForce(int& fcall, const float* xyz, int shortSwitch, int longSwitch,
                      moveatom.moveAtomList, paircl.nbpairListC, paircl.startnbPairLC,
                      paircl.nnbPairLC, pairlvdw.rcutV, paircl.rcutC, s.coulR2.e, s.coulR2.f);
   // The solvation terms join under solvSwitch as they are built.
+  if (solvSwitch == 1 && option_par.OPT_SolvGBorn == 1)
+    getBornPolzEforce(xyz, s.bornPolz.e, s.bornPolz.eAt, s.bornPolz.f);
+  if (solvSwitch == 1 && option_par.OPT_SolvSAShp == 1) getHPolvForceSAS03(xyz, s.hpSol.e, s.hpSol.f);
   ++fcall;
 }
 

@@ -21,6 +21,28 @@ struct Neighbour {
 };
 Neighbour run[atomMAX + 1];
 
+// How far each partner array seen before may hold entries (past that it is 0): the entries
+// past a build's total are cleared up to there, an array met for the first time up to its
+// capacity.
+struct UsedMark {
+  const int* list;
+  int used;
+};
+UsedMark usedMarks[8];
+
+int& usedMark(const int* list, int capacity) {
+  static int unknown;
+  for (UsedMark& m : usedMarks) {
+    if (m.list == list) return m.used;
+    if (m.list == nullptr) {
+      m = {list, capacity};
+      return m.used;
+    }
+  }
+  unknown = capacity;
+  return unknown;
+}
+
 void coordinateStop(const float* xyz, int natom, int, const float* hi, const float* lo) {
   writeLog("nonbondListSASfull:ERROR in atomXYZ !! ");
   writeLog("xMAX(3):", hi[1], hi[2], hi[3]);
@@ -67,8 +89,9 @@ void nonbondListFull(int& ncall, int natom, const float* xyz, float rcut, int* l
   }
   std::fill(start + 1, start + natom + 1, 0);
   std::fill(count + 1, count + natom + 1, 0);
-  std::fill(list + 1, list + capacity + 1, 0);
-  std::fill(d2 + 1, d2 + capacity + 1, 0.0f);
+  int& used = usedMark(list, capacity);
+  const int usedBefore = std::min(used, capacity);
+  used = capacity;  // until this build ends its entries may reach the capacity
 
   CellGrid& g = grid;
   fillCellGrid(g, xyz, natom, nullptr, nullptr, fullListStops);
@@ -121,6 +144,9 @@ void nonbondListFull(int& ncall, int natom, const float* xyz, float rcut, int* l
     count[i] = n;
     tot += n;
   }
+  std::fill(list + tot + 1, list + std::max(tot, usedBefore) + 1, 0);
+  std::fill(d2 + tot + 1, d2 + std::max(tot, usedBefore) + 1, 0.0f);
+  used = tot;
   total = tot;
   ++ncall;
   writeFmt(kanal00.kanalRunOut, "(a22,i8,a42,3i8)", "nonbondListFL:  ncall:", ncall,

@@ -10,7 +10,9 @@ namespace zx {
 // The neighbours of atom i (1..natom at xyz, Å) with d² < rcut² (strict) go to list[start[i]]
 // .. list[start[i] + count[i] - 1], their squared distances to d2 at the same positions; an
 // atom without neighbours has count 0 and the position one past the entries before it.
-// total receives the number of entries; entries past it up to the capacity are 0. Adds 1 to
+// total receives the number of entries; entries past it up to the capacity are 0 (those
+// of an earlier build on the same arrays are cleared; an array met for the first time is
+// cleared to its capacity once). Adds 1 to
 // ncall and writes its trace on the run log. Stops the run, after its report, on more than
 // atomMAX atoms, coordinates that are not finite, a box of more than 60 cells along an axis
 // and a list that would pass its capacity.

@@ -24,6 +24,8 @@
 #include "run/inputPar.h"
 #include "run/program.h"
 #include "run/unbuiltSwitches.h"
+#include "solvation/bornRadius.h"
+#include "solvation/bornSelfEnergy.h"
 #include "solvation/writeDotSAS.h"
 #include "io/status.h"
 #include "io/stop.h"
@@ -94,7 +96,12 @@ void ZephALIX_main() {
   initMolecTopSeq02();
   writeStatus(status02.statusIncTopo, " made solvated molec topology ..");
   // if (o.OPT_SolvWbrg == 1): solvateMoL03, getWatBrgForceSAS03, getHPolvForceSAS03, ...
-  // if (o.OPT_SolvGBorn == 1): initBornRadSAS, getBornPolzEforce, status " init GenBorn ..."
+  if (o.OPT_SolvGBorn == 1) {
+    initBornRadSAS(pdbinfo4.atomXYZ);
+    getBornPolzEforce(pdbinfo4.atomXYZ, enforcegb01.eSolvGBp, enforcegb01.eSolvGBpAt,
+                      enforcegb01.bornPolzForceAt);
+    writeStatus(status02.statusIncSolv, " init GenBorn solvation model ..");
+  }
 
   // 13-14: ligand, force-field parameters.
   liginfo03.nAtomInLig = 0;

@@ -13,9 +13,11 @@ const OptionPar& o() { return option_par; }
 
 const UnbuiltSwitch table[] = {
     {"SolvGS", "Gaussian-shell solvation", [] { return o().OPT_SolvGS == 1; }},
-    {"SolvGBorn", "generalized Born", [] { return o().OPT_SolvGBorn == 1; }},
     {"SolvWbrg", "bridging waters", [] { return o().OPT_SolvWbrg == 1; }},
-    {"SolvSAShp", "hydrophobic surface term", [] { return o().OPT_SolvSAShp == 1; }},
+    // The hydrophobic term reads the surface that generalized Born or the bridging waters
+    // build; on its own it would have none.
+    {"SolvSAShp", "hydrophobic surface term without generalized Born",
+     [] { return o().OPT_SolvSAShp == 1 && o().OPT_SolvGBorn == 0; }},
     {"coIonShell", "counter-ion shell", [] { return o().OPT_coIonShell == 1; }},
     {"SolvateExWat", "explicit water shell", [] { return o().OPT_SolvateExWat == 1; }},
     {"harmAt1PosRst", "atom-position restraints", [] { return o().OPT_harmAt1PosRst == 1; }},

@@ -124,6 +124,12 @@ TEST(FullNeighbourList, EmptyRunsAndTheTrace) {
                      "nonbondListFL:  ncall:       1                       numbPairTot: nnbPs:       4\n"),
             std::string::npos)
       << log;
+  f.build(1.5f);  // a shorter list on the same arrays: the entries of the longer one go
+  EXPECT_EQ(f.total, 4);
+  f.build(0.5f);
+  EXPECT_EQ(f.total, 0);
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(f.list[size_t(k)], 0);
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(f.d2[size_t(k)], 0.0f);
   FullList one({{2, 3, 4}});
   one.build(9.0f);
   EXPECT_EQ(one.total, 0);

@@ -139,10 +139,9 @@ TEST_F(MainProgram, ExitStatusOfTheProgram) {
 TEST_F(MainProgram, SwitchesNotInThisBuildStopTheRun) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"$SolvGS\n", "Gaussian-shell solvation"},
-      {"$SolvGBorn\n", "generalized Born"},
       {"$SolvWbrg\n", "bridging waters"},
       {"$SolvEFS\n", "bridging waters"},
-      {"$SolvSAShp\n", "hydrophobic surface term"},
+      {"$SolvSAShp\n", "hydrophobic surface term without generalized Born"},
       {"$coIonShell\n", "counter-ion shell"},
       {"$SolvateExWat 5.0\n", "explicit water shell"},
       {"$harmAt1PosRst 1.0\n", "atom-position restraints"},
