@@ -111,6 +111,23 @@ TEST(DotSurface, IsolatedSphere) {
   EXPECT_EQ(zx::solwbrg00.coulFactSAS, 332.0f);
 }
 
+// More dots than the arrays hold stop the build before the first one past the capacity.
+TEST(DotSurface, DotCapacityStopsTheBuild) {
+  RunDir dir;
+  zx::pdbinfo3a.natom = 1;
+  float xyz[4] = {0, 0, 0, 0}, rad[2] = {0, 2.05f};
+  zx::DotSurface s = zx::standardSurface();
+  s.capacity = 500;  // one carbon sphere keeps 546
+  zx::at3(s.dotXYZ, 501)[1] = -7.0f;
+  EXPECT_EQ(zxtest::stopStatusOf([&] { zx::surf_SAS04(xyz, rad, 1, 2.8f, 4.0f, s); }), zx::exitFatal);
+  EXPECT_EQ(zx::at3(s.dotXYZ, 501)[1], -7.0f);
+  EXPECT_NE(dir.log().find("ERROR!: surf_SAS: ndotMAX is low  increase parameter sasDataSiz  501\n"),
+            std::string::npos)
+      << dir.log();
+  EXPECT_NE(dir.out().find("Error: surf_SAS: ndotMAX is low increase parameter  in sasDataSiz"), std::string::npos)
+      << dir.out();
+}
+
 // The surface point of normals that cancel is the atom centre; otherwise it lies R along n.
 TEST(DotSurface, SurfacePointOfCancellingNormals) {
   const float c[4] = {0, 1, 2, 3}, zero[4] = {0, 0, 0, 0}, n[4] = {0, 0, 0.3f, -0.4f};
