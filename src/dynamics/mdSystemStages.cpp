@@ -6,6 +6,7 @@
 #include "energy/hb128Triplets.h"
 #include "energy/nonBondTerms.h"
 #include "energy/restraintTerms.h"
+#include "energy/waterBridgeTerm.h"
 #include "pairlist/nonbondListVCS.h"
 #include "records/energyTotals.h"
 #include "records/pairLists.h"
@@ -15,6 +16,8 @@
 #include "solvation/bornRadius.h"
 #include "solvation/bornSelfEnergy.h"
 #include "solvation/hydrophobicSAS.h"
+#include "solvation/solvateMoL03.h"
+#include "solvation/writeWatBridges.h"
 #include "solvation/surfDielectric.h"
 
 namespace zx {
@@ -43,6 +46,12 @@ const float* hydrophobicTerm(const float* xyz, float& e) {
   getHPolvForceSAS03(xyz, enforcehpsol01.eSolvCav, enforcehpsol01.hpSoLEForce);
   e = enforcehpsol01.eSolvCav;
   return enforcehpsol01.hpSoLEForce;
+}
+
+const float* waterBridgeTerm(const float* xyz, float& e) {
+  getWatBrgForceSAS03(xyz, enforcefwbrg01.eSolvWbr, enforcefwbrg01.watBrgForce);
+  e = enforcefwbrg01.eSolvWbr;
+  return enforcefwbrg01.watBrgForce;
 }
 
 void clearAllForceSlots() { initAllForce00(enforcewf.fcall); }
@@ -94,6 +103,9 @@ void linkSystemForceStages() {
   r.bornRadii = initBornRadSAS;
   r.bornPolz = bornSelfTerms;
   r.hydrophobic = hydrophobicTerm;
+  r.placeBridgingWaters = solvateMoL03;
+  r.waterBridges = waterBridgeTerm;
+  r.writeBridgingWaters = writewBrgWmoLXYZ;
   setMdRunStages(r);
   linkDynamicsDefaults();
 }

@@ -141,9 +141,7 @@ TEST_F(MainProgram, ExitStatusOfTheProgram) {
 // the parameter file, before the molecule is read, naming what is not built.
 TEST_F(MainProgram, SwitchesNotInThisBuildStopTheRun) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"$SolvWbrg\n", "bridging waters"},
-      {"$SolvEFS\n", "bridging waters"},
-      {"$SolvSAShp\n", "hydrophobic surface term without generalized Born"},
+      {"$SolvSAShp\n", "hydrophobic surface term without generalized Born or bridging waters"},
       {"$coIonShell\n", "counter-ion shell"},
       {"$SolvateExWat 5.0\n", "explicit water shell"},
       {"$LigRes\n", "ligand set"},
