@@ -19,6 +19,7 @@ struct Unit {
   long line = 0;
   bool truncatePending = false;  // an existing file's rest is cut at the next write
   bool lastWasRead = false;
+  bool lastWasError = false;  // the last record written begins "Error:" (kept for unit 6)
 };
 
 Unit units[unitMAX + 1];
@@ -60,6 +61,13 @@ void ioError(int unit, std::string_view what) {
   ioErrorFile(unit, name, what);
 }
 
+namespace {
+bool isFolder(const std::string& name) {
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+}  // namespace
+
 bool fileExists(std::string_view file) {
   struct stat st;
   const std::string n = trimName(file);
@@ -87,7 +95,7 @@ void openUnit(int unit, std::string_view file, std::string_view statusIn, bool a
   std::FILE* f = nullptr;
   bool truncatePending = false;
   if (status == "old") {
-    if (!exists) ioErrorFile(unit, name, "file does not exist");
+    if (!exists) ioErrorFile(unit, name, isFolder(name) ? "is a folder, not a file" : "file does not exist");
     f = std::fopen(name.c_str(), "r+");
     if (f == nullptr) f = std::fopen(name.c_str(), "r");
     truncatePending = !append;  // as for "unknown": a write makes its record the last
@@ -187,6 +195,9 @@ void writeLine(int unit, std::string_view text) {
   }
   if (std::fwrite(text.data(), 1, text.size(), u.f) != text.size() || std::fputc('\n', u.f) == EOF)
     ioError(unit, "write failed");
+  if (unit == stdOutUnit) u.lastWasError = text.starts_with("Error:");
 }
+
+bool stdOutEndsWithError() { return stdoutUnit().lastWasError; }
 
 }  // namespace zx
