@@ -126,14 +126,15 @@ MissingCount mapAtoms(const AtomListView& in) {
   writeLog("ERROR!: initialPDB has MISSING atom ", " (relative to the molTOPO)");
   const std::string where = std::string("; they are listed as \"WARNING! atom:\" lines on the run log ") +
                             std::string(outfile01.runOutFile.trimmed());
+  const std::string n = std::to_string(miss.atoms), nH = std::to_string(miss.hydrogens);
   if (option_par.OPT_resSeqInp == 1)
-    writeErrorRecord(" (resSeq file): a sequence gives no coordinates: its ", miss.atoms,
+    writeErrorRecord(" (resSeq file): a sequence gives no coordinates: its ", n,
                      " atoms are missing ($AddLoop builds them)");
   else if (option_par.OPT_Hread == 1 && miss.hydrogens > 0)
-    writeErrorRecord(" (-c file): ", miss.atoms, " atoms of the residue library are missing in the input, ",
-                     miss.hydrogens, " of them hydrogens whose names in the input differ from the library's", where);
+    writeErrorRecord(" (-c file): ", n, " atoms of the residue library are missing in the input, ", nH,
+                     " of them hydrogens whose names in the input differ from the library's", where);
   else
-    writeErrorRecord(" (-c file): ", miss.atoms, " atoms of the residue library are missing in the input", where);
+    writeErrorRecord(" (-c file): ", n, " atoms of the residue library are missing in the input", where);
   stopFatal();
 }
 

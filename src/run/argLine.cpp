@@ -1,5 +1,7 @@
 #include "run/argLine.h"
 
+#include <string>
+
 #include "run/program.h"
 #include "io/status.h"
 #include "io/stop.h"
@@ -19,8 +21,9 @@ size_t valueCapacity(const Text<80>& flag) { return flag == "-i" ? 60 : size_t(T
 void checkValueLength(const Text<80>& flag, const std::string& value) {
   const size_t cap = valueCapacity(flag);
   if (value.size() <= cap) return;
-  writeErrorRecord(" getArgLine: the ", flag.trimmed(), " value has ", int(value.size()),
-                   " characters, more than its capacity of ", int(cap), ": ", value);
+  // the status records (and their error tag) are set after the command line is read
+  writeFree(kanal00.kanalErr, "Error:", " getArgLine: the ", flag.trimmed(), " value has ", std::to_string(value.size()),
+            " characters, more than its capacity of ", std::to_string(cap), ": ", value);
   stopFatal();
 }
 

@@ -7,13 +7,16 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../run/completionRun.h"
+#include "model/pdbAtomName.h"
 #include "records/defgeom.h"
+#include "records/energyTotals.h"
 #include "records/pair1234array.h"
 #include "records/ssbond.h"
 #include "records/xyzPDBinfo.h"
@@ -149,12 +152,24 @@ class MolecCompletion : public zxtest::CompletionRunTest {
       EXPECT_LE(std::fabs(dist(b.i, b.j) - b.ref), b.placed ? placedTol : depositedTol) << describe(b);
     }
     EXPECT_GT(nPlaced, 0);
-    // the completed-molecule file holds every atom
+    // the completed-molecule file holds every atom, each chain closed by a TER record
     const Lines f = linesOf(slurp("molAllAtXYZ.pdb"));
-    ASSERT_EQ(int(f.size()), a.natom + 3);
     EXPECT_EQ(f.front(), "REMARK: molec.pdb+restoredHvy+Hydr atoms");
-    EXPECT_EQ(f[size_t(a.natom + 1)], "TERCHA");
     EXPECT_EQ(f.back(), "ENDMOL");
+    int nAtom = 0, nTer = 0;
+    for (size_t k = 1; k + 1 < f.size(); ++k) {
+      if (f[k].compare(0, 6, "ATOM  ") == 0) {
+        ++nAtom;
+        continue;
+      }
+      ASSERT_EQ(f[k].substr(0, 6), "TER   ") << k;
+      ++nTer;
+      ASSERT_LE(nTer, zx::pdbinfo3e.nCha);
+      EXPECT_EQ(std::stoi(f[k].substr(6, 5)), zx::pdbinfo3e.stopAtInCha[nTer]) << k;
+      EXPECT_EQ(std::stoi(f[k - 1].substr(6, 5)), zx::pdbinfo3e.stopAtInCha[nTer]) << k;
+    }
+    EXPECT_EQ(nAtom, a.natom);
+    EXPECT_EQ(nTer, zx::pdbinfo3e.nCha);
   }
 };
 
@@ -298,10 +313,45 @@ class MolecReadBack : public MolecCompletion {
                      [&](const std::string& l) {
                        if (l.compare(0, 4, "ATOM") != 0 || std::stoi(field(l, 22, 4)) != res) return true;
                        for (const std::string& n : names)
-                         if (zxtest::rtrim(field(l, 13, 4)) == n) return false;
+                         if (zx::pdbAtomName(l).str() == n) return false;
                        return true;
                      },
                      [](std::string l) { return l; });
+  }
+  // The written molecule with the atoms of residue `res` (all residues: 0) named `from`
+  // renamed `to`.
+  std::string renamed(int res, const std::string& from, const std::string& to) const {
+    return zxtest::editLines(written_, [&](std::string l) {
+      if (l.compare(0, 4, "ATOM") != 0 || (res != 0 && std::stoi(field(l, 22, 4)) != res) ||
+          zx::pdbAtomName(l).str() != from)
+        return l;
+      return l.replace(12, 4, zx::pdbNameColumns(zx::Text<4>(to)).view());
+    });
+  }
+  // The sizes of the bonded lists and the moving set.
+  struct Topology {
+    int bonds, angles, torsions, impropers, pairs13, pairs14, moving;
+    bool operator==(const Topology&) const = default;
+  };
+  static Topology topology() {
+    int n13 = 0, n14 = 0;
+    for (int i = 1; i <= zx::pdbinfo3a.natom; ++i) {
+      n13 += zx::pair1234.nPairL13[i];
+      n14 += zx::pair1234.nPairL14[i];
+    }
+    return {zx::defgeom12.nbond12, zx::defgeom123.nTrip123, zx::defgeom1234.nQuar1234,
+            zx::defgeomimp1234.nImp1234, n13, n14, zx::moveatom.nmoveatom};
+  }
+  // The flag column (55-56) of atom i in "molAllAtXYZ.pdb".
+  static int writtenFlag(int i) {
+    for (const std::string& l : linesOf(slurp("molAllAtXYZ.pdb")))
+      if (l.compare(0, 4, "ATOM") == 0 && std::stoi(l.substr(6, 5)) == i) return std::stoi(l.substr(54, 2));
+    return -1;
+  }
+  void resetRun() {
+    zx::resetAllRecords();
+    zx::initUnitTable();
+    zx::initStatusRecords();
   }
   std::string written_;
 };
@@ -319,7 +369,9 @@ TEST_F(MolecReadBack, OneMissingAtomIsPlacedFromTheLibraryGeometry) {
   ASSERT_EQ(r.status, 0);
   const int ha2 = atomOf(10, "HA2");
   ASSERT_NE(ha2, 0);
-  EXPECT_EQ(zx::pdbinfo3c.realAtomFlag[ha2], 0);
+  EXPECT_EQ(zx::pdbinfo3c.realAtomFlag[ha2], 1);  // placed: it takes part in every later stage
+  EXPECT_EQ(writtenFlag(ha2), 0);                 // marked as placed from the library in the file
+  EXPECT_EQ(writtenFlag(ha2 + 1), 1);
   EXPECT_NEAR(dist(ha2, atomOf(10, "CA")), zx::zmatrix03.molZmatrx3[ha2][1], 1e-3f);
   // on the free tetrahedral site: away from HA3, N and C
   EXPECT_GT(dist(ha2, atomOf(10, "HA3")), 1.5f);
@@ -331,17 +383,106 @@ TEST_F(MolecReadBack, OneMissingAtomIsPlacedFromTheLibraryGeometry) {
   EXPECT_TRUE(warned);
 }
 
+// A renamed atom has no partner and is placed from the library geometry: it keeps its bonds,
+// angles, torsions, excluded pairs and its place in the moving set, and its terms their
+// energy (an atom left out of the lists took some 50 kcal/mol of terms with it).
+TEST_F(MolecReadBack, AnAtomPlacedFromTheLibraryKeepsItsTerms) {
+  const std::string par = "$Hread\n$engCalc\n";
+  ASSERT_EQ(run(written_, par).status, 0);
+  const Topology whole = topology();
+  const float eBond = zx::enforcef1.eVbondDef, eAngle = zx::enforcef1.eVangDef;
+  EXPECT_EQ(whole.moving, 1231);
+  for (const auto& [res, name] : std::vector<std::pair<int, std::string>>{{7, "OG1"}, {10, "HA2"}}) {
+    SCOPED_TRACE(name);
+    resetRun();
+    ASSERT_EQ(run(renamed(res, name, "XX1"), par).status, 0);
+    const int i = atomOf(res, name.c_str());
+    ASSERT_NE(i, 0);
+    EXPECT_EQ(writtenFlag(i), 0);
+    EXPECT_EQ(zx::moveatom.mvFlag[i], 1);
+    EXPECT_TRUE(topology() == whole);
+    int nBond = 0;
+    for (int b = 1; b <= zx::defgeom12.nbond12; ++b)
+      nBond += zx::defgeom12.bond12List12[2 * b - 1] == i || zx::defgeom12.bond12List12[2 * b] == i;
+    EXPECT_EQ(nBond, name == "OG1" ? 2 : 1);
+    EXPECT_NEAR(zx::enforcef1.eVbondDef, eBond, 5.0f);
+    EXPECT_NEAR(zx::enforcef1.eVangDef, eAngle, 5.0f);
+  }
+}
+
 TEST_F(MolecReadBack, TwoMissingAtomsStopUnlessLoopsAreBuilt) {
   const std::string pdb = without(10, {"HA2", "HA3"});
-  EXPECT_EQ(run(pdb, "$Hread\n").status, zx::exitFatal);
+  const Run stopped = run(pdb, "$Hread\n");
+  EXPECT_EQ(stopped.status, zx::exitFatal);
   EXPECT_TRUE(zxtest::hasLine(linesOf(slurp("Tuvrak.out")), "ERROR!: initialPDB has MISSING atom  (relative to the molTOPO)"));
-  zx::resetAllRecords();
-  zx::initUnitTable();
-  zx::initStatusRecords();
+  ASSERT_FALSE(stopped.out.empty());
+  EXPECT_EQ(stopped.out.back(),
+            "Error: (-c file): 2 atoms of the residue library are missing in the input, 2 of them hydrogens whose names "
+            "in the input differ from the library's; they are listed as \"WARNING! atom:\" lines on the run log "
+            "./Tuvrak.out");
+  resetRun();
   const Run r = run(pdb, "$Hread\n$AddLoop\n");
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(zx::pdbinfo3c.realAtomFlag[atomOf(10, "HA2")], 0);
-  EXPECT_EQ(zx::pdbinfo3c.realAtomFlag[atomOf(10, "HA3")], 0);
+  for (const char* name : {"HA2", "HA3"}) {
+    EXPECT_EQ(zx::pdbinfo3c.realAtomFlag[atomOf(10, name)], 1) << name;
+    EXPECT_EQ(writtenFlag(atomOf(10, name)), 0) << name;
+  }
+}
+
+// Hydrogens named otherwise than in the library (HB1, HB2 for HB2, HB3): the stop counts them.
+TEST_F(MolecReadBack, HydrogenNamesOtherThanTheLibrarysStopWithTheirCount) {
+  int n = 0;
+  for (const std::string& l : linesOf(written_)) n += l.compare(0, 4, "ATOM") == 0 && zx::pdbAtomName(l) == "HB3";
+  ASSERT_GT(n, 10);
+  const Run r = run(renamed(0, "HB2", "HB1"), "$Hread\n");
+  EXPECT_EQ(r.status, zx::exitFatal);
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_EQ(r.out.back().rfind("Error: (-c file): " + std::to_string(n) + " atoms of the residue library are missing in "
+                               "the input, " + std::to_string(n) + " of them hydrogens whose names in the input differ",
+                               0),
+            0u)
+      << r.out.back();
+}
+
+// A histidine named HIS takes the library form its own hydrogens show.
+TEST_F(MolecReadBack, HistidineTakesTheFormItsHydrogensShow) {
+  const int his = 68;  // HIE in the completed ubiquitin
+  ASSERT_EQ(zx::Text<4>(written_.substr(written_.find(" HIE ") + 1, 3)), "HIE");
+  // HD1 on ND1, on the outward bisector of CG-ND1-CE1, 1.01 Å away
+  std::map<std::string, std::array<float, 4>> at;
+  for (const std::string& l : linesOf(written_))
+    if (l.compare(0, 4, "ATOM") == 0 && std::stoi(field(l, 22, 4)) == his)
+      at[zx::pdbAtomName(l).str()] = {0.0f, std::stof(l.substr(30, 8)), std::stof(l.substr(38, 8)), std::stof(l.substr(46, 8))};
+  std::array<float, 4> hd1{};
+  float u[4] = {}, norm = 0.0f;
+  for (int k = 1; k <= 3; ++k) {
+    u[k] = 2.0f * at["ND1"][k] - at["CG"][k] - at["CE1"][k];
+    norm += u[k] * u[k];
+  }
+  for (int k = 1; k <= 3; ++k) hd1[k] = at["ND1"][k] + 1.01f * u[k] / std::sqrt(norm);
+  const std::string hd1Line = zx::formatRec("(A6,I5,1X,A4,1X,A4,A1,I4,4X,3F8.3)", "ATOM  ", 9999, " HD1", "HIS ", "A", his,
+                                            hd1[1], hd1[2], hd1[3]);
+  const struct {
+    const char* form;
+    bool withHD1, withHE2;
+  } cases[] = {{"HID", true, false}, {"HIE", false, true}, {"HIP", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    resetRun();
+    std::string pdb;
+    for (std::string l : linesOf(written_)) {
+      const bool mine = l.compare(0, 4, "ATOM") == 0 && std::stoi(field(l, 22, 4)) == his;
+      if (mine && !c.withHE2 && zx::pdbAtomName(l) == "HE2") continue;
+      if (mine) l.replace(17, 3, "HIS");
+      pdb += l + "\n";
+      if (mine && c.withHD1 && zx::pdbAtomName(l) == "ND1") pdb += hd1Line + "\n";
+    }
+    const Run r = run(pdb, "$Hread\n");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(zx::pdbinfo2.resNameRes[his], c.form);
+    for (int i = zx::pdbinfo3b.startAtInRes[his]; i <= zx::pdbinfo3b.stopAtInRes[his]; ++i)
+      EXPECT_EQ(writtenFlag(i), 1) << zx::pdbinfo2.atomName[i].str();  // every atom from the input
+  }
 }
 
 }  // namespace
