@@ -202,7 +202,7 @@ void warnRebuiltContacts() {
       for (int c = 1; c <= 3; ++c) s += (xk[c] - xj[c]) * (xk[c] - xj[c]);
       if (!(s < minContact * minContact)) continue;
       writeLog("WARNING! addHeavyAtom: rebuilt atom ", n1.atomName_nh[j].trimmed(), " ", n1.resName_nh[j].trimmed(),
-               n2.resNumb_nh[j], " lies ", formatRec("(f5.2)", std::sqrt(s)), " A from atom ", n1.atomName_nh[k].trimmed(),
+               n2.resNumb_nh[j], " lies ", formatRec("(f4.2)", std::sqrt(s)), " A from atom ", n1.atomName_nh[k].trimmed(),
                " ", n1.resName_nh[k].trimmed(), n2.resNumb_nh[k], ": minimise the structure");
     }
   }

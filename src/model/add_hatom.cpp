@@ -51,7 +51,8 @@ void checkCoincident(const AtomListView& in, int i, const Text<4>* refs, int nRe
       writeLog("ERROR!: add_hatom: atoms ", label(names[a]), " and ", label(names[b]), " of residue ",
                in.resName[i].trimmed(), in.resNumb[i], " have the same coordinates");
       writeErrorRecord(" (-c file) atoms ", label(names[a]), " and ", label(names[b]), " of residue ",
-                       in.resName[i].trimmed(), " ", in.resNumb[i], " (chain ", in.chain[i], ") have the same coordinates:",
+                       in.resName[i].trimmed(), " ", std::to_string(in.resNumb[i]), " (chain ", in.chain[i],
+                       ") have the same coordinates:",
                        " the hydrogens of ", in.atName[i].trimmed(), " cannot be placed");
       stopFatal();
     }

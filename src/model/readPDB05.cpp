@@ -37,7 +37,7 @@ const char* const fmtPdbResListEmpty = "(i6,a6,a4,i5,1x,i5,1x,a3)";
 // What the reader remembers from one line to the next.
 struct PdbReadState {
   Text<6> lastResId;          // columns 22-27 of the last accepted atom
-  Text<4> lastNameField;      // columns 13-16 of the last distinct atom name
+  Text<4> lastNameField;      // the last distinct atom name
   bool lastNameTaken = false; // an atom of that name field was accepted
   char keptAltLoc = ' ';      // the first alternate-location indicator of the residue
   Text<4> residueName;        // residue name of the residue's first atom
@@ -138,12 +138,12 @@ void closeMolecule(int nresCap, PdbReadState& st) {
 }
 
 // Whether the ATOM line is taken: within a residue the atoms of its first alternate location
-// (and those without one) and the first of equal name fields, of the residue name of its
+// (and those without one) and the first of equal names in a row, of the residue name of its
 // first atom when it has alternates, hydrogens only when asked for; the first atom of a
 // residue always.
 bool acceptAtom(const std::string& line, int hRead, PdbReadState& st) {
   const Text<6> resId(std::string_view(line).substr(21, 6));
-  const Text<4> nameField(std::string_view(line).substr(12, 4));
+  const Text<4> nameField = pdbAtomName(line);  // whole in both name layouts
   const Text<4> resName(std::string_view(line).substr(17, 4));
   const char alt = pdbAltLoc(line);
   if (!(resId == st.lastResId)) {  // the first atom of a residue starts its memory

@@ -295,6 +295,128 @@ TEST_F(MolecCompletion, CTerminusWithoutOxtGetsIt) {
   expectSound(1231);
 }
 
+// 1UBQ without residues 30-32: the chain ends at the break, the two sides take their terminal
+// forms, and the bonds keep the energy per bond of the whole protein (a 4.06 Å peptide bond
+// across the break held 15 517 kcal/mol).
+TEST_F(MolecCompletion, ChainWithResiduesMissingEndsAtTheBreak) {
+  completeUbiquitin("$engCalc\n");
+  const float perBondWhole = zx::enforcef1.eVbondDef / float(zx::defgeom12.nbond12);
+  const int wholeBonds = zx::defgeom12.nbond12;
+  const float wholeEnergy = zx::enforcef1.eVbondDef;
+  zx::resetAllRecords();
+  zx::initUnitTable();
+  zx::initStatusRecords();
+  const std::string gapped = filterPdb(
+      zxtest::withoutHetatm(pdbText("1ubq.pdb")),
+      [](const std::string& l) {
+        if (l.compare(0, 4, "ATOM") != 0) return true;
+        const int seq = std::stoi(field(l, 22, 4));
+        return seq < 30 || seq > 32;
+      },
+      [](std::string l) { return l; });
+  const Run r = run(gapped, "$engCalc\n");
+  ASSERT_EQ(r.status, 0);
+  const zx::Pdbinfo3e& e = zx::pdbinfo3e;
+  ASSERT_EQ(e.nCha, 2);
+  EXPECT_EQ(e.stopResInCha[1], 29);
+  EXPECT_EQ(e.startResInCha[2], 30);
+  EXPECT_EQ(e.stopResInCha[2], 73);
+  EXPECT_NE(atomOf(29, "OXT"), 0);  // LYS 29 ends its chain
+  for (const char* h : {"H1", "H2", "H3"}) EXPECT_NE(atomOf(30, h), 0) << h;  // LYS 33 begins one
+  EXPECT_EQ(atomOf(30, "H"), 0);
+  expectSound(zx::pdbinfo3a.natom);
+  const Lines log = runLog();
+  int nBreak = 0;
+  for (const std::string& l : log) nBreak += l.rfind("WARNING! readPDB05: chain break:", 0) == 0;
+  EXPECT_EQ(nBreak, 1);
+  EXPECT_TRUE(zxtest::hasLine(log, "WARNING! readPDB05: chain break: C of LYS 29 of chain A and N of LYS 33 of chain A are "
+                                   "4.06 A apart (more than 2.00 A): the chain ends there, each side gets its terminal form"));
+  const float perBond = zx::enforcef1.eVbondDef / float(zx::defgeom12.nbond12);
+  EXPECT_NEAR(perBond, perBondWhole, 0.1f * perBondWhole);
+  std::printf("bond energy: whole 1UBQ %.2f kcal/mol over %d bonds (%.4f per bond); without 30-32 %.2f over %d bonds "
+              "(%.4f per bond)\n",
+              double(wholeEnergy), wholeBonds, double(perBondWhole), double(zx::enforcef1.eVbondDef),
+              zx::defgeom12.nbond12, double(perBond));
+}
+
+// A sequence file with "AddLoop" builds its chains in extended form from the library and runs
+// to the end; without it every atom counts as missing and the run stops saying so.
+TEST_F(MolecCompletion, SequenceBuildsExtendedChains) {
+  zxtest::put("resSeq.inp",
+              "$MOLEC peptides\n$SEQ A    14\nMET  GLN  ILE  PHE  VAL  LYS  THR  LEU  THR  GLY  LYS  THR  ILE  \n"
+              "THR  \n$ENDSEQ\n$SEQ B     5\nGLY  TRP  HIE  PRO  SER  \n$ENDSEQ\n$ENDMOL\n");
+  const Run stopped = run("", "$resSeqInp\n");
+  EXPECT_EQ(stopped.status, zx::exitFatal);
+  ASSERT_FALSE(stopped.out.empty());
+  EXPECT_EQ(stopped.out.back().rfind("Error: (resSeq file): a sequence gives no coordinates: its ", 0), 0u)
+      << stopped.out.back();
+  zx::resetAllRecords();
+  zx::initUnitTable();
+  zx::initStatusRecords();
+  const Run r = run("", "$resSeqInp\n$AddLoop\n$engCalc\n");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.back(), "Status: 6 run ZephALIX ...         zephALIX is successivelly finished !");
+  const zx::Pdbinfo3e& e = zx::pdbinfo3e;
+  ASSERT_EQ(e.nCha, 2);
+  ASSERT_EQ(e.nMol, 1);
+  EXPECT_EQ(e.stopResInCha[1], 14);
+  EXPECT_EQ(e.stopResInCha[2], 19);
+  EXPECT_EQ(zx::pdbinfo3b.resTypeREseq[1].view().substr(0, 3), "BEG");
+  EXPECT_EQ(zx::pdbinfo3b.resTypeREseq[14].view().substr(0, 3), "FIN");
+  EXPECT_EQ(zx::pdbinfo3b.resTypeREseq[15].view().substr(0, 3), "BEG");
+  EXPECT_NE(atomOf(14, "OXT"), 0);
+  EXPECT_NE(atomOf(15, "H3"), 0);
+  EXPECT_EQ(zx::pdbinfo2.atomChain[zx::pdbinfo3e.startAtInCha[2]], "B");
+  expectSound(zx::pdbinfo3a.natom);  // every bond and ring closure at its library length
+  // extended: every backbone torsion at 180 degrees, so the chain ends lie far apart
+  EXPECT_GT(dist(atomOf(1, "N"), atomOf(14, "C")), 40.0f);
+  EXPECT_TRUE(std::isfinite(zx::enforceft.ePOTENT));
+}
+
+// PHE 45 of 1UBQ without CZ is rebuilt in extended form; its ring then cuts into LEU 67: each
+// rebuilt atom closer than 2 Å to an atom of another residue gets its warning.
+TEST_F(MolecCompletion, RebuiltResidueOverlapsAreReported) {
+  const std::string pdb = filterPdb(
+      zxtest::withoutHetatm(pdbText("1ubq.pdb")),
+      [](const std::string& l) { return !(l.compare(0, 4, "ATOM") == 0 && field(l, 22, 4) == "  45" && field(l, 12, 4) == " CZ "); },
+      [](std::string l) { return l; });
+  const Run r = run(pdb);
+  ASSERT_EQ(r.status, 0);
+  // the pairs from the completed heavy atoms: rebuilt atoms of PHE 45 (all but N, CA, C, O)
+  // against the atoms of the other residues
+  struct At {
+    std::string name, res;
+    int seq;
+    float x[3];
+  };
+  std::vector<At> atoms;
+  for (const std::string& l : linesOf(slurp("molAddHvyAt.pdb")))
+    if (l.compare(0, 4, "ATOM") == 0)
+      atoms.push_back({zx::pdbAtomName(l).str(), zxtest::rtrim(l.substr(17, 4)), std::stoi(l.substr(22, 4)),
+                       {std::stof(l.substr(30, 8)), std::stof(l.substr(38, 8)), std::stof(l.substr(46, 8))}});
+  std::vector<std::string> want;
+  for (const At& a : atoms) {
+    if (a.seq != 45 || a.name == "N" || a.name == "CA" || a.name == "C" || a.name == "O") continue;
+    for (const At& b : atoms) {
+      if (b.seq == 45) continue;
+      float s = 0.0f;
+      for (int k = 0; k < 3; ++k) s += (a.x[k] - b.x[k]) * (a.x[k] - b.x[k]);
+      if (s >= 4.0f) continue;
+      char d[16];
+      std::snprintf(d, sizeof d, "%.2f", double(std::sqrt(s)));
+      want.push_back("WARNING! addHeavyAtom: rebuilt atom " + a.name + " PHE 45 lies " + d + " A from atom " + b.name + " " +
+                     b.res + " " + std::to_string(b.seq) + ": minimise the structure");
+    }
+  }
+  ASSERT_GE(want.size(), 3u);
+  std::vector<std::string> got;
+  for (const std::string& l : runLog())
+    if (l.rfind("WARNING! addHeavyAtom: rebuilt atom", 0) == 0) got.push_back(l);
+  EXPECT_EQ(got, want);
+  EXPECT_TRUE(zxtest::hasLine(got, "WARNING! addHeavyAtom: rebuilt atom CZ PHE 45 lies 0.97 A from atom CG LEU 67: "
+                                   "minimise the structure"));
+}
+
 // Our own completed molecule read back with its hydrogens ("Hread"): the model takes every
 // atom with the coordinates written; hydrogens left out of it are counted as missing.
 class MolecReadBack : public MolecCompletion {

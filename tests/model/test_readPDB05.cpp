@@ -202,10 +202,11 @@ TEST(ReadPdb, HydrogenNamesOfBothLayoutsWithHread) {
                           "ATOM      4 HD12BLEU A   1       3.000   0.000   0.000\n"
                           "ATOM      5  N   ILE A   2       4.000   0.000   0.000\n"
                           "ATOM      6  HD11ILE A   2       5.000   0.000   0.000\n"
-                          "ATOM      7  HG12ILE A   2       6.000   0.000   0.000\n"
+                          "ATOM      7  HD12ILE A   2       6.000   0.000   0.000\n"
+                          "ATOM      8  HG12ILE A   2       7.000   0.000   0.000\n"
                           "TER\nEND\n";
   ASSERT_EQ(readText(dir, pdb, 1), completed);
-  EXPECT_EQ(atomNames(), "N,HD11,HD12,N,HD11,HG12");
+  EXPECT_EQ(atomNames(), "N,HD11,HD12,N,HD11,HD12,HG12");
 }
 
 // Refused at reading, naming the line: an atom that continues a residue after a TER line, a
