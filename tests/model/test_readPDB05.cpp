@@ -5,9 +5,9 @@
 
 #include "../testutil/moleculeTables.h"
 #include "../testutil/runDir.h"
+#include "model/readPDB05.h"
 #include "model/chainGaps.h"
 #include "model/pdbAtomName.h"
-#include "model/readPDB05.h"
 #include "records/xyzPDBinfo.h"
 #include "io/editfmt.h"
 #include "io/stop.h"
