@@ -19,7 +19,6 @@
 
 #include "model/chainGaps.h"
 #include "model/pdbAtomName.h"
-
 #include "records/runControl.h"
 #include "records/xyzPDBinfo.h"
 #include "io/status.h"

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "../run/completionRun.h"
-#include "../testutil/runDir.h"
 #include "model/pdbAtomName.h"
 #include "records/xyzPDBinfo.h"
 
@@ -34,8 +33,11 @@ class ReadBack : public zxtest::CompletionRunTest {
   // Every atom of the model taken from the input (flag 1 in the record and in the file).
   static void expectAllFromInput(const Lines& written) {
     for (int i = 1; i <= zx::pdbinfo3a.natom; ++i) ASSERT_EQ(zx::pdbinfo3c.realAtomFlag[i], 1) << i;
-    for (const std::string& l : written)
-      if (l.compare(0, 4, "ATOM") == 0) ASSERT_EQ(l.substr(54, 2), " 1") << l;
+    for (const std::string& l : written) {
+      if (l.compare(0, 4, "ATOM") == 0) {
+        ASSERT_EQ(l.substr(54, 2), " 1") << l;
+      }
+    }
   }
 };
 
