@@ -61,7 +61,8 @@ bool isSolvent(int ir) {
   const std::string r = residueText(ir);
   writeLog("getZMatrixREseq: ERROR! residue ", r, " is alone in its chain, and the residue library has no ",
            "single-residue form of it (its first-residue entry is typed ", pdbinfo3b.resTypeREseq[ir].view().substr(0, 3), ")");
-  writeErrorRecord(inputTag(), " residue ", r, " is alone in its chain (TER records or chain breaks on both sides):",
+  const char* why = option_par.OPT_pdbInp == 1 ? " (TER records or chain breaks on both sides)" : " (a $SEQ block of one residue)";
+  writeErrorRecord(inputTag(), " residue ", r, " is alone in its chain", why, ":",
                    " the residue library has no single-residue form of it; remove it or join it to a chain");
   stopFatal();
 }
