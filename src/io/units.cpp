@@ -68,6 +68,8 @@ bool isFolder(const std::string& name) {
 }
 }  // namespace
 
+bool stdOutEndsWithError() { return stdoutUnit().lastWasError; }
+
 bool fileExists(std::string_view file) {
   struct stat st;
   const std::string n = trimName(file);
@@ -183,6 +185,7 @@ void writeLine(int unit, std::string_view text) {
   checkUnit(unit);
   Unit& u = unit == stdOutUnit ? stdoutUnit() : units[unit];
   if (u.f == nullptr) ioErrorFile(unit, "", "write to a unit that is not open");
+  if (unit == stdOutUnit) u.lastWasError = text.starts_with("Error:");
   if (u.lastWasRead) {  // a write after reading makes its record the last
     std::fseek(u.f, 0, SEEK_CUR);
     u.lastWasRead = false;
@@ -195,9 +198,6 @@ void writeLine(int unit, std::string_view text) {
   }
   if (std::fwrite(text.data(), 1, text.size(), u.f) != text.size() || std::fputc('\n', u.f) == EOF)
     ioError(unit, "write failed");
-  if (unit == stdOutUnit) u.lastWasError = text.starts_with("Error:");
 }
-
-bool stdOutEndsWithError() { return stdoutUnit().lastWasError; }
 
 }  // namespace zx

@@ -1,7 +1,5 @@
 #include "run/argLine.h"
 
-#include <string>
-
 #include "run/program.h"
 #include "io/status.h"
 #include "io/stop.h"
@@ -9,9 +7,6 @@
 
 namespace zx {
 namespace {
-
-const char* const fmtUnknownFlag = "(/,5x,a,a)";
-const char* const fmtNameReport = "(/,5x,a,/,5x,a,a,a,/,9(5x,a,a,/),a)";
 
 // Characters a flag's value may hold: its record's width; the parameter file's name is used
 // with its first 60 characters.
@@ -26,6 +21,9 @@ void checkValueLength(const Text<80>& flag, const std::string& value) {
             " characters, more than its capacity of ", std::to_string(cap), ": ", value);
   stopFatal();
 }
+
+const char* const fmtUnknownFlag = "(/,5x,a,a)";
+const char* const fmtNameReport = "(/,5x,a,/,5x,a,a,a,/,9(5x,a,a,/),a)";
 
 }  // namespace
 

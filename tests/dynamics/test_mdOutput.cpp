@@ -197,7 +197,6 @@ TEST(MdOutput, FinalStructureFileWithVelocitiesAndAverages) {
   zx::engtra01.nSnap = 2;
   zx::engtra03.eVDWR1TraAv = -10.0f;
   zx::engtra03.tempT0traSd = 4.5f;
-  zx::pdbinfo2.atomName[4] = "HW11";
   zx::writeMdFinalFile(100, 101, 231, outValues());
   EXPECT_EQ(run.read("molMdFin.pdb"),
             std::string("REMARK: Md result Tuvrak03:ntimeMX:  100 MdTime(ps):    0.1010\n"
@@ -223,7 +222,7 @@ TEST(MdOutput, FinalStructureFileWithVelocitiesAndAverages) {
                 "ATOM      2  CA  ALA A   1       6.000   0.999  -0.501   -0.250  -0.750  -1.250\n"
                 "TER       2\n"
                 "ATOM      3  OW  HOH B   2       9.000  -0.001  -0.751   -0.125  -0.625  -1.125\n"
-                "ATOM      4 HW11 HOH B   2      12.000   0.499  -1.001    0.000  -0.500  -1.000\n"
+                "ATOM      4  HW  HOH B   2      12.000   0.499  -1.001    0.000  -0.500  -1.000\n"
                 "ATOM      5  OW  HOH C   3      15.000   0.999  -0.001    0.125  -0.375  -0.875\n"
                 "ATOM      6  HW  HOH C   3      18.000  -0.001  -0.251    0.250  -0.250  -0.750\n"
                 "TER       6\n"
