@@ -9,6 +9,7 @@
 #include "energy/angleTerm.h"
 #include "energy/bondTerm.h"
 #include "energy/improperTerm.h"
+#include "energy/nonBondClusters.h"
 #include "energy/nonBondTerms.h"
 #include "energy/torsionTerm.h"
 #include "records/defgeom.h"
@@ -58,6 +59,13 @@ void shortRangeTerm(const float* xyz, int nDrive, const int* driveList, const in
                      pair1234.pair14VList, pair1234.startPairL14V, pair1234.nPairL14V,
                      vdwpar12ab.nVDWtype, pdbinfo3a.VDWtype, vdwpar12ab.vdwPar12, vdwparsc.aSC,
                      pairlvdw.rcutV, paircl.rcutC, vdw.e, vdw.f, coul.e, coul.f, hb.e, hb.f);
+}
+
+// The same for the moving atoms, over their cluster pairs.
+void movingShortRangeTerm(const float* xyz, const TermSlot& vdw, const TermSlot& coul, const TermSlot& hb) {
+  clusterVdwEForceR1sc(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, vdwpar12ab.nVDWtype, pdbinfo3a.VDWtype,
+                       vdwpar12ab.vdwPar12, vdwparsc.aSC, pairlvdw.rcutV, paircl.rcutC, vdw.e, vdw.f, coul.e,
+                       coul.f, hb.e, hb.f);
 }
 
 }  // namespace
@@ -116,13 +124,10 @@ void initAllForce(int& fcall, const float* xyz, int shortSwitch, int longSwitch,
   }
   if (shortSwitch == 1) {
     bondedTerms(xyz, natom, s.bond, s.angle, s.improper, s.torsion);
-    shortRangeTerm(xyz, moveatom.nmoveatom, moveatom.moveAtomList, pairlvdw.nbpairListV,
-                   pairlvdw.startnbPairLV, pairlvdw.nnbPairLV, s.vdwR1, s.coulR1, s.hb128);
+    movingShortRangeTerm(xyz, s.vdwR1, s.coulR1, s.hb128);
   }
   if (longSwitch == 1)
-    allAtVdwEForceR2(xyz, pdbinfo3a.atomCharge, natom, moveatom.nmoveatom,
-                     moveatom.moveAtomList, paircl.nbpairListC, paircl.startnbPairLC,
-                     paircl.nnbPairLC, pairlvdw.rcutV, paircl.rcutC, s.coulR2.e, s.coulR2.f);
+    clusterVdwEForceR2(xyz, pdbinfo3a.atomCharge, natom, pairlvdw.rcutV, paircl.rcutC, s.coulR2.e, s.coulR2.f);
   // The solvation terms join under solvSwitch as they are built.
   ++fcall;
 }
@@ -157,8 +162,7 @@ void initAllForce01(int& fcall, const float* fEngWF, const float* xyz, const Fas
     clear(n, TermSlot{ePotF1, atomForceF1});
   }
   bondedTerms(xyz, natom, s.bond, s.angle, s.improper, s.torsion);
-  shortRangeTerm(xyz, moveatom.nmoveatom, moveatom.moveAtomList, pairlvdw.nbpairListV,
-                 pairlvdw.startnbPairLV, pairlvdw.nnbPairLV, s.vdwR1, s.coulR1, s.hb128);
+  movingShortRangeTerm(xyz, s.vdwR1, s.coulR1, s.hb128);
   ++fcall;
 
   const float* w = fEngWF;

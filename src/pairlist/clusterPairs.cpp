@@ -1,0 +1,416 @@
+#include "pairlist/clusterPairs.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "math/simdPack.h"
+#include "pairlist/nonbondListFail.h"
+#include "pairlist/pairRules.h"
+#include "io/status.h"
+#include "io/stop.h"
+
+namespace zx {
+
+namespace {
+
+constexpr int colCellsX = 2;         // cells of a column along x
+const float colEdgeX = float(colCellsX) * cellEdge;  // Å
+const float padCoord = 1.0e15f;      // Å, the coordinates of an empty lane
+const unsigned selfPairs = 0x08CEu;  // the pairs a < b of a cluster with itself
+
+// The build's view of one cluster.
+struct Lanes {
+  float x[clusterSize], y[clusterSize], z[clusterSize];
+  int atom[clusterSize];
+  float lo[4], hi[4];  // bounding box, Å
+  unsigned real;       // lanes that hold an atom
+  bool simple;         // every atom drives and has ownership flag 1
+  int bResLo, bResHi;  // residues of the atoms whose block begins with 'B' (lo > hi: none)
+};
+
+struct Scratch {
+  Lanes lanes[nClusterMAX + 1];
+  int clusterOf[atomMAX + 1], laneOf[atomMAX + 1];
+  bool driving[atomMAX + 1];
+  int colAtom[atomMAX + 1];  // atoms of one column while it is cut into clusters
+  float colZ[atomMAX + 1];
+  // The scaled 1-4 pairs of the short-range term by their lower cluster: atoms e14Lower[k]
+  // (in that cluster) and e14Upper[k], k = e14First[c] .. e14First[c + 1] - 1.
+  int e14First[nClusterMAX + 2];
+  int e14Lower[np14MAX + 1], e14Upper[np14MAX + 1];
+  // Per i-cluster: marks of the 1-4 partners (stamp = the i-cluster, bits = its lanes) and
+  // the clusters examined.
+  int mark14Stamp[atomMAX + 1];
+  unsigned mark14Bits[atomMAX + 1];
+  int seenStamp[nClusterMAX + 1];
+  ClusterPair pairs14[np14MAX + 1];  // the V pairs with 1-4 bits of the current i-cluster
+};
+Scratch scratch;
+
+// Forms the clusters from the atoms of grid g and stores their forming state.
+void formClusters(const CellGrid& g, const float* xyz, int natom) {
+  Clusterpairs& cp = clusterpairs;
+  cp.nColX = (g.nmax[1] + colCellsX - 1) / colCellsX;
+  cp.nColY = g.nmax[2];
+  for (int k = 1; k <= 3; ++k) cp.lo[k] = g.lo[k];
+  int nc = 0;
+  for (int Y = 1; Y <= cp.nColY; ++Y)
+    for (int X = 1; X <= cp.nColX; ++X) {
+      cp.colFirst[X + cp.nColX * (Y - 1)] = nc + 1;
+      int n = 0;
+      const int cx0 = colCellsX * (X - 1) + 1, cx1 = std::min(colCellsX * X, g.n[1]);
+      for (int cz = 1; cz <= g.nmax[3]; ++cz) {
+        const int k1 = g.cellStart[cellNumber(g, cx1, Y, cz) + 1];
+        for (int k = g.cellStart[cellNumber(g, cx0, Y, cz)]; k < k1; ++k) {
+          // Insertion by z (the cells come in increasing z, so the moves are short).
+          const float z = at3(g.slotXYZ, k)[3];
+          int p = n++;
+          for (; p > 0 && scratch.colZ[p - 1] > z; --p) {
+            scratch.colZ[p] = scratch.colZ[p - 1];
+            scratch.colAtom[p] = scratch.colAtom[p - 1];
+          }
+          scratch.colZ[p] = z;
+          scratch.colAtom[p] = g.slotAtom[k];
+        }
+      }
+      for (int p = 0; p < n; p += clusterSize) {
+        ++nc;
+        for (int l = 0; l < clusterSize; ++l) cp.clusterAtom[nc][l] = p + l < n ? scratch.colAtom[p + l] : 0;
+        cp.formZlo[nc] = scratch.colZ[p];
+        cp.formZhi[nc] = scratch.colZ[std::min(p + clusterSize, n) - 1];
+      }
+    }
+  cp.colFirst[cp.nColX * cp.nColY + 1] = nc + 1;
+  cp.nCluster = nc;
+  cp.natom = natom;
+  std::copy(xyz + 1, xyz + 3 * natom + 1, cp.formXYZ + 1);
+}
+
+// The largest move of an atom along an axis since the clusters were formed.
+float driftSinceForming(const float* xyz, int natom) {
+  float d = 0.0f;
+  for (int k = 1; k <= 3 * natom; ++k) d = std::max(d, std::fabs(xyz[k] - clusterpairs.formXYZ[k]));
+  return d;
+}
+
+void fillLanes(const ClusterPairInput& in) {
+  const Clusterpairs& cp = clusterpairs;
+  std::fill(scratch.driving + 1, scratch.driving + in.natom + 1, false);
+  for (int m = 1; m <= in.nDrive; ++m) scratch.driving[in.driveList[m]] = true;
+  for (int c = 1; c <= cp.nCluster; ++c) {
+    Lanes& L = scratch.lanes[c];
+    L.real = 0;
+    L.simple = true;
+    L.bResLo = 1 << 30;
+    L.bResHi = -(1 << 30);
+    for (int k = 1; k <= 3; ++k) {
+      L.lo[k] = 1.0e30f;
+      L.hi[k] = -1.0e30f;
+    }
+    for (int l = 0; l < clusterSize; ++l) {
+      const int a = cp.clusterAtom[c][l];
+      L.atom[l] = a;
+      if (a == 0) {
+        L.x[l] = L.y[l] = L.z[l] = padCoord;
+        continue;
+      }
+      scratch.clusterOf[a] = c;
+      scratch.laneOf[a] = l;
+      L.real |= 1u << l;
+      const float* xa = at3(in.xyz, a);
+      L.x[l] = xa[1], L.y[l] = xa[2], L.z[l] = xa[3];
+      for (int k = 1; k <= 3; ++k) {
+        L.lo[k] = std::min(L.lo[k], xa[k]);
+        L.hi[k] = std::max(L.hi[k], xa[k]);
+      }
+      L.simple = L.simple && scratch.driving[a] && in.own[a] == 1;
+      if (in.block[a].at(1) == 'B') {
+        L.bResLo = std::min(L.bResLo, in.resNumb[a]);
+        L.bResHi = std::max(L.bResHi, in.resNumb[a]);
+      }
+    }
+  }
+}
+
+// The scaled 1-4 pairs of the short-range term, by lower cluster.
+void collectScaled14(const ClusterPairInput& in) {
+  const int nc = clusterpairs.nCluster;
+  int* first = scratch.e14First;
+  std::fill(first + 1, first + nc + 2, 0);
+  const PartnerRuns& r = in.scaled14;
+  auto forEachPair = [&](auto take) {
+    for (int m = 1; m <= in.nDrive; ++m) {
+      const int i = in.driveList[m];
+      if (r.start[i] < 1 || r.count[i] <= 0) continue;
+      for (int k = r.start[i]; k < r.start[i] + r.count[i]; ++k) {
+        const int j = r.list[k];
+        const bool bothB = in.block[i].at(1) == 'B' && in.block[j].at(1) == 'B';
+        if (!(i < j) || (in.resNumb[i] == in.resNumb[j] && bothB)) continue;
+        take(i, j);
+      }
+    }
+  };
+  auto lowerUpper = [](int i, int j, int& lower, int& upper) {
+    const bool iLow = scratch.clusterOf[i] <= scratch.clusterOf[j];
+    lower = iLow ? i : j;
+    upper = iLow ? j : i;
+  };
+  int n = 0;
+  forEachPair([&](int i, int j) {
+    int lower, upper;
+    lowerUpper(i, j, lower, upper);
+    ++first[scratch.clusterOf[lower]];
+    ++n;
+  });
+  if (n > np14MAX) {  // more pairs than the scaled 1-4 list can hold: not a list of the bonded lists
+    writeLog("ERROR:clusterPairs: scaled 1-4 pairs above np14MAX:", n);
+    stopFatal();
+  }
+  int end = 1;
+  for (int c = 1; c <= nc; ++c) {
+    end += first[c];
+    first[c] = end;
+  }
+  first[nc + 1] = end;
+  forEachPair([&](int i, int j) {
+    int lower, upper;
+    lowerUpper(i, j, lower, upper);
+    const int k = --first[scratch.clusterOf[lower]];
+    scratch.e14Lower[k] = lower;
+    scratch.e14Upper[k] = upper;
+  });
+}
+
+// Bit of the pair (lane la of ci, lane lb of cj) in a mask.
+inline unsigned pairBit(int la, int lb, bool self) {
+  if (self && la > lb) std::swap(la, lb);
+  return 1u << (4 * la + lb);
+}
+
+struct Sink {
+  int posV, posC, n14;
+  long nV, nC;
+};
+
+// What one candidate pair of clusters adds.
+struct PairMasks {
+  unsigned v, c, extraV, extraC, m14;
+};
+
+// Squared distances of the 16 atom pairs and the pairs below the thresholds.
+void pairDistances(const Lanes& I, const Lanes& J, const ClusterPairInput& in, bool doV, bool doC,
+                   float* d2, unsigned& vb, unsigned& cb, unsigned& close) {
+  using simd::Pack4;
+  const Pack4 xb = Pack4::load(J.x), yb = Pack4::load(J.y), zb = Pack4::load(J.z);
+  const Pack4 VL = Pack4::set1(in.VL), CL = Pack4::set1(in.CL), CH = Pack4::set1(in.CH);
+  const Pack4 t14 = Pack4::set1(excl14D2);
+  vb = cb = close = 0;
+  for (int a = 0; a < clusterSize; ++a) {
+    const Pack4 dx = xb - Pack4::set1(I.x[a]), dy = yb - Pack4::set1(I.y[a]), dz = zb - Pack4::set1(I.z[a]);
+    const Pack4 r2 = dx * dx + dy * dy + dz * dz;
+    r2.store(d2 + 4 * a);
+    if (doV) vb |= simd::bits(r2 < VL) << (4 * a);
+    if (doC) cb |= simd::bits((CL < r2) & (r2 < CH)) << (4 * a);
+    close |= simd::bits(r2 <= t14) << (4 * a);
+  }
+}
+
+PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool doC) {
+  const Lanes& I = scratch.lanes[ci];
+  const Lanes& J = scratch.lanes[cj];
+  const bool self = ci == cj;
+  unsigned valid = 0;
+  for (int a = 0; a < clusterSize; ++a)
+    if (I.real & (1u << a)) valid |= J.real << (4 * a);
+  if (self) valid &= selfPairs;
+
+  float d2[16];
+  unsigned vb, cb, close;
+  pairDistances(I, J, in, doV, doC, d2, vb, cb, close);
+  PairMasks m{vb & valid, cb & valid, 0, 0, 0};
+
+  // The scaled 1-4 partners marked for ci.
+  for (int b = 0; b < clusterSize; ++b) {
+    const int j = J.atom[b];
+    if (j == 0 || scratch.mark14Stamp[j] != ci) continue;
+    for (unsigned bits = scratch.mark14Bits[j]; bits != 0; bits &= bits - 1)
+      m.m14 |= pairBit(std::countr_zero(bits), b, self);
+  }
+
+  const unsigned listed = m.v | m.c;
+  if (listed == 0) return m;
+  const bool blocks = I.bResLo <= J.bResHi && J.bResLo <= I.bResHi;
+  if (I.simple && J.simple) {
+    // One owner, the lower-numbered atom: exclusions of its runs, close pairs only.
+    unsigned drop = 0;
+    for (unsigned bits = listed & (close | (blocks ? listed : 0u)); bits != 0; bits &= bits - 1) {
+      const int p = std::countr_zero(bits);
+      const int ia = I.atom[p / 4], ib = J.atom[p % 4];
+      const int o = std::min(ia, ib), t = std::max(ia, ib);
+      if (excludedPartner(o, t, d2[p], in.ex12, in.ex13, in.ex14) || inOneBBlock(ia, ib, in.resNumb, in.block))
+        drop |= 1u << p;
+    }
+    m.v &= ~drop;
+    m.c &= ~drop;
+    return m;
+  }
+  // Any ownership: each atom that owns the pair lists it once.
+  for (unsigned bits = listed; bits != 0; bits &= bits - 1) {
+    const int p = std::countr_zero(bits);
+    const int ia = I.atom[p / 4], ib = J.atom[p % 4];
+    const unsigned bit = 1u << p;
+    int n = 0;
+    if (!inOneBBlock(ia, ib, in.resNumb, in.block)) {
+      const int fa = in.own[ia], fb = in.own[ib];
+      if (scratch.driving[ia] && ownsPair(ia, ib, fa, fb) && !excludedPartner(ia, ib, d2[p], in.ex12, in.ex13, in.ex14))
+        ++n;
+      if (scratch.driving[ib] && ownsPair(ib, ia, fb, fa) && !excludedPartner(ib, ia, d2[p], in.ex12, in.ex13, in.ex14))
+        ++n;
+    }
+    if (n == 0) {
+      m.v &= ~bit;
+      m.c &= ~bit;
+    }
+    if (n == 2) {
+      m.extraV |= m.v & bit;
+      m.extraC |= m.c & bit;
+    }
+  }
+  return m;
+}
+
+void storePair(int cj, const PairMasks& m, const ClusterPairInput& in, Sink& s) {
+  Clusterpairs& cp = clusterpairs;
+  auto putV = [&](unsigned mask, unsigned m14) {
+    if (mask == 0 && m14 == 0) return;
+    const ClusterPair e{cj, std::uint16_t(mask), std::uint16_t(m14)};
+    if (m14 != 0) {
+      scratch.pairs14[++s.n14] = e;
+    } else {
+      if (s.posV >= nClusterPairVMAX) pairListCapacityStop(PairListKind::V, int(s.nV) + 1);
+      cp.vPair[++s.posV] = e;
+    }
+    s.nV += std::popcount(mask);
+  };
+  auto putC = [&](unsigned mask) {
+    if (mask == 0) return;
+    s.nC += std::popcount(mask);
+    if (s.nC > in.capacityC) pairListCapacityStop(PairListKind::C, in.capacityC + 1);
+    cp.cPair[++s.posC] = ClusterPair{cj, std::uint16_t(mask), 0};
+  };
+  putV(m.v, m.m14);
+  putV(m.extraV, 0);
+  putC(m.c);
+  putC(m.extraC);
+}
+
+// Marks the scaled 1-4 partners of ci's bucket (a partner met twice gets an entry of its own).
+void markScaled14(int ci, Sink& s) {
+  for (int k = scratch.e14First[ci]; k < scratch.e14First[ci + 1]; ++k) {
+    const int lower = scratch.e14Lower[k], upper = scratch.e14Upper[k];
+    const unsigned lane = 1u << scratch.laneOf[lower];
+    if (scratch.mark14Stamp[upper] != ci) {
+      scratch.mark14Stamp[upper] = ci;
+      scratch.mark14Bits[upper] = 0;
+    }
+    if (scratch.mark14Bits[upper] & lane) {
+      const int cj = scratch.clusterOf[upper];
+      scratch.pairs14[++s.n14] =
+          ClusterPair{cj, 0, std::uint16_t(pairBit(scratch.laneOf[lower], scratch.laneOf[upper], cj == ci))};
+    } else {
+      scratch.mark14Bits[upper] |= lane;
+    }
+  }
+}
+
+// The 1-4 pairs of ci whose clusters were not examined (farther than the reach at the build).
+void unexaminedScaled14(int ci, Sink& s) {
+  const int first14 = s.n14 + 1;
+  for (int k = scratch.e14First[ci]; k < scratch.e14First[ci + 1]; ++k) {
+    const int lower = scratch.e14Lower[k], upper = scratch.e14Upper[k];
+    const int cj = scratch.clusterOf[upper];
+    if (scratch.seenStamp[cj] == ci) continue;
+    const unsigned bit = pairBit(scratch.laneOf[lower], scratch.laneOf[upper], cj == ci);
+    int e = first14;
+    while (e <= s.n14 && scratch.pairs14[e].cj != cj) ++e;
+    if (e > s.n14) scratch.pairs14[++s.n14] = ClusterPair{cj, 0, 0};
+    ClusterPair& p = scratch.pairs14[e];
+    if (p.mask14 & bit) scratch.pairs14[++s.n14] = ClusterPair{cj, 0, std::uint16_t(bit)};
+    else p.mask14 = std::uint16_t(p.mask14 | bit);
+  }
+}
+
+// Cluster index range [a, b] of the cells covering [x0, x1] along an axis of cells of edge
+// `edge` from lo, within 1..n.
+void window(float x0, float x1, float lo, float edge, int n, int& a, int& b) {
+  a = std::max(1, truncWithin((x0 - lo) / edge, 0, n + 1));
+  b = std::min(n, truncWithin((x1 - lo) / edge, 0, n + 1) + 1);
+}
+
+}  // namespace
+
+void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, bool doC) {
+  Clusterpairs& cp = clusterpairs;
+  if (!doV) return;
+  if (cp.nCluster == 0 || cp.natom != in.natom) doC = true;  // no clusters for these atoms yet
+  if (doC) formClusters(g, in.xyz, in.natom);
+  const float drift = doC ? 0.0f : driftSinceForming(in.xyz, in.natom);
+  fillLanes(in);
+  collectScaled14(in);
+
+  const float reach2 = std::max(in.VL, doC ? in.CH : 0.0f);
+  const float reach = std::sqrt(reach2) + gapMargin;
+  const float w = reach + drift + gapMargin;  // window over the forming positions
+  Sink s{0, 0, 0, 0, 0};
+  std::fill(scratch.seenStamp + 1, scratch.seenStamp + cp.nCluster + 1, 0);
+  std::fill(scratch.mark14Stamp + 1, scratch.mark14Stamp + in.natom + 1, 0);
+  for (int ci = 1; ci <= cp.nCluster; ++ci) {
+    const Lanes& I = scratch.lanes[ci];
+    if (doV) cp.vFirst[ci] = s.posV + 1;
+    if (doC) cp.cFirst[ci] = s.posC + 1;
+    s.n14 = 0;
+    if (doV) markScaled14(ci, s);
+    int Xa, Xb, Ya, Yb;
+    window(I.lo[1] - w, I.hi[1] + w, cp.lo[1], colEdgeX, cp.nColX, Xa, Xb);
+    window(I.lo[2] - w, I.hi[2] + w, cp.lo[2], cellEdge, cp.nColY, Ya, Yb);
+    for (int Y = Ya; Y <= Yb; ++Y)
+      for (int X = Xa; X <= Xb; ++X) {
+        const int col = X + cp.nColX * (Y - 1);
+        const int k1 = cp.colFirst[col + 1];
+        if (k1 <= ci) continue;  // the whole column before ci
+        // Clusters in increasing z: the first that may reach up to ci.
+        int k = std::max(ci, cp.colFirst[col]);
+        const float zLow = I.lo[3] - w, zHigh = I.hi[3] + w;
+        k = int(std::lower_bound(cp.formZhi + k, cp.formZhi + k1, zLow) - cp.formZhi);
+        for (; k < k1 && cp.formZlo[k] <= zHigh; ++k) {
+          const Lanes& J = scratch.lanes[k];
+          float gap2 = 0.0f;
+          for (int a = 1; a <= 3; ++a) {
+            const float gp = std::max(0.0f, std::max(J.lo[a] - I.hi[a], I.lo[a] - J.hi[a]) - gapMargin);
+            gap2 += gp * gp;
+          }
+          if (gap2 >= reach2) continue;
+          scratch.seenStamp[k] = ci;
+          storePair(k, pairMasks(ci, k, in, doV, doC), in, s);
+        }
+      }
+    if (doV) {
+      unexaminedScaled14(ci, s);
+      cp.v14Start[ci] = s.posV + 1;
+      if (s.posV + s.n14 > nClusterPairVMAX) pairListCapacityStop(PairListKind::V, int(s.nV) + 1);
+      std::copy(scratch.pairs14 + 1, scratch.pairs14 + s.n14 + 1, cp.vPair + s.posV + 1);
+      s.posV += s.n14;
+    }
+  }
+  if (doV) {
+    cp.vFirst[cp.nCluster + 1] = s.posV + 1;
+    cp.nV = int(s.nV);
+  }
+  if (doC) {
+    cp.cFirst[cp.nCluster + 1] = s.posC + 1;
+    cp.nC = int(s.nC);
+  }
+}
+
+}  // namespace zx
