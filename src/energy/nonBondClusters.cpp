@@ -8,6 +8,7 @@
 #include "energy/nonBondPairs.h"
 #include "energy/nonBondTerms.h"
 #include "math/simdPack.h"
+#include "math/simdPack16.h"
 #include "model/ffMassVdw.h"
 #include "records/clusterPairs.h"
 #include "records/ffParam.h"
@@ -57,10 +58,24 @@ const float rscBornR2 = 1.0f;    // Å, soft core of the generalized-Born kernel
 
 namespace w4 {
 using Pack = simd::Pack4;
-using Mask = simd::Mask4;
-using simd::maskOfPairBits;
+using Mask = Pack::Mask;
 #include "energy/clusterKernels.inc"
 }  // namespace w4
+
+// The same compiled for AVX-512, run only where the processor has it.
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+namespace w16 {
+using Pack = simd::Pack16;
+using Mask = Pack::Mask;
+#include "energy/clusterKernels.inc"
+}  // namespace w16
+#pragma GCC pop_options
+
+bool hasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512f");
+  return has;
+}
 
 int laneWidthSet = 0;  // 0: not chosen yet
 
@@ -145,12 +160,12 @@ void scatter(int natom, const ClusterForce* f, float& e, float* force) {
 }  // namespace
 
 int clusterLaneWidth() {
-  if (laneWidthSet == 0) laneWidthSet = 4;
+  if (laneWidthSet == 0) laneWidthSet = hasAvx512() ? 16 : 4;
   return laneWidthSet;
 }
 
 void setClusterLaneWidth(int width) {
-  if (width == 4) laneWidthSet = width;
+  if (width == 4 || (width == 16 && hasAvx512())) laneWidthSet = width;
 }
 
 void clusterVdwEForceR1sc(const float* xyz, const float* charge, int natom, int nVDWtype,
@@ -163,7 +178,9 @@ void clusterVdwEForceR1sc(const float* xyz, const float* charge, int natom, int 
   const ClusterSetting s = setting(rcutV, rcutC);
   float eV = 0.0f, eC = 0.0f;
   nonbond::withCoulombModel(coulpar01.coulEnVar, [&](auto mdl) {
-    w4::shortRangeAll<decltype(mdl)::value>(s, eV, eC);
+    constexpr int M = decltype(mdl)::value;
+    if (clusterLaneWidth() == 16) w16::shortRangeAll<M>(s, eV, eC);
+    else w4::shortRangeAll<M>(s, eV, eC);
   });
   scatter(natom, work.forceV, engVDW, vdwForce);
   scatter(natom, work.forceC, engCoul, coulForce);
@@ -181,7 +198,10 @@ void clusterVdwEForceR2(const float* xyz, const float* charge, int natom, float 
   float eC = 0.0f;
   nonbond::withCoulombModel(coulpar01.coulEnVar, [&](auto mdl) {
     constexpr int M = decltype(mdl)::value;
-    if constexpr (M != nonbond::noCoulomb) w4::longRangeAll<M>(s, eC);
+    if constexpr (M != nonbond::noCoulomb) {
+      if (clusterLaneWidth() == 16) w16::longRangeAll<M>(s, eC);
+      else w4::longRangeAll<M>(s, eC);
+    }
   });
   scatter(natom, work.forceC, engCoul, coulForce);
   engCoul = eC;

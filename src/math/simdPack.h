@@ -16,6 +16,7 @@ struct Mask4 {
 
 struct Pack4 {
   static constexpr int W = 4;  // lanes
+  using Mask = Mask4;
   __m128 v;
 
   static Pack4 zero() { return {_mm_setzero_ps()}; }
@@ -42,6 +43,12 @@ struct Pack4 {
     store(t);
     return (t[0] + t[1]) + (t[2] + t[3]);
   }
+  // The lanes of pack k of a 16-bit pair mask (bits 4k .. 4k + 3).
+  static Mask4 pairMask(unsigned pairBits, int k) {
+    const __m128i lane = _mm_setr_epi32(1, 2, 4, 8);
+    const __m128i b = _mm_set1_epi32(int((pairBits >> (4 * k)) & 15u));
+    return {_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(b, lane), lane))};
+  }
 };
 
 inline Pack4 operator+(Pack4 a, Pack4 b) { return {_mm_add_ps(a.v, b.v)}; }
@@ -61,13 +68,6 @@ inline Mask4 operator&(Mask4 a, Mask4 b) { return {_mm_and_ps(a.m, b.m)}; }
 inline Mask4 operator|(Mask4 a, Mask4 b) { return {_mm_or_ps(a.m, b.m)}; }
 inline bool any(Mask4 a) { return _mm_movemask_ps(a.m) != 0; }
 inline unsigned bits(Mask4 a) { return unsigned(_mm_movemask_ps(a.m)); }
-
-// The lanes of pack k of a 16-bit pair mask (bits 4k .. 4k + 3).
-inline Mask4 maskOfPairBits(unsigned pairBits, int k) {
-  const __m128i lane = _mm_setr_epi32(1, 2, 4, 8);
-  const __m128i b = _mm_set1_epi32(int((pairBits >> (4 * k)) & 15u));
-  return {_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(b, lane), lane))};
-}
 
 // m ? a : b, and m ? a : 0.
 inline Pack4 select(Mask4 m, Pack4 a, Pack4 b) {

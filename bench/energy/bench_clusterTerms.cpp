@@ -1,0 +1,91 @@
+// Processor time of the non-bonded terms over the cluster pairs on the completed 1VII, 1UBQ,
+// 1HEL and 2HHB molecules (the default cut-offs, electrostatics model 2), at each lane
+// width the processor runs, beside the moving-atom list build that makes the cluster pairs;
+// with the cluster-pair counts and the share of their lanes that hold a listed pair.
+// Medians of several calls.
+#include <time.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <vector>
+
+#include "../benchMolecule.h"
+#include "energy/nonBondClusters.h"
+#include "pairlist/nonbondListVCS.h"
+#include "records/clusterPairs.h"
+#include "records/energyTotals.h"
+#include "records/ffParam.h"
+#include "records/pairLists.h"
+#include "records/runOptions.h"
+#include "records/xyzPDBinfo.h"
+
+namespace {
+
+double cpuMs() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+template <class F>
+double medianMs(int reps, F fn) {
+  fn();
+  std::vector<double> t;
+  for (int r = 0; r < reps; ++r) {
+    const double t0 = cpuMs();
+    fn();
+    t.push_back(cpuMs() - t0);
+  }
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  using namespace zx;
+  struct Input {
+    const char* pdb;
+    bool bridged;
+  };
+  std::printf("cluster-pair terms, model 2, rcutV 8, rcutC 14, buffers 1 A; CPU ms per call (median)\n");
+  for (const Input& in : {Input{"1vii.pdb", false}, Input{"1ubq.pdb", false}, Input{"1hel.pdb", true},
+                          Input{"2hhb.pdb", false}}) {
+    if (!zxbench::completeMolecule(in.pdb, in.bridged)) {
+      std::printf("%s: the set-up run failed\n", in.pdb);
+      continue;
+    }
+    const float* xyz = pdbinfoopt.atomXYZopt;
+    const double tBuild = medianMs(11, [&] {
+      pairlvdw.makeVdW = paircl.makeCL = pairls.makeSL = 1;
+      initNonBondList(xyz, pairlvdw.makeVdW, paircl.makeCL, pairls.makeSL);
+    });
+    const Clusterpairs& cp = clusterpairs;
+    const int nVpairs = cp.vFirst[cp.nCluster + 1] - 1, nCpairs = cp.cFirst[cp.nCluster + 1] - 1;
+    std::printf("%s: %d atoms, %d clusters; V %d entries in %d cluster pairs (%.0f %% of lanes), C %d in %d (%.0f %%)\n",
+                in.pdb, pdbinfo3a.natom, cp.nCluster, cp.nV, nVpairs, 100.0 * cp.nV / (16.0 * nVpairs), cp.nC,
+                nCpairs, 100.0 * cp.nC / (16.0 * nCpairs));
+    std::printf("  list build (V list and cluster pairs) %8.3f ms\n", tBuild);
+    coulpar01.coulEnVar = 2;
+    Enforcef1& f1 = enforcef1;
+    for (int width : {4, 16}) {
+      setClusterLaneWidth(width);
+      if (clusterLaneWidth() != width) continue;
+      const double tR1 = medianMs(21, [&] {
+        clusterVdwEForceR1sc(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, vdwpar12ab.nVDWtype, pdbinfo3a.VDWtype,
+                             vdwpar12ab.vdwPar12, vdwparsc.aSC, pairlvdw.rcutV, paircl.rcutC, f1.engVDWR1,
+                             f1.vdwForceR1, f1.engCOULR1, f1.coulForceR1, f1.engHb128, f1.hBHxY128force);
+      });
+      const double tR2 = medianMs(21, [&] {
+        clusterVdwEForceR2(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, pairlvdw.rcutV, paircl.rcutC,
+                           enforcef2.engCOULR2, enforcef2.coulForceR2);
+      });
+      std::printf("  lanes %2d: short-range %8.3f ms (%.2f ns/V entry)  long-range %8.3f ms (%.2f ns/C entry)\n",
+                  width, tR1, tR1 * 1e6 / cp.nV, tR2, tR2 * 1e6 / cp.nC);
+    }
+    setClusterLaneWidth(16);
+  }
+  zxbench::removeScratch();
+  return 0;
+}
