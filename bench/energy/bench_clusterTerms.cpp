@@ -2,7 +2,7 @@
 // 1HEL and 2HHB molecules (the default cut-offs, electrostatics model 2), at each lane
 // width the processor runs, beside the moving-atom list build that makes the cluster pairs;
 // with the cluster-pair counts and the share of their lanes that hold a listed pair.
-// Medians of several calls.
+// The least processor time of several calls.
 #include <time.h>
 
 #include <algorithm>
@@ -28,17 +28,17 @@ double cpuMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
+// The least processor time of reps calls of fn (the machine may be shared), ms.
 template <class F>
-double medianMs(int reps, F fn) {
+double leastMs(int reps, F fn) {
   fn();
-  std::vector<double> t;
+  double least = 1.0e30;
   for (int r = 0; r < reps; ++r) {
     const double t0 = cpuMs();
     fn();
-    t.push_back(cpuMs() - t0);
+    least = std::min(least, cpuMs() - t0);
   }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
+  return least;
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ int main() {
     const char* pdb;
     bool bridged;
   };
-  std::printf("cluster-pair terms, model 2, rcutV 8, rcutC 14, buffers 1 A; CPU ms per call (median)\n");
+  std::printf("cluster-pair terms, model 2, rcutV 8, rcutC 14, buffers 1 A; least CPU ms of several calls\n");
   for (const Input& in : {Input{"1vii.pdb", false}, Input{"1ubq.pdb", false}, Input{"1hel.pdb", true},
                           Input{"2hhb.pdb", false}}) {
     if (!zxbench::completeMolecule(in.pdb, in.bridged)) {
@@ -57,7 +57,7 @@ int main() {
       continue;
     }
     const float* xyz = pdbinfoopt.atomXYZopt;
-    const double tBuild = medianMs(11, [&] {
+    const double tBuild = leastMs(11, [&] {
       pairlvdw.makeVdW = paircl.makeCL = pairls.makeSL = 1;
       initNonBondList(xyz, pairlvdw.makeVdW, paircl.makeCL, pairls.makeSL);
     });
@@ -72,12 +72,12 @@ int main() {
     for (int width : {4, 16}) {
       setClusterLaneWidth(width);
       if (clusterLaneWidth() != width) continue;
-      const double tR1 = medianMs(21, [&] {
+      const double tR1 = leastMs(21, [&] {
         clusterVdwEForceR1sc(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, vdwpar12ab.nVDWtype, pdbinfo3a.VDWtype,
                              vdwpar12ab.vdwPar12, vdwparsc.aSC, pairlvdw.rcutV, paircl.rcutC, f1.engVDWR1,
                              f1.vdwForceR1, f1.engCOULR1, f1.coulForceR1, f1.engHb128, f1.hBHxY128force);
       });
-      const double tR2 = medianMs(21, [&] {
+      const double tR2 = leastMs(21, [&] {
         clusterVdwEForceR2(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, pairlvdw.rcutV, paircl.rcutC,
                            enforcef2.engCOULR2, enforcef2.coulForceR2);
       });

@@ -18,19 +18,34 @@ constexpr int colCellsX = 2;         // cells of a column along x
 const float colEdgeX = float(colCellsX) * cellEdge;  // Å
 const float padCoord = 1.0e15f;      // Å, the coordinates of an empty lane
 const unsigned selfPairs = 0x08CEu;  // the pairs a < b of a cluster with itself
+constexpr int keyBase = 16384;       // above every slot number
 
 // The build's view of one cluster.
 struct Lanes {
   float x[clusterSize], y[clusterSize], z[clusterSize];
   int atom[clusterSize];
-  float lo[4], hi[4];  // bounding box, Å
   unsigned real;       // lanes that hold an atom
   bool simple;         // every atom drives and has ownership flag 1
   int bResLo, bResHi;  // residues of the atoms whose block begins with 'B' (lo > hi: none)
 };
 
+struct Box {
+  float lo[3], hi[3];  // Å, x y z
+};
+
+
 struct Scratch {
   Lanes lanes[nClusterMAX + 1];
+  Box box[nClusterMAX + 1];
+  Box colBox[nClusterColMAX + 1];  // x and y of the clusters of each column
+  // The owners of excluded-partner runs by partner: owners revOwner[k] with kinds revKind[k]
+  // (1: 1-2, 2: 1-3, 4: 1-4), k = revFirst[a] .. revFirst[a + 1] - 1 for partner a.
+  int revFirst[atomMAX + 2];
+  int revOwner[np12MAX + np13MAX + np14MAX + 1];
+  unsigned char revKind[np12MAX + np13MAX + np14MAX + 1];
+  // For lane a of the i-cluster, bits 3a .. 3a + 2 are the kinds 1-2, 1-3, 1-4 of the marks.
+  AtomMarks partnerOf;  // the partners in the runs of ci's atoms
+  AtomMarks ownerOf;    // the owners of the runs that hold ci's atoms
   int clusterOf[atomMAX + 1], laneOf[atomMAX + 1];
   bool driving[atomMAX + 1];
   int colAtom[atomMAX + 1];  // atoms of one column while it is cut into clusters
@@ -41,10 +56,15 @@ struct Scratch {
   int e14Lower[np14MAX + 1], e14Upper[np14MAX + 1];
   // Per i-cluster: marks of the 1-4 partners (stamp = the i-cluster, bits = its lanes) and
   // the clusters examined.
-  int mark14Stamp[atomMAX + 1];
-  unsigned mark14Bits[atomMAX + 1];
+  AtomMarks partner14;  // bits: the lanes of ci whose 1-4 partner the atom is
   int seenStamp[nClusterMAX + 1];
   ClusterPair pairs14[np14MAX + 1];  // the V pairs with 1-4 bits of the current i-cluster
+  // The V entries of the build, each as rankOf[owner]·keyBase + slot of the partner, first
+  // as found, then ordered by slot; counts by slot and by rank.
+  int rankOf[atomMAX + 1];
+  int nKeys;
+  int vKeys[nnbpLVMAX + 1], vKeysBySlot[nnbpLVMAX + 1];
+  int perSlot[atomMAX + 2], perRank[atomMAX + 2];
 };
 Scratch scratch;
 
@@ -97,16 +117,20 @@ float driftSinceForming(const float* xyz, int natom) {
 void fillLanes(const ClusterPairInput& in) {
   const Clusterpairs& cp = clusterpairs;
   std::fill(scratch.driving + 1, scratch.driving + in.natom + 1, false);
-  for (int m = 1; m <= in.nDrive; ++m) scratch.driving[in.driveList[m]] = true;
+  for (int m = 1; m <= in.nDrive; ++m) {
+    scratch.driving[in.driveList[m]] = true;
+    scratch.rankOf[in.driveList[m]] = m;
+  }
   for (int c = 1; c <= cp.nCluster; ++c) {
     Lanes& L = scratch.lanes[c];
+    Box& B = scratch.box[c];
     L.real = 0;
     L.simple = true;
     L.bResLo = 1 << 30;
     L.bResHi = -(1 << 30);
-    for (int k = 1; k <= 3; ++k) {
-      L.lo[k] = 1.0e30f;
-      L.hi[k] = -1.0e30f;
+    for (int k = 0; k < 3; ++k) {
+      B.lo[k] = 1.0e30f;
+      B.hi[k] = -1.0e30f;
     }
     for (int l = 0; l < clusterSize; ++l) {
       const int a = cp.clusterAtom[c][l];
@@ -120,9 +144,9 @@ void fillLanes(const ClusterPairInput& in) {
       L.real |= 1u << l;
       const float* xa = at3(in.xyz, a);
       L.x[l] = xa[1], L.y[l] = xa[2], L.z[l] = xa[3];
-      for (int k = 1; k <= 3; ++k) {
-        L.lo[k] = std::min(L.lo[k], xa[k]);
-        L.hi[k] = std::max(L.hi[k], xa[k]);
+      for (int k = 0; k < 3; ++k) {
+        B.lo[k] = std::min(B.lo[k], xa[k + 1]);
+        B.hi[k] = std::max(B.hi[k], xa[k + 1]);
       }
       L.simple = L.simple && scratch.driving[a] && in.own[a] == 1;
       if (in.block[a].at(1) == 'B') {
@@ -131,7 +155,69 @@ void fillLanes(const ClusterPairInput& in) {
       }
     }
   }
+  const int nCol = cp.nColX * cp.nColY;
+  for (int col = 1; col <= nCol; ++col) {
+    Box& B = scratch.colBox[col];
+    for (int k = 0; k < 2; ++k) {
+      B.lo[k] = 1.0e30f;
+      B.hi[k] = -1.0e30f;
+    }
+    for (int c = cp.colFirst[col]; c < cp.colFirst[col + 1]; ++c)
+      for (int k = 0; k < 2; ++k) {
+        B.lo[k] = std::min(B.lo[k], scratch.box[c].lo[k]);
+        B.hi[k] = std::max(B.hi[k], scratch.box[c].hi[k]);
+      }
+  }
 }
+
+// The owners of each atom in the excluded-partner runs of the driving atoms.
+void collectRunOwners(const ClusterPairInput& in) {
+  int* first = scratch.revFirst;
+  std::fill(first + 1, first + in.natom + 2, 0);
+  const PartnerRuns* runs[3] = {&in.ex12, &in.ex13, &in.ex14};
+  auto forEachEntry = [&](auto take) {
+    for (int m = 1; m <= in.nDrive; ++m) {
+      const int o = in.driveList[m];
+      for (int r = 0; r < 3; ++r) {
+        const PartnerRuns& t = *runs[r];
+        if (t.start[o] < 1 || t.count[o] <= 0) continue;
+        for (int k = t.start[o]; k < t.start[o] + t.count[o]; ++k)
+          if (t.list[k] >= 1 && t.list[k] <= in.natom) take(o, t.list[k], 1u << r);
+      }
+    }
+  };
+  long n = 0;
+  forEachEntry([&](int, int p, unsigned) { ++first[p], ++n; });
+  if (n > np12MAX + np13MAX + np14MAX) {  // more than the three excluded-pair tables hold
+    writeLog("ERROR:clusterPairs: excluded-partner entries above np12MAX+np13MAX+np14MAX:", int(n));
+    stopFatal();
+  }
+  int end = 1;
+  for (int a = 1; a <= in.natom; ++a) {
+    end += first[a];
+    first[a] = end;
+  }
+  first[in.natom + 1] = end;
+  forEachEntry([&](int o, int p, unsigned kind) {
+    const int k = --first[p];
+    scratch.revOwner[k] = o;
+    scratch.revKind[k] = static_cast<unsigned char>(kind);
+  });
+}
+
+// The marks of ci: the partners in the runs of its driving atoms and the owners of runs that
+// hold its atoms.
+void markExclusions(int ci, const ClusterPairInput& in) {
+  const Lanes& I = scratch.lanes[ci];
+  for (int a = 0; a < clusterSize; ++a) {
+    const int x = I.atom[a];
+    if (x == 0) continue;
+    if (scratch.driving[x]) markRuns(scratch.partnerOf, x, ci, 3 * a, in.natom, in.ex12, in.ex13, in.ex14);
+    for (int k = scratch.revFirst[x]; k < scratch.revFirst[x + 1]; ++k)
+      scratch.ownerOf.add(scratch.revOwner[k], ci, unsigned(scratch.revKind[k]) << (3 * a));
+  }
+}
+
 
 // The scaled 1-4 pairs of the short-range term, by lower cluster.
 void collectScaled14(const ClusterPairInput& in) {
@@ -193,9 +279,13 @@ struct Sink {
   long nV, nC;
 };
 
-// What one candidate pair of clusters adds.
+// What one candidate pair of clusters adds: V and C pairs, the pairs listed twice (both atoms
+// own them), the scaled 1-4 pairs; the owner of each V pair listed once: the lower-numbered
+// atom when `simple`, else the j atom for the pairs of ownerJ.
 struct PairMasks {
   unsigned v, c, extraV, extraC, m14;
+  bool simple;
+  unsigned ownerJ;
 };
 
 // Squared distances of the 16 atom pairs and the pairs below the thresholds.
@@ -228,27 +318,36 @@ PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool d
   float d2[16];
   unsigned vb, cb, close;
   pairDistances(I, J, in, doV, doC, d2, vb, cb, close);
-  PairMasks m{vb & valid, cb & valid, 0, 0, 0};
+  PairMasks m{vb & valid, cb & valid, 0, 0, 0, I.simple && J.simple, 0};
 
-  // The scaled 1-4 partners marked for ci.
+  // The marks of ci on the atoms of cj: scaled 1-4 partners, excluded partners (as partner
+  // of a run of ci's atom, as owner of a run that holds ci's atom).
+  unsigned asPartner[clusterSize], asOwner[clusterSize], anyMark = 0;
   for (int b = 0; b < clusterSize; ++b) {
     const int j = J.atom[b];
-    if (j == 0 || scratch.mark14Stamp[j] != ci) continue;
-    for (unsigned bits = scratch.mark14Bits[j]; bits != 0; bits &= bits - 1)
+    asPartner[b] = asOwner[b] = 0;
+    if (j == 0) continue;
+    for (unsigned bits = scratch.partner14.of(j, ci); bits != 0; bits &= bits - 1)
       m.m14 |= pairBit(std::countr_zero(bits), b, self);
+    asPartner[b] = scratch.partnerOf.of(j, ci);
+    asOwner[b] = scratch.ownerOf.of(j, ci);
+    anyMark |= asPartner[b] | asOwner[b];
   }
+  // Kinds of the excluded pair (lane a of ci, lane b of cj) in the runs of ci's atom or of cj's.
+  auto kindsOfI = [&](int p) { return (asPartner[p % 4] >> (3 * (p / 4))) & 7u; };
+  auto kindsOfJ = [&](int p) { return (asOwner[p % 4] >> (3 * (p / 4))) & 7u; };
 
   const unsigned listed = m.v | m.c;
   if (listed == 0) return m;
   const bool blocks = I.bResLo <= J.bResHi && J.bResLo <= I.bResHi;
   if (I.simple && J.simple) {
-    // One owner, the lower-numbered atom: exclusions of its runs, close pairs only.
+    // One owner, the lower-numbered atom: its runs' exclusions (close pairs only), the blocks.
     unsigned drop = 0;
-    for (unsigned bits = listed & (close | (blocks ? listed : 0u)); bits != 0; bits &= bits - 1) {
+    const unsigned check = (anyMark != 0 ? listed & close : 0u) | (blocks ? listed : 0u);
+    for (unsigned bits = check; bits != 0; bits &= bits - 1) {
       const int p = std::countr_zero(bits);
       const int ia = I.atom[p / 4], ib = J.atom[p % 4];
-      const int o = std::min(ia, ib), t = std::max(ia, ib);
-      if (excludedPartner(o, t, d2[p], in.ex12, in.ex13, in.ex14) || inOneBBlock(ia, ib, in.resNumb, in.block))
+      if (excludedKinds(ia < ib ? kindsOfI(p) : kindsOfJ(p), d2[p]) || inOneBBlock(ia, ib, in.resNumb, in.block))
         drop |= 1u << p;
     }
     m.v &= ~drop;
@@ -260,14 +359,14 @@ PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool d
     const int p = std::countr_zero(bits);
     const int ia = I.atom[p / 4], ib = J.atom[p % 4];
     const unsigned bit = 1u << p;
-    int n = 0;
+    bool byI = false, byJ = false;
     if (!inOneBBlock(ia, ib, in.resNumb, in.block)) {
       const int fa = in.own[ia], fb = in.own[ib];
-      if (scratch.driving[ia] && ownsPair(ia, ib, fa, fb) && !excludedPartner(ia, ib, d2[p], in.ex12, in.ex13, in.ex14))
-        ++n;
-      if (scratch.driving[ib] && ownsPair(ib, ia, fb, fa) && !excludedPartner(ib, ia, d2[p], in.ex12, in.ex13, in.ex14))
-        ++n;
+      byI = scratch.driving[ia] && ownsPair(ia, ib, fa, fb) && !excludedKinds(kindsOfI(p), d2[p]);
+      byJ = scratch.driving[ib] && ownsPair(ib, ia, fb, fa) && !excludedKinds(kindsOfJ(p), d2[p]);
     }
+    const int n = int(byI) + int(byJ);
+    if (n == 1 && byJ) m.ownerJ |= bit;
     if (n == 0) {
       m.v &= ~bit;
       m.c &= ~bit;
@@ -280,8 +379,27 @@ PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool d
   return m;
 }
 
-void storePair(int cj, const PairMasks& m, const ClusterPairInput& in, Sink& s) {
+// A V entry of the list: owner o, partner t.
+inline void emitV(int o, int t, const CellGrid& g, const ClusterPairInput& in) {
+  if (scratch.nKeys >= in.capacityV) pairListCapacityStop(PairListKind::V, in.capacityV + 1);
+  scratch.vKeys[++scratch.nKeys] = scratch.rankOf[o] * keyBase + g.atomSlot[t];
+}
+
+void storePair(int ci, int cj, const PairMasks& m, const CellGrid& g, const ClusterPairInput& in, Sink& s) {
   Clusterpairs& cp = clusterpairs;
+  const Lanes& I = scratch.lanes[ci];
+  const Lanes& J = scratch.lanes[cj];
+  for (unsigned bits = m.v; bits != 0; bits &= bits - 1) {
+    const int p = std::countr_zero(bits);
+    const int ia = I.atom[p / 4], ib = J.atom[p % 4];
+    const bool byJ = m.simple ? ib < ia : (m.ownerJ >> p) & 1u;
+    if (byJ) emitV(ib, ia, g, in);
+    else emitV(ia, ib, g, in);
+  }
+  for (unsigned bits = m.extraV; bits != 0; bits &= bits - 1) {
+    const int p = std::countr_zero(bits);
+    emitV(J.atom[p % 4], I.atom[p / 4], g, in);
+  }
   auto putV = [&](unsigned mask, unsigned m14) {
     if (mask == 0 && m14 == 0) return;
     const ClusterPair e{cj, std::uint16_t(mask), std::uint16_t(m14)};
@@ -310,16 +428,12 @@ void markScaled14(int ci, Sink& s) {
   for (int k = scratch.e14First[ci]; k < scratch.e14First[ci + 1]; ++k) {
     const int lower = scratch.e14Lower[k], upper = scratch.e14Upper[k];
     const unsigned lane = 1u << scratch.laneOf[lower];
-    if (scratch.mark14Stamp[upper] != ci) {
-      scratch.mark14Stamp[upper] = ci;
-      scratch.mark14Bits[upper] = 0;
-    }
-    if (scratch.mark14Bits[upper] & lane) {
+    if (scratch.partner14.of(upper, ci) & lane) {
       const int cj = scratch.clusterOf[upper];
       scratch.pairs14[++s.n14] =
           ClusterPair{cj, 0, std::uint16_t(pairBit(scratch.laneOf[lower], scratch.laneOf[upper], cj == ci))};
     } else {
-      scratch.mark14Bits[upper] |= lane;
+      scratch.partner14.add(upper, ci, lane);
     }
   }
 }
@@ -363,36 +477,47 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
   const float reach = std::sqrt(reach2) + gapMargin;
   const float w = reach + drift + gapMargin;  // window over the forming positions
   Sink s{0, 0, 0, 0, 0};
+  scratch.nKeys = 0;
   std::fill(scratch.seenStamp + 1, scratch.seenStamp + cp.nCluster + 1, 0);
-  std::fill(scratch.mark14Stamp + 1, scratch.mark14Stamp + in.natom + 1, 0);
+  scratch.partner14.clear(in.natom);
+  scratch.partnerOf.clear(in.natom);
+  scratch.ownerOf.clear(in.natom);
+  collectRunOwners(in);
+  // Squared gap, less the safety margin, of [lo1, hi1] and [lo2, hi2].
+  auto gap2 = [](float lo1, float hi1, float lo2, float hi2) {
+    const float g = std::max(0.0f, std::max(lo2 - hi1, lo1 - hi2) - gapMargin);
+    return g * g;
+  };
   for (int ci = 1; ci <= cp.nCluster; ++ci) {
-    const Lanes& I = scratch.lanes[ci];
+    const Box& I = scratch.box[ci];
     if (doV) cp.vFirst[ci] = s.posV + 1;
     if (doC) cp.cFirst[ci] = s.posC + 1;
     s.n14 = 0;
     if (doV) markScaled14(ci, s);
+    markExclusions(ci, in);
     int Xa, Xb, Ya, Yb;
-    window(I.lo[1] - w, I.hi[1] + w, cp.lo[1], colEdgeX, cp.nColX, Xa, Xb);
-    window(I.lo[2] - w, I.hi[2] + w, cp.lo[2], cellEdge, cp.nColY, Ya, Yb);
+    window(I.lo[0] - w, I.hi[0] + w, cp.lo[1], colEdgeX, cp.nColX, Xa, Xb);
+    window(I.lo[1] - w, I.hi[1] + w, cp.lo[2], cellEdge, cp.nColY, Ya, Yb);
+    const float zLow = I.lo[2] - w, zHigh = I.hi[2] + w;
     for (int Y = Ya; Y <= Yb; ++Y)
       for (int X = Xa; X <= Xb; ++X) {
         const int col = X + cp.nColX * (Y - 1);
         const int k1 = cp.colFirst[col + 1];
         if (k1 <= ci) continue;  // the whole column before ci
-        // Clusters in increasing z: the first that may reach up to ci.
-        int k = std::max(ci, cp.colFirst[col]);
-        const float zLow = I.lo[3] - w, zHigh = I.hi[3] + w;
-        k = int(std::lower_bound(cp.formZhi + k, cp.formZhi + k1, zLow) - cp.formZhi);
-        for (; k < k1 && cp.formZlo[k] <= zHigh; ++k) {
-          const Lanes& J = scratch.lanes[k];
-          float gap2 = 0.0f;
-          for (int a = 1; a <= 3; ++a) {
-            const float gp = std::max(0.0f, std::max(J.lo[a] - I.hi[a], I.lo[a] - J.hi[a]) - gapMargin);
-            gap2 += gp * gp;
-          }
-          if (gap2 >= reach2) continue;
+        const Box& C = scratch.colBox[col];
+        const float gxy = gap2(I.lo[0], I.hi[0], C.lo[0], C.hi[0]) + gap2(I.lo[1], I.hi[1], C.lo[1], C.hi[1]);
+        if (gxy >= reach2) continue;
+        // Clusters in increasing z at forming: the first that may reach up to ci.
+        const int k0 = std::max(ci, cp.colFirst[col]);
+        for (int k = int(std::lower_bound(cp.formZhi + k0, cp.formZhi + k1, zLow) - cp.formZhi);
+             k < k1 && cp.formZlo[k] <= zHigh; ++k) {
+          const Box& J = scratch.box[k];
+          if (gap2(I.lo[0], I.hi[0], J.lo[0], J.hi[0]) + gap2(I.lo[1], I.hi[1], J.lo[1], J.hi[1]) +
+                  gap2(I.lo[2], I.hi[2], J.lo[2], J.hi[2]) >=
+              reach2)
+            continue;
           scratch.seenStamp[k] = ci;
-          storePair(k, pairMasks(ci, k, in, doV, doC), in, s);
+          storePair(ci, k, pairMasks(ci, k, in, doV, doC), g, in, s);
         }
       }
     if (doV) {
@@ -411,6 +536,41 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
     cp.cFirst[cp.nCluster + 1] = s.posC + 1;
     cp.nC = int(s.nC);
   }
+}
+
+}  // namespace zx
+
+namespace zx {
+
+int placeVList(const CellGrid& g, const ClusterPairInput& in, int* list, int* start, int* count) {
+  const int n = scratch.nKeys;
+  int* perSlot = scratch.perSlot;
+  int* perRank = scratch.perRank;
+  std::fill(perSlot, perSlot + in.natom + 2, 0);
+  std::fill(perRank, perRank + in.nDrive + 2, 0);
+  for (int k = 1; k <= n; ++k) {
+    ++perSlot[scratch.vKeys[k] % keyBase];
+    ++perRank[scratch.vKeys[k] / keyBase];
+  }
+  // By slot (counting sort), then stably by rank: the runs in driving order, each by slot.
+  for (int sl = 1, pos = 0; sl <= in.natom; ++sl) {
+    const int c = perSlot[sl];
+    perSlot[sl] = pos;
+    pos += c;
+  }
+  for (int k = 1; k <= n; ++k) scratch.vKeysBySlot[++perSlot[scratch.vKeys[k] % keyBase]] = scratch.vKeys[k];
+  for (int m = 1, pos = 0; m <= in.nDrive; ++m) {
+    const int i = in.driveList[m];
+    start[i] = pos + 1;
+    count[i] = perRank[m];
+    perRank[m] = pos;
+    pos += count[i];
+  }
+  for (int k = 1; k <= n; ++k) {
+    const int key = scratch.vKeysBySlot[k];
+    list[++perRank[key / keyBase]] = g.slotAtom[key % keyBase];
+  }
+  return n;
 }
 
 }  // namespace zx

@@ -32,11 +32,19 @@ struct ClusterPairInput {
   PartnerRuns scaled14;  // the scaled 1-4 runs of the short-range term
   float VL, CL, CH;      // squared thresholds of the list build (Å²)
   int capacityC;         // capacity of the C list: its entries must fit it
+  int capacityV;         // capacity of the V list
 };
 
 // V masks when doV, and C masks with them when doC (nothing without doV), on grid g (filled
 // from in.xyz). A V build without clusters for these atoms builds the C masks too. Stops
 // the run, after the report of the C list, when the C entries would pass capacityC.
 void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, bool doC);
+
+// The V list of the last V build of the cluster pairs in the order the list scan gives it:
+// the runs of the driving atoms in driving-list order, each run by the partners' slots on g
+// (the grid of the build). Writes list[1..total], start and count of the driving atoms (the
+// caller has cleared the others) and returns the total. The V build has stopped the run
+// already when its entries would pass capacityV.
+int placeVList(const CellGrid& g, const ClusterPairInput& in, int* list, int* start, int* count);
 
 }  // namespace zx

@@ -13,7 +13,8 @@ namespace zx {
 
 namespace {
 
-CellGrid grid;  // the grid of the current build
+CellGrid grid;     // the grid of the current build
+AtomMarks marks;  // the excluded partners of the current driving atom, by kind
 
 // Partner entries known to be 0 past this count, per partner array seen before.
 struct ClearMark {
@@ -37,6 +38,7 @@ int& clearMarkOf(const PairListSlot& l) {
 
 struct Scan {
   const float* xyz;
+  int natom;
   int nDrive;
   const int* driveList;
   const int* own;
@@ -95,6 +97,7 @@ void scanAll(Scan& sc, int& totV, int& totC, int& totS) {
       ri = sc.resNumb[i];
       fi = sc.own[i];
       blockB = sc.block[i].at(1) == 'B';
+      markRuns(marks, i, m, 0, sc.natom, sc.ex12, sc.ex13, sc.ex14);
     }
 
     for (int cz = z0; cz <= z1; ++cz) {
@@ -117,7 +120,7 @@ void scanAll(Scan& sc, int& totV, int& totC, int& totS) {
           const float d2 = dx * dx + dy * dy + dz * dz;
           if constexpr (doS) append(ls, ts, capS, j, d2 < SL, PairListKind::S);
           if constexpr (doV || doC) {
-            bool left = excludedPartner(i, j, d2, sc.ex12, sc.ex13, sc.ex14);  // and pairs owned by j
+            bool left = d2 <= excl14D2 && excludedKinds(marks.of(j, m), d2);  // and pairs owned by j
             if (blockB && g.slotRes[k] == ri && sc.block[j] == sc.block[i]) left = true;
             const int fj = g.slotOwn[k];
             const bool mine = (!left) & ((fj == 0) | ((fj == fi) & (i < j)));
@@ -161,16 +164,19 @@ struct BuildArgs {
   const PairListSlot &v, &c, &s;
 };
 
-// The lists doV, doC, doS on the grid of the coordinates (the raise rule written back);
-// sc keeps the thresholds of the build.
-void buildLists(const BuildArgs& b, bool doV, bool doC, bool doS, Scan& sc) {
-  sc = Scan{b.xyz, b.nDrive, b.driveList, b.ownFlag, b.resNumb, b.blockName, b.ex12, b.ex13, b.ex14,
+// The lists doV, doC, doS on the grid of the coordinates (the raise rule written back); sc
+// keeps the thresholds of the build. The V list is scanned on the grid, or with vByScan
+// false written by fillV(sc, total) after the other lists.
+template <bool vByScan, class FillV>
+void buildLists(const BuildArgs& b, bool doV, bool doC, bool doS, Scan& sc, FillV fillV) {
+  const bool scanV = vByScan && doV;
+  sc = Scan{b.xyz, b.natom, b.nDrive, b.driveList, b.ownFlag, b.resNumb, b.blockName, b.ex12, b.ex13, b.ex14,
             0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1, b.v, b.c, b.s};
   sc.VL = (b.rcutV + b.drV) * (b.rcutV + b.drV);
   sc.CL = (b.rcutV - b.drC) * (b.rcutV - b.drC);
   sc.CH = (b.rcutC + b.drC) * (b.rcutC + b.drC);
   sc.SL = (b.rcutS + b.drS) * (b.rcutS + b.drS);
-  sc.reach2 = std::max({doV ? sc.VL : 0.0f, doC ? sc.CH : 0.0f, doS ? sc.SL : 0.0f});
+  sc.reach2 = std::max({scanV ? sc.VL : 0.0f, doC ? sc.CH : 0.0f, doS ? sc.SL : 0.0f});
 
   fillCellGrid(grid, b.xyz, b.natom, b.ownFlag, b.resNumb);
 
@@ -181,7 +187,7 @@ void buildLists(const BuildArgs& b, bool doV, bool doC, bool doS, Scan& sc) {
   const int nV = truncWithin((b.rcutV + b.drV) / cellEdge, -ncellMAX, ncellMAX) + 1;
   const int nS = truncWithin((b.rcutS + b.drS) / cellEdge, -ncellMAX, ncellMAX) + 1;
   const int nC = truncWithin((b.rcutC + b.drC) / cellEdge, -ncellMAX, ncellMAX) + 1;
-  if (doV) sc.span = nV;
+  if (scanV) sc.span = nV;
   if (doS && sc.span < nS) sc.span = nS;
   if (doC && sc.span < nC) sc.span = nC;
 
@@ -198,8 +204,10 @@ void buildLists(const BuildArgs& b, bool doV, bool doC, bool doS, Scan& sc) {
   }
 
   int tot[3] = {0, 0, 0};
-  const int which = (doV ? 4 : 0) + (doC ? 2 : 0) + (doS ? 1 : 0);
+  marks.clear(b.natom);
+  const int which = (scanV ? 4 : 0) + (doC ? 2 : 0) + (doS ? 1 : 0);
   if (which != 0) scanByFlags[which](sc, tot[0], tot[1], tot[2]);
+  if (!vByScan && doV) fillV(sc, tot[0]);
 
   for (int l = 0; l < 3; ++l) {
     if (!build[l]) continue;
@@ -230,7 +238,7 @@ void nonbondListVCS(int& ncall, float& rcutV, float& rcutC, float& rcutS, const 
   const BuildArgs b{rcutV, rcutC, rcutS, xyz, drV, drC, drS, natom, resNumb, blockName, nDrive,
                     driveList, ownFlag, ex12, ex13, ex14, v, c, s};
   Scan sc;
-  buildLists(b, makeV == 1, makeC == 1, makeS == 1, sc);
+  buildLists<true>(b, makeV == 1, makeC == 1, makeS == 1, sc, [](const Scan&, int&) {});
   ++ncall;
   writeBuildLine(ncall, *v.total, *c.total, *s.total);
 }
@@ -249,10 +257,13 @@ void nonbondListClusters(int& ncall, float& rcutV, float& rcutC, float& rcutS, c
   const BuildArgs b{rcutV, rcutC, rcutS, xyz, drV, drC, drS, natom, resNumb, blockName, nDrive,
                     driveList, ownFlag, ex12, ex13, ex14, v, noC, s};
   Scan sc;
-  buildLists(b, makeV == 1, false, makeS == 1 && keepS, sc);
-  const ClusterPairInput in{xyz, natom, nDrive, driveList, ownFlag, resNumb, blockName, ex12, ex13, ex14,
-                            scaled14, sc.VL, sc.CL, sc.CH, capacityC};
-  buildClusterPairs(grid, in, makeV == 1, makeC == 1);
+  // The V list from the cluster pairs, in the order of the scan (by slot in each run).
+  buildLists<false>(b, makeV == 1, false, makeS == 1 && keepS, sc, [&](const Scan& t, int& totV) {
+    const ClusterPairInput in{xyz, natom, nDrive, driveList, ownFlag, resNumb, blockName, ex12, ex13, ex14,
+                              scaled14, t.VL, t.CL, t.CH, capacityC, v.capacity};
+    buildClusterPairs(grid, in, true, makeC == 1);
+    totV = placeVList(grid, in, v.list, v.start, v.count);
+  });
   if (makeC == 1) totC = clusterpairs.nC;
   ++ncall;
   if (makeV == 1) clusterpairs.vBuild = ncall;

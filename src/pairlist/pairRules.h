@@ -1,8 +1,11 @@
 // The exclusion and ownership rules of the pair lists, shared by the list scan and the
 // cluster pairs.
 #pragma once
+#include <algorithm>
+
 #include "model/compAtomPairList.h"
 #include "pairlist/nonbondListVCS.h"
+#include "records/xyzPDBsize.h"
 
 namespace zx {
 
@@ -15,6 +18,38 @@ inline bool inRun(int j, int i, const PartnerRuns& r) {
   int found;
   compAtomPairList(j, i, r.list, r.start, r.count, found);
   return found == 1;
+}
+
+// The rule for an owner's excluded partner of kinds k (1: 1-2, 2: 1-3, 4: 1-4) at squared
+// distance d2: left out of V and C within the threshold of one of its kinds.
+inline bool excludedKinds(unsigned k, float d2) {
+  return ((k & 1u) && d2 <= excl12D2) || ((k & 2u) && d2 <= excl13D2) || ((k & 4u) && d2 <= excl14D2);
+}
+
+// Bits marked on atoms for one owner (or group of owners) at a time: valid while the atom's
+// stamp is the owner's; clear() before the first owner of a build.
+struct AtomMarks {
+  int stamp[atomMAX + 1];
+  unsigned bits[atomMAX + 1];
+  void clear(int natom) { std::fill(stamp + 1, stamp + natom + 1, 0); }
+  void add(int atom, int owner, unsigned b) {
+    if (stamp[atom] != owner) stamp[atom] = owner, bits[atom] = 0;
+    bits[atom] |= b;
+  }
+  unsigned of(int atom, int owner) const { return stamp[atom] == owner ? bits[atom] : 0u; }
+};
+
+// Marks the partners of i's three runs with their kinds (1: 1-2, 2: 1-3, 4: 1-4), shifted
+// left by `shift`, under stamp `owner`; partners outside 1..natom are passed over.
+inline void markRuns(AtomMarks& m, int i, int owner, int shift, int natom, const PartnerRuns& ex12,
+                     const PartnerRuns& ex13, const PartnerRuns& ex14) {
+  const PartnerRuns* runs[3] = {&ex12, &ex13, &ex14};
+  for (int r = 0; r < 3; ++r) {
+    const PartnerRuns& t = *runs[r];
+    if (t.start[i] < 1 || t.count[i] <= 0) continue;
+    for (int k = t.start[i]; k < t.start[i] + t.count[i]; ++k)
+      if (t.list[k] >= 1 && t.list[k] <= natom) m.add(t.list[k], owner, (1u << r) << shift);
+  }
 }
 
 // Does the owner i leave its partner j, at squared distance d2, out of its V and C runs as
