@@ -33,12 +33,20 @@ struct ClusterForce {
   float x[clusterSize], y[clusterSize], z[clusterSize];
 };
 
+// The j-forces of a cluster summed lane by lane of the pack (W of 16 lanes used); folded into
+// its ClusterForce at the end of a term.
+struct ClusterSums {
+  float x[16], y[16], z[16];
+};
+
 constexpr int nTypeRows = nVDWtypeMX + 1;  // VDW types 0 (no parameters) .. nVDWtypeMX
 
 struct ClusterSetting {
   const ClusterLanes* lanes;
   ClusterForce* forceV;
   ClusterForce* forceC;
+  ClusterSums* sumsV;
+  ClusterSums* sumsC;
   const float *aTab, *bTab, *rsTab;  // A, B and the soft-core radius of a type pair
   float L1, L2;                      // zone borders, Å²
   float rc1Half, rc2, rc1rc2, invEps;
@@ -49,11 +57,13 @@ struct ClusterSetting {
 struct Work {
   ClusterLanes lanes[nClusterMAX + 1];
   ClusterForce forceV[nClusterMAX + 1], forceC[nClusterMAX + 1];
+  ClusterSums sumsV[nClusterMAX + 1], sumsC[nClusterMAX + 1];
   float aTab[nTypeRows * nTypeRows], bTab[nTypeRows * nTypeRows], rsTab[nTypeRows * nTypeRows];
 };
 Work work;
 
-const float padCoord = 1000.0f;  // Å, an empty lane: far from every atom, no extreme values
+// Å, an empty lane: far from every atom and from every other empty lane, no extreme values.
+inline float padCoord(int cluster, int lane) { return 1000.0f + 4.0f * float(cluster) + float(lane); }
 const float rscBornR2 = 1.0f;    // Å, soft core of the generalized-Born kernel in zone R2
 
 namespace w4 {
@@ -98,7 +108,7 @@ void fillLanes(const float* xyz, const float* charge, int nVDWtype, const int* v
       const int a = cp.clusterAtom[c][l];
       L.atom[l] = a;
       if (a == 0) {
-        L.x[l] = L.y[l] = L.z[l] = padCoord;
+        L.x[l] = L.y[l] = L.z[l] = padCoord(c, l);
         L.q[l] = 0.0f;
         L.type[l] = L.rowOff[l] = 0;
         continue;
@@ -113,6 +123,19 @@ void fillLanes(const float* xyz, const float* charge, int nVDWtype, const int* v
   }
   std::fill(&work.forceV[1].x[0], &work.forceV[cp.nCluster + 1].x[0], 0.0f);
   std::fill(&work.forceC[1].x[0], &work.forceC[cp.nCluster + 1].x[0], 0.0f);
+  std::fill(&work.sumsV[1].x[0], &work.sumsV[cp.nCluster + 1].x[0], 0.0f);
+  std::fill(&work.sumsC[1].x[0], &work.sumsC[cp.nCluster + 1].x[0], 0.0f);
+}
+
+// The lane-wide j-force sums of width W folded into the cluster forces.
+void foldSums(int width, const ClusterSums* sums, ClusterForce* f) {
+  for (int c = 1; c <= clusterpairs.nCluster; ++c)
+    for (int g = 0; g < width; g += clusterSize)
+      for (int b = 0; b < clusterSize; ++b) {
+        f[c].x[b] += sums[c].x[g + b];
+        f[c].y[b] += sums[c].y[g + b];
+        f[c].z[b] += sums[c].z[g + b];
+      }
 }
 
 void fillVdwTables(int nVDWtype, const float (*vdwPar12)[4 + 1], float aSC) {
@@ -132,6 +155,8 @@ ClusterSetting setting(float rcutV, float rcutC) {
   s.lanes = work.lanes;
   s.forceV = work.forceV;
   s.forceC = work.forceC;
+  s.sumsV = work.sumsV;
+  s.sumsC = work.sumsC;
   s.aTab = work.aTab, s.bTab = work.bTab, s.rsTab = work.rsTab;
   s.L1 = float(int(rcutV * rcutV));
   s.L2 = float(int(rcutC * rcutC));
@@ -182,6 +207,8 @@ void clusterVdwEForceR1sc(const float* xyz, const float* charge, int natom, int 
     if (clusterLaneWidth() == 16) w16::shortRangeAll<M>(s, eV, eC);
     else w4::shortRangeAll<M>(s, eV, eC);
   });
+  foldSums(clusterLaneWidth(), work.sumsV, work.forceV);
+  foldSums(clusterLaneWidth(), work.sumsC, work.forceC);
   scatter(natom, work.forceV, engVDW, vdwForce);
   scatter(natom, work.forceC, engCoul, coulForce);
   engVDW = eV;
@@ -203,6 +230,7 @@ void clusterVdwEForceR2(const float* xyz, const float* charge, int natom, float 
       else w4::longRangeAll<M>(s, eC);
     }
   });
+  foldSums(clusterLaneWidth(), work.sumsC, work.forceC);
   scatter(natom, work.forceC, engCoul, coulForce);
   engCoul = eC;
   nonbond::applyCoulFac(natom, engCoul, coulForce);
