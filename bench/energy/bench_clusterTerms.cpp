@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "../benchMolecule.h"
@@ -43,17 +44,21 @@ double leastMs(int reps, F fn) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   using namespace zx;
   struct Input {
-    const char* pdb;
+    std::string pdb;
     bool bridged;
   };
+  std::vector<Input> inputs = {{"1vii.pdb", false}, {"1ubq.pdb", false}, {"1hel.pdb", true}, {"2hhb.pdb", false}};
+  if (argc > 1) {  // a choice of them, as "1ubq" ...
+    inputs.clear();
+    for (int k = 1; k < argc; ++k) inputs.push_back({std::string(argv[k]) + ".pdb", std::string(argv[k]) == "1hel"});
+  }
   std::printf("cluster-pair terms, model 2, rcutV 8, rcutC 14, buffers 1 A; least CPU ms of several calls\n");
-  for (const Input& in : {Input{"1vii.pdb", false}, Input{"1ubq.pdb", false}, Input{"1hel.pdb", true},
-                          Input{"2hhb.pdb", false}}) {
-    if (!zxbench::completeMolecule(in.pdb, in.bridged)) {
-      std::printf("%s: the set-up run failed\n", in.pdb);
+  for (const Input& in : inputs) {
+    if (!zxbench::completeMolecule(in.pdb.c_str(), in.bridged)) {
+      std::printf("%s: the set-up run failed\n", in.pdb.c_str());
       continue;
     }
     const float* xyz = pdbinfoopt.atomXYZopt;
@@ -64,7 +69,7 @@ int main() {
     const Clusterpairs& cp = clusterpairs;
     const int nVpairs = cp.vFirst[cp.nCluster + 1] - 1, nCpairs = cp.cFirst[cp.nCluster + 1] - 1;
     std::printf("%s: %d atoms, %d clusters; V %d entries in %d cluster pairs (%.0f %% of lanes), C %d in %d (%.0f %%)\n",
-                in.pdb, pdbinfo3a.natom, cp.nCluster, cp.nV, nVpairs, 100.0 * cp.nV / (16.0 * nVpairs), cp.nC,
+                in.pdb.c_str(), pdbinfo3a.natom, cp.nCluster, cp.nV, nVpairs, 100.0 * cp.nV / (16.0 * nVpairs), cp.nC,
                 nCpairs, 100.0 * cp.nC / (16.0 * nCpairs));
     std::printf("  list build (V list and cluster pairs) %8.3f ms\n", tBuild);
     coulpar01.coulEnVar = 2;

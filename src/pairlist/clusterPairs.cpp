@@ -18,7 +18,8 @@ constexpr int colCellsX = 2;         // cells of a column along x
 const float colEdgeX = float(colCellsX) * cellEdge;  // Å
 const float padCoord = 1.0e15f;      // Å, the coordinates of an empty lane
 const unsigned selfPairs = 0x08CEu;  // the pairs a < b of a cluster with itself
-constexpr int keyBase = 16384;       // above every slot number
+constexpr int keyShift = 14;         // 2^14 = 16384 is above every slot number
+constexpr int keySlot = (1 << keyShift) - 1;
 
 // The build's view of one cluster.
 struct Lanes {
@@ -33,6 +34,15 @@ struct Box {
   float lo[3], hi[3];  // Å, x y z
 };
 
+// The marks of the current i-cluster on one atom, valid while stamp is that cluster: in
+// p14 bit a when the atom is the scaled 1-4 partner of lane a; in partner (owner) bits
+// 3a .. 3a + 2 the kinds 1-2, 1-3, 1-4 of the atom as a partner in the runs of lane a's atom
+// (as the owner of a run that holds lane a's atom).
+struct AtomMark {
+  int stamp;
+  unsigned p14, partner, owner;
+};
+
 
 struct Scratch {
   Lanes lanes[nClusterMAX + 1];
@@ -43,9 +53,7 @@ struct Scratch {
   int revFirst[atomMAX + 2];
   int revOwner[np12MAX + np13MAX + np14MAX + 1];
   unsigned char revKind[np12MAX + np13MAX + np14MAX + 1];
-  // For lane a of the i-cluster, bits 3a .. 3a + 2 are the kinds 1-2, 1-3, 1-4 of the marks.
-  AtomMarks partnerOf;  // the partners in the runs of ci's atoms
-  AtomMarks ownerOf;    // the owners of the runs that hold ci's atoms
+  AtomMark mark[atomMAX + 1];
   int clusterOf[atomMAX + 1], laneOf[atomMAX + 1];
   bool driving[atomMAX + 1];
   int colAtom[atomMAX + 1];  // atoms of one column while it is cut into clusters
@@ -56,10 +64,9 @@ struct Scratch {
   int e14Lower[np14MAX + 1], e14Upper[np14MAX + 1];
   // Per i-cluster: marks of the 1-4 partners (stamp = the i-cluster, bits = its lanes) and
   // the clusters examined.
-  AtomMarks partner14;  // bits: the lanes of ci whose 1-4 partner the atom is
   int seenStamp[nClusterMAX + 1];
   ClusterPair pairs14[np14MAX + 1];  // the V pairs with 1-4 bits of the current i-cluster
-  // The V entries of the build, each as rankOf[owner]·keyBase + slot of the partner, first
+  // The V entries of the build, each as rankOf[owner]·2^keyShift + slot of the partner, first
   // as found, then ordered by slot; counts by slot and by rank.
   int rankOf[atomMAX + 1];
   int nKeys;
@@ -205,6 +212,13 @@ void collectRunOwners(const ClusterPairInput& in) {
   });
 }
 
+// The marks of ci on an atom, started empty when they were another cluster's.
+inline AtomMark& markOf(int atom, int ci) {
+  AtomMark& m = scratch.mark[atom];
+  if (m.stamp != ci) m = AtomMark{ci, 0, 0, 0};
+  return m;
+}
+
 // The marks of ci: the partners in the runs of its driving atoms and the owners of runs that
 // hold its atoms.
 void markExclusions(int ci, const ClusterPairInput& in) {
@@ -212,9 +226,11 @@ void markExclusions(int ci, const ClusterPairInput& in) {
   for (int a = 0; a < clusterSize; ++a) {
     const int x = I.atom[a];
     if (x == 0) continue;
-    if (scratch.driving[x]) markRuns(scratch.partnerOf, x, ci, 3 * a, in.natom, in.ex12, in.ex13, in.ex14);
+    if (scratch.driving[x])
+      forEachExcluded(x, in.natom, in.ex12, in.ex13, in.ex14,
+                      [&](int p, unsigned kind) { markOf(p, ci).partner |= kind << (3 * a); });
     for (int k = scratch.revFirst[x]; k < scratch.revFirst[x + 1]; ++k)
-      scratch.ownerOf.add(scratch.revOwner[k], ci, unsigned(scratch.revKind[k]) << (3 * a));
+      markOf(scratch.revOwner[k], ci).owner |= unsigned(scratch.revKind[k]) << (3 * a);
   }
 }
 
@@ -266,6 +282,14 @@ void collectScaled14(const ClusterPairInput& in) {
     scratch.e14Lower[k] = lower;
     scratch.e14Upper[k] = upper;
   });
+}
+
+// The bits set in a 16-bit mask (std::popcount calls a library routine on the base x86-64).
+inline int bitCount16(unsigned x) {
+  x = x - ((x >> 1) & 0x5555u);
+  x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+  x = (x + (x >> 4)) & 0x0F0Fu;
+  return int((x + (x >> 8)) & 0x1Fu);
 }
 
 // Bit of the pair (lane la of ci, lane lb of cj) in a mask.
@@ -324,13 +348,12 @@ PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool d
   // of a run of ci's atom, as owner of a run that holds ci's atom).
   unsigned asPartner[clusterSize], asOwner[clusterSize], anyMark = 0;
   for (int b = 0; b < clusterSize; ++b) {
-    const int j = J.atom[b];
-    asPartner[b] = asOwner[b] = 0;
-    if (j == 0) continue;
-    for (unsigned bits = scratch.partner14.of(j, ci); bits != 0; bits &= bits - 1)
+    const AtomMark& mk = scratch.mark[J.atom[b]];  // atom 0 (an empty lane) is never marked
+    const bool mine = mk.stamp == ci;
+    asPartner[b] = mine ? mk.partner : 0u;
+    asOwner[b] = mine ? mk.owner : 0u;
+    for (unsigned bits = mine ? mk.p14 : 0u; bits != 0; bits &= bits - 1)
       m.m14 |= pairBit(std::countr_zero(bits), b, self);
-    asPartner[b] = scratch.partnerOf.of(j, ci);
-    asOwner[b] = scratch.ownerOf.of(j, ci);
     anyMark |= asPartner[b] | asOwner[b];
   }
   // Kinds of the excluded pair (lane a of ci, lane b of cj) in the runs of ci's atom or of cj's.
@@ -379,10 +402,38 @@ PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool d
   return m;
 }
 
+// A pair of clusters farther apart than the V range and the exclusion thresholds: its C
+// pairs from the distances alone when both clusters are simple and share no residue of
+// blocks beginning with 'B'. Returns false, leaving it to the full path, otherwise.
+bool farCPair(int ci, int cj, const ClusterPairInput& in, Sink& s) {
+  const Lanes& I = scratch.lanes[ci];
+  const Lanes& J = scratch.lanes[cj];
+  if (!(I.simple && J.simple) || (I.bResLo <= J.bResHi && J.bResLo <= I.bResHi)) return false;
+  using simd::Pack4;
+  const Pack4 xb = Pack4::load(J.x), yb = Pack4::load(J.y), zb = Pack4::load(J.z);
+  const Pack4 CL = Pack4::set1(in.CL), CH = Pack4::set1(in.CH);
+  unsigned cb = 0;
+  for (int a = 0; a < clusterSize; ++a) {
+    if (!(I.real & (1u << a))) continue;
+    const Pack4 dx = xb - Pack4::set1(I.x[a]), dy = yb - Pack4::set1(I.y[a]), dz = zb - Pack4::set1(I.z[a]);
+    const Pack4 r2 = dx * dx + dy * dy + dz * dz;
+    cb |= (simd::bits((CL < r2) & (r2 < CH)) & J.real) << (4 * a);
+  }
+  if (cb != 0) {
+    s.nC += bitCount16(cb);
+    if (s.nC > in.capacityC) pairListCapacityStop(PairListKind::C, in.capacityC + 1);
+    clusterpairs.cPair[++s.posC] = ClusterPair{cj, std::uint16_t(cb), 0};
+  }
+  return true;
+}
+
 // A V entry of the list: owner o, partner t.
 inline void emitV(int o, int t, const CellGrid& g, const ClusterPairInput& in) {
   if (scratch.nKeys >= in.capacityV) pairListCapacityStop(PairListKind::V, in.capacityV + 1);
-  scratch.vKeys[++scratch.nKeys] = scratch.rankOf[o] * keyBase + g.atomSlot[t];
+  const int rank = scratch.rankOf[o], slot = g.atomSlot[t];
+  scratch.vKeys[++scratch.nKeys] = (rank << keyShift) | slot;
+  ++scratch.perRank[rank];
+  ++scratch.perSlot[slot];
 }
 
 void storePair(int ci, int cj, const PairMasks& m, const CellGrid& g, const ClusterPairInput& in, Sink& s) {
@@ -393,8 +444,8 @@ void storePair(int ci, int cj, const PairMasks& m, const CellGrid& g, const Clus
     const int p = std::countr_zero(bits);
     const int ia = I.atom[p / 4], ib = J.atom[p % 4];
     const bool byJ = m.simple ? ib < ia : (m.ownerJ >> p) & 1u;
-    if (byJ) emitV(ib, ia, g, in);
-    else emitV(ia, ib, g, in);
+    const int o = byJ ? ib : ia;
+    emitV(o, ia + ib - o, g, in);
   }
   for (unsigned bits = m.extraV; bits != 0; bits &= bits - 1) {
     const int p = std::countr_zero(bits);
@@ -409,11 +460,11 @@ void storePair(int ci, int cj, const PairMasks& m, const CellGrid& g, const Clus
       if (s.posV >= nClusterPairVMAX) pairListCapacityStop(PairListKind::V, int(s.nV) + 1);
       cp.vPair[++s.posV] = e;
     }
-    s.nV += std::popcount(mask);
+    s.nV += bitCount16(mask);
   };
   auto putC = [&](unsigned mask) {
     if (mask == 0) return;
-    s.nC += std::popcount(mask);
+    s.nC += bitCount16(mask);
     if (s.nC > in.capacityC) pairListCapacityStop(PairListKind::C, in.capacityC + 1);
     cp.cPair[++s.posC] = ClusterPair{cj, std::uint16_t(mask), 0};
   };
@@ -428,12 +479,13 @@ void markScaled14(int ci, Sink& s) {
   for (int k = scratch.e14First[ci]; k < scratch.e14First[ci + 1]; ++k) {
     const int lower = scratch.e14Lower[k], upper = scratch.e14Upper[k];
     const unsigned lane = 1u << scratch.laneOf[lower];
-    if (scratch.partner14.of(upper, ci) & lane) {
+    AtomMark& mk = markOf(upper, ci);
+    if (mk.p14 & lane) {
       const int cj = scratch.clusterOf[upper];
       scratch.pairs14[++s.n14] =
           ClusterPair{cj, 0, std::uint16_t(pairBit(scratch.laneOf[lower], scratch.laneOf[upper], cj == ci))};
     } else {
-      scratch.partner14.add(upper, ci, lane);
+      mk.p14 |= lane;
     }
   }
 }
@@ -478,11 +530,13 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
   const float w = reach + drift + gapMargin;  // window over the forming positions
   Sink s{0, 0, 0, 0, 0};
   scratch.nKeys = 0;
+  std::fill(scratch.perSlot, scratch.perSlot + in.natom + 2, 0);
+  std::fill(scratch.perRank, scratch.perRank + in.nDrive + 2, 0);
   std::fill(scratch.seenStamp + 1, scratch.seenStamp + cp.nCluster + 1, 0);
-  scratch.partner14.clear(in.natom);
-  scratch.partnerOf.clear(in.natom);
-  scratch.ownerOf.clear(in.natom);
+  for (int a = 0; a <= in.natom; ++a) scratch.mark[a].stamp = 0;
   collectRunOwners(in);
+  // Beyond it a pair of clusters holds no V pair and no excluded partner.
+  const float farGap2 = std::max(in.VL, excl14D2);
   // Squared gap, less the safety margin, of [lo1, hi1] and [lo2, hi2].
   auto gap2 = [](float lo1, float hi1, float lo2, float hi2) {
     const float g = std::max(0.0f, std::max(lo2 - hi1, lo1 - hi2) - gapMargin);
@@ -507,15 +561,15 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
         const Box& C = scratch.colBox[col];
         const float gxy = gap2(I.lo[0], I.hi[0], C.lo[0], C.hi[0]) + gap2(I.lo[1], I.hi[1], C.lo[1], C.hi[1]);
         if (gxy >= reach2) continue;
-        // Clusters in increasing z at forming: the first that may reach up to ci.
-        const int k0 = std::max(ci, cp.colFirst[col]);
-        for (int k = int(std::lower_bound(cp.formZhi + k0, cp.formZhi + k1, zLow) - cp.formZhi);
-             k < k1 && cp.formZlo[k] <= zHigh; ++k) {
+        // Clusters in increasing z at forming: from the first that may reach up to ci.
+        int k = std::max(ci, cp.colFirst[col]);
+        while (k < k1 && cp.formZhi[k] < zLow) ++k;
+        for (; k < k1 && cp.formZlo[k] <= zHigh; ++k) {
           const Box& J = scratch.box[k];
-          if (gap2(I.lo[0], I.hi[0], J.lo[0], J.hi[0]) + gap2(I.lo[1], I.hi[1], J.lo[1], J.hi[1]) +
-                  gap2(I.lo[2], I.hi[2], J.lo[2], J.hi[2]) >=
-              reach2)
-            continue;
+          const float g2 = gap2(I.lo[0], I.hi[0], J.lo[0], J.hi[0]) + gap2(I.lo[1], I.hi[1], J.lo[1], J.hi[1]) +
+                           gap2(I.lo[2], I.hi[2], J.lo[2], J.hi[2]);
+          if (g2 >= reach2) continue;
+          if (g2 >= farGap2 && farCPair(ci, k, in, s)) continue;
           scratch.seenStamp[k] = ci;
           storePair(ci, k, pairMasks(ci, k, in, doV, doC), g, in, s);
         }
@@ -546,19 +600,13 @@ int placeVList(const CellGrid& g, const ClusterPairInput& in, int* list, int* st
   const int n = scratch.nKeys;
   int* perSlot = scratch.perSlot;
   int* perRank = scratch.perRank;
-  std::fill(perSlot, perSlot + in.natom + 2, 0);
-  std::fill(perRank, perRank + in.nDrive + 2, 0);
-  for (int k = 1; k <= n; ++k) {
-    ++perSlot[scratch.vKeys[k] % keyBase];
-    ++perRank[scratch.vKeys[k] / keyBase];
-  }
   // By slot (counting sort), then stably by rank: the runs in driving order, each by slot.
   for (int sl = 1, pos = 0; sl <= in.natom; ++sl) {
     const int c = perSlot[sl];
     perSlot[sl] = pos;
     pos += c;
   }
-  for (int k = 1; k <= n; ++k) scratch.vKeysBySlot[++perSlot[scratch.vKeys[k] % keyBase]] = scratch.vKeys[k];
+  for (int k = 1; k <= n; ++k) scratch.vKeysBySlot[++perSlot[scratch.vKeys[k] & keySlot]] = scratch.vKeys[k];
   for (int m = 1, pos = 0; m <= in.nDrive; ++m) {
     const int i = in.driveList[m];
     start[i] = pos + 1;
@@ -568,7 +616,7 @@ int placeVList(const CellGrid& g, const ClusterPairInput& in, int* list, int* st
   }
   for (int k = 1; k <= n; ++k) {
     const int key = scratch.vKeysBySlot[k];
-    list[++perRank[key / keyBase]] = g.slotAtom[key % keyBase];
+    list[++perRank[key >> keyShift]] = g.slotAtom[key & keySlot];
   }
   return n;
 }

@@ -97,7 +97,7 @@ void scanAll(Scan& sc, int& totV, int& totC, int& totS) {
       ri = sc.resNumb[i];
       fi = sc.own[i];
       blockB = sc.block[i].at(1) == 'B';
-      markRuns(marks, i, m, 0, sc.natom, sc.ex12, sc.ex13, sc.ex14);
+      forEachExcluded(i, sc.natom, sc.ex12, sc.ex13, sc.ex14, [&](int p, unsigned kind) { marks.add(p, m, kind); });
     }
 
     for (int cz = z0; cz <= z1; ++cz) {

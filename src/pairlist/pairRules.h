@@ -39,16 +39,17 @@ struct AtomMarks {
   unsigned of(int atom, int owner) const { return stamp[atom] == owner ? bits[atom] : 0u; }
 };
 
-// Marks the partners of i's three runs with their kinds (1: 1-2, 2: 1-3, 4: 1-4), shifted
-// left by `shift`, under stamp `owner`; partners outside 1..natom are passed over.
-inline void markRuns(AtomMarks& m, int i, int owner, int shift, int natom, const PartnerRuns& ex12,
-                     const PartnerRuns& ex13, const PartnerRuns& ex14) {
+// Calls add(partner, kind) for every partner in 1..natom of i's three runs, kind 1 (1-2),
+// 2 (1-3) or 4 (1-4).
+template <class Add>
+inline void forEachExcluded(int i, int natom, const PartnerRuns& ex12, const PartnerRuns& ex13,
+                            const PartnerRuns& ex14, Add add) {
   const PartnerRuns* runs[3] = {&ex12, &ex13, &ex14};
   for (int r = 0; r < 3; ++r) {
     const PartnerRuns& t = *runs[r];
     if (t.start[i] < 1 || t.count[i] <= 0) continue;
     for (int k = t.start[i]; k < t.start[i] + t.count[i]; ++k)
-      if (t.list[k] >= 1 && t.list[k] <= natom) m.add(t.list[k], owner, (1u << r) << shift);
+      if (t.list[k] >= 1 && t.list[k] <= natom) add(t.list[k], 1u << r);
   }
 }
 
