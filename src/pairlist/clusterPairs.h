@@ -16,21 +16,13 @@
 #pragma once
 #include "pairlist/cellGrid.h"
 #include "pairlist/nonbondListVCS.h"
+#include "pairlist/pairRules.h"
 #include "records/clusterPairs.h"
 
 namespace zx {
 
-struct ClusterPairInput {
-  const float* xyz;
-  int natom;
-  int nDrive;
-  const int* driveList;
-  const int* own;
-  const int* resNumb;
-  const Text<4>* block;
-  PartnerRuns ex12, ex13, ex14;
+struct ClusterPairInput : ListBuildInput {
   PartnerRuns scaled14;  // the scaled 1-4 runs of the short-range term
-  float VL, CL, CH;      // squared thresholds of the list build (Å²)
   int capacityC;         // capacity of the C list: its entries must fit it
   int capacityV;         // capacity of the V list
 };

@@ -36,6 +36,19 @@ void initNonBondList(const float* xyz, int& makeVdW, int& makeCL, int& makeSL) {
                       paircl.nnbPsC, std::min(paircl.nnbpLCMAX, nnbpLCMAX), s);
 }
 
+void movingAtomLists(const float* xyz, int& ncall, float& rcutV, float& rcutC, float& rcutS, int& makeV,
+                     int& makeC, int& makeS) {
+  const PairListSlot v{pairlvdw.nbpairListV, pairlvdw.startnbPairLV, pairlvdw.nnbPairLV, &pairlvdw.nnbPsV,
+                       std::min(pairlvdw.nnbpLVMAX, nnbpLVMAX)};
+  const PairListSlot c{paircl.nbpairListC, paircl.startnbPairLC, paircl.nnbPairLC, &paircl.nnbPsC,
+                       std::min(paircl.nnbpLCMAX, nnbpLCMAX)};
+  const PairListSlot s{pairls.nbpairListS, pairls.startnbPairLS, pairls.nnbPairLS, &pairls.nnbPsS,
+                       std::min(pairls.nnbpLSMAX, nnbpLSMAX)};
+  nonbondListVCS(ncall, rcutV, rcutC, rcutS, xyz, pairlvdw.drV, paircl.drC, pairls.drS, makeV, makeC, makeS,
+                 pdbinfo3a.natom, pdbinfo3a.resNumb, pdbinfo2.atomBlockName, moveatom.nmoveatom,
+                 moveatom.moveAtomList, moveatom.mvFlag, exclusions12(), exclusions13(), exclusions14(), v, c, s);
+}
+
 void initNonBondListLig(const float* xyz, int& makeV, int& makeC, int& makeS) {
   if (makeV == 0) return;
   int totC = 0, totS = 0;  // counted, not kept

@@ -36,16 +36,8 @@ int& clearMarkOf(const PairListSlot& l) {
   return unknown;
 }
 
-struct Scan {
-  const float* xyz;
-  int natom;
-  int nDrive;
-  const int* driveList;
-  const int* own;
-  const int* resNumb;
-  const Text<4>* block;
-  PartnerRuns ex12, ex13, ex14;
-  float VL, CL, CH, SL;
+struct Scan : ListBuildInput {
+  float SL;
   float reach2;  // largest threshold of the lists being built
   int span;
   PairListSlot v, c, s;
@@ -170,8 +162,9 @@ struct BuildArgs {
 template <bool vByScan, class FillV>
 void buildLists(const BuildArgs& b, bool doV, bool doC, bool doS, Scan& sc, FillV fillV) {
   const bool scanV = vByScan && doV;
-  sc = Scan{b.xyz, b.natom, b.nDrive, b.driveList, b.ownFlag, b.resNumb, b.blockName, b.ex12, b.ex13, b.ex14,
-            0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1, b.v, b.c, b.s};
+  sc = Scan{{b.xyz, b.natom, b.nDrive, b.driveList, b.ownFlag, b.resNumb, b.blockName, b.ex12, b.ex13, b.ex14,
+             0.0f, 0.0f, 0.0f},
+            0.0f, 0.0f, 1, b.v, b.c, b.s};
   sc.VL = (b.rcutV + b.drV) * (b.rcutV + b.drV);
   sc.CL = (b.rcutV - b.drC) * (b.rcutV - b.drC);
   sc.CH = (b.rcutC + b.drC) * (b.rcutC + b.drC);
@@ -259,8 +252,7 @@ void nonbondListClusters(int& ncall, float& rcutV, float& rcutC, float& rcutS, c
   Scan sc;
   // The V list from the cluster pairs, in the order of the scan (by slot in each run).
   buildLists<false>(b, makeV == 1, false, makeS == 1 && keepS, sc, [&](const Scan& t, int& totV) {
-    const ClusterPairInput in{xyz, natom, nDrive, driveList, ownFlag, resNumb, blockName, ex12, ex13, ex14,
-                              scaled14, t.VL, t.CL, t.CH, capacityC, v.capacity};
+    const ClusterPairInput in{{t}, scaled14, capacityC, v.capacity};
     buildClusterPairs(grid, in, true, makeC == 1);
     totV = placeVList(grid, in, v.list, v.start, v.count);
   });

@@ -75,6 +75,13 @@ bool sPairListWanted();
 // the records (pairlvdw.makeVdW, paircl.makeCL, pairls.makeSL); this routine never clears them.
 void initNonBondList(const float* xyz, int& makeVdW, int& makeCL, int& makeSL);
 
+// The V, C and S lists of the moving atoms as lists, by nonbondListVCS with the records of
+// initNonBondList (pairlvdw, paircl, pairls, pair1234, moveatom), for a caller that walks
+// them (the main run does not: it builds through initNonBondList); the build counter, the
+// cut-offs and the flags are the caller's.
+void movingAtomLists(const float* xyz, int& ncall, float& rcutV, float& rcutC, float& rcutS, int& makeV,
+                     int& makeC, int& makeS);
+
 // The lists of the ligand atoms (lignbondvl, lignbondcl, lignbondl) with liginfo03's atom
 // list and ligand numbers as ownership and the cut-offs and buffers of the moving-atom
 // records, counted in lignbondvl.ncallNBPLLig; the V total goes to lignbondvl.nnbpLVLigT.

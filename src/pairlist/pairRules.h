@@ -9,6 +9,20 @@
 
 namespace zx {
 
+// The atoms and the rules of one build: driving atoms, ownership flags, residues and blocks,
+// the excluded-partner runs, and the squared thresholds of the V and C lists (Å²).
+struct ListBuildInput {
+  const float* xyz;
+  int natom;
+  int nDrive;
+  const int* driveList;
+  const int* own;
+  const int* resNumb;
+  const Text<4>* block;
+  PartnerRuns ex12, ex13, ex14;
+  float VL, CL, CH;
+};
+
 const float excl12D2 = 2.55f * 2.55f;  // Å², just below 6.5025
 const float excl13D2 = 3.55f * 3.55f;  // Å², 12.6025
 const float excl14D2 = 4.5f * 4.5f;    // Å², 20.25

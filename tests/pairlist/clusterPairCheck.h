@@ -90,19 +90,9 @@ inline void expectClustersCoverAtoms() {
 // of the records as they are on entry, left unchanged), then the moving-atom entry point with
 // the S list asked for; the cluster masks against the lists when both built them.
 inline void buildMovingLists(int makeV = 1, int makeC = 1, int makeS = 1) {
-  const zx::Pair1234& p = zx::pair1234;
   int ncall = 0, v = makeV, c = makeC, s = makeS;
   float rV = zx::pairlvdw.rcutV, rC = zx::paircl.rcutC, rS = zx::pairls.rcutS;
-  zx::nonbondListVCS(ncall, rV, rC, rS, zx::pdbinfo4.atomXYZ, zx::pairlvdw.drV, zx::paircl.drC, zx::pairls.drS, v, c,
-                     s, zx::pdbinfo3a.natom, zx::pdbinfo3a.resNumb, zx::pdbinfo2.atomBlockName, zx::moveatom.nmoveatom,
-                     zx::moveatom.moveAtomList, zx::moveatom.mvFlag, {p.pair12List, p.startPairL12, p.nPairL12},
-                     {p.pair13List, p.startPairL13, p.nPairL13}, {p.pair14List, p.startPairL14, p.nPairL14},
-                     {zx::pairlvdw.nbpairListV, zx::pairlvdw.startnbPairLV, zx::pairlvdw.nnbPairLV, &zx::pairlvdw.nnbPsV,
-                      std::min(zx::pairlvdw.nnbpLVMAX, zx::nnbpLVMAX)},
-                     {zx::paircl.nbpairListC, zx::paircl.startnbPairLC, zx::paircl.nnbPairLC, &zx::paircl.nnbPsC,
-                      std::min(zx::paircl.nnbpLCMAX, zx::nnbpLCMAX)},
-                     {zx::pairls.nbpairListS, zx::pairls.startnbPairLS, zx::pairls.nnbPairLS, &zx::pairls.nnbPsS,
-                      std::min(zx::pairls.nnbpLSMAX, zx::nnbpLSMAX)});
+  zx::movingAtomLists(zx::pdbinfo4.atomXYZ, ncall, rV, rC, rS, v, c, s);
   const int totC = zx::paircl.nnbPsC;
   const AtomPairs listV = listPairs(zx::pairlvdw.nbpairListV, zx::pairlvdw.startnbPairLV, zx::pairlvdw.nnbPairLV);
   const AtomPairs listC = listPairs(zx::paircl.nbpairListC, zx::paircl.startnbPairLC, zx::paircl.nnbPairLC);

@@ -21,9 +21,7 @@ using namespace zxtest;
 // those of the moved atoms, found through the windows widened by the largest move.
 TEST(ClusterPairs, VBuildAloneOnMovedAtoms) {
   RunDir dir;
-  makeCluster(7, 1300, 30.0f, 10, true);
-  setFullCapacities();
-  setCutoffs({8.0f, 12.0f, 8.0f, 1.0f, 1.0f, 1.0f});
+  setUpCluster(7, 1300, 30.0f, 10, true, {8.0f, 12.0f, 8.0f, 1.0f, 1.0f, 1.0f});
   buildMovingLists();
   const AtomPairs cBefore = clusterMaskPairs(3);
   std::vector<int> atomsBefore(&zx::clusterpairs.clusterAtom[0][0],
@@ -41,9 +39,7 @@ TEST(ClusterPairs, VBuildAloneOnMovedAtoms) {
 // pair is listed in both runs, and the cluster pairs hold it twice.
 TEST(ClusterPairs, PairsOwnedByBothAtoms) {
   RunDir dir;
-  makeCluster(13, 400, 16.0f, 0, false);
-  setFullCapacities();
-  setCutoffs({8.0f, 12.0f, 8.0f, 1.0f, 1.0f, 1.0f});
+  setUpCluster(13, 400, 16.0f, 0, false, {8.0f, 12.0f, 8.0f, 1.0f, 1.0f, 1.0f});
   int nm = 0;
   for (int a = 1; a <= zx::pdbinfo3a.natom; ++a) {
     zx::moveatom.mvFlag[a] = a % 5 == 0 ? 0 : 1;
@@ -58,9 +54,7 @@ TEST(ClusterPairs, PairsOwnedByBothAtoms) {
 // More C entries than the C capacity stop the build with the C list's report.
 TEST(ClusterPairs, CEntriesPastTheirCapacity) {
   RunDir dir;
-  makeCluster(19, 600, 20.0f, 0, false);
-  setFullCapacities();
-  setCutoffs({8.0f, 14.0f, 8.0f, 1.0f, 1.0f, 1.0f});
+  setUpCluster(19, 600, 20.0f, 0, false, {8.0f, 14.0f, 8.0f, 1.0f, 1.0f, 1.0f});
   zx::paircl.nnbpLCMAX = 100;
   int v = 1, c = 1, s = 1;
   EXPECT_EQ(stopStatusOf([&] { zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s); }), zx::exitFatal);
@@ -72,9 +66,7 @@ TEST(ClusterPairs, CEntriesPastTheirCapacity) {
 // The S list of the moving atoms is built only while the Gaussian-shell term is on.
 TEST(ClusterPairs, SListOnlyForTheTermThatWalksIt) {
   RunDir dir;
-  makeCluster(23, 500, 20.0f, 0, false);
-  setFullCapacities();
-  setCutoffs({8.0f, 14.0f, 8.0f, 1.0f, 1.0f, 1.0f});
+  setUpCluster(23, 500, 20.0f, 0, false, {8.0f, 14.0f, 8.0f, 1.0f, 1.0f, 1.0f});
   ASSERT_FALSE(zx::sPairListWanted());
   int v = 1, c = 1, s = 1;
   zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
