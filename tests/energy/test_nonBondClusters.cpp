@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "../pairlist/clusterPairCheck.h"
+#include "../pairlist/nonbondListFixture.h"
 #include "../run/completionRun.h"
 #include "energy/nonBondClusters.h"
+#include "energy/nonBondTerms.h"
 #include "model/ffMassVdw.h"
 #include "nonBondFixture.h"
 #include "records/clusterPairs.h"
@@ -218,6 +220,69 @@ TEST_F(NonBondClustersOnProtein, MatchDoublePrecisionPairByPairOnHaemoglobin) {
   ASSERT_EQ(r.status, 0);
   ASSERT_EQ(zx::pdbinfo3a.natom, 8766);
   expectTermsMatchReference();
+}
+
+// Inside the soft cores: the villin headpiece with a few atoms moved 0.3 to 1.15 Å from others
+// (no excluded pairs), its scaled 1-4 runs from distances, lists that reach down to 0 Å; the cluster terms
+// against the list terms over the same lists, in every model and lane width, with zone R2
+// opened down to 1 Å² so that its soft core is met too.
+TEST_F(NonBondClustersOnProtein, SoftCoresAsTheListTerms) {
+  zx::openUnit(zx::kanal00.kanalRunOut, "lists.log", "replace");
+  const std::vector<FixAtom> atoms = villinAtoms();
+  std::vector<float> q;
+  for (size_t k = 0; k < atoms.size(); ++k) q.push_back(k % 7 == 3 ? 0.0f : 0.6f * std::sin(1.3f * float(k)));
+  fillAtoms(atoms, q, {5, 77, 300});
+  buildLists(2.6f, 9.0f, 7.0f, 15.0f, 1.5f);  // for its scaled 1-4 runs
+  const int moved[] = {40, 120, 200, 280, 360, 440};
+  const float dist[] = {0.3f, 0.5f, 0.8f, 1.05f, 1.1f, 1.15f};  // Å from the atom before
+  for (int k = 0; k < 6; ++k) {
+    float* x = zx::at3(zx::pdbinfo4.atomXYZ, moved[k]);
+    const float* y = zx::at3(zx::pdbinfo4.atomXYZ, moved[k] - 1);
+    for (int c = 1; c <= 3; ++c) x[c] = y[c] + dist[k] / std::sqrt(3.0f);
+  }
+  setFullCapacities();
+  setCutoffs({6.0f, 10.0f, 6.0f, 1.0f, 6.0f, 1.0f});
+  buildMovingLists();
+  const int n = zx::pdbinfo3a.natom;
+  std::vector<float> fV(size_t(3 * n + 1)), fC(fV), fH(fV), gV(fV), gC(fV);
+  auto expectClose = [](float e, float eRef, const std::vector<float>& f, const std::vector<float>& fRef) {
+    float fmax = 0.0f, worst = 0.0f;
+    for (size_t k = 1; k < f.size(); ++k) fmax = std::max(fmax, std::fabs(fRef[k]));
+    for (size_t k = 1; k < f.size(); ++k) worst = std::max(worst, std::fabs(f[k] - fRef[k]));
+    EXPECT_NEAR(e, eRef, 2e-5f * std::fabs(eRef) + 1e-6f);
+    EXPECT_LE(worst, 1e-4f * fmax);
+  };
+  for (int model = 0; model <= 4; ++model) {
+    setModel(model, 2, 4, 9, 5);
+    float eV, eC, eH, rV, rC, rH;
+    zx::allAtVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::moveatom.nmoveatom,
+                           zx::moveatom.moveAtomList, zx::pdbinfo3a.resNumb, zx::pdbinfo2.atomBlockName,
+                           zx::pairlvdw.nbpairListV, zx::pairlvdw.startnbPairLV, zx::pairlvdw.nnbPairLV,
+                           zx::pair1234.pair14VList, zx::pair1234.startPairL14V, zx::pair1234.nPairL14V,
+                           zx::vdwpar12ab.nVDWtype, zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, 0.65f, 6.0f,
+                           10.0f, rV, gV.data(), rC, gC.data(), rH, fH.data());
+    for (int width : {4, 16}) {
+      zx::setClusterLaneWidth(width);
+      if (zx::clusterLaneWidth() != width) continue;
+      SCOPED_TRACE(testing::Message() << "model " << model << ", lanes " << width);
+      zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
+                               zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, 0.65f, 6.0f, 10.0f, eV, fV.data(), eC,
+                               fC.data(), eH, fH.data());
+      expectClose(eV, rV, fV, gV);
+      expectClose(eC, rC, fC, gC);
+    }
+    zx::allAtVdwEForceR2(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::moveatom.nmoveatom,
+                         zx::moveatom.moveAtomList, zx::paircl.nbpairListC, zx::paircl.startnbPairLC,
+                         zx::paircl.nnbPairLC, 1.0f, 10.0f, rC, gC.data());
+    for (int width : {4, 16}) {
+      zx::setClusterLaneWidth(width);
+      if (zx::clusterLaneWidth() != width) continue;
+      SCOPED_TRACE(testing::Message() << "model " << model << ", lanes " << width << ", zone R2");
+      zx::clusterVdwEForceR2(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, 1.0f, 10.0f, eC, fC.data());
+      expectClose(eC, rC, fC, gC);
+    }
+  }
+  zx::setClusterLaneWidth(16);
 }
 
 // The kernels refuse cluster pairs that are not those of the last moving-atom build.
