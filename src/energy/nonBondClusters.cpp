@@ -63,8 +63,7 @@ struct Work {
 Work work;
 
 // Å, an empty lane: far from every atom and from every other empty lane, no extreme values.
-inline float padCoord(int cluster, int lane) { return 1000.0f + 4.0f * float(cluster) + float(lane); }
-const float rscBornR2 = 1.0f;    // Å, soft core of the generalized-Born kernel in zone R2
+inline float emptyLaneCoord(int cluster, int lane) { return 1000.0f + 4.0f * float(cluster) + float(lane); }
 
 namespace w4 {
 using Pack = simd::Pack4;
@@ -108,7 +107,7 @@ void fillLanes(const float* xyz, const float* charge, int nVDWtype, const int* v
       const int a = cp.clusterAtom[c][l];
       L.atom[l] = a;
       if (a == 0) {
-        L.x[l] = L.y[l] = L.z[l] = padCoord(c, l);
+        L.x[l] = L.y[l] = L.z[l] = emptyLaneCoord(c, l);
         L.q[l] = 0.0f;
         L.type[l] = L.rowOff[l] = 0;
         continue;
@@ -165,7 +164,7 @@ ClusterSetting setting(float rcutV, float rcutC) {
   s.rc2 = s.pair.rc2;
   s.rc1rc2 = s.pair.rc1 * s.pair.rc2;
   s.invEps = 1.0f / coulpar01.epsConstR;
-  s.rscR2 = coulpar01.coulEnVar == 4 ? rscBornR2 : rscFixed;
+  s.rscR2 = coulpar01.coulEnVar == 4 ? nonbond::rscBornR2 : rscFixed;
   return s;
 }
 

@@ -77,7 +77,7 @@ void fillLanes(const ClusterPairInput& in) {
       const int a = cp.clusterAtom[c][l];
       L.atom[l] = a;
       if (a == 0) {
-        L.x[l] = L.y[l] = L.z[l] = padCoord;
+        L.x[l] = L.y[l] = L.z[l] = emptyLaneCoord;
         continue;
       }
       scratch.clusterOf[a] = c;
