@@ -50,12 +50,17 @@ void writeMdFinalFile(int ntimeMX, int nstep, int nstepTotal, const MdOutValues&
 void readPDBxyzV01(const Text<80>& fileName, int natom, float* xyz, float* vel, int& nRecPdb,
                    int& nstepTotal);
 
+// The 13 ligand energy lines of mdlig01 without the hb128 line (layout "(a12,f14.5)"), as the
+// pose files and the result file of the orientation scan show them.
+void writeLigPoseLines(int unit);
+
 // Ligand pose nOrient: the ligand energies of mdlig01 and the ligand atoms at atomXYZmd into
 // the numbered file made from name, whose numbered form is written back into name.
 void wrLigEngXyz(Text<60>& name, int nOrient);
 
 // A structure with the energies of the last evaluation and the coordinates xyz; numbered
-// (numbered != 0) with nNumber.
+// (numbered != 0) with nNumber. This writer and the pose writer have a unit of their own (44),
+// so an open trajectory stays open.
 void writeMolXYZfile(int numbered, const Text<60>& name, int nNumber, const float* xyz);
 
 }  // namespace zx

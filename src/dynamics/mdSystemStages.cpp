@@ -4,6 +4,7 @@
 #include "dynamics/mdRun.h"
 #include "energy/forceDrivers.h"
 #include "energy/hb128Triplets.h"
+#include "energy/ligandPass.h"
 #include "energy/nonBondTerms.h"
 #include "energy/restraintTerms.h"
 #include "pairlist/nonbondListVCS.h"
@@ -76,6 +77,7 @@ void linkSystemForceStages() {
   r.rebuildPairLists = rebuildScheduledPairLists;
   r.gaussShell = systemGaussShell;
   r.compactness = compactnessForce;
+  r.ligandEnergies = ligandTermsAt;
   setMdRunStages(r);
   linkDynamicsDefaults();
 }

@@ -18,9 +18,6 @@ const UnbuiltSwitch table[] = {
     {"writeSASxyz", "surface-dot file", [] { return sasdat07.writeSASxyz == 1; }},
     {"coIonShell", "counter-ion shell", [] { return o().OPT_coIonShell == 1; }},
     {"SolvateExWat", "explicit water shell", [] { return o().OPT_SolvateExWat == 1; }},
-    {"LigRes", "ligand set", [] { return o().OPT_LigRes == 1; }},
-    {"molAtIntLig", "ligand-neighbourhood file", [] { return o().OPT_WRmolAtIntLig == 1; }},
-    {"doLigDock", "ligand-scan output filter", [] { return option_par2.doLigDock == 1; }},
     {"FreeEnergy", "free-energy table", [] { return o().OPT_FreeEnergy == 1; }},
 };
 
