@@ -89,7 +89,7 @@ void readLigInf(const Text<60>& file, int ligCap, int& nLig, std::span<int> resE
     resEndLig[size_t(2 * nLig)] = last;
   });
   closeUnit(unit);
-  writeLog("readLigInf:nLig:", nLig, "ligFile:", file);
+  writeLog("readLigInf:nLig:", nLig, " ligFile:", file);
   writeLog("resEndLig():", std::span<const int>(resEndLig.data() + 1, size_t(2 * nLig)));
 }
 
@@ -154,13 +154,13 @@ void initLigFlag1234() {
   std::fill(std::begin(f.quar1234LigFlag), std::end(f.quar1234LigFlag), 0);
   std::fill(std::begin(f.qImp1234LigFlag), std::end(f.qImp1234LigFlag), 0);
   flagTerms(defgeom12.bond12List12, 2, defgeom12.nbond12, f.bond12LigFlag, "iBond12:",
-            "bond12LigFlag(i):", " j12:");
+            " bond12LigFlag(i):", " j12:");
   flagTerms(defgeom123.trip123List, 3, defgeom123.nTrip123, f.trip123LigFlag, "iTrip123:",
-            "trip123LigFlag(i):", " j123:");
+            " trip123LigFlag(i):", " j123:");
   flagTerms(defgeom1234.quar1234List, 4, defgeom1234.nQuar1234, f.quar1234LigFlag, "iQuart:",
-            "quar1234LigFlag(i):", " j1234:");
+            " quar1234LigFlag(i):", " j1234:");
   flagTerms(defgeomimp1234.quarImp1234L, 4, defgeomimp1234.nImp1234, f.qImp1234LigFlag,
-            "iImpQuart:", "qImp1234LigFlag(i):", " j1234:");
+            "iImpQuart:", " qImp1234LigFlag(i):", " j1234:");
   writeLog("END initLigFlag1234 !");
 }
 
