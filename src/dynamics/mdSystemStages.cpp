@@ -5,6 +5,7 @@
 #include "energy/forceDrivers.h"
 #include "energy/hb128Triplets.h"
 #include "energy/ligandPass.h"
+#include "energy/nonBondClusters.h"
 #include "energy/nonBondTerms.h"
 #include "energy/restraintTerms.h"
 #include "pairlist/nonbondListVCS.h"
@@ -13,6 +14,10 @@
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 #include "solvation/solventEnForces.h"
+#include "solvation/bornRadius.h"
+#include "solvation/bornSelfEnergy.h"
+#include "solvation/hydrophobicSAS.h"
+#include "solvation/surfDielectric.h"
 
 namespace zx {
 namespace {
@@ -28,9 +33,19 @@ void rebuildScheduledPairLists(const float* xyz) {
   initNonBondList(xyz, pairlvdw.makeVdW, paircl.makeCL, pairls.makeSL);
 }
 
-// The surface-dielectric model (electrostatics model 3) is refused before the start, so
-// the set-up has nothing to do.
-void noSurfaceDielectric(const float*) {}
+// The slow solvation terms into their records.
+const float* bornSelfTerms(const float* xyz, float& e) {
+  Enforcegb01& g = enforcegb01;
+  getBornPolzEforce(xyz, g.eSolvGBp, g.eSolvGBpAt, g.bornPolzForceAt);
+  e = g.eSolvGBp;
+  return g.bornPolzForceAt;
+}
+
+const float* hydrophobicTerm(const float* xyz, float& e) {
+  getHPolvForceSAS03(xyz, enforcehpsol01.eSolvCav, enforcehpsol01.hpSoLEForce);
+  e = enforcehpsol01.eSolvCav;
+  return enforcehpsol01.hpSoLEForce;
+}
 
 void clearAllForceSlots() { initAllForce00(enforcewf.fcall); }
 
@@ -41,10 +56,8 @@ void systemFastForces(const float* xyz, float& eRstHW1RS, float* restr1RHWAtForc
 }
 
 const float* systemCoulombR2(const float* xyz) {
-  allAtVdwEForceR2(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, moveatom.nmoveatom,
-                   moveatom.moveAtomList, paircl.nbpairListC, paircl.startnbPairLC,
-                   paircl.nnbPairLC, pairlvdw.rcutV, paircl.rcutC, enforcef2.engCOULR2,
-                   enforcef2.coulForceR2);
+  clusterVdwEForceR2(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, pairlvdw.rcutV, paircl.rcutC,
+                     enforcef2.engCOULR2, enforcef2.coulForceR2);
   return enforcef2.coulForceR2;
 }
 
@@ -67,7 +80,7 @@ void linkSystemForceStages() {
   MdStartStages s = mdStartStages();
   s.buildPairLists = buildAllPairLists;
   s.buildHb128Triplets = getHbTripletMoving;
-  s.initSurfaceDielectric = noSurfaceDielectric;
+  s.initSurfaceDielectric = initSASdielModLaZ;
   s.clearForceSlots = clearAllForceSlots;
   s.fastForces = systemFastForces;
   s.coulombR2Force = systemCoulombR2;
@@ -78,6 +91,10 @@ void linkSystemForceStages() {
   r.gaussShell = systemGaussShell;
   r.compactness = compactnessForce;
   r.ligandEnergies = ligandTermsAt;
+  r.surfaceDielectric = initSASdielModLaZ;
+  r.bornRadii = initBornRadSAS;
+  r.bornPolz = bornSelfTerms;
+  r.hydrophobic = hydrophobicTerm;
   setMdRunStages(r);
   linkDynamicsDefaults();
 }

@@ -76,22 +76,25 @@ TEST(LigDockOrientations, ProperRotationsOfTheStartPoseAboutItsCentreAtThePoint)
         EXPECT_NEAR(d, a == b ? 1.0 : 0.0, 1e-5) << a << b;
       }
     for (int r = 0; r < 3; ++r) {
-      EXPECT_NEAR(at3(ligxyz.atomLigXYZ, 4)[r + 1], point[r + 1] - (R[r][0] + R[r][1] + R[r][2]), 1e-5);
-      if (nOrient % 4 == 1) EXPECT_NEAR(R[r][0], xTo[nOrient / 4][r], 1e-6) << r;
+      EXPECT_NEAR(at3(ligxyz.atomLigXYZ, 4)[r + 1], double(point[r + 1]) - (R[r][0] + R[r][1] + R[r][2]),
+                  1e-5);
+      if (nOrient % 4 == 1) {
+        EXPECT_NEAR(R[r][0], xTo[nOrient / 4][r], 1e-6) << r;
+      }
     }
     for (int m = 1; m <= 4; ++m)
       for (int c = 1; c <= 3; ++c)
         EXPECT_EQ(at3(zx::pdbinfo4.atomXYZ, m)[c], at3(ligxyz.atomLigXYZ, m)[c]);
-    if (nOrient == 1)  // unrotated
+    if (nOrient == 1) {  // unrotated
       for (int m = 1; m <= 4; ++m)
         for (int c = 1; c <= 3; ++c)
           EXPECT_EQ(at3(ligxyz.atomLigXYZ, m)[c], at3(ligxyz.atomLigXYZ0c, m)[c] + point[c]);
-    if (nOrient == 24)  // Rz(5π/2): a quarter turn about z, x to y
+    }
+    if (nOrient == 24) {  // Rz(5π/2): a quarter turn about z, x to y
+      const int want[3][3] = {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}};
       for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-          const int want[3][3] = {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}};
-          EXPECT_NEAR(R[r][c], want[r][c], 1e-6) << r << c;
-        }
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(R[r][c], want[r][c], 1e-6) << r << c;
+    }
   }
 }
 
@@ -169,8 +172,9 @@ class LigDockScan : public ::testing::Test {
     double c[3] = {0, 0, 0};
     for (int m = 1; m <= 5; ++m)
       for (int k = 0; k < 3; ++k) c[k] += double(at3(zx::mdatxyz.atomXYZmd, m + 5)[k + 1]) / 5.0;
-    return std::sqrt((c[0] - point_[1]) * (c[0] - point_[1]) + (c[1] - point_[2]) * (c[1] - point_[2]) +
-                     (c[2] - point_[3]) * (c[2] - point_[3]));
+    double d2 = 0.0;
+    for (int k = 0; k < 3; ++k) d2 += (c[k] - double(point_[k + 1])) * (c[k] - double(point_[k + 1]));
+    return std::sqrt(d2);
   }
 
   // The records of the result file and the pose files.

@@ -135,7 +135,7 @@ TEST_F(LigandUbiquitin, TermsAreTheWholeMoleculeLessTheMoleculeWithoutTheLigand)
   double ligGS = 0.0;
   for (int m = 1; m <= liginfo03.nAtomInLig; ++m) {
     const int i = liginfo03.atomInLigList[m];
-    if (pdbinfo2.atomName[i].at(1) != 'H' && solvatgs01.solvPar[i][3] != 0.0f) ligGS += sEn[size_t(i)];
+    if (pdbinfo2.atomName[i].at(1) != 'H' && solvatgs01.solvPar[i][3] != 0.0f) ligGS += double(sEn[size_t(i)]);
   }
   const double ligRecord[nTerm] = {lig.eVbondDefLG, lig.eVangDefLG,  lig.eImpDefLG,
                                    lig.eTorsDefLG,  lig.engVDWR1LG,  lig.engCOULR1LG,

@@ -35,7 +35,9 @@ std::vector<std::map<std::string, double>> ligandBlocks(const std::vector<std::s
   std::vector<std::map<std::string, double>> blocks;
   for (size_t k = 0; k < lines.size(); ++k) {
     if (lines[k] != tag) continue;
-    if (framed) EXPECT_EQ(lines[k - 1], "########") << tag;
+    if (framed) {
+      EXPECT_EQ(lines[k - 1], "########") << tag;
+    }
     std::map<std::string, double> b;
     size_t m = k + 1;
     for (; m < lines.size() && lines[m] != "$ENDLIG"; ++m) {
@@ -166,8 +168,9 @@ TEST_F(LigandRun, EveryStageReportsTheLigandAndTheNeighbourhoodFileHoldsItsResid
   for (const auto& [r, d] : nearest) {
     if (std::fabs(d - 4.0) < 0.01) continue;
     EXPECT_EQ(listed.count(r) == 1, d < 4.0) << "residue " << r << " at " << d;
-    if (listed.count(r))
+    if (listed.count(r)) {
       EXPECT_EQ(listed[r], zx::pdbinfo3b.stopAtInRes[r] - zx::pdbinfo3b.startAtInRes[r] + 1) << r;
+    }
   }
   EXPECT_GT(listed.size(), 6u);
 }
