@@ -55,11 +55,11 @@ void bondedTerms(const float* xyz, int natom, const TermSlot& bond, const TermSl
                   defgeom1234.torsPar, defgeom1234.nTorsHarm, torsion.e, torsion.f);
 }
 
-// Van der Waals, Coulomb zone R1 and hb128 of the driving atoms over a V list; the ligand
-// pass gives the ligand numbers ligAtomFlag (allAtVdwEForceR1sc).
+// Van der Waals, Coulomb zone R1 and hb128 of the driving atoms over a V list, with the
+// ligand numbers ligAtomFlag of the ligand pass (allAtVdwEForceR1sc).
 void shortRangeTerm(const float* xyz, int nDrive, const int* driveList, const int* listV,
                     const int* startV, const int* countV, const TermSlot& vdw,
-                    const TermSlot& coul, const TermSlot& hb, const int* ligAtomFlag = nullptr) {
+                    const TermSlot& coul, const TermSlot& hb, const int* ligAtomFlag) {
   allAtVdwEForceR1sc(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, nDrive, driveList,
                      pdbinfo3a.resNumb, pdbinfo2.atomBlockName, listV, startV, countV,
                      pair1234.pair14VList, pair1234.startPairL14V, pair1234.nPairL14V,
