@@ -15,34 +15,15 @@
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 #include "run/program.h"
-#include "../run/runFixture.h"
+#include "programMdFixture.h"
 #include "mdRunFixture.h"
 
 namespace {
 
 using zx::at3;
 
-class MdProtein : public zxtest::ProgramRunTest {
+class MdProtein : public zxtest::ProgramMdTest {
  protected:
-  void SetUp() override {
-    ProgramRunTest::SetUp();
-    startStages_ = zx::mdStartStages();
-    runStages_ = zx::mdRunStages();
-  }
-  void TearDown() override {
-    zx::setMdStartStages(startStages_);
-    zx::setMdRunStages(runStages_);
-    ProgramRunTest::TearDown();
-  }
-  // Runs the whole program on villin with the parameter file `par`; returns its status.
-  int runProgram(const std::string& par) {
-    zxtest::put("ZovuPar.inp", par);
-    testing::internal::CaptureStdout();
-    const int status = zx::runProgram({});
-    std::fflush(stdout);
-    out_ = testing::internal::GetCapturedStdout();
-    return status;
-  }
   // Largest |r − b0| of the bonds with hydrogen at the dynamics coordinates.
   static float worstHydrogenBond() {
     const zx::Defgeom12& g = zx::defgeom12;
@@ -56,10 +37,6 @@ class MdProtein : public zxtest::ProgramRunTest {
     }
     return worst;
   }
-
-  std::string out_;
-  zx::MdStartStages startStages_;
-  zx::MdRunStages runStages_;
 };
 
 // The run sequence with "$doZOvu" on the completed protein: 100 steps with SHAKE on the
@@ -98,10 +75,7 @@ TEST_F(MdProtein, RunSequenceRunsDynamicsOfTheCompletedProtein) {
 // coupling the relaxation of the deposited structure alone heats them to about 250 K, so
 // the bath also has to take heat out.
 TEST_F(MdProtein, CouplingBringsAPeptideToTheBathTemperature) {
-  std::string pdb;
-  for (const std::string& l : zxtest::linesOf(zxtest::slurp("molec.pdb")))
-    if (l.compare(0, 4, "ATOM") != 0 || std::stoi(l.substr(22, 4)) <= 52) pdb += l + "\n";
-  zxtest::put("molec.pdb", pdb);
+  keepResiduesUpTo(52);
   ASSERT_EQ(runProgram("$shake 1\n$rcutV  6.0\n$rcutC  8.0\n"), 0) << out_;
   openLog();
   zx::linkSystemForceStages();

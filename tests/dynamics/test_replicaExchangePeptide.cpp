@@ -14,35 +14,16 @@
 #include "records/replicaEx.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
-#include "run/program.h"
-#include "../run/runFixture.h"
 #include "mdRunFixture.h"
+#include "programMdFixture.h"
 
 namespace {
 
-class ReplicaExchangePeptide : public zxtest::ProgramRunTest {
+class ReplicaExchangePeptide : public zxtest::ProgramMdTest {
  protected:
   void SetUp() override {
-    ProgramRunTest::SetUp();
-    startStages_ = zx::mdStartStages();
-    runStages_ = zx::mdRunStages();
-    std::string pdb;
-    for (const std::string& l : zxtest::linesOf(zxtest::slurp("molec.pdb")))
-      if (l.compare(0, 4, "ATOM") != 0 || std::stoi(l.substr(22, 4)) <= 52) pdb += l + "\n";
-    zxtest::put("molec.pdb", pdb);
-  }
-  void TearDown() override {
-    zx::setMdStartStages(startStages_);
-    zx::setMdRunStages(runStages_);
-    ProgramRunTest::TearDown();
-  }
-  int runProgram(const std::string& par) {
-    zxtest::put("ZovuPar.inp", par);
-    testing::internal::CaptureStdout();
-    const int status = zx::runProgram({});
-    std::fflush(stdout);
-    out_ = testing::internal::GetCapturedStdout();
-    return status;
+    ProgramMdTest::SetUp();
+    keepResiduesUpTo(52);
   }
   int count(const std::string& file, const std::string& prefix) const {
     int n = 0;
@@ -50,10 +31,6 @@ class ReplicaExchangePeptide : public zxtest::ProgramRunTest {
       n += l.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
     return n;
   }
-
-  std::string out_;
-  zx::MdStartStages startStages_;
-  zx::MdRunStages runStages_;
 };
 
 }  // namespace

@@ -1,0 +1,53 @@
+// Dynamics after the program's own set-up: the whole program runs on villin (or a part of it)
+// in a run folder, and the test goes on with the records it leaves; the dynamics stages the
+// test links are restored at the end.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "dynamics/initMDStart.h"
+#include "dynamics/mdRun.h"
+#include "run/program.h"
+#include "../run/runFixture.h"
+
+namespace zxtest {
+
+class ProgramMdTest : public ProgramRunTest {
+ protected:
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    startStages_ = zx::mdStartStages();
+    runStages_ = zx::mdRunStages();
+  }
+  void TearDown() override {
+    zx::setMdStartStages(startStages_);
+    zx::setMdRunStages(runStages_);
+    ProgramRunTest::TearDown();
+  }
+  // Runs the whole program with the parameter file `par`; returns its status (its standard
+  // output in out_).
+  int runProgram(const std::string& par) {
+    put("ZovuPar.inp", par);
+    testing::internal::CaptureStdout();
+    const int status = zx::runProgram({});
+    std::fflush(stdout);
+    out_ = testing::internal::GetCapturedStdout();
+    return status;
+  }
+  // Keeps the residues up to lastRes of ./molec.pdb (MET 41 to GLY 52 of villin, about 200
+  // atoms once completed, with lastRes = 52).
+  static void keepResiduesUpTo(int lastRes) {
+    std::string pdb;
+    for (const std::string& l : linesOf(slurp("molec.pdb")))
+      if (l.compare(0, 4, "ATOM") != 0 || std::stoi(l.substr(22, 4)) <= lastRes) pdb += l + "\n";
+    put("molec.pdb", pdb);
+  }
+
+  std::string out_;
+  zx::MdStartStages startStages_;
+  zx::MdRunStages runStages_;
+};
+
+}  // namespace zxtest
