@@ -31,9 +31,9 @@ void checkRepLicaControl(const char* routine, int nMdCycles) {
   if (!(L.dTempRepL > 0.0f))
     refuse(routine, "temperature increment dTempRepL = " + shortestReal(L.dTempRepL) +
                         " K, it must be above 0 (a ladder that falls inverts the acceptance)");
-  if (nMdCycles < 0 || nMdCycles > nMdCycleMAX)
+  if (nMdCycles > nMdCycleMAX)
     refuse(routine, "number of MD cycles = " + std::to_string(nMdCycles) +
-                        ", allowed 0 to nMdCycleMAX = " + std::to_string(nMdCycleMAX) +
+                        ", allowed at most nMdCycleMAX = " + std::to_string(nMdCycleMAX) +
                         " (replicaEx)");
   repLFinalFileName(0, routine);
 }

@@ -41,7 +41,7 @@ namespace zx {
 
 // The check at the start of the set-up and of the exchange driver (routine names the caller
 // in the messages): 1 <= nRepLica <= 8, tempRepL0 > 0, dTempRepL > 0 (a negative increment
-// inverts the acceptance), 0 <= nMdCycles <= 100 MD cycles, and a final-file name
+// inverts the acceptance), at most 100 MD cycles (nMdCycles), and a final-file name
 // filedat06.pdbFinFile of at least four characters. A failure writes the log and "Error:"
 // records naming the value and its limit, then the run stops.
 void checkRepLicaControl(const char* routine, int nMdCycles);

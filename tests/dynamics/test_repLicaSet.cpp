@@ -79,7 +79,7 @@ TEST_F(RepLicaSet, StartCheckOfTheControlValues) {
        "temperature increment dTempRepL = -30 K, it must be above 0 (a ladder that falls "
        "inverts the acceptance)"},
       {"101 cycles", 3, 300.0f, 30.0f, 101, "./molMdFin.pdb",
-       "number of MD cycles = 101, allowed 0 to nMdCycleMAX = 100 (replicaEx)"},
+       "number of MD cycles = 101, allowed at most nMdCycleMAX = 100 (replicaEx)"},
       {"short final-file name", 3, 300.0f, 30.0f, 3, "a.b",
        "final-file name pdbFinFile \"a.b\" is shorter than 4 characters"},
   };
