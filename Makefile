@@ -1,10 +1,11 @@
-# Drives CMake. `make run` builds and runs the example job; `make test` builds and runs the
-# whole test suite, then the unit tests once more under AddressSanitizer and UBSan.
+# Drives CMake. `make run` builds and runs the example job (`make run-annealing` the annealing
+# example); `make test` builds and runs the whole test suite, then the unit tests once more
+# under AddressSanitizer and UBSan.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANBUILD ?= build-asan
 
-.PHONY: all deps build run test unit sanitize bench clean data
+.PHONY: all deps build run run-annealing test unit sanitize bench clean data
 
 all: build
 
@@ -17,6 +18,9 @@ build: deps
 
 run: build
 	bash examples/run-example.sh $(BUILD)/zephalix
+
+run-annealing: build
+	bash examples/run-example.sh $(BUILD)/zephalix annealing
 
 unit: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -34,6 +38,7 @@ data:
 	/usr/bin/python3 tools/gen_model_data.py
 	/usr/bin/python3 tools/gen_ffparam.py
 	/usr/bin/python3 tools/gen_water_box.py
+	/usr/bin/python3 tools/gen_solvgs_data.py
 
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done; true

@@ -13,7 +13,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "cpuTime.h"
 #include "math/molrotate.h"
 #include "records/record.h"
 #include "records/runControl.h"
@@ -67,11 +69,11 @@ inline void removeScratch() {
   scratchFolder().clear();
 }
 
-// Runs the program without keywords on tests/data/pdb/<pdb> inside a fresh folder (left as
-// the working directory). Cysteines become CYX when bridged is set, so that the disulfides
-// are built. Leaves the run log of the later evaluations open as "eval.log" and the start
+// Runs the program with the parameter file text par (default none) on tests/data/pdb/<pdb>
+// inside a fresh folder (left as the working directory). Cysteines become CYX when bridged
+// is set, so that the disulfides are built. Leaves the run log of the later evaluations open as "eval.log" and the start
 // coordinates in pdbinfoopt. Returns false when the run did not end normally.
-inline bool completeMolecule(const char* pdb, bool bridged) {
+inline bool completeMolecule(const char* pdb, bool bridged, const std::string& par = "") {
   removeScratch();
   char tmpl[] = "/tmp/zxbenchXXXXXX";
   if (mkdtemp(tmpl) == nullptr) return false;
@@ -88,7 +90,7 @@ inline bool completeMolecule(const char* pdb, bool bridged) {
         line.replace(17, 3, "CYX");
       out << line << '\n';
     }
-    std::ofstream("ZovuPar.inp") << "";
+    std::ofstream("ZovuPar.inp") << par;
   }
   zx::resetAllRecords();
   zx::initUnitTable();

@@ -3,6 +3,9 @@
 #pragma once
 #include <time.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace zxbench {
 
 // CPU time the process has used so far, s.
@@ -24,5 +27,19 @@ class CpuTimer {
  private:
   double t0_;
 };
+
+// Median CPU time of reps calls of fn, ms, after one call that is not timed.
+template <class F>
+double medianCpuMs(int reps, F fn) {
+  fn();
+  std::vector<double> t;
+  for (int r = 0; r < reps; ++r) {
+    const CpuTimer timer;
+    fn();
+    t.push_back(timer.ms());
+  }
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
 
 }  // namespace zxbench

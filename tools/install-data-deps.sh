@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages whose public force-field data the data generators convert
 # (only needed to regenerate dat/, not to build or test):
-#   libball1.5-data  all_amino94*.in residue libraries and parm94.dat parameters
+#   libball1.5-data  all_amino94*.in residue libraries, parm94.dat parameters and the
+#                    solvation table CHARMM/EEF1/param19_eef1.ini
 #   gromacs-data     amber94.ff, the same force field, used for the cross-checks;
 #                    spc216.gro, the water box of dat/spc216.amb.dat
 set -euo pipefail
 need=()
-[ -f /usr/share/BALL-1.5/Amber/all_amino94.in ] && [ -f /usr/share/BALL-1.5/Amber/parm94.dat ] || need+=(libball1.5-data)
-[ -f /usr/share/gromacs/top/amber94.ff/aminoacids.rtp ] && [ -f /usr/share/gromacs/top/amber94.ff/ffbonded.itp ] && [ -f /usr/share/gromacs/top/spc216.gro ] || need+=(gromacs-data)
+[ -f /usr/share/BALL-1.5/Amber/all_amino94.in ] && [ -f /usr/share/BALL-1.5/Amber/parm94.dat ] &&
+  [ -f /usr/share/BALL-1.5/CHARMM/EEF1/param19_eef1.ini ] || need+=(libball1.5-data)
+[ -f /usr/share/gromacs/top/amber94.ff/aminoacids.rtp ] && [ -f /usr/share/gromacs/top/amber94.ff/ffbonded.itp ] &&
+  [ -f /usr/share/gromacs/top/spc216.gro ] || need+=(gromacs-data)
 [ -x /usr/bin/python3 ] || need+=(python3)
 bash "$(dirname "$0")/apt-install.sh" ${need[@]+"${need[@]}"}

@@ -59,21 +59,23 @@ FAULTS = [
 ]
 
 
-def run_checker(dat):
+def run_checker(check_main, dat):
     out = io.StringIO()
     with contextlib.redirect_stdout(out):
-        rc = check_model_data.main([dat])
+        rc = check_main([dat])
     return rc, out.getvalue()
 
 
-def main():
+def run_faults(check_main, faults, reported=lambda line: "FAIL" in line):
+    """The checker check_main passes dat/ and fails each fault (what, (file, edit), text
+    expected on a reported line) planted in a copy of dat/."""
     failures = 0
-    rc, out = run_checker(DAT)
+    rc, out = run_checker(check_main, DAT)
     if rc != 0:
         print(out)
         print("FAIL: the committed files do not pass")
         failures += 1
-    for what, (fname, edit), expect in FAULTS:
+    for what, (fname, edit), expect in faults:
         tmp = tempfile.mkdtemp(prefix="zxdat")
         try:
             for f in os.listdir(DAT):
@@ -83,16 +85,20 @@ def main():
                 text = f.read()
             with open(path, "w") as f:
                 f.write(edit(text))
-            rc, out = run_checker(tmp)
-            caught = rc != 0 and any(expect in line for line in out.splitlines() if "FAIL" in line)
+            rc, out = run_checker(check_main, tmp)
+            caught = rc != 0 and any(expect in line for line in out.splitlines() if reported(line))
             print("%s: %s" % ("ok  " if caught else "FAIL", what))
             if not caught:
                 print(out)
                 failures += 1
         finally:
             shutil.rmtree(tmp)
-    print("%d passed, %d failed" % (len(FAULTS) + 1 - failures, failures))
+    print("%d passed, %d failed" % (len(faults) + 1 - failures, failures))
     return 1 if failures else 0
+
+
+def main():
+    return run_faults(check_model_data.main, FAULTS)
 
 
 if __name__ == "__main__":

@@ -94,6 +94,10 @@ void initMDStart(float T) {
   const float* mass = pdbinfo3a.atomMass;
   if (option_par.OPT_mdRestart == 0) initVelocity(T, natom, nmove, moveList, mass, mdatvel.atomVel);
 
+  // A fresh start takes atomVel as the velocity at the start; a restart file holds the
+  // half-step velocity the next step starts from (the final file's atomVelm), so the run
+  // goes on exactly: atomVelm is the file's, atomVel and atomVelp follow from the forces.
+  const bool restart = option_par.OPT_mdRestart != 0;
   const float dt = mdrungv.mdTimeStep;
   for (int k = 1; k <= nmove; ++k) {
     const int a = moveList[k];
@@ -106,8 +110,14 @@ void initMDStart(float T) {
       f3 = solv != nullptr ? w[9] * at3(solv, a)[c] : 0.0f;
       fTot = at3(enforcef01.atomForceF1, a)[c] + f2 + f3;
       const float x = f * fTot;
-      at3(mdatvel.atomVelm, a)[c] = at3(mdatvel.atomVel, a)[c] - x;
-      at3(mdatvel.atomVelp, a)[c] = at3(mdatvel.atomVel, a)[c] + x;
+      float& v = at3(mdatvel.atomVel, a)[c];
+      if (restart) {
+        at3(mdatvel.atomVelm, a)[c] = v;
+        v += x;
+      } else {
+        at3(mdatvel.atomVelm, a)[c] = v - x;
+      }
+      at3(mdatvel.atomVelp, a)[c] = v + x;
     }
   }
   writeLog("initMDStart: DONE initMDStart:");

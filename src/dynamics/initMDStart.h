@@ -45,7 +45,11 @@ const MdStartStages& mdStartStages();
 // without the global factor), surface dielectric and start forces on pdbinfo4; start
 // velocities (initVelocity) unless restarting; for every moving atom
 //   atomForceTot = atomForceF1 + w7·coulForceR2 + w9·atomSolFr,
-//   atomVelm, atomVelp = atomVel ∓ (dt·418.4·0.5/m)·atomForceTot.
+//   x = (dt·418.4·0.5/m)·atomForceTot;
+//   fresh start: atomVelm, atomVelp = atomVel ∓ x (atomVel the velocity at the start);
+//   restart: atomVelm = the file's velocity (the half step before the start, as the final
+//   file holds it), atomVel = atomVelm + x, atomVelp = atomVelm + 2x: the run goes on as
+//   the run that wrote the file would have gone on.
 // A negative shake01.shake is refused before anything is changed (the run stops).
 void initMDStart(float T);
 

@@ -241,7 +241,7 @@ void writeMdFinalFile(int ntimeMX, int nstep, int nstepTotal, const MdOutValues&
   }
   if (v.ligSelFlag == 1) writeLigBlock(unit, "$ENELIG:");
   writeFmt(unit, "(a12)", "REMARK: PDB:");
-  writePdbChains(unit, mdatxyz.atomXYZmd, mdatvel.atomVel);
+  writePdbChains(unit, mdatxyz.atomXYZmd, mdatvel.atomVelm);
   closeUnit(unit);
 }
 

@@ -58,11 +58,16 @@ void writeEngTraHeader(float tempStart, int NTV);
 void writeMdOutputStep(int nstep, int nstepGlobal, const MdOutValues& v);
 
 // The final-structure file filedat06.pdbFinFile with velocities and the averages of the call.
+// The velocity of each atom is atomVelm, the half-step velocity v(t − dt/2) the next step
+// starts from (after the coupling scale and the centre-of-mass correction), so that a
+// restart from the file continues the run (initMDStart).
 void writeMdFinalFile(int ntimeMX, int nstep, int nstepTotal, const MdOutValues& v);
 
 // Restart reader: coordinates into xyz, velocities into vel ((3, atomMAX) arrays, at3), and
 // nRecPdb, nstepTotal from the "$nRecPDB:" and "$nstep:" lines when the file has them. A
-// count of ATOM records other than natom stops the run.
+// count of ATOM records other than natom stops the run, and so does the first ATOM record
+// whose atom name, residue name or residue number differs from that atom of the atom table
+// (pdbinfo2, pdbinfo3a), which must be set up first.
 void readPDBxyzV01(const Text<80>& fileName, int natom, float* xyz, float* vel, int& nRecPdb,
                    int& nstepTotal);
 

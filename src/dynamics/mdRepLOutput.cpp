@@ -122,7 +122,7 @@ void writeRepLFinalFile(int ntimeMX, int nstep, int nstepTotal, int nRec, int nS
   writeAverages(unit, nSnap);
   if (v.ligSelFlag == 1) writeLigBlock(unit, "$ENELIG:", false);
   writeFmt(unit, "(a12)", "REMARK: PDB: ");
-  writePdbChains(unit, mdatxyz.atomXYZmd, mdatvel.atomVel);
+  writePdbChains(unit, mdatxyz.atomXYZmd, mdatvel.atomVelm);
   closeUnit(unit);
 }
 

@@ -19,7 +19,8 @@ std::string repLFinalFileName(int nRec, const char* routine);
 
 // Replica 1's final file: its header (nstepTotal and the snapshot number nRec), 20 energy
 // lines, the averages over the nSnap snapshots of the call, the ligand block with
-// v.ligSelFlag, the atoms with their velocities.
+// v.ligSelFlag, the atoms with their half-step velocities atomVelm, as in the final file of
+// mdRun, so that a restart from it continues the replica's run.
 void writeRepLFinalFile(int ntimeMX, int nstep, int nstepTotal, int nRec, int nSnap,
                         const MdOutValues& v);
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "dynamics/mdOutput.h"
+#include "records/xyzPDBinfo.h"
 #include "io/status.h"
 #include "io/stop.h"
 #include "io/units.h"
@@ -17,6 +18,25 @@ const char* const fmtRestartAtom = "(A30,3F8.3,1X,3F8.3)";
   writeLog("       Allowed atomMAX = ", natom);
   writeLog(" Wrong mdXYZin.pdb file ! ");
   writeErrorRecord(" Wrong mdXYZin.pdb file ! ");
+  stopFatal();
+}
+
+// ATOM record n must hold atom n of the atom table: its name, residue name and residue
+// number; the first record that does not stops the run, named.
+void checkAtomRecord(int n, const std::string& line) {
+  Text<4> name, res;
+  int resNo = 0;
+  readFmtRec(restartUnit, line, "(13X,A4,A4,1X,I4)", name, res, resNo);
+  const Text<4>& wantName = pdbinfo2.atomName[n];
+  const Text<4>& wantRes = pdbinfo2.resName[n];
+  const int wantNo = pdbinfo3a.resNumb[n];
+  if (name == wantName && res == wantRes && resNo == wantNo) return;
+  writeLog("ERROR!! mdRestXYZVfile: ATOM record", n, " holds atom ", name.trimmed(), " of ",
+           res.trimmed(), resNo, "; atom", n, " of the molecule is ", wantName.trimmed(), " of ",
+           wantRes.trimmed(), wantNo);
+  writeErrorRecord(" Wrong mdXYZin.pdb file ! ATOM record", n, " is ", name.trimmed(), " ",
+                   res.trimmed(), resNo, ", the molecule has ", wantName.trimmed(), " ",
+                   wantRes.trimmed(), wantNo);
   stopFatal();
 }
 
@@ -36,6 +56,7 @@ void readPDBxyzV01(const Text<80>& fileName, int natom, float* xyz, float* vel, 
     if (line.starts_with("$nstep:")) readFmtRec(restartUnit, line, "(9x,i7)", nstepTotal);
     if (!line.starts_with("ATOM")) continue;
     if (++n > natom) tooManyAtoms(natom);
+    checkAtomRecord(n, line);
     float* x = at3(xyz, n);
     float* v = at3(vel, n);
     readFmtRec(restartUnit, line, fmtRestartAtom, head, x[1], x[2], x[3], v[1], v[2], v[3]);

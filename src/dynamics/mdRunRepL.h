@@ -48,8 +48,8 @@ struct MdRunRepLArgs {
 // reopened after the last MD cycle (repl002.nMdCycleLast) closed it, it is appended to with a
 // "WARNING!". closeTraFile = 1 closes it. Replica 1 writes its final file, the trimmed
 // filedat06.pdbFinFile less its last four characters + ".0001." + the four digits of
-// nRecPdbRepL + ".pdb", on unit 43 (kanal05.kanalPDBfin); a pdbFinFile shorter than four
-// characters stops the run.
+// nRecPdbRepL + ".pdb", on unit 43 (kanal05.kanalPDBfin), a restart file like mdRun's (the
+// half-step velocities atomVelm); a pdbFinFile shorter than four characters stops the run.
 void mdRunRepL(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& updateR2PL,
                int& ntimeF1, int& ntimeF2, int& ntimeF3, float& mdTimeStep, float& tempStart,
                float& tempEnd, float& bathMDTau, int& NTV, int& openTraFile, int& writeTraFile,

@@ -10,6 +10,7 @@
 #include "records/pairLists.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
+#include "solvation/solventEnForces.h"
 
 namespace zx {
 namespace {
@@ -45,6 +46,19 @@ const float* systemCoulombR2(const float* xyz) {
   return enforcef2.coulForceR2;
 }
 
+// The Gaussian-shell term over the S list into its slot (enforcesolgs), unweighted.
+const float* systemGaussShell(const float* xyz, float& e) {
+  Enforcesolgs& gs = enforcesolgs;
+  solventEnForcesAt(xyz, false, gs.eSolvGS, gs.sEn, gs.atomSolFr);
+  e = gs.eSolvGS;
+  return gs.atomSolFr;
+}
+
+const float* systemGaussShellForce(const float* xyz) {
+  float e = 0.0f;
+  return systemGaussShell(xyz, e);
+}
+
 }  // namespace
 
 void linkSystemForceStages() {
@@ -55,9 +69,11 @@ void linkSystemForceStages() {
   s.clearForceSlots = clearAllForceSlots;
   s.fastForces = systemFastForces;
   s.coulombR2Force = systemCoulombR2;
+  s.solvationForce = systemGaussShellForce;
   setMdStartStages(s);
   MdRunStages r = mdRunStages();
   r.rebuildPairLists = rebuildScheduledPairLists;
+  r.gaussShell = systemGaussShell;
   setMdRunStages(r);
   linkDynamicsDefaults();
 }

@@ -19,6 +19,7 @@
 #include "records/pairLists.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
+#include "solvation/solventEnForces.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -104,7 +105,7 @@ LigForceSlots systemLigSlots(const LigEnergies& lig) {
 }
 
 void initAllForce(int& fcall, const float* xyz, int shortSwitch, int longSwitch,
-                  [[maybe_unused]] int solvSwitch, const AllForceSlots& s) {
+                  int solvSwitch, const AllForceSlots& s) {
   const int natom = pdbinfo3a.natom, n = 3 * natom;
   if (fcall == 0) {
     for (const TermSlot* t : {&s.bond, &s.angle, &s.improper, &s.torsion, &s.restrAt,
@@ -123,7 +124,9 @@ void initAllForce(int& fcall, const float* xyz, int shortSwitch, int longSwitch,
     allAtVdwEForceR2(xyz, pdbinfo3a.atomCharge, natom, moveatom.nmoveatom,
                      moveatom.moveAtomList, paircl.nbpairListC, paircl.startnbPairLC,
                      paircl.nnbPairLC, pairlvdw.rcutV, paircl.rcutC, s.coulR2.e, s.coulR2.f);
-  // The solvation terms join under solvSwitch as they are built.
+  // The solvation terms, each behind its option (the others are refused before the run).
+  if (solvSwitch == 1 && option_par.OPT_SolvGS == 1)
+    solventEnForcesAt(xyz, false, s.solvGS.e, s.solvGS.eAt, s.solvGS.f);
   ++fcall;
 }
 
@@ -203,7 +206,8 @@ void initAllForceLig(int fcall, const float* xyz, const LigForceSlots& s) {
                    lignbondcl.nbpairListCLig, lignbondcl.startnbPairLCLig,
                    lignbondcl.nnbPairLCLig, pairlvdw.rcutV, paircl.rcutC, s.coulR2.e,
                    s.coulR2.f);
-  // The Gaussian-shell term over the ligand S list joins under OPT_SolvGS when it is built.
+  if (option_par.OPT_SolvGS == 1)
+    solventEnForcesAt(xyz, true, s.solvGS.e, s.solvGS.eAt, s.solvGS.f);
 }
 
 }  // namespace zx

@@ -20,7 +20,11 @@ int runGuarded(void (*entry)()) {
     std::fprintf(stderr, "zephalix: internal error: %s\n", e.what());
     status = exitFatal;
   }
-  closeAllUnits();
+  try {
+    closeAllUnits();
+  } catch (const RunStop& s) {
+    if (status == exitNormal) status = s.status;  // an output that did not reach its file
+  }
   return status;
 }
 

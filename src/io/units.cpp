@@ -69,9 +69,21 @@ bool fileExists(std::string_view file) {
 void closeUnit(int unit) {
   checkUnit(unit);
   Unit& u = units[unit];
-  if (u.f != nullptr && u.f != stdout) std::fclose(u.f);
+  bool failed = false;
+  int err = 0;
+  if (u.f != nullptr && u.f != stdout) {
+    // The buffered records reach the file here: a full disk shows at this point.
+    errno = 0;
+    failed = std::ferror(u.f) != 0;
+    failed = std::fclose(u.f) != 0 || failed;
+    err = errno;
+  }
   if (u.f == stdout) std::fflush(stdout);
+  const std::string name = u.name;
   u = Unit{};
+  if (failed)
+    ioErrorFile(unit, name, err != 0 ? std::string("write failed: ") + std::strerror(err)
+                                     : std::string("write failed"));
 }
 
 void openUnit(int unit, std::string_view file, std::string_view statusIn, bool append) {
@@ -112,10 +124,18 @@ void openUnit(int unit, std::string_view file, std::string_view statusIn, bool a
 }
 
 void closeAllUnits() {
-  for (int k = 0; k <= unitMAX; ++k)
-    if (units[k].f != nullptr) closeUnit(k);
+  bool failed = false;
+  for (int k = 0; k <= unitMAX; ++k) {
+    if (units[k].f == nullptr) continue;
+    try {
+      closeUnit(k);
+    } catch (const RunStop&) {
+      failed = true;  // reported; the other units are still closed
+    }
+  }
   std::fflush(stdout);
   stdoutUnit();
+  if (failed) throw RunStop{exitIoError};
 }
 
 void rewindUnit(int unit) {
@@ -185,8 +205,14 @@ void writeLine(int unit, std::string_view text) {
     if (::ftruncate(::fileno(u.f), std::ftell(u.f)) != 0) ioError(unit, "cannot truncate");
     u.truncatePending = false;
   }
-  if (std::fwrite(text.data(), 1, text.size(), u.f) != text.size() || std::fputc('\n', u.f) == EOF)
-    ioError(unit, "write failed");
+  if (std::fwrite(text.data(), 1, text.size(), u.f) != text.size() ||
+      std::fputc('\n', u.f) == EOF) {
+    const int err = errno;
+    const std::string name = u.name;
+    if (u.f != stdout) std::fclose(u.f);  // reported here, not once more at the close
+    u = Unit{};
+    ioErrorFile(unit, name, std::string("write failed: ") + std::strerror(err));
+  }
 }
 
 }  // namespace zx

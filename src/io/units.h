@@ -16,6 +16,8 @@ constexpr int stdOutUnit = 6; // preconnected to standard output
 // A name is used without its trailing blanks. Opening a connected unit closes its file first.
 void openUnit(int unit, std::string_view file, std::string_view status = "unknown",
               bool append = false);
+// A file whose records cannot all be written (a full disk shows when its buffer is flushed
+// at the close) is an I/O-layer error; closeAllUnits closes every other unit first.
 void closeUnit(int unit);
 void closeAllUnits();  // flushes and closes every unit; unit 6 goes back to standard output
 void rewindUnit(int unit);

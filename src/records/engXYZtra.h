@@ -9,8 +9,14 @@ namespace zx {
 constexpr int nstepTraMAX = 1000;  // stored snapshots per dynamics call
 constexpr int nEngTraCol = 16;     // energies per stored snapshot
 
+// Atom sets of the essential-mode analysis: the set asked for by the parameter file and the
+// backbone list (atoms named CA, N, C or O, in atom order).
 struct Protbb00 {
   int essModeAtSet;  // 1 CA atoms, 2 backbone atoms
+  int nModeAtName;   // names of modexyz01.protBBatName that select the mode atoms: 1 or 4
+  int nBBatName;     // names that select the backbone list (4), the group size in CA mode
+  int nProtBB;
+  int atomNumbProtBBList[atomMAX + 1];
 };
 ZX_RECORD(Protbb00, protbb00);
 

@@ -1,7 +1,11 @@
 #include "run/argLine.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "run/program.h"
 #include "io/status.h"
+#include "io/stop.h"
 #include "io/units.h"
 
 namespace zx {
@@ -9,6 +13,36 @@ namespace {
 
 const char* const fmtUnknownFlag = "(/,5x,a,a)";
 const char* const fmtNameReport = "(/,5x,a,/,5x,a,a,a,/,9(5x,a,a,/),a)";
+
+// Every output name that the molecule name prefixes, with the characters its writer keeps.
+struct PrefixedName {
+  std::string_view suffix;
+  int width;
+};
+const PrefixedName prefixedNames[] = {
+    {".Tuvrak.out", 80},      {".Tuvrak.err", 80},    {".xyzMd.tra", 80},
+    {".engMd.tra", 80},       {".molMdRes.pdb", 60},  {".mdXYZVfin.pdb", 60},
+    {".molEnOpt.pdb", 80},    {".watBrgSolvXYZ.pdb", 60}, {".molSASXYZ.pdb", 60},
+    {".mdHb128Efin.res", 60},
+};
+
+// A molecule name that makes an output name longer than its writer keeps stops the run
+// before the run log opens (a cut name would make several outputs share one file): the
+// "Error:" record on standard output.
+void refuseLongMolName() {
+  const int n = filedat08.nMolNameLett;
+  int allowed = 80;
+  for (const PrefixedName& p : prefixedNames)
+    allowed = std::min(allowed, p.width - int(p.suffix.size()));
+  if (n <= allowed) return;
+  for (const PrefixedName& p : prefixedNames) {
+    if (n + int(p.suffix.size()) <= p.width) continue;
+    writeFree(kanal00.kanalErr, "Error:", " getArgLine: the molecule name (-mn) of", n,
+              " characters makes the output name <molName>", p.suffix, " longer than its",
+              p.width, " characters: allowed at most", allowed, " characters");
+    stopFatal();
+  }
+}
 
 }  // namespace
 
@@ -52,6 +86,7 @@ void getArgLine() {
     ++k;  // the value
   }
 
+  refuseLongMolName();
   if (!runOutGiven && filedat08.nMolNameLett > 0)
     outfile01.runOutFile = molPrefixedName<80>("./Tuvrak.out", ".Tuvrak.out");
   if (kanal00.kanalRunOut != kanal00.kanalStdOut)

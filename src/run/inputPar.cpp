@@ -15,6 +15,7 @@
 #include "records/ssbond.h"
 #include "run/argLine.h"
 #include "run/keyword.h"
+#include "run/parFileChecks.h"
 #include "io/status.h"
 
 namespace zx {
@@ -34,10 +35,10 @@ Keyw keyw(const Text<60>& parFile, std::string_view key, int type, int keyLen = 
   return r;
 }
 
-// A text keyword: the member takes the value when the line is found.
+// A file-name keyword: the member takes the value when the line is found.
 template <int N>
 void textKeyw(const Text<60>& parFile, std::string_view key, Text<N>& member) {
-  const Keyw r = keyw(parFile, key, keywText);
+  const Keyw r = keyw(parFile, key, keywFile);
   if (r.found == 1) member = r.tv.view();
 }
 
@@ -293,7 +294,7 @@ void inputMDSApar() {
   }
   o.OPT_mdRestart = 0;
   filedat03.mdRestXYZVfile = "./mdXYZVin.pdb";
-  if ((r = keyw(par, "mdRestart", keywText)).found) {
+  if ((r = keyw(par, "mdRestart", keywFile)).found) {
     o.OPT_mdRestart = 1;
     if (r.tv.view().substr(0, 2) != "  ") filedat03.mdRestXYZVfile = r.tv.view();
   }
@@ -313,7 +314,7 @@ void inputMDSApar() {
   numKeyw(par, "nwtra", mdrungv.nwtra);
   o.OPT_mdXYZtra = 0;
   filedat06.xyzTraFile = molPrefixedName<80>("./xyzMd.tra", ".xyzMd.tra");
-  if ((r = keyw(par, "mdXYZtra", keywText)).found) {
+  if ((r = keyw(par, "mdXYZtra", keywFile)).found) {
     o.OPT_mdXYZtra = 1;
     if (r.tv.view().substr(0, 2) != "  ") filedat06.xyzTraFile = r.tv.view();
   }
@@ -342,6 +343,9 @@ void inputMDSApar() {
   }
   o.OPT_FreeEnergy = 0;
   if (o.OPT_EssModeAnalys == 1 && keyw(par, "FreeEnergy", keywText).found) o.OPT_FreeEnergy = 1;
+
+  warnUnmatchedKeywordLines(par);
+  refuseParValuesOutOfRange();
 
   // Consistency rules.
   if (coulpar01.coulEnVar == 3) coulpar01.coulEnVar = 2;

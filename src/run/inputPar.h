@@ -10,7 +10,8 @@ namespace zx {
 void inputMDSApar();
 
 // Reads saprot.SAprotocolFile on unit kanalSAprot into saprot and lists it on the run log;
-// a stage count outside 1..nSAstepMAX stops the run.
+// a stage count outside 1..nSAstepMAX stops the run. Fewer stage lines than the count leave
+// the missing stages at 0, with a "WARNING!" record naming them.
 void readSAprotocol();
 
 // The block of labelled lines on the run log that records the configuration in force.

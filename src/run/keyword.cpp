@@ -1,12 +1,37 @@
 #include "run/keyword.h"
 
+#include <cctype>
 #include <string>
 
 #include "records/runControl.h"
 #include "io/status.h"
+#include "io/stop.h"
 #include "io/units.h"
 
 namespace zx {
+namespace {
+
+// The value as the line gives it: from the start of its field to the first blank after the
+// field's first non-blank character.
+std::string givenValue(const std::string& line, size_t start) {
+  const size_t b = line.find_first_not_of(' ', start);
+  if (b == std::string::npos) return "";
+  const size_t e = line.find(' ', b);
+  return line.substr(b, e == std::string::npos ? std::string::npos : e - b);
+}
+
+// A value that goes on past its field of `width` characters: the log and "Error:" records,
+// then the run stops.
+[[noreturn]] void refuseLongValue(const Text<20>& keyword, const char* what, int width,
+                                  const std::string& value) {
+  writeLog("read_keyw: ERROR! ", what, " of $", keyword.trimmed(),
+           " goes on past its field of", width, " characters: ", value);
+  writeErrorRecord(" read_keyw: ", what, " of $", keyword.trimmed(), " is longer than its field of",
+                   width, " characters: ", value);
+  stopFatal();
+}
+
+}  // namespace
 
 void read_keyw(const Text<60>& fileName, const Text<20>& keyword, int type, int keyLen, int& found,
                int& flag, int& intValue, float& realValue, Text<60>& textValue) {
@@ -37,17 +62,23 @@ void read_keyw(const Text<60>& fileName, const Text<20>& keyword, int type, int 
       const std::string field = line.substr(size_t(start), size_t(w));
       const std::string layout = type == keywInt ? "(I" + std::to_string(w) + ")"
                                                  : "(F" + std::to_string(w) + ".3)";
+      const size_t next = size_t(start + w);
+      if (next < line.size() && std::isdigit(static_cast<unsigned char>(line[next])))
+        refuseLongValue(keyword, "the number", w, givenValue(line, size_t(start)));
       if (w > 0) {
         if (type == keywInt) readFmtRec(unit, field, layout, intValue);
         else readFmtRec(unit, field, layout, realValue);
       }
-    } else if (type == keywText) {
+    } else if (type == keywText || type == keywFile) {
       const int w = width < 8 ? width : 8;
       textValue = std::string_view(line).substr(size_t(start), size_t(w));
       const size_t next = size_t(start + w);
-      if (next < line.size() && line[next] != ' ')
+      if (next < line.size() && line[next] != ' ') {
+        if (type == keywFile)
+          refuseLongValue(keyword, "the file name", w, givenValue(line, size_t(start)));
         writeLog("WARNING! read_keyw: value of ", keyword.trimmed(), " is cut to", w,
                  " characters: ", textValue.trimmed());
+      }
     }
   }
   closeUnit(unit);

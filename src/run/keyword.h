@@ -9,11 +9,14 @@ constexpr int keywFlag = -1;  // only the presence of the line counts
 constexpr int keywInt = 0;    // integer
 constexpr int keywReal = 1;   // real, three implied decimals
 constexpr int keywText = 2;   // text of up to 8 characters
+constexpr int keywFile = 3;   // a file name: a text that must fit its field
 
 // Looks up the first line of the parameter file that matches the first keyLen characters of
 // keyword and reads its value of the given type. The value field is columns keyLen+3 through
 // 37-keyLen; numbers are read from its first 9 characters, texts from its first 8. Results
-// not read stay 0 or blank. A text value cut at the end of its field is reported on the log.
+// not read stay 0 or blank. A text value cut at the end of its field is reported on the log;
+// a file name (keywFile) that goes on past its field, or a number with a digit right after
+// its field, stops the run (exit 1) naming the keyword, the width and the value given.
 void read_keyw(const Text<60>& fileName, const Text<20>& keyword, int type, int keyLen, int& found,
                int& flag, int& intValue, float& realValue, Text<60>& textValue);
 

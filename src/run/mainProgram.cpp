@@ -6,8 +6,11 @@
 #include "energy/engOptFunct.h"
 #include "energy/forceReports.h"
 #include "dynamics/initMDStart.h"
+#include "dynamics/mdOutputTail.h"
 #include "dynamics/mdRun.h"
 #include "dynamics/mdSystemStages.h"
+#include "dynamics/modeAnalysis.h"
+#include "dynamics/simAnnealing.h"
 #include "math/molrotate.h"
 #include "model/bondedLists.h"
 #include "model/initMolecTopSeq01.h"
@@ -24,6 +27,7 @@
 #include "run/inputPar.h"
 #include "run/program.h"
 #include "run/unbuiltSwitches.h"
+#include "solvation/solvGSParam.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -38,7 +42,7 @@ void checkSAstageCount() {
 }
 
 // Step 21 up to annealing: the dynamics start, one dynamics call with the run parameters,
-// the coordinates back into the working set.
+// the output tail (the final structure into the working set, its H-bond table).
 void runDynamicsStage() {
   if (option_par.OPT_mdRestart == 1) {
     const char* const stars = "********************************************";
@@ -54,8 +58,7 @@ void runDynamicsStage() {
   mdRun(g.ntimeMX, g.nstepTotal, g.nstep, g.updateR1PL, g.updateR2PL, g.ntimeF1, g.ntimeF2,
         g.ntimeF3, g.mdTimeStep, enforceft.tempT0, g.bathMDTemp, g.bathMDTau, g.NTV,
         g.openTraFile, g.writeTraFile, g.nwtra, g.closeTraFile);
-  initSwap01(pdbinfo3a.natom, mdatxyz.atomXYZmd, pdbinfo4.atomXYZ);
-  // printHb128EngForces(); the output tail (writewBrgWmoLXYZ, writeDotSASXYZ) go here.
+  mdOutputTail();
   writeStatus(1, " eqvilibration zOvu is done ...");
 }
 
@@ -109,7 +112,10 @@ void ZephALIX_main() {
   // 16-17: rigid bodies, Gaussian-shell solvation.
   // if (o.OPT_RigidBodyMd == 1 || o.OPT_RigidBodyCADist == 1): readRigBodyRes, initRigBodyAtList
   // if (o.OPT_RigidBodyCADist == 1): initRigBodyCA2List
-  // if (o.OPT_SolvGS == 1): initSolvatGSmod, status " init Gauss Shell solvation model .."
+  if (o.OPT_SolvGS == 1) {
+    initSolvatGSmod();
+    writeStatus(status02.statusIncSolv, " init Gauss Shell solvation model ..");
+  }
 
   // 18: single energy of the start structure.
   if (o.OPT_engCalc == 1 && o.OPT_mdRestart == 0) {
@@ -162,15 +168,19 @@ void ZephALIX_main() {
     runDynamicsStage();
     if (o.OPT_VOVO == 1) {
       checkSAstageCount();
-      // simAnnealing(saprot.nSAstep, saprot.nSAparMX, saprot.SAprotcol); status +1
+      simAnnealing(saprot.nSAstep, saprot.nSAparMX, saprot.SAprotcol);
+      writeStatus(1, " simulated annealing is done ...");
     }
-    initSwap01(pdbinfo3a.natom, mdatxyz.atomXYZmd, pdbinfo4.atomXYZ);
-    // printHb128EngForces(); the output tail go here.
+    mdOutputTail();
   }
 
   // 22: essential-mode analysis and free-energy table.
-  // if (o.OPT_EssModeAnalys == 1): mdModeAnalys01 with its log records; then, if
-  // o.OPT_FreeEnergy == 1, mdFreeEnergy01
+  if (o.OPT_EssModeAnalys == 1) {
+    writeLog("start Essential mdModeAnalys01");
+    mdModeAnalys01();
+    writeLog("END mdModeAnalys01");
+    // if (o.OPT_FreeEnergy == 1): mdFreeEnergy01
+  }
 
   // 23: the end of the run.
   writeLog(" zephALIX is successivelly finished !");

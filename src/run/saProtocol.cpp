@@ -61,6 +61,9 @@ void readSAprotocol() {
     writeStage(k);
   }
   saprot.nSAstepRead = k < saprot.nSAstep ? k : saprot.nSAstep;
+  if (saprot.nSAstepRead < saprot.nSAstep)
+    writeLog("SimAnnProtocol: WARNING! stages", saprot.nSAstepRead + 1, " to", saprot.nSAstep,
+             " of", saprot.nSAstep, " have no line: their values are 0 (0 steps, 0 K)");
   writeLog("SimAnnProtocol: loaded");
   writeLog("nSAstep : ", saprot.nSAstep);
   writeFmt(kanal00.kanalRunOut, "(a40)", "ntimeMX, tempTg, vwwSC wfHbBB wfHbSS: ");

@@ -12,7 +12,6 @@ namespace {
 const OptionPar& o() { return option_par; }
 
 const UnbuiltSwitch table[] = {
-    {"SolvGS", "Gaussian-shell solvation", [] { return o().OPT_SolvGS == 1; }},
     {"SolvGBorn", "generalized Born", [] { return o().OPT_SolvGBorn == 1; }},
     {"SolvWbrg", "bridging waters", [] { return o().OPT_SolvWbrg == 1; }},
     {"SolvSAShp", "hydrophobic surface term", [] { return o().OPT_SolvSAShp == 1; }},
@@ -30,8 +29,6 @@ const UnbuiltSwitch table[] = {
     {"molAtIntLig", "ligand-neighbourhood file", [] { return o().OPT_WRmolAtIntLig == 1; }},
     {"doLigDock", "ligand-scan output filter", [] { return option_par2.doLigDock == 1; }},
     {"FreeEnergy", "free-energy table", [] { return o().OPT_FreeEnergy == 1; }},
-    {"EssModeAnalys", "essential-mode analysis", [] { return o().OPT_EssModeAnalys == 1; }},
-    {"VOVO", "simulated annealing", [] { return o().OPT_VOVO == 1; }},
 };
 
 }  // namespace

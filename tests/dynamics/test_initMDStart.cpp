@@ -133,7 +133,8 @@ TEST(InitMDStart, Hb128TripletsGetTheirClassWeights) {
   EXPECT_EQ(zx::hb128_04.hB128WfList[3], 0.7f);
 }
 
-// Restart: the file's coordinates and velocities are taken, no velocity is drawn.
+// Restart: the file's coordinates and velocities are taken, no velocity is drawn; the file's
+// velocity is the half step before the start, which the first step kicks by a whole step.
 std::string restartName;
 void fakeRestart(const zx::Text<80>& file, int natom, float* xyz, float* vel, int& nRec,
                  int& nstepTotal) {
@@ -163,9 +164,11 @@ TEST(InitMDStart, RestartTakesTheFilesCoordinatesAndVelocities) {
   for (int k = 1; k <= 6; ++k) {
     EXPECT_EQ(zx::pdbinfo4.atomXYZ[k], 0.5f * float(k));
     EXPECT_EQ(zx::mdatxyz.atomXYZmd[k], 0.5f * float(k));
-    EXPECT_EQ(zx::mdatvel.atomVel[k], 0.1f * float(k + 1));
-    const float x = 0.001f * zx::accelFac * 0.5f / (k <= 3 ? 2.0f : 4.0f);
-    EXPECT_EQ(zx::mdatvel.atomVelp[k], 0.1f * float(k + 1) + x * f[size_t(k)]);
+    const float v = 0.1f * float(k + 1);
+    const float x = 0.001f * zx::accelFac * 0.5f / (k <= 3 ? 2.0f : 4.0f) * f[size_t(k)];
+    EXPECT_EQ(zx::mdatvel.atomVelm[k], v);
+    EXPECT_EQ(zx::mdatvel.atomVel[k], v + x);
+    EXPECT_EQ(zx::mdatvel.atomVelp[k], v + x + x);
   }
 }
 

@@ -188,7 +188,8 @@ TEST(MdOutput, NumberedSnapshotFile) {
                 "END   \n");
 }
 
-// Chains that end in a water get no TER record, except the last chain.
+// Chains that end in a water get no TER record, except the last chain. The velocities are
+// the half step the next step starts from (atomVelm).
 TEST(MdOutput, FinalStructureFileWithVelocitiesAndAverages) {
   zxtest::RunDir run;
   loadOutputFixture(6);  // chains A, B (water), C (water, the last)
@@ -217,13 +218,13 @@ TEST(MdOutput, FinalStructureFileWithVelocitiesAndAverages) {
                 "tempT0traAv          0.00000\n"
                 "tempT0traSd          4.50000\n"
                 "REMARK: PDB:\n"
-                "ATOM      1  N   ALA A   1       3.000   0.499  -0.251   -0.375  -0.875  -1.375\n"
-                "ATOM      2  CA  ALA A   1       6.000   0.999  -0.501   -0.250  -0.750  -1.250\n"
+                "ATOM      1  N   ALA A   1       3.000   0.499  -0.251    0.375   0.875   1.375\n"
+                "ATOM      2  CA  ALA A   1       6.000   0.999  -0.501    0.250   0.750   1.250\n"
                 "TER       2\n"
-                "ATOM      3  OW  HOH B   2       9.000  -0.001  -0.751   -0.125  -0.625  -1.125\n"
-                "ATOM      4  HW  HOH B   2      12.000   0.499  -1.001    0.000  -0.500  -1.000\n"
-                "ATOM      5  OW  HOH C   3      15.000   0.999  -0.001    0.125  -0.375  -0.875\n"
-                "ATOM      6  HW  HOH C   3      18.000  -0.001  -0.251    0.250  -0.250  -0.750\n"
+                "ATOM      3  OW  HOH B   2       9.000  -0.001  -0.751    0.125   0.625   1.125\n"
+                "ATOM      4  HW  HOH B   2      12.000   0.499  -1.001    0.000   0.500   1.000\n"
+                "ATOM      5  OW  HOH C   3      15.000   0.999  -0.001   -0.125   0.375   0.875\n"
+                "ATOM      6  HW  HOH C   3      18.000  -0.001  -0.251   -0.250   0.250   0.750\n"
                 "TER       6\n"
                 "END   \n");
 

@@ -9,20 +9,24 @@
 #include "dynamics/initMDStart.h"
 #include "dynamics/mdRun.h"
 #include "dynamics/mdSystemStages.h"
+#include "energy/hb128Triplets.h"
+#include "pairlist/nonbondListVCS.h"
 #include "records/defgeom.h"
 #include "records/engXYZtra.h"
+#include "records/hbond128.h"
+#include "records/pairLists.h"
 #include "records/mdDynamics.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 #include "run/program.h"
-#include "programMdFixture.h"
+#include "mdProteinRun.h"
 #include "mdRunFixture.h"
 
 namespace {
 
 using zx::at3;
 
-class MdProtein : public zxtest::ProgramMdTest {
+class MdProtein : public zxtest::MdProteinRun {
  protected:
   // Largest |r − b0| of the bonds with hydrogen at the dynamics coordinates.
   static float worstHydrogenBond() {
@@ -41,9 +45,10 @@ class MdProtein : public zxtest::ProgramMdTest {
 
 // The run sequence with "$doZOvu" on the completed protein: 100 steps with SHAKE on the
 // bonds with hydrogen and two time-step levels; it ends normally, writes the trajectories,
-// both snapshots and the final structure, with finite energies, a sound temperature and
-// every constrained bond at its length. (The relaxation of the deposited structure heats
-// it by about 250 K in the first 0.2 ps, faster than the ramp of the run sequence cools.)
+// both snapshots, the final structure and its H-bond table, with finite energies, a sound
+// temperature and every constrained bond at its length. (The relaxation of the deposited
+// structure heats it by about 250 K in the first 0.2 ps, faster than the ramp of the run
+// sequence cools.)
 TEST_F(MdProtein, RunSequenceRunsDynamicsOfTheCompletedProtein) {
   const int status = runProgram(
       "$doZOvu\n$runMDnstep 99\n$initMDTemp 300.0\n$bathMDTemp 300.0\n$shake 1\n"
@@ -67,6 +72,32 @@ TEST_F(MdProtein, RunSequenceRunsDynamicsOfTheCompletedProtein) {
   for (const std::string& l : zxtest::linesOf(zxtest::slurp("molMdFin.pdb")))
     atoms += l.compare(0, 4, "ATOM") == 0 ? 1 : 0;
   EXPECT_EQ(atoms, zx::pdbinfo3a.natom);
+
+  // The H-bond table after the dynamics lists the triplets of the final structure, each
+  // within the 3.5 A cut-off there, with their total: a fresh search on pair lists built
+  // on that structure finds as many.
+  const std::vector<std::string> table = zxtest::linesOf(zxtest::slurp("mdHb128Efin.res"));
+  ASSERT_GE(table.size(), 3u);
+  EXPECT_EQ(table[0], "hB128 energy List:");
+  int rows = 0;
+  double total = 0.0;
+  for (size_t k = 2; k + 1 < table.size(); ++k) {
+    ++rows;
+    EXPECT_EQ(std::stoi(table[k].substr(0, 4)), rows);
+    total += std::stod(table[k].substr(20, 7));
+    EXPECT_LE(std::stod(table[k].substr(28, 7)), 3.5) << table[k];  // dyh
+  }
+  EXPECT_EQ(table.back().rfind("hB128EngTot:", 0), 0u);
+  EXPECT_NEAR(std::stod(table.back().substr(16)), total, 0.01 * rows + 1e-3);
+  for (int k = 1; k <= 3 * zx::pdbinfo3a.natom; ++k)
+    ASSERT_EQ(zx::pdbinfo4.atomXYZ[k], zx::mdatxyz.atomXYZmd[k]) << k;
+  openLog();
+  zx::pairlvdw.makeVdW = zx::paircl.makeCL = zx::pairls.makeSL = 1;
+  zx::initNonBondList(zx::pdbinfo4.atomXYZ, zx::pairlvdw.makeVdW, zx::paircl.makeCL,
+                      zx::pairls.makeSL);
+  zx::getHbTripletMoving(zx::pdbinfo4.atomXYZ);
+  EXPECT_GT(rows, 10);
+  EXPECT_EQ(rows, zx::hb128_03.nHBbondHxY);
 }
 
 // The first twelve residues of villin (MET 41 to GLY 52, about 200 atoms once completed)

@@ -45,7 +45,8 @@ TEST(MdRestart, FinalFileRestartsTheRunAndContinuesTheNumbering) {
   ASSERT_EQ(zx::mdrungv.nstepTotal, 30);
   const int n = frag.natom;
   const std::vector<float> xyz(zx::mdatxyz.atomXYZmd, zx::mdatxyz.atomXYZmd + 3 * n + 1);
-  const std::vector<float> vel(zx::mdatvel.atomVel, zx::mdatvel.atomVel + 3 * n + 1);
+  // The file holds the half-step velocity the next step would start from.
+  const std::vector<float> vel(zx::mdatvel.atomVelm, zx::mdatvel.atomVelm + 3 * n + 1);
 
   std::vector<float> x(size_t(3 * zx::atomMAX + 1), 0.0f), v(x);
   int nRec = -1, nstepTotal = -1;
@@ -74,7 +75,7 @@ TEST(MdRestart, FinalFileRestartsTheRunAndContinuesTheNumbering) {
   EXPECT_EQ(zx::filedat10.nRecPdb, 3);
   for (int k = 1; k <= 3 * n; ++k) {
     EXPECT_EQ(zx::pdbinfo4.atomXYZ[k], x[size_t(k)]);
-    EXPECT_EQ(zx::mdatvel.atomVel[k], v[size_t(k)]);
+    EXPECT_EQ(zx::mdatvel.atomVelm[k], v[size_t(k)]);
   }
   zxtest::callMdRun(300.0f, 300.0f);
   EXPECT_EQ(zx::filedat10.nRecPdb, 6);
@@ -89,12 +90,18 @@ TEST(MdRestart, FinalFileRestartsTheRunAndContinuesTheNumbering) {
   EXPECT_NE(eng.find("#nstep:   60   0.060 (ps)"), std::string::npos);
 }
 
-// A file with more or fewer ATOM records than atoms stops the run.
-TEST(MdRestart, RefusesAnAtomCountOtherThanTheMolecule) {
+// A file with more or fewer ATOM records than atoms, or with a record of another atom than
+// the atom table's, stops the run.
+TEST(MdRestart, RefusesAFileOfAnotherMolecule) {
   zxtest::RunDir run;
   const std::string atom =
       "ATOM      1  N   ALA A   1       1.000   2.000   3.000   0.100   0.200   0.300\n";
   run.write("three.pdb", "$nstep:       12\n" + atom + atom + "TER       2\n" + atom + "END   \n");
+  for (int i = 1; i <= 4; ++i) {  // the atom table the records are checked against
+    zx::pdbinfo2.atomName[i] = "N";
+    zx::pdbinfo2.resName[i] = "ALA";
+    zx::pdbinfo3a.resNumb[i] = 1;
+  }
   std::vector<float> x(size_t(3 * zx::atomMAX + 1)), v(x);
   int nRec = 5, nstepTotal = 0;
   zx::readPDBxyzV01("three.pdb", 3, x.data(), v.data(), nRec, nstepTotal);
@@ -120,6 +127,21 @@ TEST(MdRestart, RefusesAnAtomCountOtherThanTheMolecule) {
     EXPECT_NE(s.status, 0);
   }
   EXPECT_NE(run.log().find("ERROR!! mdRestXYZVfile is notEqual molec.pdb records"),
+            std::string::npos);
+  // A record of another atom than the table's (two lines swapped, say) is named.
+  zx::pdbinfo2.atomName[2] = "CA";
+  zx::pdbinfo3a.resNumb[3] = 2;
+  try {
+    zx::readPDBxyzV01("three.pdb", 3, x.data(), v.data(), nRec, nstepTotal);
+    FAIL() << "no stop";
+  } catch (const zx::RunStop& s) {
+    EXPECT_EQ(s.status, zx::exitFatal);
+  }
+  EXPECT_NE(run.log().find("ERROR!! mdRestXYZVfile: ATOM record 2 holds atom N of ALA 1; atom 2 "
+                           "of the molecule is CA of ALA 1\n"),
+            std::string::npos);
+  EXPECT_NE(run.out().find("Error: Wrong mdXYZin.pdb file ! ATOM record 2 is N ALA 1, the "
+                           "molecule has CA ALA 1\n"),
             std::string::npos);
 }
 

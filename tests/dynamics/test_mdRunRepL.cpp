@@ -221,7 +221,7 @@ TEST_F(MdRunRepL, EnergyTrajectoryAndFinalFile) {
   EXPECT_EQ(nstepRead, 30);
   for (int k = 1; k <= 3 * n; ++k) {
     ASSERT_NEAR(x[size_t(k)], zx::mdatxyz.atomXYZmd[k], 5.01e-4f) << k;
-    ASSERT_NEAR(v[size_t(k)], zx::mdatvel.atomVel[k], 5.01e-4f) << k;
+    ASSERT_NEAR(v[size_t(k)], zx::mdatvel.atomVelm[k], 5.01e-4f) << k;  // as mdRun's file
   }
 
   first_ = 0;  // a later replica, the unit still open

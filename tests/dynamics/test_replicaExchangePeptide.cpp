@@ -15,14 +15,14 @@
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 #include "mdRunFixture.h"
-#include "programMdFixture.h"
+#include "mdProteinRun.h"
 
 namespace {
 
-class ReplicaExchangePeptide : public zxtest::ProgramMdTest {
+class ReplicaExchangePeptide : public zxtest::MdProteinRun {
  protected:
   void SetUp() override {
-    ProgramMdTest::SetUp();
+    MdProteinRun::SetUp();
     keepResiduesUpTo(52);
   }
   int count(const std::string& file, const std::string& prefix) const {

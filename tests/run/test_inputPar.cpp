@@ -313,11 +313,29 @@ TEST_F(InputPar, KeywordsAndConsistencyRules) {
          EXPECT_TRUE(zxtest::hasLine(
              log, "inputMDSApar:OPT_RigidBodyCADist: T cAcARigBodyHK: 1.5"));
        }},
-      {"a cut file name is reported", "$molecFile ./molec1.pdb\n",
+      {"a cut text that is not a file name is reported", "$SSBonds CYS1234567\n",
        [&](const Log& log) {
-         EXPECT_EQ(pdbinfo1.pdbFile.str(), "./molec1");
+         EXPECT_EQ(ssbond02.ssResName, "CYS1");
          EXPECT_TRUE(zxtest::hasLine(
-             log, "WARNING! read_keyw: value of molecFile is cut to 8 characters: ./molec1"));
+             log, "WARNING! read_keyw: value of SSBonds is cut to 8 characters: CYS12345"));
+       }},
+      {"lines that no keyword matches and keywords given twice are reported",
+       "! a comment\n$nwtar 10\n$NTV 0\n$distRestrA2File d.inp\n$NTV 1\n$rcutV9.0\n$\n",
+       [&](const Log& log) {
+         EXPECT_EQ(mdrungv.NTV, 0);
+         EXPECT_EQ(restrdista20.restrA2File.str(), "d.inp");
+         const Log want = {
+             "WARNING! inputMDSApar: line 2 of ./ZovuPar.inp matches no keyword and is not used: "
+             "$nwtar",
+             "WARNING! inputMDSApar: $NTV is given again on line 5 of ./ZovuPar.inp: the first, "
+             "on line 3, is used",
+             "WARNING! inputMDSApar: line 6 of ./ZovuPar.inp matches no keyword and is not used: "
+             "$rcutV9.0",
+             "WARNING! inputMDSApar: line 7 of ./ZovuPar.inp matches no keyword and is not used: $"};
+         Log got;
+         for (const std::string& l : log)
+           if (l.rfind("WARNING! inputMDSApar:", 0) == 0) got.push_back(l);
+         EXPECT_EQ(got, want);
        }},
   };
   for (const ParCase& c : cases) {

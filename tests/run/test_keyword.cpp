@@ -21,7 +21,7 @@ struct KeywCase {
 class ReadKeyw : public zxtest::RunControlTest {};
 
 TEST_F(ReadKeyw, ValueTypesMatchingAndFields) {
-  using zx::keywFlag, zx::keywInt, zx::keywReal, zx::keywText;
+  using zx::keywFlag, zx::keywInt, zx::keywReal, zx::keywText, zx::keywFile;
   const std::vector<KeywCase> cases = {
       {"flag found", "$Hread\n", "Hread", keywFlag, 0, 1, 1, 0, 0.0f, ""},
       {"flag absent", "$VOVO\n", "Hread", keywFlag, 0, 0, 0, 0, 0.0f, ""},
@@ -31,15 +31,15 @@ TEST_F(ReadKeyw, ValueTypesMatchingAndFields) {
        0.0f, ""},
       {"integer, negative", "$NTV -3\n", "NTV", keywInt, 0, 1, 0, -3, 0.0f, ""},
       {"integer, blank field", "$NTV\n", "NTV", keywInt, 0, 1, 0, 0, 0.0f, ""},
-      {"integer, only 9 characters read", "$nwtra 1234567891\n", "nwtra", keywInt, 0, 1, 0,
-       123456789, 0.0f, ""},
+      {"integer of 9 characters, then a comment", "$nwtra 123456789 steps\n", "nwtra", keywInt,
+       0, 1, 0, 123456789, 0.0f, ""},
       {"real with a point", "$initMDTemp 300.5\n", "initMDTemp", keywReal, 0, 1, 0, 0, 300.5f,
        ""},
       {"real, implied decimals", "$harmAt1PosRst 15\n", "harmAt1PosRst", keywReal, 0, 1, 0, 0,
        0.015f, ""},
       {"real, blank field", "$SolvateExWat\n", "SolvateExWat", keywReal, 0, 1, 0, 0, 0.0f, ""},
-      {"real, 14-character keyword reads 7 characters", "$harmMol1PosRst 1234567891\n",
-       "harmMol1PosRst", keywReal, 0, 1, 0, 0, 1234.567f, ""},
+      {"real, 14-character keyword reads 7 characters", "$harmMol1PosRst 1234.56 kcal\n",
+       "harmMol1PosRst", keywReal, 0, 1, 0, 0, 1234.56f, ""},
       {"rcutV with one blank: the field starts at the point", "$rcutV 9.0\n", "rcutV ",
        keywReal, 6, 1, 0, 0, 0.0f, ""},
       {"rcutV with two blanks", "$rcutV  9.0\n", "rcutV ", keywReal, 6, 1, 0, 0, 9.0f, ""},
@@ -67,6 +67,10 @@ TEST_F(ReadKeyw, ValueTypesMatchingAndFields) {
        "solvAtmTypeFile", keywText, 0, 1, 0, 0, 0.0f, "abcde", 5},
       {"text starting after its field", "$molecFile         ./m.pdb\n", "molecFile", keywText, 0,
        1, 0, 0, 0.0f, "", 8},
+      {"file name of 8 characters", "$molecFile ./molec1  note\n", "molecFile", keywFile, 0, 1,
+       0, 0, 0.0f, "./molec1"},
+      {"file name of 5 (15-character keyword)", "$solvAtmTypeFile s.dat\n", "solvAtmTypeFile",
+       keywFile, 0, 1, 0, 0, 0.0f, "s.dat"},
   };
   for (const KeywCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,35 +111,69 @@ TEST_F(ReadKeyw, WarningNamesKeywordWidthAndValue) {
                             "characters: ./sol"});
 }
 
-TEST_F(ReadKeyw, UnreadableNumberAndMissingFileAreIoErrorsOnUnit15) {
-  struct ErrCase {
-    const char* name;
+// A number with a digit right after its field, or a file name longer than its field, is
+// not cut: the run stops (exit 1) naming the keyword, the width of the field and the value.
+// A number field that cannot be read, or a missing parameter file, is an I/O error naming
+// unit 15 and the file.
+TEST_F(ReadKeyw, ValuesThatCannotBeReadStopTheRun) {
+  struct StopCase {
     const char* fileText;  // nullptr: no file
     const char* keyword;
     int type;
+    int status;
+    std::string message;  // the "Error:" record (exit 1) or on standard error (exit 2)
   };
-  const ErrCase cases[] = {
-      {"word in an integer field", "$doZOvu yes\n", "doZOvu", zx::keywInt},
-      {"word in a real field", "$initMDTemp warm\n", "initMDTemp", zx::keywReal},
-      {"missing parameter file", nullptr, "NTV", zx::keywInt},
+  const int fatal = zx::exitFatal, io = zx::exitIoError;
+  const std::string io15 = "zephalix: I/O error on unit 15, file \"par.inp\"";
+  const StopCase cases[] = {
+      {"$nwtra 1234567891\n", "nwtra", zx::keywInt, fatal,
+       "Error: read_keyw: the number of $nwtra is longer than its field of 9 characters: "
+       "1234567891"},
+      {"$initMDTemp 300.000001\n", "initMDTemp", zx::keywReal, fatal,
+       "Error: read_keyw: the number of $initMDTemp is longer than its field of 9 characters: "
+       "300.000001"},
+      {"$harmMol1PosRst 12345678\n", "harmMol1PosRst", zx::keywReal, fatal,
+       "Error: read_keyw: the number of $harmMol1PosRst is longer than its field of 7 "
+       "characters: 12345678"},
+      {"$molecFile ./molec1.pdb\n", "molecFile", zx::keywFile, fatal,
+       "Error: read_keyw: the file name of $molecFile is longer than its field of 8 "
+       "characters: ./molec1.pdb"},
+      {"$molecFile         ./m.pdb\n", "molecFile", zx::keywFile, fatal,
+       "Error: read_keyw: the file name of $molecFile is longer than its field of 8 "
+       "characters: ./m.pdb"},
+      {"$solvAtmTypeFile ./solv.dat\n", "solvAtmTypeFile", zx::keywFile, fatal,
+       "Error: read_keyw: the file name of $solvAtmTypeFile is longer than its field of 5 "
+       "characters: ./solv.dat"},
+      {"$doZOvu yes\n", "doZOvu", zx::keywInt, io, io15},
+      {"$initMDTemp warm\n", "initMDTemp", zx::keywReal, io, io15},
+      {nullptr, "NTV", zx::keywInt, io, io15},
   };
-  for (const ErrCase& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.fileText ? c.fileText : "no file");
     std::filesystem::remove("par.inp");
     if (c.fileText) zxtest::put("par.inp", c.fileText);
+    std::filesystem::remove("log.txt");
+    openLog();
     int found, flag, iv;
     float rv;
     zx::Text<60> tv;
+    testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     const int status = stopStatusOf([&] {
       zx::read_keyw("par.inp", c.keyword, c.type, int(std::strlen(c.keyword)), found, flag, iv,
                     rv, tv);
     });
+    const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, zx::exitIoError);
-    EXPECT_NE(err.find("unit 15"), std::string::npos) << err;
-    EXPECT_NE(err.find("par.inp"), std::string::npos) << err;
-    zx::closeAllUnits();
+    EXPECT_EQ(status, c.status);
+    const std::vector<std::string> log = logLines();
+    if (c.status == fatal) {
+      EXPECT_EQ(zxtest::linesOf(out), std::vector<std::string>{c.message});
+      ASSERT_EQ(log.size(), 1u);
+      EXPECT_EQ(log[0].rfind("read_keyw: ERROR! ", 0), 0u) << log[0];
+    } else {
+      EXPECT_EQ(err.rfind(c.message, 0), 0u) << err;
+    }
   }
 }
 

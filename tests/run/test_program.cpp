@@ -92,11 +92,14 @@ TEST_F(MainProgram, ResetBringsBackTheStartState) {
   put("ZovuPar.inp", "");
   const Run first = runInProcess({});
   // A run that changes many records, including the protocol and the run-log name.
-  put("other.inp", "$VOVO\n$NTV 0\n$MoveRes\n$coulEnVar 4\n");
+  put("other.inp", "$VOVO\n$NTV 0\n$MoveRes\n$coulEnVar 1\n");
   put("SAprotocol.inp", "3\n      1000   300.0    0.5    1.0    1.0\n");
   put("moveRes.inp", "MOVRES   5   9\n");
   const Run other = runInProcess({"-i", "other.inp", "-mn", "xy"}, "xy.Tuvrak.out");
-  EXPECT_EQ(other.status, 1);  // annealing is refused once the parameters are read
+  // Annealing without the plain dynamics: the protocol is read, no stage runs.
+  EXPECT_EQ(other.status, 0);
+  EXPECT_TRUE(zxtest::hasLine(other.log, "SimAnnProtocol: loaded"));
+  EXPECT_FALSE(zxtest::hasLine(other.log, "simAnnealing: Start"));
   EXPECT_NE(summaryOf(other.log), summaryOf(first.log));
   zx::resetAllRecords();
   EXPECT_EQ(zx::option_par.OPT_VOVO, 0);
@@ -138,7 +141,6 @@ TEST_F(MainProgram, ExitStatusOfTheProgram) {
 // the parameter file, before the molecule is read, naming what is not built.
 TEST_F(MainProgram, SwitchesNotInThisBuildStopTheRun) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"$SolvGS\n", "Gaussian-shell solvation"},
       {"$SolvGBorn\n", "generalized Born"},
       {"$SolvWbrg\n", "bridging waters"},
       {"$SolvEFS\n", "bridging waters"},
@@ -156,9 +158,7 @@ TEST_F(MainProgram, SwitchesNotInThisBuildStopTheRun) {
       {"$LigRes\n", "ligand set"},
       {"$molAtIntLig 4.5\n", "ligand-neighbourhood file"},
       {"$doLigDock 1\n", "ligand-scan output filter"},
-      {"$VOVO\n$EssModeAnalys CA\n", "essential-mode analysis"},
       {"$VOVO\n$EssModeAnalys CA\n$FreeEnergy\n", "free-energy table"},
-      {"$VOVO\n", "simulated annealing"},
   };
   // Every row has a case: a row taken out of the table takes its cases with it.
   int nRows = 0;

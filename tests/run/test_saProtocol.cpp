@@ -61,6 +61,12 @@ TEST_F(SAProtocol, CountsStagesAndChecks) {
     }
     EXPECT_EQ(saprot.nSAparMX, 5);
     EXPECT_EQ(saprot.nSAstepRead, c.nRead);
+    // Stages without a line are named by a warning.
+    const std::string missing = "SimAnnProtocol: WARNING! stages " + std::to_string(c.nRead + 1) +
+                                " to " + std::to_string(c.nSAstep) + " of " +
+                                std::to_string(c.nSAstep) +
+                                " have no line: their values are 0 (0 steps, 0 K)";
+    EXPECT_EQ(zxtest::hasLine(log, missing), c.nRead < c.nSAstep) << missing;
     for (size_t s = 0; s < c.stages.size(); ++s)
       for (int p = 0; p < 5; ++p)
         EXPECT_FLOAT_EQ(saprot.SAprotcol[s + 1][p + 1], c.stages[s][size_t(p)]) << s + 1 << " " << p + 1;

@@ -1,6 +1,6 @@
-// Dynamics after the program's own set-up: the whole program runs on villin (or a part of it)
-// in a run folder, and the test goes on with the records it leaves; the dynamics stages the
-// test links are restored at the end.
+// Whole-program runs on a real protein for the dynamics tests: the run folder of
+// ProgramRunTest (villin headpiece, 1VII, as ./molec.pdb), the dynamics stages that the
+// program links put back after each test.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 namespace zxtest {
 
-class ProgramMdTest : public ProgramRunTest {
+class MdProteinRun : public ProgramRunTest {
  protected:
   void SetUp() override {
     ProgramRunTest::SetUp();
@@ -26,8 +26,8 @@ class ProgramMdTest : public ProgramRunTest {
     zx::setMdRunStages(runStages_);
     ProgramRunTest::TearDown();
   }
-  // Runs the whole program with the parameter file `par`; returns its status (its standard
-  // output in out_).
+  // Runs the whole program with the parameter file `par`; returns its status, standard
+  // output in out_.
   int runProgram(const std::string& par) {
     put("ZovuPar.inp", par);
     testing::internal::CaptureStdout();

@@ -1,0 +1,135 @@
+#include "run/parFileChecks.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/energyTotals.h"
+#include "records/pairLists.h"
+#include "records/runControl.h"
+#include "records/runOptions.h"
+#include "io/status.h"
+#include "io/stop.h"
+#include "io/units.h"
+
+namespace zx {
+namespace {
+
+// The keywords of inputMDSApar, in its lookup order.
+const char* const keywords[] = {
+    "molecFile",     "resSeqFile",     "ffAtype",        "ffParFile",      "solvAtmTypeFile",
+    "solvAtmDatFile", "pbdInAmbZmFile", "hInfoFile",     "Hread",          "SSBonds",
+    "SolvateExWat",  "coIonShell",     "resSeqInp",      "AddLoop",        "fullProtMD",
+    "MovingRes",     "MoveRes",        "LigRes",         "molAtIntLig",    "doLigDock",
+    "VOVO",          "SolvGS",         "SolvEFS",        "SolvWbrg",       "SolvSAShp",
+    "writeSASxyz",   "SolvGBorn",      "zeroRot",        "moveResFile",    "hBond128",
+    "harmAt1PosRst", "restr1File",     "harmMol1PosRst", "harmRes1RsFile", "harmRes1PosRst",
+    "distRestrA2",   "distRestrA2File", "compactForce",  "shake",          "rigidBodyMd",
+    "rigBodyFile",   "rigBodyCAdist",  "coulEnVar",      "epsConstR",      "engCalc",
+    "engOptim",      "nOptStep",       "rcutV ",         "rcutC ",         "aSoftCore",
+    "qPhosphSc",     "hydrPHsolv",     "initMDTemp",     "bathMDTemp",     "mdTimeStep",
+    "runMDnstep",    "doZOvu",         "mdRestart",      "updateR1PL",     "updateR2PL",
+    "multStepF2",    "multStepF3",     "NTV",            "nwtra",          "mdXYZtra",
+    "engMdTra",      "pdbMdTra",       "pdbMdFin",       "pdbOptim",       "fileSAProt",
+    "EssModeAnalys", "FreeEnergy",
+};
+
+bool matchesKeyword(std::string_view line) {
+  for (const char* k : keywords)
+    if (line.substr(1).starts_with(k)) return true;
+  return false;
+}
+
+// The whole first word of a "$" line: from column 2 to the first blank.
+std::string firstWord(std::string_view line) {
+  const std::string_view rest = line.substr(1);
+  return std::string(rest.substr(0, rest.find(' ')));
+}
+
+template <class T>
+[[noreturn]] void refuse(const char* keyword, T value, const char* allowed) {
+  writeLog("inputMDSApar: ERROR! $", keyword, " =", value, " is outside its range: allowed ",
+           allowed);
+  writeErrorRecord(" inputMDSApar: $", keyword, " =", value, " is outside its range: allowed ",
+                   allowed);
+  stopFatal();
+}
+
+// The multiple-time-step levels as the dynamics driver rounds them: one outer step must
+// fit in the run (the driver needs at least one).
+void refuseOuterStepLongerThanRun() {
+  const Mdrungv& g = mdrungv;
+  if (option_par.OPT_doZOvu == 0) return;
+  const long inF2 = g.ntimeF2 > 1 ? g.ntimeF2 : 1;
+  const long f3 = g.ntimeF3 / inF2 > 1 ? g.ntimeF3 / inF2 : 1;
+  const std::string run =
+      "one outer time step of at most the run's " + std::to_string(g.ntimeMX) + " time steps";
+  if (inF2 > g.ntimeMX) refuse("multStepF2", g.ntimeF2, run.c_str());
+  if (inF2 * f3 > g.ntimeMX) refuse("multStepF3", g.ntimeF3, run.c_str());
+}
+
+}  // namespace
+
+const char* const* parFileKeywords(int& nKeywords) {
+  nKeywords = int(sizeof(keywords) / sizeof(keywords[0]));
+  return keywords;
+}
+
+void warnUnmatchedKeywordLines(const Text<60>& parFile) {
+  const int unit = kanal01.kanalParFile;
+  openUnit(unit, parFile.view(), "old");
+  rewindUnit(unit);
+  std::vector<std::string> words;  // first word of every "$" line that a keyword matches
+  std::vector<long> lineOf;
+  std::string line;
+  while (readLine(unit, line, 80)) {
+    if (line[0] != '$') continue;
+    const long n = unitLineNumber(unit);
+    const std::string word = firstWord(line);
+    if (!matchesKeyword(line)) {
+      writeLog("WARNING! inputMDSApar: line", n, " of ", parFile.trimmed(),
+               " matches no keyword and is not used: $", word);
+      continue;
+    }
+    size_t k = 0;
+    while (k < words.size() && words[k] != word) ++k;
+    if (k < words.size()) {
+      writeLog("WARNING! inputMDSApar: $", word, " is given again on line", n, " of ",
+               parFile.trimmed(), ": the first, on line", lineOf[k], ", is used");
+      continue;
+    }
+    words.push_back(word);
+    lineOf.push_back(n);
+  }
+  closeUnit(unit);
+}
+
+void refuseParValuesOutOfRange() {
+  const Coulpar01& c = coulpar01;
+  const Mdrungv& g = mdrungv;
+  if (c.coulEnVar < 0 || c.coulEnVar > 4)
+    refuse("coulEnVar", c.coulEnVar,
+           "0 to 4 (0 plain, 1 shifted, 2 shifted with epsConstR*r, 3 taken as 2, "
+           "4 generalized Born)");
+  if (c.coulEnVar == 4 && option_par.OPT_SolvGBorn == 0)
+    refuse("coulEnVar", c.coulEnVar, "4 only with generalized Born ($SolvGBorn), which sets it");
+  if (c.coulEnVar == 2 && !(c.epsConstR > 0.0f)) refuse("epsConstR", c.epsConstR, "> 0");
+  if (engopt1.nOptIterMax < 0) refuse("nOptStep", engopt1.nOptIterMax, ">= 0 iterations");
+  const char* const cut = "> 0 A (one blank after the keyword reads the value from its second "
+                          "character)";
+  if (!(pairlvdw.rcutV > 0.0f)) refuse("rcutV", pairlvdw.rcutV, cut);
+  if (!(paircl.rcutC > 0.0f)) refuse("rcutC", paircl.rcutC, cut);
+  if (shake01.shake < 0)
+    refuse("shake", shake01.shake, ">= 0 (0 none, 1 bonds with hydrogen, 2 or more all bonds)");
+  if (!(enforceft.tempT0 >= 0.0f)) refuse("initMDTemp", enforceft.tempT0, ">= 0 K");
+  if (g.NTV == 1 && !(g.bathMDTemp >= 0.0f))
+    refuse("bathMDTemp", g.bathMDTemp, ">= 0 K with the temperature coupling ($NTV 1)");
+  if (!(g.mdTimeStep > 0.0f)) refuse("mdTimeStep", g.mdTimeStep, "> 0 ps");
+  if (g.ntimeMX < 0) refuse("runMDnstep", g.ntimeMX, ">= 0 time steps");
+  if (g.updateR1PL <= 0) refuse("updateR1PL", g.updateR1PL, "> 0 time steps");
+  if (g.updateR2PL <= 0) refuse("updateR2PL", g.updateR2PL, "> 0 time steps");
+  if (g.nwtra <= 0) refuse("nwtra", g.nwtra, "> 0 time steps");
+  refuseOuterStepLongerThanRun();
+}
+
+}  // namespace zx

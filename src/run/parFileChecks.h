@@ -1,0 +1,23 @@
+// Checks of the keyword parameter file that the lookups themselves do not make: lines that no
+// keyword matches, keywords given twice, and values that would make the run meaningless.
+#pragma once
+#include "records/record.h"
+
+namespace zx {
+
+// The keywords of the parameter file, as read_keyw matches them ("rcutV " and "rcutC " with
+// their blank); nKeywords is set to their number.
+const char* const* parFileKeywords(int& nKeywords);
+
+// WARNING records on the run log for every "$" line of parFile that no keyword matches
+// (a keyword matches a line that begins with "$" and the keyword, so longer words match
+// too), and for every line whose whole first word an earlier line already gave (the
+// first one is used).
+void warnUnmatchedKeywordLines(const Text<60>& parFile);
+
+// Stops the run (exit 1) at the first value that the run cannot use, with a log and an
+// "Error:" record naming the keyword, the value and the allowed range. Called after the
+// keywords are read, before the consistency rules (coulEnVar is the value given).
+void refuseParValuesOutOfRange();
+
+}  // namespace zx

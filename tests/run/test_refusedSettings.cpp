@@ -1,0 +1,150 @@
+// The program on settings that cannot work: each stops with its exit status and a message
+// that names what is wrong; mistyped or repeated keywords are warned about; the values
+// next to them that work are still taken.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "io/stop.h"
+#include "run/program.h"
+#include "runFixture.h"
+
+namespace {
+
+using zxtest::linesOf;
+using zxtest::put;
+using zxtest::slurp;
+
+// A small peptide: MET 41 to GLN 45 of villin (1VII).
+std::string peptide() {
+  std::string pdb;
+  for (const std::string& l : linesOf(slurp("molec.pdb")))
+    if (l.compare(0, 4, "ATOM") != 0 || std::stoi(l.substr(22, 4)) <= 45) pdb += l + "\n";
+  return pdb;
+}
+
+const std::string shortDynamics = "$doZOvu\n$runMDnstep 9\n$nwtra 10\n";
+
+// The final structure of a short run with two atom records swapped, as the restart file.
+void swappedRestartFile() {
+  put("ZovuPar.inp", shortDynamics);
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(zx::runProgram({}), 0);
+  testing::internal::GetCapturedStdout();
+  std::string text;
+  std::vector<std::string> lines = linesOf(slurp("molMdFin.pdb"));
+  int nAtom = 0;
+  for (size_t k = 0; k < lines.size(); ++k)
+    if (lines[k].compare(0, 4, "ATOM") == 0 && ++nAtom == 5) std::swap(lines[k], lines[k + 1]);
+  for (const std::string& l : lines) text += l + "\n";
+  put("mdXYZVin.pdb", text);
+}
+
+struct SettingCase {
+  std::string par;                    // the parameter file
+  int status;                         // exit status
+  std::string message;                // in the last line of standard output (status 1), on
+                                      // standard error (status 2) or on the run log (status 0)
+  std::vector<std::string> words = {};  // command line
+  std::function<void()> setUp = nullptr;
+};
+
+class RefusedSettings : public zxtest::ProgramRunTest {};
+
+TEST_F(RefusedSettings, EachStopsWithItsStatusAndMessage) {
+  put("molec.pdb", peptide());
+  const std::string range = " is outside its range: allowed ";
+  const std::string outer = "one outer time step of at most the run's 9 time steps";
+  const std::string longMolName(43, 'm');
+  const std::vector<SettingCase> cases = {
+      // Values that make the run meaningless stop at reading.
+      {"$epsConstR 0.0\n", 1, "$epsConstR = 0" + range + "> 0"},
+      {"$epsConstR -2.0\n", 1, "$epsConstR = -2" + range + "> 0"},
+      {"$mdTimeStep 0.0\n", 1, "$mdTimeStep = 0" + range + "> 0 ps"},
+      {"$runMDnstep -10\n", 1, "$runMDnstep = -10" + range + ">= 0 time steps"},
+      {"$engOptim\n$nOptStep -1\n", 1, "$nOptStep = -1" + range + ">= 0 iterations"},
+      {"$initMDTemp -5.0\n", 1, "$initMDTemp = -5" + range + ">= 0 K"},
+      {"$bathMDTemp -5.0\n", 1, "$bathMDTemp = -5" + range + ">= 0 K with the temperature"},
+      {"$nwtra 0\n", 1, "$nwtra = 0" + range + "> 0 time steps"},
+      {"$updateR1PL 0\n", 1, "$updateR1PL = 0" + range + "> 0 time steps"},
+      {"$updateR2PL -20\n", 1, "$updateR2PL = -20" + range + "> 0 time steps"},
+      {"$shake -1\n", 1, "$shake = -1" + range + ">= 0"},
+      {"$coulEnVar 7\n", 1, "$coulEnVar = 7" + range + "0 to 4"},
+      {"$coulEnVar 4\n", 1, "$coulEnVar = 4" + range + "4 only with generalized Born"},
+      {"$rcutV 9.0\n", 1, "$rcutV = 0" + range + "> 0 A (one blank after the keyword"},
+      {"$rcutC  -14.0\n", 1, "$rcutC = -14" + range + "> 0 A"},
+      {shortDynamics + "$multStepF2 999999999\n", 1,
+       "$multStepF2 = 999999999" + range + outer},
+      {shortDynamics + "$multStepF2 2\n$multStepF3 12\n", 1,
+       "$multStepF3 = 12" + range + outer},
+      // Values longer than their field are not cut.
+      {"$runMDnstep 1000000000\n", 1,
+       "read_keyw: the number of $runMDnstep is longer than its field of 9 characters: "
+       "1000000000"},
+      {"$molecFile ./peptide.pdb\n", 1,
+       "read_keyw: the file name of $molecFile is longer than its field of 8 characters: "
+       "./peptide.pdb"},
+      {"$pdbMdFin /tmp/fin.pdb\n", 1,
+       "read_keyw: the file name of $pdbMdFin is longer than its field of 8 characters: "
+       "/tmp/fin.pdb"},
+      {"", 1,
+       "getArgLine: the molecule name (-mn) of 43 characters makes the output name "
+       "<molName>.watBrgSolvXYZ.pdb longer than its 60 characters: allowed at most 42",
+       {"-mn", longMolName}},
+      // A restart file of another atom order.
+      {shortDynamics + "$mdRestart\n", 1,
+       "Wrong mdXYZin.pdb file ! ATOM record 5 is HA MET 1, the molecule has CA MET 1",
+       {}, swappedRestartFile},
+      // A failed write of the energy trajectory is an I/O error.
+      {shortDynamics, 2, "I/O error on unit 32, file \"./engMd.tra\": write failed", {},
+       [] { std::filesystem::create_symlink("/dev/full", "engMd.tra"); }},
+      // Mistyped and repeated keywords: warned about, the run goes on.
+      {"$nwtar 10\n", 0,
+       "WARNING! inputMDSApar: line 1 of ./ZovuPar.inp matches no keyword and is not used: "
+       "$nwtar"},
+      {"$NTV 0\n$NTV 1\n", 0,
+       "WARNING! inputMDSApar: $NTV is given again on line 2 of ./ZovuPar.inp: the first, on "
+       "line 1, is used"},
+      // Next to them the values that work: 0 iterations, model 3, a 42-character name.
+      {"$engOptim\n$nOptStep 0\n$coulEnVar 3\n$rcutV  9.0\n$bathMDTemp -5.0\n$NTV 0\n", 0,
+       "flatcher_Optim: Starts: nOptIterMax: 0"},
+      {shortDynamics + "$multStepF2 3\n$multStepF3 9\n", 0,
+       " mdRun:MTS: dt1,dt2,dt3(ps): 0.0010 0.0030 0.0090"},
+      {"", 0, "ArgLine: ALL defalt fileNames are taken:"},
+      {"", 0, "     molName        =" + std::string(42, 'm'), {"-mn", std::string(42, 'm')}},
+  };
+  for (const SettingCase& c : cases) {
+    SCOPED_TRACE(c.par + " " + (c.words.empty() ? "" : c.words[0]));
+    for (const char* f : {"engMd.tra", "mdXYZVin.pdb", "Tuvrak.out"}) std::filesystem::remove(f);
+    zx::resetAllRecords();
+    zx::initUnitTable();
+    if (c.setUp) c.setUp();
+    zx::resetAllRecords();
+    zx::initUnitTable();
+    put("ZovuPar.inp", c.par);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = zx::runProgram(c.words);
+    std::fflush(stdout);
+    const std::vector<std::string> out = linesOf(testing::internal::GetCapturedStdout());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status);
+    if (c.status == zx::exitFatal) {
+      ASSERT_FALSE(out.empty());
+      EXPECT_EQ(out.back().rfind("Error:", 0), 0u) << out.back();
+      EXPECT_NE(out.back().find(c.message), std::string::npos) << out.back();
+    } else if (c.status == zx::exitIoError) {
+      EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    } else {
+      const std::string logName =
+          c.words.empty() ? "Tuvrak.out" : c.words[1] + ".Tuvrak.out";
+      EXPECT_TRUE(zxtest::hasLine(linesOf(slurp(logName.c_str())), c.message));
+      ASSERT_FALSE(out.empty());
+      EXPECT_EQ(out.back(), "Status: " + std::to_string(zx::status00.statusCount) +
+                                " run ZephALIX ...         zephALIX is successivelly finished !");
+    }
+  }
+}
+
+}  // namespace
