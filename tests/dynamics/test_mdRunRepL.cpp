@@ -259,3 +259,55 @@ TEST_F(MdRunRepL, RefusesARunThatOverfillsAStore) {
       << run_.log();
   EXPECT_NE(run_.out().find("Error:"), std::string::npos);
 }
+
+namespace {
+
+int otherSlowCalls = 0;
+std::vector<float> shellForce;
+const float* shell(const float*, float& e) {
+  e = 5.0f;
+  return shellForce.data();
+}
+const float* wall(const float*, float& e) {
+  e = 2.0f;
+  return shellForce.data();
+}
+const float* otherSlow(const float*, float& e) {
+  ++otherSlowCalls;
+  e = 1000.0f;
+  return shellForce.data();
+}
+void otherSet(const float*) { ++otherSlowCalls; }
+
+}  // namespace
+
+// The replica runs evaluate of the slow terms only the Gaussian shell and the compactness wall:
+// with the generalized-Born, water-bridge and hydrophobic switches on as well, those terms are
+// never called; the slow force is the shell's plus the wall's, the potential energy holds the
+// shell's energy, the restraint sum the wall's, and "engSolv" is the shell's energy alone.
+TEST_F(MdRunRepL, SlowLevelIsTheGaussianShellAndTheWallOnly) {
+  shellForce.assign(size_t(3 * zx::atomMAX + 1), 0.0f);
+  for (int k = 1; k <= 3 * frag_.natom; ++k) shellForce[size_t(k)] = 0.01f * float(k % 3);
+  zx::MdRunStages st = zx::mdRunStages();
+  st.gaussShell = shell;
+  st.compactness = wall;
+  st.bornPolz = st.waterBridges = st.hydrophobic = otherSlow;
+  st.bornRadii = st.placeBridgingWaters = otherSet;
+  zx::setMdRunStages(st);
+  zx::OptionPar& o = zx::option_par;
+  o.OPT_SolvGS = o.OPT_CompactForce = o.OPT_SolvGBorn = o.OPT_SolvWbrg = o.OPT_SolvSAShp = 1;
+  otherSlowCalls = 0;
+  callRepL();
+  EXPECT_EQ(otherSlowCalls, 0);
+  for (int k = 1; k <= 3 * frag_.natom; ++k)
+    ASSERT_EQ(zx::enforcef03.atomForceF3[k], 2.0f * shellForce[size_t(k)]) << k;
+  const float* rec = zx::repl042.mdEngRepLsnap;  // the first snapshot
+  const float* row = zx::engtra02.engTra[1];
+  EXPECT_EQ(rec[7], 5.0f);
+  EXPECT_EQ(rec[8], 2.0f);
+  EXPECT_EQ(row[15], 5.0f);
+  EXPECT_FLOAT_EQ(rec[1], row[1] + row[4] + 5.0f);  // bond and torsion shares and the shell
+  const std::vector<std::string> tra = zxtest::linesOf(run_.read("eMdRepL0001.tra"));
+  EXPECT_EQ(count(tra, "engSolv  :       5.00000"), 6);
+  EXPECT_EQ(count(tra, "eCompcEng:       2.00000"), 6);
+}
