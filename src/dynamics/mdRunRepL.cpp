@@ -213,10 +213,11 @@ class ReplicaRun final : public MdRunVariant {
     copyInto(a_.xyzSnap.at() + n3 * (k_ - 1), mdatxyz.atomXYZmd, n3);
     copyInto(a_.velSnap.at() + n3 * (k_ - 1), mdatvel.atomVel, n3);
 
-    const float avRec[nRepLEng + 1] = {0.0f,           av.engPOTTraAv, av.engPOTTraAv - av.eGeoDefTraAv,
-                                       av.eGeoDefTraAv, av.eVDWR1TraAv, av.eHBHxY128TraAv,
-                                       av.eCOULTraAv,   av.eSolvTotAv,  av.eGeoRstTraAv,
-                                       av.tempT0traAv};
+    const float avRec[nRepLEng + 1] = {
+        0.0f,           av.engPOTTraAv,  av.engPOTTraAv - av.eGeoDefTraAv,
+        av.eGeoDefTraAv, av.eVDWR1TraAv, av.eHBHxY128TraAv,
+        av.eCOULTraAv,  av.eSolvTotAv,   av.eGeoRstTraAv,
+        av.tempT0traAv};
     copyInto(a_.engAv, avRec, nRepLEng);
     if (a_.first == 1) copyInto(a_.eng1Av, avRec, nRepLEng);
   }

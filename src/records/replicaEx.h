@@ -22,7 +22,8 @@ constexpr int nRepLexchMX = 2 * nRepLicaMAX * nMdCycleMAX;        // exchange-lo
 // the deformation terms), 3 eGeoDef (bond, angle, improper), 4 engVDWR1, 5 engHb128, 6 eCOUL,
 // 7 eSolvGS, 8 the unweighted restraint sum, 9 the temperature (K); energies in kcal/mol.
 
-// Replica count and temperature ladder (K): tempRepL[i] = tempRepL0·(1 + dTempRepL/tempRepL0)^(i−1).
+// Replica count and temperature ladder (K):
+// tempRepL[i] = tempRepL0·(1 + dTempRepL/tempRepL0)^(i−1).
 struct Repl012 {
   int nRepLica;
   float tempRepL0;

@@ -90,7 +90,8 @@ TEST_F(RepLicaSet, StartCheckOfTheControlValues) {
     zx::repl012.tempRepL0 = c.tempRepL0;
     zx::repl012.dTempRepL = c.dTempRepL;
     zx::filedat06.pdbFinFile = c.pdbFinFile;
-    const int status = zxtest::stopStatusOf([&] { zx::checkRepLicaControl("initRepLica", c.nCycles); });
+    const int status =
+        zxtest::stopStatusOf([&] { zx::checkRepLicaControl("initRepLica", c.nCycles); });
     if (std::string(c.message).empty()) {
       EXPECT_EQ(status, -1);
       continue;
@@ -224,7 +225,8 @@ TEST_F(RepLicaSet, NextStateIsTheSnapshotOfLowestEnergy) {
     EXPECT_EQ(zx::repl043.iSnapMinRepLEngEterm[r][9], r == 1 ? 2 : 1);
     EXPECT_EQ(zx::repl043.iSnapMinRepLEngEterm[r][5], 1);
     for (int k = 1; k <= n3; ++k) {
-      ASSERT_EQ(zx::repl020.xyzRepL[n3 * (r - 1) + k], float(1000 * r + 100 * s) + 0.001f * float(k));
+      ASSERT_EQ(zx::repl020.xyzRepL[n3 * (r - 1) + k],
+                float(1000 * r + 100 * s) + 0.001f * float(k));
       ASSERT_EQ(zx::repl020.velRepL[n3 * (r - 1) + k], float(10 * r + s) + 0.001f * float(k));
     }
   }
