@@ -1,11 +1,11 @@
-# Drives CMake. `make run` builds and runs the example job (`make run-annealing` the annealing
-# example); `make test` builds and runs the whole test suite, then the unit tests once more
-# under AddressSanitizer and UBSan.
+# Drives CMake. `make run` builds and runs the example job (`make run-restrained` and
+# `make run-annealing` the other examples); `make test` builds and runs the whole test suite,
+# then the unit tests once more under AddressSanitizer and UBSan.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANBUILD ?= build-asan
 
-.PHONY: all deps build run run-annealing test unit sanitize bench clean data
+.PHONY: all deps build run run-restrained run-annealing test unit sanitize bench clean data
 
 all: build
 
@@ -18,6 +18,9 @@ build: deps
 
 run: build
 	bash examples/run-example.sh $(BUILD)/zephalix
+
+run-restrained: build
+	bash examples/run-example.sh $(BUILD)/zephalix restrained
 
 run-annealing: build
 	bash examples/run-example.sh $(BUILD)/zephalix annealing

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs an example job in a scratch folder: `run-example.sh <program> [example]` runs
-# examples/<example>/ (default ubiquitin) in run/ (ubiquitin) or run-<example>/; the folder
-# holds its output, among it the completed molecule molAllAtXYZ.pdb and the run log Tuvrak.out.
+# Runs an example job in a scratch folder: run-example.sh <zephalix binary> [example], the
+# example a folder of examples/ (default ubiquitin). The output of ubiquitin goes to run/,
+# that of another example to run-<example>/; among it the completed molecule
+# molAllAtXYZ.pdb and the run log Tuvrak.out.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 bin="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
@@ -10,7 +11,9 @@ export ZEPHALIXHOME="$(dirname "$here")"
 out="$here/../run"
 [ "$name" = ubiquitin ] || out="$here/../run-$name"
 rm -rf "$out" && mkdir -p "$out" && cd "$out"
-cp "$here/ubiquitin/1ubq.pdb" "$here/$name/"*.inp .
+for f in "$here/$name"/*; do
+  [ "$(basename "$f")" = README.md ] || cp -L "$f" .
+done
 status=0
 "$bin" -c 1ubq.pdb -i ZovuPar.inp || status=$?
 echo "example: exit status $status, output in $(pwd)"

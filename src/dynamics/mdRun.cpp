@@ -10,6 +10,7 @@
 #include "dynamics/mdOutput.h"
 #include "dynamics/mdRunVariant.h"
 #include "dynamics/mdUnits.h"
+#include "dynamics/rigidBody.h"
 #include "energy/hb128Triplets.h"
 #include "records/defgeom.h"
 #include "records/energyTotals.h"
@@ -253,6 +254,7 @@ ShakeBondSet topologyBonds() {
 
 void linkDynamicsDefaults() {
   if (linkedStages.shakeBondSet == nullptr) linkedStages.shakeBondSet = topologyBonds;
+  if (linkedStages.rigidBodies == nullptr) linkedStages.rigidBodies = rigidBodyTimeStep;
   MdStartStages s = mdStartStages();
   if (s.readRestart == nullptr) {
     s.readRestart = readPDBxyzV01;

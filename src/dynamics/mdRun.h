@@ -42,7 +42,8 @@ MdRunStages setMdRunStages(const MdRunStages& stages);
 const MdRunStages& mdRunStages();
 
 // Links the stages that dynamics itself provides, where none is linked: the restart reader
-// readPDBxyzV01 of the dynamics start and the bond list of the topology (defgeom12) for SHAKE.
+// readPDBxyzV01 of the dynamics start, the bond list of the topology (defgeom12) for SHAKE
+// and the rigid-body step (rigidBodyTimeStep).
 void linkDynamicsDefaults();
 
 // The time-step levels of one call after rounding.

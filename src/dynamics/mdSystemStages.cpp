@@ -5,6 +5,7 @@
 #include "energy/forceDrivers.h"
 #include "energy/hb128Triplets.h"
 #include "energy/nonBondTerms.h"
+#include "energy/restraintTerms.h"
 #include "pairlist/nonbondListVCS.h"
 #include "records/energyTotals.h"
 #include "records/pairLists.h"
@@ -74,6 +75,7 @@ void linkSystemForceStages() {
   MdRunStages r = mdRunStages();
   r.rebuildPairLists = rebuildScheduledPairLists;
   r.gaussShell = systemGaussShell;
+  r.compactness = compactnessForce;
   setMdRunStages(r);
   linkDynamicsDefaults();
 }

@@ -5,6 +5,7 @@
 #include "dynamics/mdRepLOutput.h"
 #include "dynamics/replicaExchange.h"
 #include "records/replicaEx.h"
+#include "records/runOptions.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -35,6 +36,9 @@ void checkRepLicaControl(const char* routine, int nMdCycles) {
     refuse(routine, "number of MD cycles = " + std::to_string(nMdCycles) +
                         ", allowed at most nMdCycleMAX = " + std::to_string(nMdCycleMAX) +
                         " (replicaEx)");
+  if (option_par.OPT_RigidBodyMd != 0)
+    refuse(routine, "rigid bodies ($rigidBodyMd) are on: the replica runs make no rigid-body "
+                    "step, and their leap-frog step would move the bodies' atoms without one");
   repLFinalFileName(0, routine);
 }
 

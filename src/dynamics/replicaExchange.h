@@ -41,8 +41,9 @@ namespace zx {
 
 // The check at the start of the set-up and of the exchange driver (routine names the caller
 // in the messages): 1 <= nRepLica <= 8, tempRepL0 > 0, dTempRepL > 0 (a negative increment
-// inverts the acceptance), at most 100 MD cycles (nMdCycles), and a final-file name
-// filedat06.pdbFinFile of at least four characters. A failure writes the log and "Error:"
+// inverts the acceptance), at most 100 MD cycles (nMdCycles), rigid bodies off (the replica
+// runs make no rigid-body step) and a final-file name filedat06.pdbFinFile of at least four
+// characters. A failure writes the log and "Error:"
 // records naming the value and its limit, then the run stops.
 void checkRepLicaControl(const char* routine, int nMdCycles);
 

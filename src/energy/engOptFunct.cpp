@@ -6,6 +6,7 @@
 
 #include "energy/forceDrivers.h"
 #include "energy/hb128Triplets.h"
+#include "energy/restraintTerms.h"
 #include "pairlist/nonbondListVCS.h"
 #include "records/energyTotals.h"
 #include "records/hbond128.h"
@@ -89,13 +90,16 @@ void engOptFunct(const float* x, float& f, float* g, int reportFlag, int writeFl
     const float scale = hb128_04.hB128WfScaleALL;
     setHb128TripWeights(w[10] * scale, w[11] * scale);
   }
-  // The surface dielectric (model 3) and the compactness wall are refused above until built.
+  // The surface dielectric (model 3) is refused above until built.
+  if (option_par.OPT_CompactForce == 1) compactnessForce(xyz, compef02.eCompcEng);
 
   EngOptRestraint& rr = engOptRestraint;
   initAllForce(enforcewf.fcall, xyz, 1, 1, 1,
                systemForceSlots(rr.eRstHW1RS, rr.restr1RHWAtForce));
   formTotals(w, rr.eRstHW1RS);
-  f = enforceft.ePOTENT;
+  // The objective holds the weighted restraint and compactness energies whose forces the
+  // gradient holds, so that the line search sees the function it descends.
+  const float fObjective = enforceft.ePOTENT + enforceft.eGeoRst;
   const Enforceft& t = enforceft;
   writeFmt(kanal00.kanalRunOut, fmtOptRun, "optRun: ePOT,eDef,eVDWR1,eCOUL,eSolv,eRst: ",
            t.ePOTENT, t.eGeoDef, enforcef1.engVDWR1, t.eCOUL, enforcef03.eSolvTot, t.eGeoRst);
@@ -104,6 +108,7 @@ void engOptFunct(const float* x, float& f, float* g, int reportFlag, int writeFl
   if (reportFlag == 1) writeEnergyBlock(rr.eRstHW1RS, atForceMX);
   if (writeFlag == 1) writeEnergyFile(rr.eRstHW1RS, atForceMX);
   writeLog("engOptFunc Finish:");
+  f = fObjective;  // last: a caller may pass enforceft.ePOTENT itself as f
 }
 
 }  // namespace zx

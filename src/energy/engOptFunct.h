@@ -7,13 +7,15 @@ namespace zx {
 // One evaluation at the packed moving-atom coordinates x[1..3·nmoveatom] (moving atom k at
 // 3k-2..3k, the layout of moveatom2.moveAtomXYZ, Å): scatters x into pdbinfoopt, rebuilds
 // the three pair lists and the hb128 triplets (weights w10, w11 times hB128WfScaleALL),
-// runs initAllForce with every switch on, forms the weighted totals of enforceft and
+// evaluates the compactness wall when option_par.OPT_CompactForce is on, runs initAllForce
+// with every switch on, forms the weighted totals of enforceft and
 // enforcef03 (w = enforcewf.fEngWF):
 //   eGeoDef = w1·bond + w2·angle + w3·improper + w4·torsion
-//   eGeoRst = w8·(the four restraint energies) + w9·compactness        (not part of f)
+//   eGeoRst = w8·(the four restraint energies) + w9·compactness   (not part of ePOTENT)
 //   eCOUL   = w6·Coulomb R1 + w7·Coulomb R1-R2
 //   eSolvTot = w9·(Gaussian shell + water bridges + hydrophobic + generalized Born)
-//   f = ePOTENT = w5·vdW R1 + eGeoDef + eCOUL + eSolvTot + hb128
+//   ePOTENT = w5·vdW R1 + eGeoDef + eCOUL + eSolvTot + hb128
+//   f = ePOTENT + eGeoRst
 // and g[1..3·nmoveatom] = minus the weighted sum of every term's force on the moving atoms
 // (restraints and compactness included), kcal/(mol·Å). reportFlag 1 writes the "$ENERGY:"
 // block on the run log, writeFlag 1 rewrites the energy file. Adds 1 to enforcewf.fcall.

@@ -10,6 +10,7 @@
 #include "energy/bondTerm.h"
 #include "energy/improperTerm.h"
 #include "energy/nonBondTerms.h"
+#include "energy/restraintTerms.h"
 #include "energy/torsionTerm.h"
 #include "records/defgeom.h"
 #include "records/energyTotals.h"
@@ -117,6 +118,7 @@ void initAllForce(int& fcall, const float* xyz, int shortSwitch, int longSwitch,
   }
   if (shortSwitch == 1) {
     bondedTerms(xyz, natom, s.bond, s.angle, s.improper, s.torsion);
+    restraintTerms(xyz, natom, s.restrAt, s.restrHW, s.restrRHW, s.restrDist);
     shortRangeTerm(xyz, moveatom.nmoveatom, moveatom.moveAtomList, pairlvdw.nbpairListV,
                    pairlvdw.startnbPairLV, pairlvdw.nnbPairLV, s.vdwR1, s.coulR1, s.hb128);
   }
@@ -160,6 +162,7 @@ void initAllForce01(int& fcall, const float* fEngWF, const float* xyz, const Fas
     clear(n, TermSlot{ePotF1, atomForceF1});
   }
   bondedTerms(xyz, natom, s.bond, s.angle, s.improper, s.torsion);
+  restraintTerms(xyz, natom, s.restrAt, s.restrHW, s.restrRHW, s.restrDist);
   shortRangeTerm(xyz, moveatom.nmoveatom, moveatom.moveAtomList, pairlvdw.nbpairListV,
                  pairlvdw.startnbPairLV, pairlvdw.nnbPairLV, s.vdwR1, s.coulR1, s.hb128);
   ++fcall;

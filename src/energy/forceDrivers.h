@@ -57,7 +57,8 @@ struct LigEnergies {
 LigForceSlots systemLigSlots(const LigEnergies& lig);
 
 // Full evaluation at xyz (single energy and minimisation). Short-range switch: bonds,
-// angles, impropers, torsions (bonds with the SHAKE mode of shake01), then van der Waals,
+// angles, impropers, torsions (bonds with the SHAKE mode of shake01), the four restraint
+// terms (whatever the restraint switches say: an empty list gives 0), then van der Waals,
 // Coulomb zone R1 and hb128 over the moving atoms and the V list; long-range switch:
 // Coulomb zone R1 to R2 over the C list; solvation switch: the solvation terms, each behind
 // its option. A switch counts only when it equals 1. Adds 1 to fcall.

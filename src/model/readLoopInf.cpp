@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/defFile.h"
 #include "model/loopSets.h"
 #include "records/runControl.h"
 #include "io/status.h"
@@ -12,12 +13,6 @@ namespace zx {
 namespace {
 
 const char* const fmtMovRes = "(6x,2i4)";
-constexpr int nameLen = 60;  // the file is named by its first 60 characters
-
-bool endsFile(const std::string& line) {
-  return line.compare(0, 3, "end") == 0 || line.compare(0, 3, "END") == 0;
-}
-bool isComment(const std::string& line) { return line[0] == '!' || line[0] == '#'; }
 
 }  // namespace
 
@@ -26,8 +21,7 @@ void readLoopInf(const Text<80>& file, int nLoopCap, int& nLoop, std::span<int> 
   std::fill(resEndLoop.begin(), resEndLoop.end(), 0);
   nLoop = 0;
 
-  std::string name(file.view().substr(0, nameLen));
-  while (!name.empty() && name.back() == ' ') name.pop_back();
+  const std::string name = defFileName(file.view());
   if (!fileExists(name)) {
     writeLog("ERROR:UseINp movingRes inp file:", name, " does not exist");
     writeErrorRecord(" movingRes inp file  ", name, " does not exist");
@@ -36,10 +30,7 @@ void readLoopInf(const Text<80>& file, int nLoopCap, int& nLoop, std::span<int> 
 
   const int unit = kanal01.kanalLoopInf;
   openUnit(unit, name, "old");
-  std::string line;
-  while (readLine(unit, line, 80)) {
-    if (endsFile(line)) break;
-    if (isComment(line) || line.compare(0, 6, "MOVRES") != 0) continue;
+  forEachDefRecord(unit, "MOVRES", [&](const std::string& line) {
     if (nLoop + 1 > cap) {
       writeLog("ERROR!:readLoopInf: more than", cap, " MOVRES records in ", name);
       writeLog("       increase param nLoopMAX in loopInfo");
@@ -50,7 +41,7 @@ void readLoopInf(const Text<80>& file, int nLoopCap, int& nLoop, std::span<int> 
     ++nLoop;
     readFmtRec(unit, line, fmtMovRes, resEndLoop[size_t(2 * nLoop - 1)],
                resEndLoop[size_t(2 * nLoop)]);
-  }
+  });
   closeUnit(unit);
 
   if (nLoop == 0) writeLog("WARNING! readLoopInf: no MOVRES record in ", name, ": no atom moves");

@@ -11,11 +11,13 @@
 #include "dynamics/mdSystemStages.h"
 #include "dynamics/modeAnalysis.h"
 #include "dynamics/simAnnealing.h"
+#include "dynamics/rigidBody.h"
 #include "math/molrotate.h"
 #include "model/bondedLists.h"
 #include "model/initMolecTopSeq01.h"
 #include "model/initFFieldParam.h"
 #include "model/loopSets.h"
+#include "model/restraintDefs.h"
 #include "records/energyTotals.h"
 #include "records/mdDynamics.h"
 #include "records/ligInfo.h"
@@ -26,6 +28,7 @@
 #include "run/argLine.h"
 #include "run/inputPar.h"
 #include "run/program.h"
+#include "run/restraintSetup.h"
 #include "run/unbuiltSwitches.h"
 #include "solvation/solvGSParam.h"
 #include "io/status.h"
@@ -53,7 +56,7 @@ void runDynamicsStage() {
   linkDynamicsDefaults();
   initMDStart(enforceft.tempT0);
   writeStatus(status02.statusIncMD, " start molDyn run ...");
-  // initRigBodyMDStart() when option_par.OPT_RigidBodyMd: the rigid-body start goes here.
+  if (option_par.OPT_RigidBodyMd == 1) initRigBodyMDStart();
   Mdrungv& g = mdrungv;
   mdRun(g.ntimeMX, g.nstepTotal, g.nstep, g.updateR1PL, g.updateR2PL, g.ntimeF1, g.ntimeF2,
         g.ntimeF3, g.mdTimeStep, enforceft.tempT0, g.bathMDTemp, g.bathMDTau, g.NTV,
@@ -81,7 +84,8 @@ void ZephALIX_main() {
   initSwap01(pdbinfo3a.natom, pdbinfo4.atomXYZ, pdbinfo5.atomXYZstart);
   initLoopMoveAtList(loopinfo.nMoveLoop, loopinfo.moveLoopList, option_par);
   restr1rhw02.nRestr1RHWSegMAX = nRestrSegMAX;
-  // readRestr1ResHW(0, restr1rhw00.harmRes1RsFile, restr1rhw02.nRestr1RHWSegMAX, ...);
+  readRestr1ResHW(0, restr1rhw00.harmRes1RsFile, restr1rhw02.nRestr1RHWSegMAX,
+                  restr1rhw02.nRestr1RHWSeg, restr1rhw01.resEndRestr1RHW);
 
   // 8-12: solvent shells, bonded lists, bridging waters, generalized Born.
   // if (o.OPT_coIonShell == 1): status +1 " made Ion solvation shell ..", ionShellSAS03
@@ -99,19 +103,10 @@ void ZephALIX_main() {
   writeStatus(status02.statusIncFF, " init ForceField parameters ..");
 
   // 15: restraint definitions.
-  restr1inf01.nRestr1atom = 0;
-  // if (o.OPT_harmAt1PosRst == 1): readRestr1AtInf, initRestr1AtList
-  restr1hw01.nRestr1HWatom = 0;
-  // if (o.OPT_HW1MolPosRst == 1): readRestr1MolHW, initRestr1MHWAtList
-  if (o.OPT_harmRes1PosRst == 1 && o.OPT_SolvateExWat == 0) restr1rhw02.nRestr1RHWSeg = 0;
-  // if (o.OPT_harmRes1PosRst == 1): readRestr1ResHW(1, ...)
-  // if (o.OPT_SolvateExWat == 1 || o.OPT_harmRes1PosRst == 1): initRestr1RHWAtList
-  restrdista21.nRestrDistA2 = 0;
-  // if (o.OPT_restrDistA2 == 1): readRestrDistA2 and its listing on the log
+  defineRestraints();
 
   // 16-17: rigid bodies, Gaussian-shell solvation.
-  // if (o.OPT_RigidBodyMd == 1 || o.OPT_RigidBodyCADist == 1): readRigBodyRes, initRigBodyAtList
-  // if (o.OPT_RigidBodyCADist == 1): initRigBodyCA2List
+  defineRigidBodies();
   if (o.OPT_SolvGS == 1) {
     initSolvatGSmod();
     writeStatus(status02.statusIncSolv, " init Gauss Shell solvation model ..");
@@ -123,7 +118,8 @@ void ZephALIX_main() {
     pairlvdw.ncallNBPL = 0;
     initSwap01(pdbinfo3a.natom, pdbinfo4.atomXYZ, pdbinfoopt.atomXYZopt);
     writeLog("engCalculation: OPT_engCalc: Starts:");
-    engOptFunct(moveatom2.moveAtomXYZ, enforceft.ePOTENT, enforceft.atomForceTot, 1, 1);
+    float fStart = 0.0f;  // the objective, ePOTENT + eGeoRst; ePOTENT keeps its own terms
+    engOptFunct(moveatom2.moveAtomXYZ, fStart, enforceft.atomForceTot, 1, 1);
     writeStatus(1, " initialXYZ energy calculation done ...");
     initSwap01(pdbinfo3a.natom, pdbinfo4.atomXYZ, mdatxyz.atomXYZmd);
     printHb128EngForces();

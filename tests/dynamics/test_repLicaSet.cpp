@@ -82,6 +82,8 @@ TEST_F(RepLicaSet, StartCheckOfTheControlValues) {
        "number of MD cycles = 101, allowed at most nMdCycleMAX = 100 (replicaEx)"},
       {"short final-file name", 3, 300.0f, 30.0f, 3, "a.b",
        "final-file name pdbFinFile \"a.b\" is shorter than 4 characters"},
+      {"rigid bodies", 3, 300.0f, 30.0f, 3, "./molMdFin.pdb",
+       "rigid bodies ($rigidBodyMd) are on: the replica runs make no rigid-body step"},
   };
   for (const ControlCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,6 +92,7 @@ TEST_F(RepLicaSet, StartCheckOfTheControlValues) {
     zx::repl012.tempRepL0 = c.tempRepL0;
     zx::repl012.dTempRepL = c.dTempRepL;
     zx::filedat06.pdbFinFile = c.pdbFinFile;
+    zx::option_par.OPT_RigidBodyMd = std::string(c.what) == "rigid bodies" ? 1 : 0;
     const int status =
         zxtest::stopStatusOf([&] { zx::checkRepLicaControl("initRepLica", c.nCycles); });
     if (std::string(c.message).empty()) {

@@ -1,0 +1,41 @@
+// Definition files of the model (moving residues, restraints, rigid bodies): text files read
+// as 80-character lines; a line beginning "end" or "END" ends the file (so does its physical
+// end); a line whose first character is "!" or "#" is a comment; a definition record is
+// recognised by its tag at the start of the line and every other line is ignored. A file
+// is named by the first 60 characters of its name.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "io/units.h"
+
+namespace zx {
+
+constexpr int defFileNameLen = 60;
+
+// The first 60 characters of name without their trailing blanks.
+std::string defFileName(std::string_view name);
+bool defFileEnds(const std::string& line);
+bool defFileComment(const std::string& line);
+
+// "<file> line <n>" of the record last read on unit.
+std::string defFileLine(const std::string& file, int unit);
+
+// The stop of a faulty definition: the log record "ERROR!<routine>: <what>", the "Error:"
+// record " <routine>: <what>", then the fatal stop.
+[[noreturn]] void stopDefinition(const std::string& routine, const std::string& what);
+
+// Reads the lines of the file open on unit up to its end line and calls record(line) for
+// every line that is not a comment and begins with tag, in file order. unitLineNumber(unit)
+// is then the line number of that record.
+template <class F>
+void forEachDefRecord(int unit, std::string_view tag, F record) {
+  std::string line;
+  while (readLine(unit, line, 80)) {
+    if (defFileEnds(line)) break;
+    if (defFileComment(line) || line.compare(0, tag.size(), tag) != 0) continue;
+    record(line);
+  }
+}
+
+}  // namespace zx

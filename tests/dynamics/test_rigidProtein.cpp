@@ -1,0 +1,126 @@
+// Rigid bodies through the whole program on ubiquitin (1UBQ without its waters, completed
+// with our hydrogens, every atom moving): the β-hairpin 1-17 and the helix 23-34 as two
+// bodies in 1 ps of dynamics without temperature coupling (about 5 s in release), and the
+// elastic network of the same bodies.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "records/energyTotals.h"
+#include "records/mdDynamics.h"
+#include "records/restrDistA2.h"
+#include "records/rigidBody.h"
+#include "records/runOptions.h"
+#include "records/xyzPDBinfo.h"
+#include "ubiquitinRun.h"
+
+namespace {
+
+using namespace zx;
+
+const char* const bodies = "! the hairpin and the helix\nRIGB     1  17\nRIGB    23  34\nEND\n";
+// 1000 steps of 1 fs from 300 K, constant energy, no SHAKE (a bond between a body atom and
+// a free atom would move the body atom on its own).
+const char* const dynamicsPar =
+    "$doZOvu\n$runMDnstep 999\n$mdTimeStep 0.001\n$initMDTemp 300.0\n$NTV 0\n$nwtra 100\n"
+    "$updateR1PL 10\n";
+
+class RigidUbiquitin : public zxtest::UbiquitinRunTest {
+ protected:
+  void SetUp() override {
+    UbiquitinRunTest::SetUp();
+    zxtest::put("rigBody.inp", bodies);
+  }
+  int runRigid(const std::string& par) {
+    const Result r = runUbiquitin(par);
+    out_ = r.out;
+    return r.status;
+  }
+  // engTotal of every record of the energy trajectory.
+  static std::vector<double> totalEnergies() {
+    std::vector<double> e;
+    for (const std::string& l : zxtest::linesOf(zxtest::slurp("engMd.tra")))
+      if (l.compare(0, 10, "engTotal :") == 0) e.push_back(std::stod(l.substr(10)));
+    return e;
+  }
+  // The largest change of a distance between two atoms of one body, start to now (mdatxyz).
+  static double worstBodyDistortion() {
+    const Rigbodyd010& b = rigbodyd010;
+    double worst = 0.0;
+    auto dist = [](const float* x, int i, int j) {
+      double s = 0.0;
+      for (int c = 1; c <= 3; ++c) s += std::pow(double(at3(x, i)[c]) - double(at3(x, j)[c]), 2);
+      return std::sqrt(s);
+    };
+    for (int k = 1; k <= b.nRigBody; ++k)
+      for (int i = b.startAtInRGB[k]; i <= b.stopAtInRGB[k]; ++i)
+        for (int j = i + 1; j <= b.stopAtInRGB[k]; ++j)
+          worst = std::max(worst, std::fabs(dist(mdatxyz.atomXYZmd, i, j) -
+                                            dist(pdbinfo5.atomXYZstart, i, j)));
+    return worst;
+  }
+
+  std::vector<std::string> out_;
+};
+
+TEST_F(RigidUbiquitin, BodiesStayRigidInDynamics) {
+  ASSERT_EQ(runRigid(std::string(dynamicsPar) + "$rigidBodyMd\n"), 0);
+  const Rigbodyd010& b = rigbodyd010;
+  ASSERT_EQ(b.nRigBody, 2);
+  EXPECT_EQ(b.startAtInRGB[1], 1);
+  EXPECT_EQ(b.stopAtInRGB[2], pdbinfo3b.stopAtInRes[34]);
+  EXPECT_TRUE(zxtest::hasLine(out_, "initRigBodyMDStart: nAtFreeDg: " +
+                                        std::to_string(3 * 1231 + 12 - 3 * b.nAtRigBody)));
+  EXPECT_EQ(mdrungv.nstepTotal, 1000);
+  const double worst = worstBodyDistortion();
+  const std::vector<double> eRigid = totalEnergies();
+  // Both bodies moved: they turn and travel while keeping their shape.
+  double turned = 0.0;
+  for (int k = 1; k <= 2; ++k) {
+    const float* w = at3(rigbodyd04.rgbOmegaRotM, k);
+    turned = std::max(turned, double(std::sqrt(w[1] * w[1] + w[2] * w[2] + w[3] * w[3])));
+  }
+
+  ASSERT_EQ(runRigid(dynamicsPar), 0);
+  const std::vector<double> eFree = totalEnergies();
+  ASSERT_EQ(eRigid.size(), 10u);
+  ASSERT_EQ(eFree.size(), 10u);
+  auto spread = [](const std::vector<double>& e) {
+    return *std::max_element(e.begin(), e.end()) - *std::min_element(e.begin(), e.end());
+  };
+  std::printf("[ figures  ] worst change of a distance within a body after 1 ps: %.5f A\n", worst);
+  std::printf("[ figures  ] total energy 0.1 ps to 1 ps (kcal/mol): with bodies %.2f -> %.2f "
+              "(drift %+.2f, spread %.2f); without %.2f -> %.2f (drift %+.2f, spread %.2f)\n",
+              eRigid.front(), eRigid.back(), eRigid.back() - eRigid.front(), spread(eRigid),
+              eFree.front(), eFree.back(), eFree.back() - eFree.front(), spread(eFree));
+  EXPECT_LT(worst, 0.02);
+  EXPECT_GT(turned, 0.01);  // rad/ps
+  for (double e : eRigid) EXPECT_TRUE(std::isfinite(e));
+  EXPECT_LT(std::fabs(eRigid.back() - eRigid.front()), 0.01 * std::fabs(eRigid.front()));
+}
+
+// The elastic network of the two bodies: each of their atoms named H, CA or O is tied to
+// twelve others (three neighbours, nine spaced ones), at the start distances; the free
+// atoms weigh the mean body size times their mass.
+TEST_F(RigidUbiquitin, ElasticNetworkJoinsTheDistanceRestraints) {
+  ASSERT_EQ(runRigid("$engCalc\n$rigBodyCAdist 10.0\n"), 0);
+  const Rigbodyd010& b = rigbodyd010;
+  int nSet = 0;
+  for (int k = 1; k <= 2; ++k)
+    for (int i = b.startAtInRGB[k]; i <= b.stopAtInRGB[k]; ++i)
+      nSet += pdbinfo2.atomName[i] == "H" || pdbinfo2.atomName[i] == "CA" ||
+              pdbinfo2.atomName[i] == "O";
+  EXPECT_GT(nSet, 40);
+  EXPECT_EQ(restrdista21.nRestrDistA2, 12 * nSet);
+  EXPECT_EQ(restrdista21.restrDistA2DistHK[2], 10.0f);
+  EXPECT_NEAR(enforcef1.eRstH2At, 0.0f, 1e-3f);  // every pair at its start distance
+  const int s = b.nAtRigBody / 2;
+  const int free = pdbinfo3b.startAtInRes[40];  // N of GLN 40
+  EXPECT_EQ(pdbinfo2.atomName[free], "N");
+  EXPECT_FLOAT_EQ(pdbinfo3a.atomMass[free], 14.01f * float(s));
+}
+
+}  // namespace
