@@ -106,4 +106,12 @@ inline bool completeMolecule(const char* pdb, bool bridged, const std::string& p
   return true;
 }
 
+// The proteins the benchmarks complete: ubiquitin, lysozyme (its disulfides bridged) and
+// haemoglobin (four chains, 4384 heavy atoms).
+struct BenchProtein {
+  const char* pdb;
+  bool bridged;
+};
+inline constexpr BenchProtein benchProteins[] = {{"1ubq.pdb", false}, {"1hel.pdb", true}, {"2hhb.pdb", false}};
+
 }  // namespace zxbench

@@ -12,6 +12,10 @@
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 #include "solvation/solventEnForces.h"
+#include "solvation/bornRadius.h"
+#include "solvation/bornSelfEnergy.h"
+#include "solvation/hydrophobicSAS.h"
+#include "solvation/surfDielectric.h"
 
 namespace zx {
 namespace {
@@ -27,9 +31,19 @@ void rebuildScheduledPairLists(const float* xyz) {
   initNonBondList(xyz, pairlvdw.makeVdW, paircl.makeCL, pairls.makeSL);
 }
 
-// The surface-dielectric model (electrostatics model 3) is refused before the start, so
-// the set-up has nothing to do.
-void noSurfaceDielectric(const float*) {}
+// The slow solvation terms into their records.
+const float* bornSelfTerms(const float* xyz, float& e) {
+  Enforcegb01& g = enforcegb01;
+  getBornPolzEforce(xyz, g.eSolvGBp, g.eSolvGBpAt, g.bornPolzForceAt);
+  e = g.eSolvGBp;
+  return g.bornPolzForceAt;
+}
+
+const float* hydrophobicTerm(const float* xyz, float& e) {
+  getHPolvForceSAS03(xyz, enforcehpsol01.eSolvCav, enforcehpsol01.hpSoLEForce);
+  e = enforcehpsol01.eSolvCav;
+  return enforcehpsol01.hpSoLEForce;
+}
 
 void clearAllForceSlots() { initAllForce00(enforcewf.fcall); }
 
@@ -66,7 +80,7 @@ void linkSystemForceStages() {
   MdStartStages s = mdStartStages();
   s.buildPairLists = buildAllPairLists;
   s.buildHb128Triplets = getHbTripletMoving;
-  s.initSurfaceDielectric = noSurfaceDielectric;
+  s.initSurfaceDielectric = initSASdielModLaZ;
   s.clearForceSlots = clearAllForceSlots;
   s.fastForces = systemFastForces;
   s.coulombR2Force = systemCoulombR2;
@@ -76,6 +90,10 @@ void linkSystemForceStages() {
   r.rebuildPairLists = rebuildScheduledPairLists;
   r.gaussShell = systemGaussShell;
   r.compactness = compactnessForce;
+  r.surfaceDielectric = initSASdielModLaZ;
+  r.bornRadii = initBornRadSAS;
+  r.bornPolz = bornSelfTerms;
+  r.hydrophobic = hydrophobicTerm;
   setMdRunStages(r);
   linkDynamicsDefaults();
 }

@@ -13,6 +13,7 @@
 #include "records/pairLists.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
+#include "solvation/surfDielectric.h"
 #include "io/status.h"
 
 namespace zx {
@@ -90,7 +91,7 @@ void engOptFunct(const float* x, float& f, float* g, int reportFlag, int writeFl
     const float scale = hb128_04.hB128WfScaleALL;
     setHb128TripWeights(w[10] * scale, w[11] * scale);
   }
-  // The surface dielectric (model 3) is refused above until built.
+  initSASdielModLaZ(xyz);
   if (option_par.OPT_CompactForce == 1) compactnessForce(xyz, compef02.eCompcEng);
 
   EngOptRestraint& rr = engOptRestraint;

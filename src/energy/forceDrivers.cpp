@@ -21,6 +21,9 @@
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 #include "solvation/solventEnForces.h"
+#include "solvation/bornRadius.h"
+#include "solvation/bornSelfEnergy.h"
+#include "solvation/hydrophobicSAS.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -119,6 +122,8 @@ void initAllForce(int& fcall, const float* xyz, int shortSwitch, int longSwitch,
   if (shortSwitch == 1) {
     bondedTerms(xyz, natom, s.bond, s.angle, s.improper, s.torsion);
     restraintTerms(xyz, natom, s.restrAt, s.restrHW, s.restrRHW, s.restrDist);
+    // The Born radii of these coordinates before the Coulomb term that reads them.
+    if (solvSwitch == 1 && option_par.OPT_SolvGBorn == 1) initBornRadSAS(xyz);
     shortRangeTerm(xyz, moveatom.nmoveatom, moveatom.moveAtomList, pairlvdw.nbpairListV,
                    pairlvdw.startnbPairLV, pairlvdw.nnbPairLV, s.vdwR1, s.coulR1, s.hb128);
   }
@@ -129,6 +134,9 @@ void initAllForce(int& fcall, const float* xyz, int shortSwitch, int longSwitch,
   // The solvation terms, each behind its option (the others are refused before the run).
   if (solvSwitch == 1 && option_par.OPT_SolvGS == 1)
     solventEnForcesAt(xyz, false, s.solvGS.e, s.solvGS.eAt, s.solvGS.f);
+  if (solvSwitch == 1 && option_par.OPT_SolvGBorn == 1)
+    getBornPolzEforce(xyz, s.bornPolz.e, s.bornPolz.eAt, s.bornPolz.f);
+  if (solvSwitch == 1 && option_par.OPT_SolvSAShp == 1) getHPolvForceSAS03(xyz, s.hpSol.e, s.hpSol.f);
   ++fcall;
 }
 

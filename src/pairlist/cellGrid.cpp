@@ -4,15 +4,22 @@
 #include <cmath>
 
 #include "pairlist/nonbondListFail.h"
+#include "io/stop.h"
 
 namespace zx {
+
+const CellGridStops pairListGridStops = {
+    [](const float* xyz, int natom, int badAtom, const float*, const float*) {
+      pairListUnstableStop(xyz, natom, badAtom);
+    },
+    pairListBoxStop, pairListCellStop};
 
 namespace {
 
 // Bounding box of all atoms and the cells per axis; stops on coordinates that are not
 // finite and on a box that the grid cannot hold.
-void boxAndCells(CellGrid& g, const float* xyz, int natom) {
-  float hi[4];
+void boxAndCells(CellGrid& g, const float* xyz, int natom, const CellGridStops& stops) {
+  float* hi = g.hi;
   for (int k = 1; k <= 3; ++k) {
     g.lo[k] = 1.0e11f;
     hi[k] = -1.0e11f;
@@ -20,7 +27,10 @@ void boxAndCells(CellGrid& g, const float* xyz, int natom) {
   for (int a = 1; a <= natom; ++a) {
     const float* xa = at3(xyz, a);
     for (int k = 1; k <= 3; ++k) {
-      if (!std::isfinite(xa[k])) pairListUnstableStop(xyz, natom, a);
+      if (!std::isfinite(xa[k])) {
+        stops.unstable(xyz, natom, a, hi, g.lo);
+        stopFatal();
+      }
       g.lo[k] = std::min(g.lo[k], xa[k]);
       hi[k] = std::max(hi[k], xa[k]);
     }
@@ -28,17 +38,24 @@ void boxAndCells(CellGrid& g, const float* xyz, int natom) {
   float nf[4];
   for (int k = 1; k <= 3; ++k) nf[k] = (hi[k] - g.lo[k]) / cellEdge + 1.0f;
   for (int k = 1; k <= 3; ++k)
-    if (!(nf[k] >= 1.0f) || !std::isfinite(nf[k])) pairListUnstableStop(xyz, natom, 0);
+    if (!(nf[k] >= 1.0f) || !std::isfinite(nf[k])) {
+      stops.unstable(xyz, natom, 0, hi, g.lo);
+      stopFatal();
+    }
   for (int k = 1; k <= 3; ++k)
-    if (nf[k] >= float(ncellMAX + 1)) pairListBoxStop(hi, g.lo);
+    if (nf[k] >= float(ncellMAX + 1)) {
+      stops.box(hi, g.lo);
+      stopFatal();
+    }
   for (int k = 1; k <= 3; ++k) g.n[k] = int(nf[k]);
 }
 
 }  // namespace
 
-void fillCellGrid(CellGrid& g, const float* xyz, int natom, const int* own, const int* resNumb) {
+void fillCellGrid(CellGrid& g, const float* xyz, int natom, const int* own, const int* resNumb,
+                  const CellGridStops& stops) {
   if (natom > atomMAX) pairListAtomsStop();
-  boxAndCells(g, xyz, natom);
+  boxAndCells(g, xyz, natom, stops);
   const int ncell = g.n[1] * g.n[2] * g.n[3];
   std::fill(g.cellStart + 1, g.cellStart + ncell + 2, 0);
   for (int k = 1; k <= 3; ++k) g.nmax[k] = 1;
@@ -50,7 +67,10 @@ void fillCellGrid(CellGrid& g, const float* xyz, int natom, const int* own, cons
       g.nmax[k] = std::max(g.nmax[k], ca[k]);
     }
     const int c = cellNumber(g, ca[1], ca[2], ca[3]);
-    if (c > ncell3MAX) pairListCellStop();
+    if (c > ncell3MAX) {
+      stops.cell();
+      stopFatal();
+    }
     ++g.cellStart[c];
   }
   int end = 1;  // one past the last slot of each cell, then moved down onto its first slot

@@ -19,6 +19,7 @@ struct CellGrid {
   int n[4];     // cells per axis
   int nmax[4];  // largest cell index met per axis
   float lo[4];  // box minimum per axis, Å
+  float hi[4];  // box maximum per axis, Å
   int cellStart[ncell3MAX + 2];   // first slot of cell c; cellStart[ncell + 1] = natom + 1
   int slotAtom[atomMAX + 1];      // atom of each slot
   int slotOwn[atomMAX + 1];       // its ownership flag
@@ -39,11 +40,24 @@ inline int cellNumber(const CellGrid& g, int cx, int cy, int cz) {
   return cx + g.n[1] * (cy - 1) + g.n[1] * g.n[2] * (cz - 1);
 }
 
+// The reports of a grid fill that end the run, each in the words of its search; hi and lo
+// are the box maxima and minima met so far at [1..3]. Each writes its records and stops.
+struct CellGridStops {
+  void (*unstable)(const float* xyz, int natom, int badAtom, const float* hi, const float* lo);
+  void (*box)(const float* hi, const float* lo);
+  void (*cell)();
+};
+// The reports of the non-bonded pair lists.
+extern const CellGridStops pairListGridStops;
+
 // Puts atoms 1..natom at xyz on grid g: the bounding box and the cells per axis, then every
 // atom into its cell with its ownership flag own[a] and residue resNumb[a] (either may be
-// null: 0 is stored). Stops the run on more than atomMAX atoms, coordinates that are not
-// finite, a box of more than ncellMAX cells along an axis and a cell number above ncell3MAX.
-void fillCellGrid(CellGrid& g, const float* xyz, int natom, const int* own, const int* resNumb);
+// null: 0 is stored). Stops the run on more than atomMAX atoms and, with the reports of
+// `stops`, on coordinates that are not finite (badAtom the first such atom, or 0 when the
+// box itself cannot be divided), a box of more than ncellMAX cells along an axis and a cell
+// number above ncell3MAX.
+void fillCellGrid(CellGrid& g, const float* xyz, int natom, const int* own, const int* resNumb,
+                  const CellGridStops& stops = pairListGridStops);
 
 // Squared gap between coordinate xa (in cell ic of an axis whose box starts at lo) and every
 // cell c of [c0, c1] along that axis, less the safety margin; 0 for the atom's own cell.

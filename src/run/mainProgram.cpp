@@ -31,6 +31,9 @@
 #include "run/restraintSetup.h"
 #include "run/unbuiltSwitches.h"
 #include "solvation/solvGSParam.h"
+#include "solvation/bornRadius.h"
+#include "solvation/bornSelfEnergy.h"
+#include "solvation/writeDotSAS.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -42,6 +45,12 @@ void checkSAstageCount() {
   writeStatus(1, " simulated annealing starts ...");
   writeErrorRecord(" (-sa saProtocol file) has too many stages ! ");
   stopFatal();
+}
+
+// The output tail of the energy, minimisation and dynamics stages: the solvation files.
+void outputTail() {
+  // writewBrgWmoLXYZ() when option_par.OPT_SolvWbrg: the bridging-water file goes here.
+  if (sasdat07.writeSASxyz != 0) writeDotSASXYZ(1);
 }
 
 // Step 21 up to annealing: the dynamics start, one dynamics call with the run parameters,
@@ -62,6 +71,7 @@ void runDynamicsStage() {
         g.ntimeF3, g.mdTimeStep, enforceft.tempT0, g.bathMDTemp, g.bathMDTau, g.NTV,
         g.openTraFile, g.writeTraFile, g.nwtra, g.closeTraFile);
   mdOutputTail();
+  outputTail();
   writeStatus(1, " eqvilibration zOvu is done ...");
 }
 
@@ -93,7 +103,12 @@ void ZephALIX_main() {
   initMolecTopSeq02();
   writeStatus(status02.statusIncTopo, " made solvated molec topology ..");
   // if (o.OPT_SolvWbrg == 1): solvateMoL03, getWatBrgForceSAS03, getHPolvForceSAS03, ...
-  // if (o.OPT_SolvGBorn == 1): initBornRadSAS, getBornPolzEforce, status " init GenBorn ..."
+  if (o.OPT_SolvGBorn == 1) {
+    initBornRadSAS(pdbinfo4.atomXYZ);
+    getBornPolzEforce(pdbinfo4.atomXYZ, enforcegb01.eSolvGBp, enforcegb01.eSolvGBpAt,
+                      enforcegb01.bornPolzForceAt);
+    writeStatus(status02.statusIncSolv, " init GenBorn solvation model ..");
+  }
 
   // 13-14: ligand, force-field parameters.
   liginfo03.nAtomInLig = 0;
@@ -123,7 +138,7 @@ void ZephALIX_main() {
     writeStatus(1, " initialXYZ energy calculation done ...");
     initSwap01(pdbinfo3a.natom, pdbinfo4.atomXYZ, mdatxyz.atomXYZmd);
     printHb128EngForces();
-    // the output tail: writewBrgWmoLXYZ, writeDotSASXYZ(1) with the solvation models
+    outputTail();
   }
 
   // 19: minimisation.
@@ -146,7 +161,7 @@ void ZephALIX_main() {
     initSwap01(pdbinfo3a.natom, pdbinfoopt.atomXYZopt, mdatxyz.atomXYZmd);
     printHb128EngForces();
     writeStatus(1, " energyOpimization is done ...");
-    // the output tail: writewBrgWmoLXYZ, writeDotSASXYZ(1) with the solvation models
+    outputTail();
     writeLog("engOptimization Final: engPotMin:", engopt1.engPotMin);
   }
 
@@ -168,6 +183,7 @@ void ZephALIX_main() {
       writeStatus(1, " simulated annealing is done ...");
     }
     mdOutputTail();
+    outputTail();
   }
 
   // 22: essential-mode analysis and free-energy table.

@@ -12,10 +12,11 @@ namespace {
 const OptionPar& o() { return option_par; }
 
 const UnbuiltSwitch table[] = {
-    {"SolvGBorn", "generalized Born", [] { return o().OPT_SolvGBorn == 1; }},
     {"SolvWbrg", "bridging waters", [] { return o().OPT_SolvWbrg == 1; }},
-    {"SolvSAShp", "hydrophobic surface term", [] { return o().OPT_SolvSAShp == 1; }},
-    {"writeSASxyz", "surface-dot file", [] { return sasdat07.writeSASxyz == 1; }},
+    // The hydrophobic term reads the surface that generalized Born or the bridging waters
+    // build; on its own it would have none.
+    {"SolvSAShp", "hydrophobic surface term without generalized Born",
+     [] { return o().OPT_SolvSAShp == 1 && o().OPT_SolvGBorn == 0; }},
     {"coIonShell", "counter-ion shell", [] { return o().OPT_coIonShell == 1; }},
     {"SolvateExWat", "explicit water shell", [] { return o().OPT_SolvateExWat == 1; }},
     {"LigRes", "ligand set", [] { return o().OPT_LigRes == 1; }},

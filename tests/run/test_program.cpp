@@ -141,11 +141,9 @@ TEST_F(MainProgram, ExitStatusOfTheProgram) {
 // the parameter file, before the molecule is read, naming what is not built.
 TEST_F(MainProgram, SwitchesNotInThisBuildStopTheRun) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"$SolvGBorn\n", "generalized Born"},
       {"$SolvWbrg\n", "bridging waters"},
       {"$SolvEFS\n", "bridging waters"},
-      {"$SolvSAShp\n", "hydrophobic surface term"},
-      {"$writeSASxyz\n", "surface-dot file"},
+      {"$SolvSAShp\n", "hydrophobic surface term without generalized Born"},
       {"$coIonShell\n", "counter-ion shell"},
       {"$SolvateExWat 5.0\n", "explicit water shell"},
       {"$LigRes\n", "ligand set"},

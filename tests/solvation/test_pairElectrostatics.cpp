@@ -7,6 +7,7 @@
 #include "energy/coulombPair.h"
 #include "model/ffMassVdw.h"
 #include "records/ffParam.h"
+#include "records/runOptions.h"
 #include "records/sasDataSiz.h"
 #include "records/xyzPDBinfo.h"
 #include "solvation/bornPairKernel.h"
@@ -50,6 +51,25 @@ TEST(BornPairKernel, SoftCoreIsContinuousAndForceIsMinusGradientOutside) {
         return e;
       },
       {0.0f, 0.1f, 0.2f, -0.3f, 2.1f, -1.7f, 2.4f}, g);
+}
+
+// Energy and force vanish at the cut-off (the shifted function and its slope are zero
+// there); the wrapper takes ε_in and ε_sol of coulpar01.
+TEST(BornPairKernel, ZeroAtTheCutOffAndTheDielectricsOfTheRun) {
+  zx::resetAllRecords();
+  zx::coulpar01.epsIN = 6.0f;
+  zx::coulpar01.epsSOL = 80.0f;
+  float rij[4], d2, e, f[4], e1, f1[4];
+  zxtest::alongAxis(12.0f, rij, d2);
+  zx::electpforceijgbsc(rc1, rc2, d2, 12.0f, rij, 0.4f, -0.7f, 1.5f, 1.6f, 2.0f, e, f);
+  EXPECT_NEAR(e, 0.0f, 1e-7f);
+  for (int k = 1; k <= 3; ++k) EXPECT_NEAR(f[k], 0.0f, 1e-7f);
+  zxtest::alongAxis(5.0f, rij, d2);
+  zx::electpforceijgbsc(rc1, rc2, d2, 5.0f, rij, 0.4f, -0.7f, 1.5f, 1.6f, 2.0f, e, f);
+  zx::bornPairEF(1.0f / 6.0f, 1.0f / 80.0f - 1.0f / 6.0f, rc1, rc2, d2, 5.0f, rij, 0.4f, -0.7f, 1.5f, 1.6f, 2.0f,
+                 e1, f1);
+  EXPECT_EQ(e, e1);
+  EXPECT_EQ(f[2], f1[2]);
 }
 
 TEST(SurfDielectric, RisesFromEpsInWithItsDerivative) {

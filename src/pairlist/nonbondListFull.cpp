@@ -1,0 +1,156 @@
+#include "pairlist/nonbondListFull.h"
+
+#include <algorithm>
+
+#include "pairlist/cellGrid.h"
+#include "records/record.h"
+#include "records/xyzPDBsize.h"
+#include "io/status.h"
+#include "io/stop.h"
+
+namespace zx {
+
+namespace {
+
+CellGrid grid;  // the grid of the current build
+
+// One atom's run as the cell scan meets it, before its sort.
+struct Neighbour {
+  float d2;
+  int j;
+};
+Neighbour run[atomMAX + 1];
+
+// How far each partner array seen before may hold entries (past that it is 0): the entries
+// past a build's total are cleared up to there, an array met for the first time up to its
+// capacity.
+struct UsedMark {
+  const int* list;
+  int used;
+};
+UsedMark usedMarks[8];
+
+int& usedMark(const int* list, int capacity) {
+  static int unknown;
+  for (UsedMark& m : usedMarks) {
+    if (m.list == list) return m.used;
+    if (m.list == nullptr) {
+      m = {list, capacity};
+      return m.used;
+    }
+  }
+  unknown = capacity;
+  return unknown;
+}
+
+void coordinateStop(const float* xyz, int natom, int, const float* hi, const float* lo) {
+  writeLog("nonbondListSASfull:ERROR in atomXYZ !! ");
+  writeLog("xMAX(3):", hi[1], hi[2], hi[3]);
+  writeLog("xMIN(3):", lo[1], lo[2], lo[3]);
+  for (int a = 1; a <= natom; ++a) {
+    const float* xa = at3(xyz, a);
+    writeFmt(kanal00.kanalRunOut, "(a6,i5,6x,3f8.3)", "ATOM  ", a, xa[1], xa[2], xa[3]);
+  }
+  stopFatal();
+}
+
+void boxStop(const float* hi, const float* lo) {
+  writeLog("ERROR! nonbondListSASfull:ncellMAX is low !!");
+  writeLog("nonbondListFL: W3: xMAX:", hi[1], hi[2], hi[3]);
+  writeLog("nonbondListFL: W3: xMIN:", lo[1], lo[2], lo[3]);
+  writeLog("moleculeize is too large to be in the BOX!");
+  stopFatal();
+}
+
+void cellStop() {
+  writeLog("ERROR!:nonbondList: ncell3MAX is low !!");
+  stopFatal();
+}
+
+const CellGridStops fullListStops = {coordinateStop, boxStop, cellStop};
+
+[[noreturn]] void capacityStop(int reached) {
+  writeLog("ERROR:nonbondList: nnbpLMX is low!!");
+  writeLog("increase param: nnbpLMAX:in nbPairSAS03:", reached);
+  writeErrorRecord("nonbondList: nnbpLMX is low!", "  increase param: nnbpLMAX in nbPairSAS03");
+  stopFatal();
+}
+
+}  // namespace
+
+void nonbondListFull(int& ncall, int natom, const float* xyz, float rcut, int* list, int* start,
+                     int* count, float* d2, int& total, int capacity) {
+  const float rcut2 = rcut * rcut;
+  writeLog("nonbondListFL:  rcut2:", rcut2);
+  writeLog("                natom:", natom);
+  if (natom > atomMAX) {
+    writeLog("ERROR!:nonbondListFL: natomLoc >natomMAXglob:", natom, atomMAX);
+    stopFatal();
+  }
+  std::fill(start + 1, start + natom + 1, 0);
+  std::fill(count + 1, count + natom + 1, 0);
+  int& used = usedMark(list, capacity);
+  const int usedBefore = std::min(used, capacity);
+  used = capacity;  // until this build ends its entries may reach the capacity
+
+  CellGrid& g = grid;
+  fillCellGrid(g, xyz, natom, nullptr, nullptr, fullListStops);
+  writeLog("nonbondListFL:  MolSize;");
+  writeLog("nonbondListFL: W2: xMAX:", g.hi[1], g.hi[2], g.hi[3]);
+  writeLog("nonbondListFL: W2: xMIN:", g.lo[1], g.lo[2], g.lo[3]);
+
+  const int span = truncWithin(rcut / cellEdge, -ncellMAX, ncellMAX) + 1;
+  float gx2[ncellMAX + 2], gy2[ncellMAX + 2], gz2[ncellMAX + 2];
+  int tot = 0;
+  for (int i = 1; i <= natom; ++i) {
+    start[i] = tot + 1;
+    const float* xi = at3(xyz, i);
+    const int* ci = g.atomCell[i];
+    int c0[4], c1[4];
+    for (int k = 1; k <= 3; ++k) {
+      c0[k] = std::max(1, ci[k] - span);
+      c1[k] = std::min(g.nmax[k], ci[k] + span);
+    }
+    cellGaps(xi[1], g.lo[1], ci[1], c0[1], c1[1], gx2);
+    cellGaps(xi[2], g.lo[2], ci[2], c0[2], c1[2], gy2);
+    cellGaps(xi[3], g.lo[3], ci[3], c0[3], c1[3], gz2);
+    int n = 0;
+    for (int cz = c0[3]; cz <= c1[3]; ++cz) {
+      if (gz2[cz] >= rcut2) continue;
+      for (int cy = c0[2]; cy <= c1[2]; ++cy) {
+        const float gyz = gz2[cz] + gy2[cy];
+        if (gyz >= rcut2) continue;
+        for (int cx = c0[1]; cx <= c1[1]; ++cx) {
+          if (gyz + gx2[cx] >= rcut2) continue;  // no atom of the cell is near enough
+          const int c = cellNumber(g, cx, cy, cz);
+          for (int k = g.cellStart[c]; k < g.cellStart[c + 1]; ++k) {
+            const int j = g.slotAtom[k];
+            if (j == i) continue;
+            const float* xj = at3(g.slotXYZ, k);
+            const float dx = xj[1] - xi[1], dy = xj[2] - xi[2], dz = xj[3] - xi[3];
+            const float r2 = dx * dx + dy * dy + dz * dz;
+            if (r2 < rcut2) run[++n] = {r2, j};
+          }
+        }
+      }
+    }
+    if (tot + n > capacity) capacityStop(capacity + 1);
+    std::stable_sort(run + 1, run + n + 1,
+                     [](const Neighbour& a, const Neighbour& b) { return a.d2 < b.d2; });
+    for (int m = 1; m <= n; ++m) {
+      list[tot + m] = run[m].j;
+      d2[tot + m] = run[m].d2;
+    }
+    count[i] = n;
+    tot += n;
+  }
+  std::fill(list + tot + 1, list + std::max(tot, usedBefore) + 1, 0);
+  std::fill(d2 + tot + 1, d2 + std::max(tot, usedBefore) + 1, 0.0f);
+  used = tot;
+  total = tot;
+  ++ncall;
+  writeFmt(kanal00.kanalRunOut, "(a22,i8,a42,3i8)", "nonbondListFL:  ncall:", ncall,
+           "numbPairTot: nnbPs:", total);
+}
+
+}  // namespace zx
