@@ -4,6 +4,7 @@
 #include <string>
 
 #include "math/printers.h"
+#include "model/pdbAtomName.h"
 #include "records/energyTotals.h"
 #include "records/engXYZtra.h"
 #include "records/ligInfo.h"
@@ -21,8 +22,8 @@ namespace {
 
 const char* const fmtEngLine = "(a10,f14.5)";
 const char* const fmtLigLine = "(a12,f14.5)";
-const char* const fmtPdbAtom = "(A6,1X,I4,2X,A4,A4,A1,I4,4X,3F8.3,7X,F8.5)";
-const char* const fmtPdbAtomVel = "(A6,1X,I4,2X,A4,A4,A1,I4,4X,3F8.3,1X,3F8.3)";
+const char* const fmtPdbAtom = "(A6,1X,I4,1X,A4,1X,A4,A1,I4,4X,3F8.3,7X,F8.5)";
+const char* const fmtPdbAtomVel = "(A6,1X,I4,1X,A4,1X,A4,A1,I4,4X,3F8.3,1X,3F8.3)";
 const char* const fmtCounter = "(a9,i7)";
 const char* const xyzColumns1 = "#   x      y        z       x       y       z";
 const char* const xyzColumns2 = "        x       y       z";
@@ -168,13 +169,13 @@ std::string numberedPdbName(std::string_view base, int n, std::string_view what)
 void writePdbAtom(int unit, int i, const float* xyz, const float* vel) {
   const float* x = at3(xyz, i);
   if (vel == nullptr) {
-    writeFmt(unit, fmtPdbAtom, "ATOM  ", pdbinfo3a.atomNumb[i], pdbinfo2.atomName[i],
+    writeFmt(unit, fmtPdbAtom, "ATOM  ", pdbinfo3a.atomNumb[i], pdbNameColumns(pdbinfo2.atomName[i]),
              pdbinfo2.resName[i], pdbinfo2.atomChain[i], pdbinfo3a.resNumb[i], x[1], x[2], x[3],
              pdbinfo3a.atomCharge0[i]);
     return;
   }
   const float* u = at3(vel, i);
-  writeFmt(unit, fmtPdbAtomVel, "ATOM  ", pdbinfo3a.atomNumb[i], pdbinfo2.atomName[i],
+  writeFmt(unit, fmtPdbAtomVel, "ATOM  ", pdbinfo3a.atomNumb[i], pdbNameColumns(pdbinfo2.atomName[i]),
            pdbinfo2.resName[i], pdbinfo2.atomChain[i], pdbinfo3a.resNumb[i], x[1], x[2], x[3],
            u[1], u[2], u[3]);
 }

@@ -4,6 +4,7 @@
 
 #include "energy/engOptFunct.h"
 #include "energy/forceDrivers.h"
+#include "model/pdbAtomName.h"
 #include "pairlist/nonbondListVCS.h"
 #include "records/energyTotals.h"
 #include "records/ligInfo.h"
@@ -21,7 +22,7 @@ const char* const fmtEnergyLine = "(a10,f14.5)";
 const char* const fmtEnergyLineHb = "(a12,f14.5)";  // the log's "engHb128 :" line
 const char* const fmtLigLine = "(a12,f14.5)";
 const char* const fmtLigLineHb = "(a14,f14.5)";
-const char* const fmtAtomRec = "(A6,1X,I4,2X,A4,A4,A1,I4,4X,3F8.3,7X,F8.5)";
+const char* const fmtAtomRec = "(A6,1X,I4,1X,A4,1X,A4,A1,I4,4X,3F8.3,7X,F8.5)";
 const char* const fmtTerEndRec = "(A6,1X,I4)";
 
 struct EnergyLine {
@@ -96,7 +97,7 @@ void writeStructure(int unit) {
   for (int c = 1; c <= ch.nCha; ++c) {
     for (int i = ch.startAtInCha[c]; i <= ch.stopAtInCha[c]; ++i) {
       const float* x = at3(xyz, i);
-      writeFmt(unit, fmtAtomRec, "ATOM  ", pdbinfo3a.atomNumb[i], pdbinfo2.atomName[i],
+      writeFmt(unit, fmtAtomRec, "ATOM  ", pdbinfo3a.atomNumb[i], pdbNameColumns(pdbinfo2.atomName[i]),
                pdbinfo2.resName[i], pdbinfo2.atomChain[i], pdbinfo3a.resNumb[i], x[1], x[2],
                x[3], pdbinfo3a.atomCharge[i]);
     }
