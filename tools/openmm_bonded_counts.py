@@ -43,7 +43,8 @@ SOLVENT = {"HOH", "WAT", "NA", "CL", "K", "MG", "CA", "ZN", "SOD", "CLA"}
 
 
 def standard_pdb(path):
-    """Our completed-molecule file rewritten as standard PDB records (a temporary file)."""
+    """Our completed-molecule file rewritten as standard PDB records (a temporary file); a
+    chain ends at a TER record and after the OXT atom of its last residue."""
     out = tempfile.NamedTemporaryFile("w", suffix=".pdb", delete=False)
     chain_break = False
     for line in open(path):
@@ -56,6 +57,7 @@ def standard_pdb(path):
             out.write("TER\n")
             chain_break = False
         serial, name = int(line[6:11]), pdb_atom_name(line)
+        chain_break = name == "OXT"
         res, chain, rnum = line[17:21].strip(), line[21], int(line[22:26])
         xyz = [float(line[30 + 8 * k:38 + 8 * k]) for k in range(3)]
         field = name if len(name) == 4 else " " + name
