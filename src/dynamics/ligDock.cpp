@@ -38,7 +38,7 @@ void logPose(int nOrient, int i, int k, const float* tet) {
 
 void writeResultBlock(int nOrient) {
   writeFmt(resultUnit, "(a22,i4)", "$ENELIG: nOrient:", nOrient);
-  writeLigPoseLines(resultUnit);
+  writeLigLines(resultUnit, false);
   writeFmt(resultUnit, "(a7)", "ENDLIG ");
   flushUnit(resultUnit);
 }

@@ -3,6 +3,7 @@
 // the final-structure file with velocities, which is also the restart file, its reader, and
 // the two standalone structure writers.
 #pragma once
+#include <span>
 #include <string>
 
 #include "records/record.h"
@@ -29,6 +30,27 @@ std::string numberedPdbName(std::string_view base, int n, std::string_view what)
 void writePdbAtom(int unit, int i, const float* xyz, const float* vel = nullptr);
 void writePdbTer(int unit, int c);
 
+// With option_par2.doLigDock = 1 only the atoms of the ligand's residue name are written.
+bool atomWritten(int i);
+
+// The atoms of every chain at xyz (with charges, or with the velocities vel), as atomWritten
+// selects them; "TER   " after a chain unless its last residue is a water ("HOH") or an ion
+// ("ION") and it is not the last chain; "END   ".
+void writePdbChains(int unit, const float* xyz, const float* vel = nullptr);
+
+// Energy lines of the dynamics files: label and value, each record in layout.
+struct EngLine {
+  const char* label;
+  float value;
+};
+void writeEngLines(int unit, const char* layout, std::span<const EngLine> lines);
+
+// The ligand lines of mdlig01 (14, or 13 without the hb128 line as the pose files and the
+// result file of the orientation scan show them), and the block of them: "########", tag,
+// the lines, "$ENDLIG".
+void writeLigLines(int unit, bool withHb128 = true);
+void writeLigBlock(int unit, const char* tag, bool withHb128 = true);
+
 // Energy-trajectory header on kanal05.kanalEngtra.
 void writeEngTraHeader(float tempStart, int NTV);
 
@@ -49,10 +71,6 @@ void writeMdFinalFile(int ntimeMX, int nstep, int nstepTotal, const MdOutValues&
 // (pdbinfo2, pdbinfo3a), which must be set up first.
 void readPDBxyzV01(const Text<80>& fileName, int natom, float* xyz, float* vel, int& nRecPdb,
                    int& nstepTotal);
-
-// The 13 ligand energy lines of mdlig01 without the hb128 line (layout "(a12,f14.5)"), as the
-// pose files and the result file of the orientation scan show them.
-void writeLigPoseLines(int unit);
 
 // Ligand pose nOrient: the ligand energies of mdlig01 and the ligand atoms at atomXYZmd into
 // the numbered file made from name, whose numbered form is written back into name.

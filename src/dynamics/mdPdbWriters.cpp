@@ -28,31 +28,13 @@ void writeChains(int unit, const float* xyz, bool ligandOnly) {
 
 }  // namespace
 
-void writeLigPoseLines(int unit) {
-  const MdLigEnergies& e = mdlig01.e;
-  const char* const f = "(a12,f14.5)";
-  writeFmt(unit, f, "eVbondDefLG:", e.eVbondDefLG);
-  writeFmt(unit, f, "eVangDefLG :", e.eVangDefLG);
-  writeFmt(unit, f, "eImpDefLG  :", e.eImpDefLG);
-  writeFmt(unit, f, "eTorsDefLG :", e.eTorsDefLG);
-  writeFmt(unit, f, "engVDWR1LG :", e.engVDWR1LG);
-  writeFmt(unit, f, "engCOULR1LG:", e.engCOULR1LG);
-  writeFmt(unit, f, "engCOULR2LG:", e.engCOULR2LG);
-  writeFmt(unit, f, "restr1EngLG:", e.restr1EngLG);
-  writeFmt(unit, f, "eRstHW1MLLG:", e.eRstHW1MLLG);
-  writeFmt(unit, f, "eGeoDefLG  :", e.eGeoDefLG);
-  writeFmt(unit, f, "engCOULLG  :", e.engCOULLG);
-  writeFmt(unit, f, "engSolvLG  :", e.engSolvLG);
-  writeFmt(unit, f, "engPOTENTLG:", e.engPOTENTLG);
-}
-
 void wrLigEngXyz(Text<60>& name, int nOrient) {
   writeLog("writeLigEngXyz start: ");
   name.set(numberedPdbName(name.trimmed(), nOrient, "nRecLig"));
   openUnit(poseUnit, name.trimmed(), "unknown");
   writeLine(poseUnit, "########");
   writeFmt(poseUnit, "(a18,i4)", "$ENELIG: nOrient: ", nOrient);
-  writeLigPoseLines(poseUnit);
+  writeLigLines(poseUnit, false);
   writeFmt(poseUnit, "(a7)", "ENDLIG ");
   writeLine(poseUnit, "REMARK: PDB:");
   writeChains(poseUnit, mdatxyz.atomXYZmd, true);
