@@ -4,6 +4,7 @@
 #include "dynamics/mdRun.h"
 #include "energy/forceDrivers.h"
 #include "energy/hb128Triplets.h"
+#include "energy/ligandPass.h"
 #include "energy/nonBondClusters.h"
 #include "energy/nonBondTerms.h"
 #include "energy/restraintTerms.h"
@@ -98,6 +99,7 @@ void linkSystemForceStages() {
   r.rebuildPairLists = rebuildScheduledPairLists;
   r.gaussShell = systemGaussShell;
   r.compactness = compactnessForce;
+  r.ligandEnergies = ligandTermsAt;
   r.surfaceDielectric = initSASdielModLaZ;
   r.bornRadii = initBornRadSAS;
   r.bornPolz = bornSelfTerms;

@@ -57,15 +57,17 @@ void bondedTerms(const float* xyz, int natom, const TermSlot& bond, const TermSl
                   defgeom1234.torsPar, defgeom1234.nTorsHarm, torsion.e, torsion.f);
 }
 
-// Van der Waals, Coulomb zone R1 and hb128 of the driving atoms over a V list.
+// Van der Waals, Coulomb zone R1 and hb128 of the driving atoms over a V list, with the
+// ligand numbers ligAtomFlag of the ligand pass (allAtVdwEForceR1sc).
 void shortRangeTerm(const float* xyz, int nDrive, const int* driveList, const int* listV,
                     const int* startV, const int* countV, const TermSlot& vdw,
-                    const TermSlot& coul, const TermSlot& hb) {
+                    const TermSlot& coul, const TermSlot& hb, const int* ligAtomFlag) {
   allAtVdwEForceR1sc(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, nDrive, driveList,
                      pdbinfo3a.resNumb, pdbinfo2.atomBlockName, listV, startV, countV,
                      pair1234.pair14VList, pair1234.startPairL14V, pair1234.nPairL14V,
                      vdwpar12ab.nVDWtype, pdbinfo3a.VDWtype, vdwpar12ab.vdwPar12, vdwparsc.aSC,
-                     pairlvdw.rcutV, paircl.rcutC, vdw.e, vdw.f, coul.e, coul.f, hb.e, hb.f);
+                     pairlvdw.rcutV, paircl.rcutC, vdw.e, vdw.f, coul.e, coul.f, hb.e, hb.f,
+                     ligAtomFlag);
 }
 
 // The same for the moving atoms, over their cluster pairs.
@@ -222,7 +224,7 @@ void initAllForceLig(int fcall, const float* xyz, const LigForceSlots& s) {
   const Liginfo03& lig = liginfo03;
   shortRangeTerm(xyz, lig.nAtomInLig, lig.atomInLigList, lignbondvl.nbpairListVLig,
                  lignbondvl.startnbPairLVLig, lignbondvl.nnbPairLVLig, s.vdwR1, s.coulR1,
-                 s.hb128);
+                 s.hb128, lig.ligAtomFlag);
   allAtVdwEForceR2(xyz, pdbinfo3a.atomCharge, natom, lig.nAtomInLig, lig.atomInLigList,
                    lignbondcl.nbpairListCLig, lignbondcl.startnbPairLCLig,
                    lignbondcl.nnbPairLCLig, pairlvdw.rcutV, paircl.rcutC, s.coulR2.e,

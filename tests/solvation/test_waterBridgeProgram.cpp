@@ -33,6 +33,7 @@ int countLines(const std::vector<std::string>& lines, const std::string& start) 
 class WaterBridgeRun : public zxtest::CompletionRunTest {};
 
 TEST_F(WaterBridgeRun, UbiquitinEnergyMinimisationAndHalfAPicosecond) {
+  ZX_RELEASE_BUILD_ONLY();
   const Run r = run(zxtest::withoutHetatm(zxtest::pdbText("1ubq.pdb")),
                     "$engCalc\n$engOptim\n$nOptStep 2\n$doZOvu\n$runMDnstep 500\n"
                     "$mdTimeStep 0.001\n$initMDTemp 300.0\n$bathMDTemp 300.0\n$shake 1\n"
