@@ -40,20 +40,6 @@ void averageStructure(int natom, int nSnap) {
   for (int i = 1; i <= len; ++i) ave[i] *= rs;
 }
 
-// Step 6: the RMSD of each snapshot from the average, over all atoms.
-void snapshotRmsd(int natom, int nSnap) {
-  const float* ave = modexyz00.atomXYZtraAve;
-  const int len = 3 * natom;
-  writeLog("mdModeAnalys01: iSnap atomXYZRmsdTra:");
-  for (int s = 1; s <= nSnap; ++s) {
-    const float* x = xyztra04.snapXYZ + size_t(len) * size_t(s - 1);
-    float sum = 0.0f;
-    for (int i = 1; i <= len; ++i) sum += (x[i] - ave[i]) * (x[i] - ave[i]);
-    modexyz00.atomXYZRmsdTra[s] = std::sqrt(sum / float(natom));
-    writeLog("atomXYZRmsdTra:", s, modexyz00.atomXYZRmsdTra[s]);
-  }
-}
-
 // Steps 8 and 10: the covariance of the m mode atoms over the snapshots, divided by nSnap.
 // Element (i, j) sums the products over the snapshots in their order; the products of the
 // upper triangle are those of the lower one, which is copied from it.
@@ -98,6 +84,19 @@ void logAtomList(const char* heading, const char* layout, const char* label, int
 }
 
 }  // namespace
+
+void snapshotRmsd(int natom, int nSnap, std::string_view heading) {
+  const float* ave = modexyz00.atomXYZtraAve;
+  const int len = 3 * natom;
+  writeLog(heading);
+  for (int s = 1; s <= nSnap; ++s) {
+    const float* x = xyztra04.snapXYZ + size_t(len) * size_t(s - 1);
+    float sum = 0.0f;
+    for (int i = 1; i <= len; ++i) sum += (x[i] - ave[i]) * (x[i] - ave[i]);
+    modexyz00.atomXYZRmsdTra[s] = std::sqrt(sum / float(natom));
+    writeLog("atomXYZRmsdTra:", s, modexyz00.atomXYZRmsdTra[s]);
+  }
+}
 
 void getAtomListByName(int nAtom, const Text<4>* atomName, int nName, const Text<4>* nameList,
                        int& nFound, int capacity, int* list) {
@@ -167,7 +166,7 @@ void mdModeAnalys01() {
   averageStructure(natom, nSnap);
   writeMolXYZfile(0, molPrefixedName<60>("molXYZtraAve.pdb", ".molXYZtraAve.pdb"), 0,
                   modexyz00.atomXYZtraAve);
-  snapshotRmsd(natom, nSnap);
+  snapshotRmsd(natom, nSnap, "mdModeAnalys01: iSnap atomXYZRmsdTra:");
 
   int m = 0;
   getAtomListByName(natom, pdbinfo2.atomName, bb.nModeAtName, modexyz01.protBBatName, m,

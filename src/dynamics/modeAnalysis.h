@@ -4,6 +4,8 @@
 // quasi-harmonic frequency per mode and the entropy term T·S scaled to the molecule; the
 // average-structure file, the mode table and the backbone displaced along the first modes.
 #pragma once
+#include <string_view>
+
 #include "records/record.h"
 
 namespace zx {
@@ -13,6 +15,11 @@ namespace zx {
 // modexyz00..04, files as named by filedat08. With no snapshot or no mode atom it is
 // skipped with a "WARNING!" record (modexyz03.nModeComp = 0).
 void mdModeAnalys01();
+
+// The RMSD of each of the nSnap snapshots of xyztra04 (natom atoms) from the average
+// structure modexyz00.atomXYZtraAve, over all atoms: sqrt(Σ (x − x̄)² / natom) into
+// modexyz00.atomXYZRmsdTra; on the run log the heading and one record per snapshot.
+void snapshotRmsd(int natom, int nSnap, std::string_view heading);
 
 // list[1..nFound]: the atoms 1..nAtom whose name equals one of nameList[1..nName] (all four
 // characters), in atom order. More than capacity matches stop the run before the store.

@@ -3,6 +3,7 @@
 #include "run/mainProgram.h"
 
 #include "dynamics/flatcherOptim.h"
+#include "dynamics/freeEnergyTable.h"
 #include "energy/engOptFunct.h"
 #include "energy/forceReports.h"
 #include "dynamics/initMDStart.h"
@@ -202,7 +203,7 @@ void ZephALIX_main() {
     writeLog("start Essential mdModeAnalys01");
     mdModeAnalys01();
     writeLog("END mdModeAnalys01");
-    // if (o.OPT_FreeEnergy == 1): mdFreeEnergy01
+    if (o.OPT_FreeEnergy == 1) mdFreeEnergy01();
   }
 
   // 23: the end of the run.

@@ -18,7 +18,6 @@ const UnbuiltSwitch table[] = {
      [] { return o().OPT_SolvSAShp == 1 && o().OPT_SolvGBorn == 0 && o().OPT_SolvWbrg == 0; }},
     {"coIonShell", "counter-ion shell", [] { return o().OPT_coIonShell == 1; }},
     {"SolvateExWat", "explicit water shell", [] { return o().OPT_SolvateExWat == 1; }},
-    {"FreeEnergy", "free-energy table", [] { return o().OPT_FreeEnergy == 1; }},
 };
 
 }  // namespace

@@ -146,7 +146,6 @@ TEST_F(MainProgram, SwitchesNotInThisBuildStopTheRun) {
       {"$SolvSAShp\n", "hydrophobic surface term without generalized Born or bridging waters"},
       {"$coIonShell\n", "counter-ion shell"},
       {"$SolvateExWat 5.0\n", "explicit water shell"},
-      {"$VOVO\n$EssModeAnalys CA\n$FreeEnergy\n", "free-energy table"},
   };
   // Every row has a case: a row taken out of the table takes its cases with it.
   int nRows = 0;
