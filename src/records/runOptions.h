@@ -77,6 +77,12 @@ struct Filedat08 {
 };
 ZX_RECORD(Filedat08, filedat08);
 
+// The solvent-shell files and the free-energy table, named by their writers.
+struct Filedat09 {
+  Text<60> watShellPDBFile, coIonShellPDBFile, engTableFile;
+};
+ZX_RECORD(Filedat09, filedat09);
+
 struct Filedat10 {
   int nRecPdb;  // number of the last numbered snapshot file written
 };

@@ -144,8 +144,6 @@ TEST_F(MainProgram, SwitchesNotInThisBuildStopTheRun) {
       {"$SolvWbrg\n", "bridging waters"},
       {"$SolvEFS\n", "bridging waters"},
       {"$SolvSAShp\n", "hydrophobic surface term without generalized Born"},
-      {"$coIonShell\n", "counter-ion shell"},
-      {"$SolvateExWat 5.0\n", "explicit water shell"},
       {"$LigRes\n", "ligand set"},
       {"$molAtIntLig 4.5\n", "ligand-neighbourhood file"},
       {"$doLigDock 1\n", "ligand-scan output filter"},
