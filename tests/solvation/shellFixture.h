@@ -1,10 +1,12 @@
 // Fixtures of the solvent-shell tests: a small solute written into the molecule tables as
 // the first topology pass leaves them (one residue, one chain, one molecule, every atom
-// placed and moving), and the water mass centres of a residue range.
+// placed and moving), the water mass centres of a residue range, and the volume of the
+// shell's distance windows.
 #pragma once
 #include <cmath>
 #include <vector>
 
+#include "pairlist/pointNeighbours.h"
 #include "records/pair1234array.h"
 #include "records/xyzPDBinfo.h"
 
@@ -54,6 +56,11 @@ inline void setSolute(const std::vector<SoluteAtom>& atoms) {
   e.startResInCha[2] = e.startResInMol[2] = 2;
 }
 
+// The contact distance of a solute atom by the first letter of its name, Å.
+inline float contactDistance(char first) {
+  return (first == 'C' ? 1.75f : first == 'N' || first == 'O' ? 1.4f : 1.8f) + 1.4f;
+}
+
 inline float dist(const float* a, const float* b) {
   const float dx = a[1] - b[1], dy = a[2] - b[2], dz = a[3] - b[3];
   return std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -72,6 +79,42 @@ inline std::vector<float> waterCentres(const float* xyz, int r0, int r1) {
     for (int k = 1; k <= 3; ++k) c[size_t(3 * (r - r0) + k)] /= m;
   }
   return c;
+}
+
+// The volume, Å³, of the points within D of a heavy atom of 1..nSolute and beyond the
+// contact distance of every one (C 1.75, N and O 1.4, other 1.8 Å, plus 1.4 Å), counted on
+// a grid of `step` Å.
+inline double shellVolume(int nSolute, float D, float step) {
+  std::vector<float> xyz(1);
+  std::vector<char> first(1);
+  float lo[4] = {0, 1e10f, 1e10f, 1e10f}, hi[4] = {0, -1e10f, -1e10f, -1e10f};
+  for (int i = 1; i <= nSolute; ++i) {
+    if (zx::pdbinfo2.atomName[i].at(1) == 'H') continue;
+    first.push_back(zx::pdbinfo2.atomName[i].at(1));
+    for (int k = 1; k <= 3; ++k) {
+      const float x = zx::at3(zx::pdbinfo4.atomXYZ, i)[k];
+      xyz.push_back(x);
+      lo[k] = std::fmin(lo[k], x - D);
+      hi[k] = std::fmax(hi[k], x + D);
+    }
+  }
+  static zx::CellGrid grid;
+  static zx::PointNeighbour around[zx::atomMAX + 1];
+  zx::fillCellGrid(grid, xyz.data(), int(first.size()) - 1, nullptr, nullptr);
+  long inShell = 0;
+  for (float x = lo[1]; x <= hi[1]; x += step)
+    for (float y = lo[2]; y <= hi[2]; y += step)
+      for (float z = lo[3]; z <= hi[3]; z += step) {
+        const float p[4] = {0, x, y, z};
+        const int n = zx::pointNeighbours(grid, p, D, around);
+        bool clash = false;
+        for (int k = 1; k <= n && !clash; ++k) {
+          const float rc = contactDistance(first[size_t(around[k].j)]);
+          clash = around[k].d2 <= rc * rc;
+        }
+        inShell += n > 0 && !clash;
+      }
+  return double(inShell) * double(step) * double(step) * double(step);
 }
 
 }  // namespace zxtest

@@ -41,10 +41,6 @@ struct ShellDir {
   zxtest::RunDir dir;  // made first: it changes into the fresh folder
 };
 
-float contact(char first) {
-  return (first == 'C' ? 1.75f : first == 'N' || first == 'O' ? 1.4f : 1.8f) + 1.4f;
-}
-
 // The kept waters by all pairs: oxygen beyond the contact distance of every heavy atom of
 // the solute (atoms 1..nSolute) and within D of one.
 std::vector<int> keptByAllPairs(float D, int nSolute) {
@@ -57,8 +53,8 @@ std::vector<int> keptByAllPairs(float D, int nSolute) {
       const char first = zx::pdbinfo2.atomName[j].at(1);
       if (first == 'H') continue;
       const float d = dist(o, zx::at3(zx::pdbinfo4.atomXYZ, j));
-      if (d < contact(first)) clash = true;
-      if (d > contact(first) && d < D) near = true;
+      if (d < zxtest::contactDistance(first)) clash = true;
+      if (d > zxtest::contactDistance(first) && d < D) near = true;
     }
     if (near && !clash) kept.push_back(w);
   }
