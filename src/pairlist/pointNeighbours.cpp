@@ -10,8 +10,9 @@ int pointNeighbours(const CellGrid& g, const float* p, float rcut, PointNeighbou
   const int span = truncWithin(rcut / cellEdge, 0, ncellMAX) + 1;
   int ic[4], c0[4], c1[4];
   for (int k = 1; k <= 3; ++k) {
-    // The cell the point lies in, counted on from the grid's cells when it lies outside.
-    const float f = std::floor((p[k] - g.lo[k]) / cellEdge) + 1.0f;
+    // The cell the point lies in (as the grid puts an atom at p), counted on from the grid's
+    // cells when it lies outside.
+    const float f = std::floor((p[k] - g.lo[k]) / cellEdge + 1.0f);
     ic[k] = truncWithin(f, -2 * ncellMAX, 3 * ncellMAX);
     c0[k] = std::max(1, ic[k] - span);
     c1[k] = std::min(g.nmax[k], ic[k] + span);
