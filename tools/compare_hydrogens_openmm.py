@@ -21,6 +21,8 @@ import sys
 from openmm.app import ForceField, Modeller, PDBFile
 from openmm.unit import angstrom
 
+from model_files import pdb_atom_name
+
 
 def ours(path):
     """{(residue index, heavy atom name): [hydrogen xyz]} and the heavy atoms, from our file."""
@@ -28,7 +30,7 @@ def ours(path):
     for line in open(path):
         if not line.startswith("ATOM  "):
             continue
-        name, res = line[13:17].strip(), line[17:21].strip()
+        name, res = pdb_atom_name(line), line[17:21].strip()
         if res == "HOH":
             continue
         rnum = int(line[22:26])

@@ -33,6 +33,17 @@ def fmt_conv_atom(old, tag, res, new):
     return "ATOM      %-4s%-4s%-4s %-4s" % (old, tag, res, new)
 
 
+def pdb_atom_name(line):
+    """The atom name of an ATOM record as the program reads it: columns 13-16 when column 13
+    is not blank (the PDB layout, which the program writes), else columns 14-17 (its older
+    files), an alternate-location letter in column 17 dropped."""
+    line = line.rstrip("\n").ljust(17)
+    if line[12] != " ":
+        return line[12:16].strip()
+    name = line[13:17]
+    return (name[:3] if name[3].isalpha() else name).strip()
+
+
 def _col(line, a, b):
     """Columns a..b (1-based, inclusive) of a line padded with blanks."""
     return line.ljust(b)[a - 1:b]

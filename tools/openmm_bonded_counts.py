@@ -36,12 +36,15 @@ except ImportError:  # OpenMM before 7.6
     from simtk import openmm
     from simtk.openmm import app
 
+from model_files import pdb_atom_name
+
 FORCE_FIELD = "amber96.xml"
 SOLVENT = {"HOH", "WAT", "NA", "CL", "K", "MG", "CA", "ZN", "SOD", "CLA"}
 
 
 def standard_pdb(path):
-    """Our completed-molecule file rewritten as standard PDB records (a temporary file)."""
+    """Our completed-molecule file rewritten as standard PDB records (a temporary file); a
+    chain ends at a TER record and after the OXT atom of its last residue."""
     out = tempfile.NamedTemporaryFile("w", suffix=".pdb", delete=False)
     chain_break = False
     for line in open(path):
@@ -53,7 +56,8 @@ def standard_pdb(path):
         if chain_break:
             out.write("TER\n")
             chain_break = False
-        serial, name = int(line[6:11]), line[13:17].strip()
+        serial, name = int(line[6:11]), pdb_atom_name(line)
+        chain_break = name == "OXT"
         res, chain, rnum = line[17:21].strip(), line[21], int(line[22:26])
         xyz = [float(line[30 + 8 * k:38 + 8 * k]) for k in range(3)]
         field = name if len(name) == 4 else " " + name
@@ -132,7 +136,7 @@ def write_fixture(path, modeller, n):
 
 def write_bond_params(path, ours_path, modeller, ff):
     """OpenMM's HarmonicBondForce terms, atoms named as in our file (atom order is kept)."""
-    names = [(int(l[22:26]), l[13:17].strip()) for l in open(ours_path) if l.startswith("ATOM  ")]
+    names = [(int(l[22:26]), pdb_atom_name(l)) for l in open(ours_path) if l.startswith("ATOM  ")]
     system = ff.createSystem(modeller.topology, nonbondedMethod=app.NoCutoff, constraints=None,
                              rigidWater=False, removeCMMotion=False)
     bonds = next(f for f in system.getForces() if isinstance(f, openmm.HarmonicBondForce))

@@ -1,5 +1,6 @@
-// Time of one build of the V, C and S pair lists (cut-offs 8/14/8 Å, buffers 1 Å, every atom
-// moving) on whole proteins.
+// Time of one build of the V, C and S pair lists by the list engine nonbondListVCS (cut-offs
+// 8/14/8 Å, buffers 1 Å, every atom moving) on whole proteins. (The moving-atom build of the
+// energy terms, the V list with the cluster pairs, is timed by bench_clusterTerms.)
 //
 //   bench_nonbondList                  # 1ubq, 1hel, 2hhb of tests/data/pdb, completed by the program
 //   bench_nonbondList molecule.pdb ... # molecules as given, hydrogens kept
@@ -93,9 +94,11 @@ Result timeBuilds(const std::string& name) {
   zx::pairlvdw.drV = zx::paircl.drC = zx::pairls.drS = 1.0f;
 
   auto buildOnce = [] {
-    zx::pairlvdw.makeVdW = zx::paircl.makeCL = zx::pairls.makeSL = 1;
-    zx::initNonBondList(zx::pdbinfo4.atomXYZ, zx::pairlvdw.makeVdW, zx::paircl.makeCL, zx::pairls.makeSL);
+    int v = 1, c = 1, s = 1;
+    zx::movingAtomLists(zx::pdbinfo4.atomXYZ, zx::pairlvdw.ncallNBPL, zx::pairlvdw.rcutV, zx::paircl.rcutC,
+                        zx::pairls.rcutS, v, c, s);
   };
+
   for (int k = 0; k < 3; ++k) buildOnce();  // the first build clears the lists to their capacity
   // Processor time of each build (the machine may be shared); the median is reported.
   std::vector<double> ms;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "math/printers.h"
+#include "model/pdbAtomName.h"
 #include "records/energyTotals.h"
 #include "records/engXYZtra.h"
 #include "records/ligInfo.h"
@@ -21,20 +22,11 @@ namespace {
 
 const char* const fmtEngLine = "(a10,f14.5)";
 const char* const fmtLigLine = "(a12,f14.5)";
-const char* const fmtPdbAtom = "(A6,1X,I4,2X,A4,A4,A1,I4,4X,3F8.3,7X,F8.5)";
-const char* const fmtPdbAtomVel = "(A6,1X,I4,2X,A4,A4,A1,I4,4X,3F8.3,1X,3F8.3)";
+const char* const fmtPdbAtom = "(A6,1X,I4,1X,A4,1X,A4,A1,I4,4X,3F8.3,7X,F8.5)";
+const char* const fmtPdbAtomVel = "(A6,1X,I4,1X,A4,1X,A4,A1,I4,4X,3F8.3,1X,3F8.3)";
 const char* const fmtCounter = "(a9,i7)";
 const char* const xyzColumns1 = "#   x      y        z       x       y       z";
 const char* const xyzColumns2 = "        x       y       z";
-
-struct EngLine {
-  const char* label;
-  float value;
-};
-
-void writeLines(int unit, const char* layout, std::span<const EngLine> lines) {
-  for (const EngLine& l : lines) writeFmt(unit, layout, l.label, l.value);
-}
 
 // The 26 lines of the energy-trajectory record.
 void writeEngTraLines(int unit, const MdOutValues& v) {
@@ -54,7 +46,7 @@ void writeEngTraLines(int unit, const MdOutValues& v) {
       {"eSolvTot :", enforcef03.eSolvTot}, {"ePOTENT  :", enforceft.ePOTENT},
       {"kinEng   :", enforceft.kinEng}, {"Temp(K)  :", enforceft.tempT0},
       {"lambTR   :", v.lambTR},        {"engTotal :", enforceft.engTotal}};
-  writeLines(unit, fmtEngLine, lines);
+  writeEngLines(unit, fmtEngLine, lines);
 }
 
 // The 24 energy lines of the snapshot and final files.
@@ -74,11 +66,16 @@ void writeEngFileLines(int unit, float eRstHW1RS) {
       {"eWatBridg:", s.eSolvWbr},      {"eSolvTot :", enforcef03.eSolvTot},
       {"engPOTENT:", enforceft.ePOTENT}, {"kinEng   :", enforceft.kinEng},
       {"Temp(K)  :", enforceft.tempT0}, {"engTotal :", enforceft.engTotal}};
-  writeLines(unit, fmtEngLine, lines);
+  writeEngLines(unit, fmtEngLine, lines);
 }
 
-// The 14 ligand lines; the hb128 line has a wider label.
-void writeLigLines(int unit) {
+}  // namespace
+
+void writeEngLines(int unit, const char* layout, std::span<const EngLine> lines) {
+  for (const EngLine& l : lines) writeFmt(unit, layout, l.label, l.value);
+}
+
+void writeLigLines(int unit, bool withHb128) {
   const MdLigEnergies& e = mdlig01.e;
   const EngLine head[] = {{"eVbondDefLG:", e.eVbondDefLG}, {"eVangDefLG :", e.eVangDefLG},
                           {"eImpDefLG  :", e.eImpDefLG},   {"eTorsDefLG :", e.eTorsDefLG},
@@ -87,17 +84,19 @@ void writeLigLines(int unit) {
                           {"restr1EngLG:", e.restr1EngLG}, {"eRstHW1MLLG:", e.eRstHW1MLLG},
                           {"eGeoDefLG  :", e.eGeoDefLG},   {"engCOULLG  :", e.engCOULLG},
                           {"engSolvLG  :", e.engSolvLG},   {"engPOTENTLG:", e.engPOTENTLG}};
-  writeLines(unit, fmtLigLine, head);
-  writeFmt(unit, "(a14,f14.5)", "hBHxYeng128Lg:", e.hBHxYeng128Lg);
-  writeLines(unit, fmtLigLine, tail);
+  writeEngLines(unit, fmtLigLine, head);
+  if (withHb128) writeFmt(unit, "(a14,f14.5)", "hBHxYeng128Lg:", e.hBHxYeng128Lg);
+  writeEngLines(unit, fmtLigLine, tail);
 }
 
-void writeLigBlock(int unit, const char* tag) {
+void writeLigBlock(int unit, const char* tag, bool withHb128) {
   writeLine(unit, "########");
   writeLine(unit, tag);
-  writeLigLines(unit);
+  writeLigLines(unit, withHb128);
   writeLine(unit, "$ENDLIG");
 }
+
+namespace {
 
 // The "$nstep:" and "$nRecPDB:" header lines and the energy block of the structure files.
 void writeStructureHead(int unit, int nstepShown, const MdOutValues& v) {
@@ -107,11 +106,14 @@ void writeStructureHead(int unit, int nstepShown, const MdOutValues& v) {
   writeEngFileLines(unit, v.eRstHW1RS);
 }
 
-// With option_par2.doLigDock only the atoms of the ligand's residue name are written.
+}  // namespace
+
 bool atomWritten(int i) {
   if (option_par2.doLigDock != 1) return true;
   return pdbinfo2.resName[i] == pdbinfo2.resName[liginfo03.atomInLigList[1]];
 }
+
+namespace {
 
 void writeXYZtraRecords(int unit, int nstep, int nstepGlobal, float dt) {
   const int n = 3 * pdbinfo3a.natom;
@@ -167,13 +169,13 @@ std::string numberedPdbName(std::string_view base, int n, std::string_view what)
 void writePdbAtom(int unit, int i, const float* xyz, const float* vel) {
   const float* x = at3(xyz, i);
   if (vel == nullptr) {
-    writeFmt(unit, fmtPdbAtom, "ATOM  ", pdbinfo3a.atomNumb[i], pdbinfo2.atomName[i],
+    writeFmt(unit, fmtPdbAtom, "ATOM  ", pdbinfo3a.atomNumb[i], pdbNameColumns(pdbinfo2.atomName[i]),
              pdbinfo2.resName[i], pdbinfo2.atomChain[i], pdbinfo3a.resNumb[i], x[1], x[2], x[3],
              pdbinfo3a.atomCharge0[i]);
     return;
   }
   const float* u = at3(vel, i);
-  writeFmt(unit, fmtPdbAtomVel, "ATOM  ", pdbinfo3a.atomNumb[i], pdbinfo2.atomName[i],
+  writeFmt(unit, fmtPdbAtomVel, "ATOM  ", pdbinfo3a.atomNumb[i], pdbNameColumns(pdbinfo2.atomName[i]),
            pdbinfo2.resName[i], pdbinfo2.atomChain[i], pdbinfo3a.resNumb[i], x[1], x[2], x[3],
            u[1], u[2], u[3]);
 }
@@ -208,12 +210,7 @@ void writeMdOutputStep(int nstep, int nstepGlobal, const MdOutValues& v) {
            " (ps)", " tgT(K):", v.tempTarget);
   writeEngTraLines(eng, v);
   writeLine(eng, "$END");
-  if (v.ligSelFlag == 1) {
-    writeLine(eng, "########");
-    writeLine(eng, "$ENGLIG:");
-    writeLigLines(eng);
-    writeLine(eng, "$ENDLIG");
-  }
+  if (v.ligSelFlag == 1) writeLigBlock(eng, "$ENGLIG:");
   writeSnapshotFile(nstepGlobal, v);
 }
 
@@ -245,16 +242,20 @@ void writeMdFinalFile(int ntimeMX, int nstep, int nstepTotal, const MdOutValues&
   }
   if (v.ligSelFlag == 1) writeLigBlock(unit, "$ENELIG:");
   writeFmt(unit, "(a12)", "REMARK: PDB:");
+  writePdbChains(unit, mdatxyz.atomXYZmd, mdatvel.atomVelm);
+  closeUnit(unit);
+}
+
+void writePdbChains(int unit, const float* xyz, const float* vel) {
   const int nCha = pdbinfo3e.nCha;
   for (int c = 1; c <= nCha; ++c) {
     const int last = pdbinfo3e.stopAtInCha[c];
     for (int i = pdbinfo3e.startAtInCha[c]; i <= last; ++i)
-      if (atomWritten(i)) writePdbAtom(unit, i, mdatxyz.atomXYZmd, mdatvel.atomVelm);
+      if (atomWritten(i)) writePdbAtom(unit, i, xyz, vel);
     const std::string_view res = pdbinfo2.resName[last].view().substr(0, 3);
     if ((res != "HOH" && res != "ION") || c == nCha) writePdbTer(unit, c);
   }
   writeLine(unit, "END   ");
-  closeUnit(unit);
 }
 
 }  // namespace zx

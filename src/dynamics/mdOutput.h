@@ -3,6 +3,7 @@
 // the final-structure file with velocities, which is also the restart file, its reader, and
 // the two standalone structure writers.
 #pragma once
+#include <span>
 #include <string>
 
 #include "records/record.h"
@@ -28,6 +29,27 @@ std::string numberedPdbName(std::string_view base, int n, std::string_view what)
 // chain c.
 void writePdbAtom(int unit, int i, const float* xyz, const float* vel = nullptr);
 void writePdbTer(int unit, int c);
+
+// With option_par2.doLigDock = 1 only the atoms of the ligand's residue name are written.
+bool atomWritten(int i);
+
+// The atoms of every chain at xyz (with charges, or with the velocities vel), as atomWritten
+// selects them; "TER   " after a chain unless its last residue is a water ("HOH") or an ion
+// ("ION") and it is not the last chain; "END   ".
+void writePdbChains(int unit, const float* xyz, const float* vel = nullptr);
+
+// Energy lines of the dynamics files: label and value, each record in layout.
+struct EngLine {
+  const char* label;
+  float value;
+};
+void writeEngLines(int unit, const char* layout, std::span<const EngLine> lines);
+
+// The ligand lines of mdlig01 (14, or 13 without the hb128 line as the pose files and the
+// result file of the orientation scan show them), and the block of them: "########", tag,
+// the lines, "$ENDLIG".
+void writeLigLines(int unit, bool withHb128 = true);
+void writeLigBlock(int unit, const char* tag, bool withHb128 = true);
 
 // Energy-trajectory header on kanal05.kanalEngtra.
 void writeEngTraHeader(float tempStart, int NTV);
@@ -55,7 +77,8 @@ void readPDBxyzV01(const Text<80>& fileName, int natom, float* xyz, float* vel, 
 void wrLigEngXyz(Text<60>& name, int nOrient);
 
 // A structure with the energies of the last evaluation and the coordinates xyz; numbered
-// (numbered != 0) with nNumber.
+// (numbered != 0) with nNumber. This writer and the pose writer have a unit of their own (44),
+// so an open trajectory stays open.
 void writeMolXYZfile(int numbered, const Text<60>& name, int nNumber, const float* xyz);
 
 }  // namespace zx

@@ -13,7 +13,8 @@
 namespace zx {
 namespace {
 
-const int poseUnit = 32;
+// A unit of their own: the energy trajectory may be open on 32 while these are written.
+const int poseUnit = 44;
 
 void writeChains(int unit, const float* xyz, bool ligandOnly) {
   const Text<4>* res = pdbinfo2.resName;
@@ -31,23 +32,9 @@ void wrLigEngXyz(Text<60>& name, int nOrient) {
   writeLog("writeLigEngXyz start: ");
   name.set(numberedPdbName(name.trimmed(), nOrient, "nRecLig"));
   openUnit(poseUnit, name.trimmed(), "unknown");
-  const MdLigEnergies& e = mdlig01.e;
   writeLine(poseUnit, "########");
   writeFmt(poseUnit, "(a18,i4)", "$ENELIG: nOrient: ", nOrient);
-  const char* const f = "(a12,f14.5)";
-  writeFmt(poseUnit, f, "eVbondDefLG:", e.eVbondDefLG);
-  writeFmt(poseUnit, f, "eVangDefLG :", e.eVangDefLG);
-  writeFmt(poseUnit, f, "eImpDefLG  :", e.eImpDefLG);
-  writeFmt(poseUnit, f, "eTorsDefLG :", e.eTorsDefLG);
-  writeFmt(poseUnit, f, "engVDWR1LG :", e.engVDWR1LG);
-  writeFmt(poseUnit, f, "engCOULR1LG:", e.engCOULR1LG);
-  writeFmt(poseUnit, f, "engCOULR2LG:", e.engCOULR2LG);
-  writeFmt(poseUnit, f, "restr1EngLG:", e.restr1EngLG);
-  writeFmt(poseUnit, f, "eRstHW1MLLG:", e.eRstHW1MLLG);
-  writeFmt(poseUnit, f, "eGeoDefLG  :", e.eGeoDefLG);
-  writeFmt(poseUnit, f, "engCOULLG  :", e.engCOULLG);
-  writeFmt(poseUnit, f, "engSolvLG  :", e.engSolvLG);
-  writeFmt(poseUnit, f, "engPOTENTLG:", e.engPOTENTLG);
+  writeLigLines(poseUnit, false);
   writeFmt(poseUnit, "(a7)", "ENDLIG ");
   writeLine(poseUnit, "REMARK: PDB:");
   writeChains(poseUnit, mdatxyz.atomXYZmd, true);

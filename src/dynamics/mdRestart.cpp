@@ -2,6 +2,7 @@
 #include <string>
 
 #include "dynamics/mdOutput.h"
+#include "model/pdbAtomName.h"
 #include "records/xyzPDBinfo.h"
 #include "io/status.h"
 #include "io/stop.h"
@@ -27,6 +28,7 @@ void checkAtomRecord(int n, const std::string& line) {
   Text<4> name, res;
   int resNo = 0;
   readFmtRec(restartUnit, line, "(13X,A4,A4,1X,I4)", name, res, resNo);
+  name = pdbAtomName(line);  // either name layout
   const Text<4>& wantName = pdbinfo2.atomName[n];
   const Text<4>& wantRes = pdbinfo2.resName[n];
   const int wantNo = pdbinfo3a.resNumb[n];

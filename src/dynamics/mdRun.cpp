@@ -8,6 +8,7 @@
 #include "dynamics/initVelocity.h"
 #include "dynamics/linkedStage.h"
 #include "dynamics/mdOutput.h"
+#include "dynamics/mdRunVariant.h"
 #include "dynamics/mdUnits.h"
 #include "dynamics/rigidBody.h"
 #include "energy/hb128Triplets.h"
@@ -86,7 +87,8 @@ void slowLevel(int k, const float* xyz, SlowForces& sf) {
 }
 
 // Pair lists and hb128 triplets when the schedule of time step nstep asks for them.
-void pairListSchedule(int nstep, int updateR1PL, int updateR2PL, const float* xyz) {
+void pairListSchedule(int nstep, int updateR1PL, int updateR2PL, const float* xyz,
+                      const std::string& tag) {
   pairlvdw.makeVdW = paircl.makeCL = pairls.makeSL = 0;
   if (nstep % updateR1PL == 0) {
     pairlvdw.makeVdW = 1;
@@ -95,7 +97,7 @@ void pairListSchedule(int nstep, int updateR1PL, int updateR2PL, const float* xy
   if (pairlvdw.makeVdW == 0 && paircl.makeCL == 0) return;
   const char* const stars = "* * * * * * * * * * * * * * * * * * * * * * * * * * * * *";
   writeLog(stars);
-  writeLog("mdRun: tstep:", nstep, "  Update NonBondPairList:makeVdW,makeCL,makeSL:",
+  writeLog(tag + ": tstep:", nstep, "  Update NonBondPairList:makeVdW,makeCL,makeSL:",
            pairlvdw.makeVdW, paircl.makeCL, pairls.makeSL);
   writeLog(stars);
   required(linkedStages.rebuildPairLists, "pair-list build")(xyz);
@@ -161,12 +163,17 @@ void storeSnapshot() {
     writeLog("ERROR: mdRun: nstepTraMAX is SMALL (engXYZtra)!");
     stopFatal();
   }
-  const int n = t1.nSnap;
-  const Enforcef1& f1 = enforcef1;
-  const Enforceft& ft = enforceft;
   const Mdslow01& s = mdslow01;
   const float solv = s.eSolvGS + s.eSolvCav + s.eSolvWbr + s.eSolvGBp;
   enforcef03.eSolvTot = solv;
+  mdStoreSnapshot(t1.nSnap, solv);
+}
+
+}  // namespace
+
+void mdStoreSnapshot(int n, float solv) {
+  const Enforcef1& f1 = enforcef1;
+  const Enforceft& ft = enforceft;
   float* row = engtra02.engTra[n];
   const float values[] = {0.0f,          f1.eVbondDef, f1.eVangDef, f1.eImpDef,  f1.eTorsDef,
                           f1.engVDWR1,   f1.engCOULR1, f1.eRstH1At, f1.eRstHW1ML, ft.eGeoDef,
@@ -187,6 +194,8 @@ void storeSnapshot() {
             xyztra04.snapXYZ + len * (n - 1) + 1);
 }
 
+namespace {
+
 // The ligand pass of an output step: the ligand terms and their sums into mdlig01.
 void ligandPass() {
   MdLigEnergies& e = mdlig01.e;
@@ -200,17 +209,18 @@ void ligandPass() {
                   e.hBHxYeng128Lg;
 }
 
-// The number of output steps of the call must fit the snapshot store.
-void checkSnapshotCapacity(const MdLevels& lv, int writeTraFile, int nwtra) {
-  if (writeTraFile <= 0) return;
+// The number of output steps of the call must fit the snapshot store; returns that number.
+int checkSnapshotCapacity(const std::string& tag, const MdLevels& lv, int writeTraFile,
+                          int nwtra) {
+  if (writeTraFile <= 0) return 0;
   const long nSteps = long(lv.nOuterStep + 1) * lv.nTimeInF2 * lv.nF2InF3;
   const long nOut = nSteps / nwtra;
-  if (nOut <= nstepTraMAX) return;
-  writeLog("ERROR: mdRun: nstepTraMAX is SMALL (engXYZtra)!");
-  writeLog("mdRun: time steps:", int(nSteps), " output interval nwtra:", nwtra,
+  if (nOut <= nstepTraMAX) return int(nOut);
+  writeLog("ERROR: " + tag + ": nstepTraMAX is SMALL (engXYZtra)!");
+  writeLog(tag + ": time steps:", int(nSteps), " output interval nwtra:", nwtra,
            " snapshots:", int(nOut), " allowed nstepTraMAX:", nstepTraMAX,
            " (capacity group engXYZtra)");
-  writeErrorRecord(" mdRun: snapshots", int(nOut), " exceed nstepTraMAX", nstepTraMAX,
+  writeErrorRecord(" " + tag + ": snapshots", int(nOut), " exceed nstepTraMAX", nstepTraMAX,
                    " (engXYZtra)");
   stopFatal();
 }
@@ -300,10 +310,20 @@ void mdRun(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& upda
            int& ntimeF1, int& ntimeF2, int& ntimeF3, float& mdTimeStep, float& tempStart,
            float& tempEnd, float& bathMDTau, int& NTV, int& openTraFile, int& writeTraFile,
            int& nwtra, int& closeTraFile) {
+  mdRunCall(ntimeMX, nstepTotal, nstep, updateR1PL, updateR2PL, ntimeF1, ntimeF2, ntimeF3,
+            mdTimeStep, tempStart, tempEnd, bathMDTau, NTV, openTraFile, writeTraFile, nwtra,
+            closeTraFile, nullptr);
+}
+
+void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& updateR2PL,
+               int& ntimeF1, int& ntimeF2, int& ntimeF3, float& mdTimeStep, float& tempStart,
+               float& tempEnd, float& bathMDTau, int& NTV, int& openTraFile, int& writeTraFile,
+               int& nwtra, int& closeTraFile, MdRunVariant* variant) {
   const MdStartStages& fst = mdStartStages();
   const MdRunStages& st = linkedStages;
   const int nDOF = moveatom.nAtFreedomDg;
-  writeLog("mdRun start: ntimeMX:", ntimeMX);
+  const std::string tag = variant != nullptr ? variant->tag() : "mdRun";
+  writeLog(tag + " start: ntimeMX:", ntimeMX);
   writeLog("EnergyTerms:fEngWF(*):", std::span<const float>(enforcewf.fEngWF + 1, 11));
   writeLog("N atom freedom degrees:", nDOF);
 
@@ -317,21 +337,23 @@ void mdRun(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& upda
   MdOutValues out;
   out.lambTR = 1.0f;
   out.dt = mdTimeStep;
-  if (openTraFile == 1) openTrajectories();
+  if (variant != nullptr) variant->openTrajectories(openTraFile);
+  else if (openTraFile == 1) openTrajectories();
   if (writeTraFile == 1) writeEngTraHeader(tempStart, NTV);
 
   const MdLevels lv =
       mdRoundIntervals(ntimeMX, updateR1PL, updateR2PL, ntimeF1, ntimeF2, ntimeF3, nwtra);
-  writeLog("mdRun: Adjusted Update freQ:PLR1,PLR2:", updateR1PL, updateR2PL);
-  writeLog("mdRun: traj WR freQ:", nwtra);
+  writeLog(tag + ": Adjusted Update freQ:PLR1,PLR2:", updateR1PL, updateR2PL);
+  writeLog(tag + ": traj WR freQ:", nwtra);
   const float dt1 = mdTimeStep;
   const float dt2 = float(lv.nTimeInF2) * dt1;
   const float dt3 = float(lv.nF2InF3) * dt2;
-  writeFmt(kanal00.kanalRunOut, "(a29,3(f6.4,1x))", "mdRun:MTS: dt1,dt2,dt3(ps): ", dt1, dt2,
+  writeFmt(kanal00.kanalRunOut, "(a29,3(f6.4,1x))", tag + ":MTS: dt1,dt2,dt3(ps): ", dt1, dt2,
            dt3);
-  checkSnapshotCapacity(lv, writeTraFile, nwtra);
+  const int nOut = checkSnapshotCapacity(tag, lv, writeTraFile, nwtra);
+  if (variant != nullptr) variant->checkStores(nOut);
   nstep = 0;
-  engtra01.nSnap = 0;
+  if (variant == nullptr) engtra01.nSnap = 0;
   const int stepOffset = nstepTotal;
 
   float* xyz = mdatxyz.atomXYZmd;
@@ -341,12 +363,13 @@ void mdRun(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& upda
   SlowForces slow;
   for (int k = 0; k <= lv.nOuterStep; ++k) {
     out.tempTarget = mdTargetTemp(tempStart, tempEnd, k, lv.nOuterStep);
-    slowLevel(k, xyz, slow);
+    if (variant != nullptr) variant->slowForces(k, xyz);
+    else slowLevel(k, xyz, slow);
     for (int m = 1; m <= lv.nF2InF3; ++m) {
       const float* coulR2 = required(fst.coulombR2Force, "R1-R2 Coulomb term")(xyz);
       std::copy(coulR2 + 1, coulR2 + 1 + n3, enforcef02.atomForceF2 + 1);
       for (int t = 1; t <= lv.nTimeInF2; ++t) {
-        pairListSchedule(nstep, updateR1PL, updateR2PL, xyz);
+        pairListSchedule(nstep, updateR1PL, updateR2PL, xyz, tag);
         required(fst.fastForces, "fast-force driver")(xyz, mdRunRestraint.eRstHW1RS,
                                                      mdRunRestraint.restr1RHWAtForce,
                                                      enforcef01.ePotF1, enforcef01.atomForceF1);
@@ -355,7 +378,7 @@ void mdRun(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& upda
           fTot[i] = enforcef01.atomForceF1[i] + enforcef02.atomForceF2[i] +
                     enforcef03.atomForceF3[i];
         const RigidBodyStep* rigid = nullptr;
-        if (option_par.OPT_RigidBodyMd != 0)
+        if (option_par.OPT_RigidBodyMd != 0 && variant == nullptr)
           rigid = required(st.rigidBodies, "rigid-body step")(xyz, fTot, mdTimeStep);
         mdTimeStepProp01(moveatom.nmoveatom, moveatom.moveAtomList, moveatom.mvFlag,
                          mdTimeStep, bonds, rigid);
@@ -368,13 +391,18 @@ void mdRun(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& upda
       initZeroCMvelocity(natom, pdbinfo3a.atomMass, mdatvel.atomVelm);
       std::copy(mdatvel.atomVelm + 1, mdatvel.atomVelm + 1 + 3 * natom, mdatvel.atomVelp + 1);
     }
-    energyTotals();
+    if (variant != nullptr) variant->energyTotals();
+    else energyTotals();
     kineticEnergy(nDOF);
     if (NTV == 1) {
       out.lambTR = mdCouplingFactor(dt3, bathMDTau, out.tempTarget, enforceft.tempT0);
       scaleVelocities(out.lambTR);
     }
-    if (writeTraFile > 0 && nstep % nwtra == 0) {
+    if (variant != nullptr) {
+      out.eRstHW1RS = mdRunRestraint.eRstHW1RS;
+      const bool output = writeTraFile > 0 && nstep % nwtra == 0;
+      variant->outerStepDone(nstep, stepOffset + nstep, output, out);
+    } else if (writeTraFile > 0 && nstep % nwtra == 0) {
       out.eRstHW1RS = mdRunRestraint.eRstHW1RS;
       out.ligSelFlag = ligflag01.ligSelFlag = option_par.OPT_LigRes != 0 ? 1 : 0;
       if (out.ligSelFlag == 1) ligandPass();
@@ -387,6 +415,7 @@ void mdRun(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& upda
 
   nstepTotal = stepOffset + nstep;
   out.eRstHW1RS = mdRunRestraint.eRstHW1RS;
+  if (variant != nullptr) return variant->finish(ntimeMX, nstep, nstepTotal, out, closeTraFile);
   writeMdFinalFile(ntimeMX, nstep, nstepTotal, out);
   if (closeTraFile == 1) {
     closeUnit(kanal05.kanalXYZtra);

@@ -4,6 +4,8 @@
 #include "dynamics/mdRun.h"
 #include "energy/forceDrivers.h"
 #include "energy/hb128Triplets.h"
+#include "energy/ligandPass.h"
+#include "energy/nonBondClusters.h"
 #include "energy/nonBondTerms.h"
 #include "energy/restraintTerms.h"
 #include "pairlist/nonbondListVCS.h"
@@ -54,10 +56,8 @@ void systemFastForces(const float* xyz, float& eRstHW1RS, float* restr1RHWAtForc
 }
 
 const float* systemCoulombR2(const float* xyz) {
-  allAtVdwEForceR2(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, moveatom.nmoveatom,
-                   moveatom.moveAtomList, paircl.nbpairListC, paircl.startnbPairLC,
-                   paircl.nnbPairLC, pairlvdw.rcutV, paircl.rcutC, enforcef2.engCOULR2,
-                   enforcef2.coulForceR2);
+  clusterVdwEForceR2(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, pairlvdw.rcutV, paircl.rcutC,
+                     enforcef2.engCOULR2, enforcef2.coulForceR2);
   return enforcef2.coulForceR2;
 }
 
@@ -90,6 +90,7 @@ void linkSystemForceStages() {
   r.rebuildPairLists = rebuildScheduledPairLists;
   r.gaussShell = systemGaussShell;
   r.compactness = compactnessForce;
+  r.ligandEnergies = ligandTermsAt;
   r.surfaceDielectric = initSASdielModLaZ;
   r.bornRadii = initBornRadSAS;
   r.bornPolz = bornSelfTerms;

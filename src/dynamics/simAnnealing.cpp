@@ -10,6 +10,7 @@
 #include "records/engXYZtra.h"
 #include "records/hbond128.h"
 #include "io/status.h"
+#include "io/stop.h"
 #include "io/units.h"
 
 namespace zx {
@@ -71,6 +72,14 @@ void writeStageAverages() {
 }
 
 }  // namespace
+
+void checkSAstageCount() {
+  if (saprot.nSAstep <= nSAstepMAX) return;
+  writeLog("ERROR!!: nSAstep .gt. nSAstepMAX!!");
+  writeStatus(1, " simulated annealing starts ...");
+  writeErrorRecord(" (-sa saProtocol file) has too many stages ! ");
+  stopFatal();
+}
 
 float saSoftCore(float v) {
   const float s = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);

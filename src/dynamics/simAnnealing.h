@@ -24,6 +24,10 @@ float saSoftCore(float v);
 // After: mdatxyz, mdatvel and the snapshot store describe the last stage, mdrungv.bathMDTemp
 // holds its end temperature, vdwparsc.aSC and fEngWF(10), (11) its values; engtra03 holds
 // the plain means of its snapshots (spreads 0). The trajectory units stay open.
+// More protocol stages (saprot.nSAstep) than nSAstepMAX stop the run: "ERROR!!: nSAstep .gt.
+// nSAstepMAX!!" on the run log, a status and an "Error:" record.
+void checkSAstageCount();
+
 void simAnnealing(int nStage, int nPar, const float (*table)[nSAparMX + 1]);
 
 }  // namespace zx

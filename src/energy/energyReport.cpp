@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "energy/engOptFunct.h"
-#include "energy/forceDrivers.h"
-#include "pairlist/nonbondListVCS.h"
+#include "energy/ligandPass.h"
+#include "model/pdbAtomName.h"
 #include "records/energyTotals.h"
 #include "records/ligInfo.h"
-#include "records/pairLists.h"
+#include "records/mdDynamics.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 #include "io/status.h"
@@ -21,7 +21,7 @@ const char* const fmtEnergyLine = "(a10,f14.5)";
 const char* const fmtEnergyLineHb = "(a12,f14.5)";  // the log's "engHb128 :" line
 const char* const fmtLigLine = "(a12,f14.5)";
 const char* const fmtLigLineHb = "(a14,f14.5)";
-const char* const fmtAtomRec = "(A6,1X,I4,2X,A4,A4,A1,I4,4X,3F8.3,7X,F8.5)";
+const char* const fmtAtomRec = "(A6,1X,I4,1X,A4,1X,A4,A1,I4,4X,3F8.3,7X,F8.5)";
 const char* const fmtTerEndRec = "(A6,1X,I4)";
 
 struct EnergyLine {
@@ -63,25 +63,22 @@ void writeEnergyLines(int unit, float eRstHW1RS, float atForceMX, const char* hb
 // The ligand pass at the evaluated coordinates and its block in the energy file.
 void writeLigandBlock(int unit) {
   const float* w = enforcewf.fEngWF;
-  float* xyz = pdbinfoopt.atomXYZopt;
-  initNonBondListLig(xyz, pairlvdw.makeVdW, paircl.makeCL, pairls.makeSL);
-  float eVbond = 0.0f, eVang = 0.0f, eImp = 0.0f, eTors = 0.0f, eVdw = 0.0f, eHb = 0.0f;
-  float eCoul1 = 0.0f, eCoul2 = 0.0f, eRstAt = 0.0f, eRstHW = 0.0f, eSolv = 0.0f;
-  initAllForceLig(enforcewf.fcall, xyz,
-                  systemLigSlots(LigEnergies{eVbond, eVang, eImp, eTors, eVdw, eHb, eCoul1,
-                                             eCoul2, eRstAt, eRstHW, eSolv}));
-  const float eGeoDefLG = w[1] * eVbond + w[2] * eVang + w[3] * eImp + w[4] * eTors;
-  const float engCOULLG = w[6] * eCoul1 + w[7] * eCoul2;
-  const float engPOTENTLG = w[5] * eVdw + eGeoDefLG + engCOULLG + w[9] * eSolv + eHb;
+  MdLigEnergies e{};  // local to the call: the dynamics' ligand record is not touched
+  ligandTermsAt(pdbinfoopt.atomXYZopt, e);
+  const float eGeoDefLG =
+      w[1] * e.eVbondDefLG + w[2] * e.eVangDefLG + w[3] * e.eImpDefLG + w[4] * e.eTorsDefLG;
+  const float engCOULLG = w[6] * e.engCOULR1LG + w[7] * e.engCOULR2LG;
+  const float engPOTENTLG =
+      w[5] * e.engVDWR1LG + eGeoDefLG + engCOULLG + w[9] * e.engSolvLG + e.hBHxYeng128Lg;
   writeFmt(unit, "(a8)", "$ENGLIG:");
-  const EnergyLine first[] = {{"eVbondDefLG:", eVbond}, {"eVangDefLG :", eVang},
-                              {"eImpDefLG  :", eImp},   {"eTorsDefLG :", eTors},
-                              {"engVDWR1LG :", eVdw},   {"engCOULR1LG:", eCoul1}};
+  const EnergyLine first[] = {{"eVbondDefLG:", e.eVbondDefLG}, {"eVangDefLG :", e.eVangDefLG},
+                              {"eImpDefLG  :", e.eImpDefLG},   {"eTorsDefLG :", e.eTorsDefLG},
+                              {"engVDWR1LG :", e.engVDWR1LG},  {"engCOULR1LG:", e.engCOULR1LG}};
   for (const EnergyLine& l : first) writeFmt(unit, fmtLigLine, l.label, l.value);
-  writeFmt(unit, fmtLigLineHb, "hBHxYeng128LG:", eHb);
-  const EnergyLine rest[] = {{"engCOULR2LG:", eCoul2},    {"restr1EngLG:", eRstAt},
-                             {"eRstHW1MLLG:", eRstHW},    {"eGeoDefLG  :", eGeoDefLG},
-                             {"engCOULLG  :", engCOULLG}, {"engSolvLG  :", eSolv},
+  writeFmt(unit, fmtLigLineHb, "hBHxYeng128LG:", e.hBHxYeng128Lg);
+  const EnergyLine rest[] = {{"engCOULR2LG:", e.engCOULR2LG}, {"restr1EngLG:", e.restr1EngLG},
+                             {"eRstHW1MLLG:", e.eRstHW1MLLG}, {"eGeoDefLG  :", eGeoDefLG},
+                             {"engCOULLG  :", engCOULLG},     {"engSolvLG  :", e.engSolvLG},
                              {"engPOTENTLG:", engPOTENTLG}};
   for (const EnergyLine& l : rest) writeFmt(unit, fmtLigLine, l.label, l.value);
   writeFmt(unit, "(a7)", "$ENDLIG");
@@ -96,7 +93,7 @@ void writeStructure(int unit) {
   for (int c = 1; c <= ch.nCha; ++c) {
     for (int i = ch.startAtInCha[c]; i <= ch.stopAtInCha[c]; ++i) {
       const float* x = at3(xyz, i);
-      writeFmt(unit, fmtAtomRec, "ATOM  ", pdbinfo3a.atomNumb[i], pdbinfo2.atomName[i],
+      writeFmt(unit, fmtAtomRec, "ATOM  ", pdbinfo3a.atomNumb[i], pdbNameColumns(pdbinfo2.atomName[i]),
                pdbinfo2.resName[i], pdbinfo2.atomChain[i], pdbinfo3a.resNumb[i], x[1], x[2],
                x[3], pdbinfo3a.atomCharge[i]);
     }

@@ -9,6 +9,7 @@
 #include "energy/angleTerm.h"
 #include "energy/bondTerm.h"
 #include "energy/improperTerm.h"
+#include "energy/nonBondClusters.h"
 #include "energy/nonBondTerms.h"
 #include "energy/restraintTerms.h"
 #include "energy/torsionTerm.h"
@@ -54,15 +55,24 @@ void bondedTerms(const float* xyz, int natom, const TermSlot& bond, const TermSl
                   defgeom1234.torsPar, defgeom1234.nTorsHarm, torsion.e, torsion.f);
 }
 
-// Van der Waals, Coulomb zone R1 and hb128 of the driving atoms over a V list.
+// Van der Waals, Coulomb zone R1 and hb128 of the driving atoms over a V list, with the
+// ligand numbers ligAtomFlag of the ligand pass (allAtVdwEForceR1sc).
 void shortRangeTerm(const float* xyz, int nDrive, const int* driveList, const int* listV,
                     const int* startV, const int* countV, const TermSlot& vdw,
-                    const TermSlot& coul, const TermSlot& hb) {
+                    const TermSlot& coul, const TermSlot& hb, const int* ligAtomFlag) {
   allAtVdwEForceR1sc(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, nDrive, driveList,
                      pdbinfo3a.resNumb, pdbinfo2.atomBlockName, listV, startV, countV,
                      pair1234.pair14VList, pair1234.startPairL14V, pair1234.nPairL14V,
                      vdwpar12ab.nVDWtype, pdbinfo3a.VDWtype, vdwpar12ab.vdwPar12, vdwparsc.aSC,
-                     pairlvdw.rcutV, paircl.rcutC, vdw.e, vdw.f, coul.e, coul.f, hb.e, hb.f);
+                     pairlvdw.rcutV, paircl.rcutC, vdw.e, vdw.f, coul.e, coul.f, hb.e, hb.f,
+                     ligAtomFlag);
+}
+
+// The same for the moving atoms, over their cluster pairs.
+void movingShortRangeTerm(const float* xyz, const TermSlot& vdw, const TermSlot& coul, const TermSlot& hb) {
+  clusterVdwEForceR1sc(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, vdwpar12ab.nVDWtype, pdbinfo3a.VDWtype,
+                       vdwpar12ab.vdwPar12, vdwparsc.aSC, pairlvdw.rcutV, paircl.rcutC, vdw.e, vdw.f, coul.e,
+                       coul.f, hb.e, hb.f);
 }
 
 }  // namespace
@@ -124,13 +134,10 @@ void initAllForce(int& fcall, const float* xyz, int shortSwitch, int longSwitch,
     restraintTerms(xyz, natom, s.restrAt, s.restrHW, s.restrRHW, s.restrDist);
     // The Born radii of these coordinates before the Coulomb term that reads them.
     if (solvSwitch == 1 && option_par.OPT_SolvGBorn == 1) initBornRadSAS(xyz);
-    shortRangeTerm(xyz, moveatom.nmoveatom, moveatom.moveAtomList, pairlvdw.nbpairListV,
-                   pairlvdw.startnbPairLV, pairlvdw.nnbPairLV, s.vdwR1, s.coulR1, s.hb128);
+    movingShortRangeTerm(xyz, s.vdwR1, s.coulR1, s.hb128);
   }
   if (longSwitch == 1)
-    allAtVdwEForceR2(xyz, pdbinfo3a.atomCharge, natom, moveatom.nmoveatom,
-                     moveatom.moveAtomList, paircl.nbpairListC, paircl.startnbPairLC,
-                     paircl.nnbPairLC, pairlvdw.rcutV, paircl.rcutC, s.coulR2.e, s.coulR2.f);
+    clusterVdwEForceR2(xyz, pdbinfo3a.atomCharge, natom, pairlvdw.rcutV, paircl.rcutC, s.coulR2.e, s.coulR2.f);
   // The solvation terms, each behind its option (the others are refused before the run).
   if (solvSwitch == 1 && option_par.OPT_SolvGS == 1)
     solventEnForcesAt(xyz, false, s.solvGS.e, s.solvGS.eAt, s.solvGS.f);
@@ -171,8 +178,7 @@ void initAllForce01(int& fcall, const float* fEngWF, const float* xyz, const Fas
   }
   bondedTerms(xyz, natom, s.bond, s.angle, s.improper, s.torsion);
   restraintTerms(xyz, natom, s.restrAt, s.restrHW, s.restrRHW, s.restrDist);
-  shortRangeTerm(xyz, moveatom.nmoveatom, moveatom.moveAtomList, pairlvdw.nbpairListV,
-                 pairlvdw.startnbPairLV, pairlvdw.nnbPairLV, s.vdwR1, s.coulR1, s.hb128);
+  movingShortRangeTerm(xyz, s.vdwR1, s.coulR1, s.hb128);
   ++fcall;
 
   const float* w = fEngWF;
@@ -212,7 +218,7 @@ void initAllForceLig(int fcall, const float* xyz, const LigForceSlots& s) {
   const Liginfo03& lig = liginfo03;
   shortRangeTerm(xyz, lig.nAtomInLig, lig.atomInLigList, lignbondvl.nbpairListVLig,
                  lignbondvl.startnbPairLVLig, lignbondvl.nnbPairLVLig, s.vdwR1, s.coulR1,
-                 s.hb128);
+                 s.hb128, lig.ligAtomFlag);
   allAtVdwEForceR2(xyz, pdbinfo3a.atomCharge, natom, lig.nAtomInLig, lig.atomInLigList,
                    lignbondcl.nbpairListCLig, lignbondcl.startnbPairLCLig,
                    lignbondcl.nnbPairLCLig, pairlvdw.rcutV, paircl.rcutC, s.coulR2.e,

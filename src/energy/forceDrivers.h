@@ -48,7 +48,7 @@ struct LigForceSlots {
 // residue-well restraint energy and force array.
 AllForceSlots systemForceSlots(float& eRstHW1RS, float* restr1RHWAtForce);
 FastForceSlots systemFastSlots(float& eRstHW1RS, float* restr1RHWAtForce);
-// The ligand pass writes its terms into the energies of lig (ligmoleng or a caller's
+// The ligand pass writes its terms into the energies of lig (mdlig01 or a caller's
 // locals) and into the force arrays of enforcef1, enforcef2 and enforcesolgs.
 struct LigEnergies {
   float &eVbondDefLG, &eVangDefLG, &eImpDefLG, &eTorsDefLG, &engVDWR1LG, &hBHxYeng128Lg,
@@ -78,8 +78,10 @@ void initAllForce01(int& fcall, const float* fEngWF, const float* xyz, const Fas
                     float& ePotF1, float* atomForceF1);
 
 // Ligand pass at xyz: the ligand twins of the bonded terms (ligflag01), the short- and
-// long-range terms over the ligand atoms and the ligand V and C lists, the Gaussian-shell
-// term over the ligand S list when switched on. The two restraint energies are set to 0.
+// long-range terms over the ligand atoms and the ligand V and C lists (every pair and every
+// scaled 1-4 pair with a ligand atom once, the hb128 triplets with a ligand atom), the
+// Gaussian-shell term over the ligand S list when switched on. The two restraint energies
+// are set to 0.
 // Never changes fcall; forms no sums.
 void initAllForceLig(int fcall, const float* xyz, const LigForceSlots& s);
 

@@ -82,8 +82,13 @@ void setHb128TripWeights(float wClass1, float wClass2) {
     hb128_04.hB128WfList[k] = hb128_04.hb128TypeList[k] == 1 ? wClass1 : wClass2;
 }
 
-void hb128TripletsEforce(const float* xyz, int natom, bool clearAll, float& e, float* f) {
-  if (clearAll) std::fill(hb128_04.eHB128, hb128_04.eHB128 + nHb128TripMAX + 1, 0.0f);
+namespace {
+
+// The weighted sum over the current triplets that take(Y, H, X) accepts, with their forces
+// into f (zeroed over atoms 1..natom first); eEach[k] = w·E_k of each summed triplet when
+// eEach is given.
+template <class Take>
+void sumTriplets(const float* xyz, int natom, Take take, float* eEach, float& e, float* f) {
   std::fill(f + 1, f + 3 * natom + 1, 0.0f);
   e = 0.0f;
   float par[7];
@@ -91,11 +96,12 @@ void hb128TripletsEforce(const float* xyz, int natom, bool clearAll, float& e, f
   par[6] = hm128_02b.hb128WidthA;
   for (int k = 1; k <= hb128_03.nHBbondHxY; ++k) {
     const int* t = hb128_03.hbTripYHX[k];
+    if (!take(t[1], t[2], t[3])) continue;
     for (int c = 1; c <= 4; ++c) par[c] = hb128_03b.hbTripPar[k][c];
     float ek, fY[4], fH[4], fX[4];
     getHb128angEforce(at3(xyz, t[1]), at3(xyz, t[2]), at3(xyz, t[3]), par, ek, fY, fH, fX);
     const float w = hb128_04.hB128WfList[k];
-    hb128_04.eHB128[k] = w * ek;
+    if (eEach != nullptr) eEach[k] = w * ek;
     e += w * ek;
     float* f1 = at3(f, t[1]);
     float* f2 = at3(f, t[2]);
@@ -106,6 +112,21 @@ void hb128TripletsEforce(const float* xyz, int natom, bool clearAll, float& e, f
       f3[c] += w * fX[c];
     }
   }
+}
+
+}  // namespace
+
+void hb128TripletsEforce(const float* xyz, int natom, bool clearAll, float& e, float* f) {
+  if (clearAll) std::fill(hb128_04.eHB128, hb128_04.eHB128 + nHb128TripMAX + 1, 0.0f);
+  sumTriplets(xyz, natom, [](int, int, int) { return true; }, hb128_04.eHB128, e, f);
+}
+
+void hb128TripletsEforceLig(const float* xyz, int natom, const int* ligAtomFlag, float& e,
+                            float* f) {
+  auto withLigandAtom = [ligAtomFlag](int Y, int H, int X) {
+    return ligAtomFlag[Y] > 0 || ligAtomFlag[H] > 0 || ligAtomFlag[X] > 0;
+  };
+  sumTriplets(xyz, natom, withLigandAtom, nullptr, e, f);
 }
 
 void getHbTripletMoving(const float* xyz) {

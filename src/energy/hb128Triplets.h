@@ -41,4 +41,9 @@ void setHb128TripWeights(float wClass1, float wClass2);
 // the current triplets as they were.
 void hb128TripletsEforce(const float* xyz, int natom, bool clearAll, float& e, float* f);
 
+// The same over the current triplets that hold a ligand atom (ligAtomFlag > 0 for Y, H or X),
+// for the ligand pass; the per-triplet energies eHB128 keep the values of the full sum.
+void hb128TripletsEforceLig(const float* xyz, int natom, const int* ligAtomFlag, float& e,
+                            float* f);
+
 }  // namespace zx

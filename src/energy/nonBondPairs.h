@@ -19,6 +19,7 @@
 namespace zx::nonbond {
 
 constexpr int chunkMAX = 128;  // pairs per chunk
+const float rscBornR2 = 1.0f;  // Å, soft core of the generalized-Born kernel in zone R2
 
 // The pairs of one chunk that passed the zone test, in run order, with what the kernels
 // read of each partner j laid out contiguously. rx, ry, rz = rj − ri.

@@ -38,6 +38,7 @@ struct ShortRange {
   const float (*vdwPar12)[4 + 1];
   float rcutV, rcutC;
   float *vdwForce, *coulForce;
+  const int* ligAtomFlag = nullptr;  // the ligand pass: ligand number of each atom
 };
 
 // The running sums of one driving atom.
@@ -91,9 +92,11 @@ void shortRangePairs(const ShortRange& a, VdwKernel vdwKernel, float& eV, float&
       const bool blockB = a.blockName[i].at(1) == 'B';
       const Text<4>* block = a.blockName;
       const int* resNumb = a.resNumb;
+      const int* lig = a.ligAtomFlag;
       auto accept14 = [=](int j, float d2) {
         const bool sameBblock = resNumb[j] == resi && blockB && block[j].at(1) == 'B';
-        return !sameBblock && i < j && d2 < L1;
+        const bool once = i < j || (lig != nullptr && lig[j] == 0);
+        return !sameBblock && once && d2 < L1;
       };
       const int j0 = a.start14[i];
       shortRangeRun<M, pairRsc>(a, cs, i, a.list14, j0, j0 + a.count14[i], accept14,
@@ -125,11 +128,12 @@ void allAtVdwEForceR1sc(const float* xyz, const float* charge, int natom, int nm
                         const int* list14, const int* start14, const int* count14,
                         int nVDWtype, const int* vdwType, const float (*vdwPar12)[4 + 1],
                         float aSC, float rcutV, float rcutC, float& engVDW, float* vdwForce,
-                        float& engCoul, float* coulForce, float& engHb, float* hbForce) {
+                        float& engCoul, float* coulForce, float& engHb, float* hbForce,
+                        const int* ligAtomFlag) {
   const ShortRange a{xyz,    charge,  natom,    nmove,    moveList, resNumb,
                      blockName, listV, startV,   countV,   list14,   start14,
                      count14,  nVDWtype, vdwType, vdwPar12, rcutV,    rcutC,
-                     vdwForce, coulForce};
+                     vdwForce, coulForce, ligAtomFlag};
   auto vdwSc = [aSC](float d2, float r, const float* rij, float A, float B, float rm, float& e,
                      float* f) {
     const float rsc = aSC * rm;
@@ -137,7 +141,10 @@ void allAtVdwEForceR1sc(const float* xyz, const float* charge, int natom, int nm
     return rsc;
   };
   shortRangeTerm<true>(a, coulpar01.coulEnVar, vdwSc, engVDW, engCoul);
-  hb128TripletsEforce(xyz, natom, true, engHb, hbForce);
+  if (ligAtomFlag != nullptr)
+    hb128TripletsEforceLig(xyz, natom, ligAtomFlag, engHb, hbForce);
+  else
+    hb128TripletsEforce(xyz, natom, true, engHb, hbForce);
 }
 
 void allAtVdwEForceR1(const float* xyz, const float* charge, int natom, int nmove,
@@ -150,7 +157,7 @@ void allAtVdwEForceR1(const float* xyz, const float* charge, int natom, int nmov
   const ShortRange a{xyz,    charge,  natom,    nmove,    moveList, resNumb,
                      blockName, listV, startV,   countV,   list14,   start14,
                      count14,  nVDWtype, vdwType, vdwPar12, rcutV,    rcutC,
-                     vdwForce, coulForce};
+                     vdwForce, coulForce, nullptr};
   auto vdwOwn = [](float d2, float r, const float* rij, float A, float B, float, float& e,
                    float* f) {
     vdwenforceij(d2, r, rij, A, B, e, f);

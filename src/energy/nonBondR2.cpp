@@ -11,8 +11,6 @@ namespace {
 
 using namespace nonbond;
 
-const float rscBornR2 = 1.0f;  // Å, soft core of the generalized-Born kernel in zone R2
-
 template <int M>
 void longRangePairs(const float* xyz, const float* charge, int nmove, const int* moveList,
                     const int* listC, const int* startC, const int* countC, float rcutV,

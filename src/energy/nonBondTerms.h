@@ -28,13 +28,18 @@ const float coul14Scale = 0.125f;  // Coulomb part of a scaled 1-4 pair
 // residue and both block names begin with 'B'), with the van der Waals part scaled by 0.25
 // and the Coulomb part by 0.125. Soft-core radius of a pair: aSC·rm. Then the hb128 triplets
 // (hb128TripletsEforce, all 8000 per-triplet energies cleared first).
+// The ligand pass gives ligAtomFlag (liginfo03.ligAtomFlag) with the ligand atoms as driving
+// list: a 1-4 partner outside the ligand is then taken whatever its index, so that every
+// scaled 1-4 pair with a ligand atom counts once, and only the triplets with a ligand atom
+// count (hb128TripletsEforceLig).
 void allAtVdwEForceR1sc(const float* xyz, const float* charge, int natom, int nmove,
                         const int* moveList, const int* resNumb, const Text<4>* blockName,
                         const int* listV, const int* startV, const int* countV,
                         const int* list14, const int* start14, const int* count14,
                         int nVDWtype, const int* vdwType, const float (*vdwPar12)[4 + 1],
                         float aSC, float rcutV, float rcutC, float& engVDW, float* vdwForce,
-                        float& engCoul, float* coulForce, float& engHb, float* hbForce);
+                        float& engCoul, float* coulForce, float& engHb, float* hbForce,
+                        const int* ligAtomFlag = nullptr);
 
 // The same without aSC: the van der Waals kernel takes its own core radius from A and B,
 // the Coulomb kernels the fixed 1.2 Å; model 4 gives no Coulomb term; the per-triplet

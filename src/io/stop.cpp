@@ -3,12 +3,22 @@
 #include <cstdio>
 #include <exception>
 
+#include <string>
+
 #include "io/units.h"
+#include "records/runOptions.h"
 
 namespace zx {
 
 void stopRun() { throw RunStop{exitNormal}; }
-void stopFatal() { throw RunStop{exitFatal}; }
+
+void stopFatal() {
+  if (!stdOutEndsWithError()) {  // every fatal stop ends standard output with an error record
+    const std::string log(outfile01.runOutFile.trimmed());
+    writeLine(stdOutUnit, "Error: the run stopped on a fatal condition: see the run log" + (log.empty() ? "" : " " + log));
+  }
+  throw RunStop{exitFatal};
+}
 
 int runGuarded(void (*entry)()) {
   int status = exitNormal;

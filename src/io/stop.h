@@ -17,7 +17,9 @@ struct RunStop {
 };
 
 [[noreturn]] void stopRun();    // normal STOP
-[[noreturn]] void stopFatal();  // STOP after a fatal condition
+// STOP after a fatal condition; when standard output does not end with an "Error:" record
+// (the stage wrote none), one that names the run log is written first.
+[[noreturn]] void stopFatal();
 
 // Runs a program entry as the process does: catches the stop, closes every unit and
 // returns the exit status. Tests call stages through it to observe their stop.

@@ -19,6 +19,7 @@ struct Unit {
   long line = 0;
   bool truncatePending = false;  // an existing file's rest is cut at the next write
   bool lastWasRead = false;
+  bool lastWasError = false;  // the last record written begins "Error:" (kept for unit 6)
 };
 
 Unit units[unitMAX + 1];
@@ -60,6 +61,15 @@ void ioError(int unit, std::string_view what) {
   ioErrorFile(unit, name, what);
 }
 
+namespace {
+bool isFolder(const std::string& name) {
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+}  // namespace
+
+bool stdOutEndsWithError() { return stdoutUnit().lastWasError; }
+
 bool fileExists(std::string_view file) {
   struct stat st;
   const std::string n = trimName(file);
@@ -99,7 +109,7 @@ void openUnit(int unit, std::string_view file, std::string_view statusIn, bool a
   std::FILE* f = nullptr;
   bool truncatePending = false;
   if (status == "old") {
-    if (!exists) ioErrorFile(unit, name, "file does not exist");
+    if (!exists) ioErrorFile(unit, name, isFolder(name) ? "is a folder, not a file" : "file does not exist");
     f = std::fopen(name.c_str(), "r+");
     if (f == nullptr) f = std::fopen(name.c_str(), "r");
     truncatePending = !append;  // as for "unknown": a write makes its record the last
@@ -195,6 +205,7 @@ void writeLine(int unit, std::string_view text) {
   checkUnit(unit);
   Unit& u = unit == stdOutUnit ? stdoutUnit() : units[unit];
   if (u.f == nullptr) ioErrorFile(unit, "", "write to a unit that is not open");
+  if (unit == stdOutUnit) u.lastWasError = text.starts_with("Error:");
   if (u.lastWasRead) {  // a write after reading makes its record the last
     std::fseek(u.f, 0, SEEK_CUR);
     u.lastWasRead = false;

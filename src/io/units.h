@@ -33,6 +33,8 @@ long unitLineNumber(int unit);  // lines read since open or rewind
 bool readLine(int unit, std::string& line, int width = 80);
 // Writes one record; a unit that is not open is an I/O-layer error.
 void writeLine(int unit, std::string_view line);
+// Whether the last record written on standard output (unit 6) begins "Error:".
+bool stdOutEndsWithError();
 
 // Reports an I/O-layer error on standard error naming the unit and its file, exits 2.
 [[noreturn]] void ioError(int unit, std::string_view what);

@@ -1,6 +1,7 @@
 // The completed list of hydrogen placement: every work-set atom followed by its hydrogens.
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "model/addHatom.h"
 #include "model/hatmGeom.h"
@@ -35,6 +36,26 @@ void append(const AtomListView& out, const Text<6>& head, const Text<4>& atName,
   out.resNumb[k] = resNumb;
   out.chain[k] = chain;
   for (int c = 1; c <= 3; ++c) at3(out.xyz, k)[c] = x[c];
+}
+
+// Two of the atom i and its reference atoms at the same point: the hydrogens cannot be placed.
+void checkCoincident(const AtomListView& in, int i, const Text<4>* refs, int nRef, double ref[3 + 1][3 + 1]) {
+  const double* p[3 + 2] = {nullptr, at3(in.xyz, i), ref[1], ref[2], ref[3]};
+  Text<4> names[3 + 2] = {"", in.atName[i], refs[1], refs[2], refs[3]};
+  for (int a = 1; a <= nRef + 1; ++a)
+    for (int b = a + 1; b <= nRef + 1; ++b) {
+      if (p[a][1] != p[b][1] || p[a][2] != p[b][2] || p[a][3] != p[b][3]) continue;
+      auto label = [](const Text<4>& n) {
+        return n == "C-1" ? std::string("C of the residue before") : std::string(n.trimmed());
+      };
+      writeLog("ERROR!: add_hatom: atoms ", label(names[a]), " and ", label(names[b]), " of residue ",
+               in.resName[i].trimmed(), in.resNumb[i], " have the same coordinates");
+      writeErrorRecord(" (-c file) atoms ", label(names[a]), " and ", label(names[b]), " of residue ",
+                       in.resName[i].trimmed(), " ", std::to_string(in.resNumb[i]), " (chain ", in.chain[i],
+                       ") have the same coordinates:",
+                       " the hydrogens of ", in.atName[i].trimmed(), " cannot be placed");
+      stopFatal();
+    }
 }
 
 void writeAtom(const char* tag, const AtomListView& l, int k) {
@@ -140,6 +161,7 @@ void add_hatom(const AtomListView& in, const AtomListView& out) {
         bool complete = true;
         for (int k = 1; k <= hatmRefCount(type); ++k) complete = complete && found[k] == 1;
         if (complete) {
+          checkCoincident(in, i, refs, hatmRefCount(type), ref);
           hatm_xyz(type, in.atName[i], in.resName[i], ir, in.chain[i], xi, ref[1], ref[2], ref[3],
                    hnames, nH, hxyz);
         } else {

@@ -1,5 +1,6 @@
 #include "model/addHeavyAtom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "math/frames.h"
 #include "math/vector3.h"
 #include "model/getXYZaaSeqFiPsi.h"
+#include "model/pdbAtomName.h"
 #include "model/zmcoord01.h"
 #include "records/xyzPDBinfo.h"
 #include "records/zmatrix.h"
@@ -18,7 +20,8 @@ namespace zx {
 
 namespace {
 
-const char* const fmtAtomRec = "(A6,1X,I4,2X,A4,A4,A1,I4,4X,3F8.3)";
+const char* const fmtAtomRec = "(A6,1X,I4,1X,A4,1X,A4,A1,I4,4X,3F8.3)";
+const double minContact = 2.0;  // Å: a rebuilt atom closer than this to another residue is reported
 const char* const fmtRefXYZ = "(4(3f7.2),1x)";
 const char* const backboneNames[4 + 1] = {"", "N ", "CA", "C ", "O "};
 
@@ -49,6 +52,7 @@ struct Fragment {
 
 thread_local SavedWorkSet saved;
 thread_local Fragment frag;
+thread_local int rebuiltAtom[atomMAX + 1];  // 1: placed from the superposed fragment
 
 bool startsWith(const Text<4>& name, std::string_view s) { return name.view().substr(0, s.size()) == s; }
 
@@ -183,15 +187,48 @@ void checkAtomRoom(int n) {
   stopFatal();
 }
 
+// A rebuilt atom (laid in extended form) closer than minContact to an atom of another
+// residue: one warning per pair, so that the user knows to minimise.
+void warnRebuiltContacts() {
+  const Addh01& n1 = addh01;
+  const Addh02& n2 = addh02;
+  for (int j = 1; j <= n2.natom_nh; ++j) {
+    if (rebuiltAtom[j] == 0) continue;
+    const double* xj = at3(addh03.atomXYZ_nh, j);
+    for (int k = 1; k <= n2.natom_nh; ++k) {
+      if (n2.resNumb_nh[k] == n2.resNumb_nh[j] || (rebuiltAtom[k] == 1 && k < j)) continue;
+      const double* xk = at3(addh03.atomXYZ_nh, k);
+      double s = 0.0;
+      for (int c = 1; c <= 3; ++c) s += (xk[c] - xj[c]) * (xk[c] - xj[c]);
+      if (!(s < minContact * minContact)) continue;
+      writeLog("WARNING! addHeavyAtom: rebuilt atom ", n1.atomName_nh[j].trimmed(), " ", n1.resName_nh[j].trimmed(),
+               n2.resNumb_nh[j], " lies ", formatRec("(f4.2)", std::sqrt(s)), " A from atom ", n1.atomName_nh[k].trimmed(),
+               " ", n1.resName_nh[k].trimmed(), n2.resNumb_nh[k], ": minimise the structure");
+    }
+  }
+}
+
+// "molAddHvyAt.pdb": the chains in order, each closed by a TER record.
 void writeMolAddHvyAt() {
+  const Pdbinfo3e& e = pdbinfo3e;
+  const Addh02& n2 = addh02;
   openUnit(molFileUnit, "molAddHvyAt.pdb", "replace");
   writeFmt(molFileUnit, "(a36)", "REMARK: molec.pdb + added HeavyAtoms");
-  for (int i = 1; i <= addh02.natom_nh; ++i) {
+  int next = 1;
+  auto writeAtom = [](int i) {
     const double* x = at3(addh03.atomXYZ_nh, i);
-    writeFmt(molFileUnit, fmtAtomRec, "ATOM  ", i, addh01.atomName_nh[i], addh01.resName_nh[i],
+    writeFmt(molFileUnit, fmtAtomRec, "ATOM  ", i, pdbNameColumns(addh01.atomName_nh[i]), addh01.resName_nh[i],
              addh01.atomChain_nh[i], addh02.resNumb_nh[i], x[1], x[2], x[3]);
+  };
+  for (int c = 1; c <= e.nCha; ++c) {
+    const int r0 = e.startResInCha[c], r1 = e.stopResInCha[c];
+    if (r1 < r0 || r0 < 1 || r1 > n2.nres_nh) continue;
+    const int last = n2.stopAtInRes_nh[r1];
+    for (int i = std::max(next, n2.startAtInRes_nh[r0]); i <= last; ++i) writeAtom(i);
+    writePdbTerRecord(molFileUnit, last, addh01.resName_nh[last], addh01.atomChain_nh[last], addh02.resNumb_nh[last]);
+    next = last + 1;
   }
-  writeFmt(molFileUnit, "(a6)", "TERCHA");
+  for (int i = next; i <= n2.natom_nh; ++i) writeAtom(i);  // atoms in no chain
   writeFmt(molFileUnit, "(a6)", "ENDMOL");
   closeUnit(molFileUnit);
 }
@@ -226,6 +263,7 @@ void addHeavyAtom() {
       double* x = at3(addh03.atomXYZ_nh, j);
       if (!rebuild) {
         const int old = j - s;
+        rebuiltAtom[j] = 0;
         n1.atomName_nh[j] = saved.atomName[old];
         n1.atomNameEx_nh[j] = saved.atomNameEx[old];
         n1.resNameEx_nh[j] = saved.resNameEx[old];
@@ -242,6 +280,7 @@ void addHeavyAtom() {
         if (nm.view().substr(0, 3) == "O  ") ref = refB[4];
         const float* src = ref > 0 ? at3(saved.xyz, ref) : at3(frag.newXYZ, k);
         for (int c = 1; c <= 3; ++c) x[c] = double(src[c]);
+        rebuiltAtom[j] = ref > 0 ? 0 : 1;
       }
       n1.resName_nh[j] = n1.resNameRes_nh[r];
       n2.resNumb_nh[j] = r;
@@ -254,6 +293,7 @@ void addHeavyAtom() {
   }
   n2.natom_nh = natOld + s;
   n2.startAtInRes_nh[n2.nres_nh + 1] = n2.natom_nh + 1;
+  warnRebuiltContacts();
   writeLog(" Finish addHeavyAtom !");
   writeMolAddHvyAt();
 }

@@ -1,7 +1,12 @@
 // Chain building from the residue library.
 #include "model/getZMatrixREseq.h"
 
+#include <string>
+
+#include "model/chainGaps.h"
+#include "model/readPDB05.h"
 #include "model/resLib.h"
+#include "records/runOptions.h"
 #include "records/pair1234array.h"
 #include "records/xyzPDBinfo.h"
 #include "records/zmatrix.h"
@@ -33,6 +38,66 @@ template <class... A>
   stopFatal();
 }
 
+// The residue as a user finds it: name, number and chain as read, and its index.
+std::string residueText(int ir) {
+  const Text<4> name(pdbinfo2.resListSeq[ir].view().substr(0, 4));
+  const Text<6> id = option_par.OPT_pdbInp == 1 ? pdbResidueId(ir) : Text<6>();
+  if (!id.isBlank()) return pdbResidueLabel(name, id) + " (residue " + std::to_string(ir) + ")";
+  const char chain = pdbinfo2.resChain[ir].at(1);
+  return std::string(name.trimmed()) + " " + std::to_string(ir) + (chain == ' ' ? "" : std::string(" of chain ") + chain);
+}
+
+// The input the messages refer to.
+const char* inputTag() { return option_par.OPT_pdbInp == 1 ? " (-c file)" : " (resSeq file)"; }
+
+bool isSolvent(int ir) {
+  const std::string_view n = pdbinfo2.resListSeq[ir].view().substr(0, 3);
+  return n == "HOH" || n == "ION";
+}
+
+// A residue alone in its chain whose library entry is not a single-residue form (an amino
+// acid has only chain-start, inner and chain-end forms).
+[[noreturn]] void stopLoneResidue(int ir) {
+  const std::string r = residueText(ir);
+  writeLog("getZMatrixREseq: ERROR! residue ", r, " is alone in its chain, and the residue library has no ",
+           "single-residue form of it (its first-residue entry is typed ", pdbinfo3b.resTypeREseq[ir].view().substr(0, 3), ")");
+  const char* why = option_par.OPT_pdbInp == 1 ? " (TER records or chain breaks on both sides)" : " (a $SEQ block of one residue)";
+  writeErrorRecord(inputTag(), " residue ", r, " is alone in its chain", why, ":",
+                   " the residue library has no single-residue form of it; remove it or join it to a chain");
+  stopFatal();
+}
+
+// The neighbour range of residue ir reaches past the residue list: say why.
+[[noreturn]] void stopLinkPastEnd(int ir, int irs, int irf) {
+  const Pdbinfo3e& e = pdbinfo3e;
+  const std::string r = residueText(ir);
+  if (irs < 1) {
+    writeLog("getZMatrixREseq: ERROR! in irs:", irs);
+    writeErrorRecord(inputTag(), " the first residue ", r, " is typed ", pdbinfo3b.resTypeREseq[ir].view().substr(0, 3),
+                     " in the residue library: it links to a residue before it, and there is none");
+    stopFatal();
+  }
+  writeLog("getZMatrixREseq: ERROR! in irf:", irf);
+  const bool inChain = e.nCha >= 1 && ir <= e.stopResInCha[e.nCha];
+  int solvent = 0;  // a water or ion chain before the residue
+  for (int c = 1; c <= e.nCha && solvent == 0; ++c)
+    if (e.startResInCha[c] == e.stopResInCha[c] && isSolvent(e.startResInCha[c])) solvent = e.startResInCha[c];
+  if (!inChain && solvent > 0) {
+    writeLog("getZMatrixREseq:ERROR! residues after the first water or ion belong to no chain");
+    writeErrorRecord(" (-c file) residue ", r, " follows the water or ion ", residueText(solvent),
+                     ": after the first water or ion TER records close no chain; write the waters and ions after the",
+                     " protein chains");
+  } else if (!inChain) {
+    writeLog("getZMatrixREseq:ERROR! no TERCHA/ENDMOL lines in pdb!?");
+    writeErrorRecord(" (-c file) no TER or END line closes the chain of residue ", r, ", the last residue");
+  } else {
+    writeLog("getZMatrixREseq:ERROR! the last residue links to a next residue");
+    writeErrorRecord(inputTag(), " the last residue ", r, " is typed ", pdbinfo3b.resTypeREseq[ir].view().substr(0, 3),
+                     " in the residue library: it links to a residue after it, and there is none");
+  }
+  stopFatal();
+}
+
 [[noreturn]] void unknownType(int ir) {
   fatal("unknown residue type:", pdbinfo3b.resTypeREseq[ir], " residue:", pdbinfo2.resListSeq[ir],
         " at position", ir);
@@ -55,12 +120,14 @@ void readResidues() {
       case ResKind::Fin: unit = resLibUnitFin; break;
       case ResKind::None: unknownType(ir);
     }
+    const bool alone = resKind(rt.resTypeREseq[ir]) == ResKind::Iso;
     int added = 0;
     if (!readResLibQZmc(unit, ir, pdbinfo2.resListSeq[ir], rt.resTypeREseq, 1, natom, added,
                         zmatrix05.nHvyAtinres[ir], zm, nAtPairCycMAX, zmatrix04.nAtPairCyc,
                         zmatrix04.atPairCycList))
       fatal("residue not in the residue library:", pdbinfo2.resListSeq[ir], " at position", ir);
     rt.stopAtInRes[ir] = rt.startAtInRes[ir] + added - 1;
+    if (alone && resKind(rt.resTypeREseq[ir]) != ResKind::Iso) stopLoneResidue(ir);
   }
   rt.startAtInRes[rt.nres + 1] = natom + 1;
   pdbinfo3a.natom = natom;
@@ -108,16 +175,7 @@ void buildPairList12() {
       pair1234.nPairL12[j] = 0;
       pdbinfo2.atomNameEx[j] =
           Text<8>(std::string(pdbinfo2.atomName[j].view()) + (beg ? "NT  " : fin ? "CT  " : "    "));
-      if (irs < 1) {
-        writeLog("getZMatrixREseq: ERROR! in irs:", irs);
-        stopFatal();
-      }
-      if (irf > rt.nres) {
-        writeLog("getZMatrixREseq: ERROR! in irf:", irf);
-        writeLog("getZMatrixREseq:ERROR! no TERCHA/ENDMOL lines in pdb!?");
-        writeFree(kanal00.kanalErr, "getZMatrixREseq:ERROR! no TER/END lines in (-c in.pdb) !?");
-        stopFatal();
-      }
+      if (irs < 1 || irf > rt.nres) stopLinkPastEnd(ir, irs, irf);
       for (int n = rt.startAtInRes[irs]; n <= rt.stopAtInRes[irf]; ++n) {
         if (zm2[n][1] == j && zm2[n][2] > 0) addPartner(j, zm2[n][2], p);
         if (zm2[n][2] == j) addPartner(j, zm2[n][1], p);

@@ -2,6 +2,7 @@
 #include "model/hatmGeom.h"
 
 #include <cmath>
+#include <string>
 
 #include "io/status.h"
 #include "io/stop.h"
@@ -17,6 +18,8 @@ const double third = 0.33333333;
 const double tetPerp = 0.94280904;  // sin(109.47°)
 const double sin60 = 0.8660254;
 const double piH = 3.141592654;
+
+thread_local std::string hatmAtom;  // the atom whose hydrogens are being placed, for the stop
 
 void unitOf(const double* v, double* out) { vectnrmh(origin, v, out); }
 
@@ -71,6 +74,11 @@ void vectnrmh(const double* p, const double* q, double* out) {
   if (!(r > 0.0)) {
     writeLog("ERROR: vectorNrm: norm=0 !");
     writeStatus(status02.statusIncTopo, " ERROR: vectorNrm: norm=0 ! ");
+    if (hatmAtom.empty())
+      writeErrorRecord(" vectorNrm: norm=0: two points coincide");
+    else
+      writeErrorRecord(" (-c file) the hydrogens of atom ", hatmAtom,
+                       " cannot be placed: two of its reference atoms coincide or lie in line with it");
     stopFatal();
   }
   for (int k = 1; k <= 3; ++k) out[k] = d[k] / r;
@@ -88,6 +96,8 @@ void hatm_xyz(int type, const Text<4>& atName, const Text<4>& resName, int resIn
   const double d = hBondLen;
   double u[4], v[4], w[4], e[4], x[4], y[4], z[4];
   nH = 0;
+  hatmAtom = std::string(atName.trimmed()) + " of residue " + std::string(resName.trimmed()) + " " +
+             std::to_string(resIndex) + " (chain " + std::string(1, chain.at(1)) + ")";
   switch (type) {
     case 1: {
       vectnrmh(xi, xj, u);
@@ -150,6 +160,7 @@ void hatm_xyz(int type, const Text<4>& atName, const Text<4>& resName, int resIn
     default:
       break;
   }
+  hatmAtom.clear();
   writeLog("hatm_xyz: hvar:", type, " atom:", atName, resName, resIndex, chain, " nH:", nH,
            " hnames:", hnames[1], hnames[2], hnames[3]);
 }

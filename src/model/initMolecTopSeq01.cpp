@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "model/chainGaps.h"
 #include "model/getAmbZmAtomName.h"
 #include "model/getSSbonds.h"
 #include "model/getZMatrixREseq.h"
@@ -9,6 +10,7 @@
 #include "model/readMolPDB.h"
 #include "model/readPDB05.h"
 #include "model/readResSeq.h"
+#include "model/histidineForm.h"
 #include "records/loopInfo.h"
 #include "records/pair1234array.h"
 #include "records/runOptions.h"
@@ -32,21 +34,48 @@ void storeCapacities() {
   // bonded-list records when they are built.
 }
 
+void sequenceChains(const SeqBlocks& blocks);
+
 void readSequence() {
   writeLog(starLine);
   writeLog("There Is Not a complelete PDB file of the XYZ", " and RES sequence !!");
   writeLog("Topology will be generated from resSeqFile:", filedat01.resSeqFile);
   writeLog(starLine);
   // the sequence reader holds loop l at [2l-2], [2l-1] of its span: loopinfo's [2l-1], [2l]
+  thread_local SeqBlocks blocks;
   readResSeq(filedat01.resSeqFile.trimmed(), pdbinfo3b.nres,
              std::span<Text<6>>(pdbinfo2.resListSeq, nresMAX + 1), loopinfo.nLoop,
              std::span<int>(pdbinfo3c.resLoopFlag, nresMAX + 1),
-             std::span<int>(loopinfo.resEndLoop + 1, 2 * nLoopMAX));
+             std::span<int>(loopinfo.resEndLoop + 1, 2 * nLoopMAX), &blocks);
+  sequenceChains(blocks);
+}
+
+// The chains and molecules of a sequence, as the PDB reader makes them: each "$SEQ" block a
+// chain, its residues typed by their place in it and tagged with its chain letter, each
+// "$MOLEC" block a molecule.
+void sequenceChains(const SeqBlocks& blocks) {
+  Pdbinfo3e& e = pdbinfo3e;
+  e.nCha = blocks.nChain;
+  for (int c = 1; c <= e.nCha; ++c) {
+    e.startResInCha[c] = c == 1 ? 1 : blocks.chainEnd[c - 1] + 1;
+    e.stopResInCha[c] = blocks.chainEnd[c];
+    typeChainByPosition(e.startResInCha[c], e.stopResInCha[c]);
+    for (int r = e.startResInCha[c]; r <= e.stopResInCha[c]; ++r)
+      pdbinfo2.resChain[r] = Text<1>(pdbinfo2.resListSeq[r].view().substr(5, 1));
+  }
+  e.startResInCha[e.nCha + 1] = pdbinfo3b.nres + 1;
+  e.nMol = blocks.nMol;
+  for (int m = 1; m <= e.nMol; ++m) {
+    e.startResInMol[m] = m == 1 ? 1 : blocks.molEnd[m - 1] + 1;
+    e.stopResInMol[m] = blocks.molEnd[m];
+  }
+  e.startResInMol[e.nMol + 1] = pdbinfo3b.nres + 1;
 }
 
 void readInputPdb(int hRead) {
   Pdbinfo2& n = pdbinfo2;
   readPDB05(pdbinfo1.pdbFile.trimmed(), atomMAX, nresMAX, hRead);
+  if (hRead == 1) nameHistidinesByHydrogens();
   readPDB05_nh();
   writeLog("readMolPDB: end of readPDB05_nh");
   writeLog(starLine);

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <span>
+#include <string>
 
 #include "model/addHatom.h"
 #include "model/addHeavyAtom.h"
 #include "model/getAmbZmAtomName.h"
+#include "model/pdbAtomName.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 #include "records/zmatrix.h"
@@ -17,14 +19,38 @@ namespace zx {
 
 namespace {
 
-const char* const fmtMolAtom = "(A6,I5,2X,A4,A4,A1,I4,4X,3F8.3,I2,1X,A2,1X,F8.5)";
+const char* const fmtMolAtom = "(A6,I5,1X,A4,1X,A4,A1,I4,4X,3F8.3,I2,1X,A2,1X,F8.5)";
 const char* const fmtMissing = "(a14,i3,1x,a1,i4,1x,a4,a4,i4,1x,i4,1x,i4,1x,a26)";
+
+const float chainFrameStep = 20.0f;  // Å along z between the frames of chains built without coordinates
+
+// Atoms placed from the library geometry: placed for every later stage, written with flag 0.
+thread_local int libraryPlaced[atomMAX + 1];
 
 void writeMolAtom(int unit, int i) {
   const float* x = at3(pdbinfo4.atomXYZ, i);
-  writeFmt(unit, fmtMolAtom, "ATOM  ", pdbinfo3a.atomNumb[i], pdbinfo2.atomName[i],
-           pdbinfo2.resName[i], pdbinfo2.atomChain[i], pdbinfo3a.resNumb[i], x[1], x[2], x[3],
-           pdbinfo3c.realAtomFlag[i], pdbinfo2.ffAtomName[i], pdbinfo3a.atomCharge[i]);
+  const int flag = pdbinfo3c.realAtomFlag[i] == 1 && libraryPlaced[i] == 0 ? 1 : 0;
+  writeFmt(unit, fmtMolAtom, "ATOM  ", pdbinfo3a.atomNumb[i], pdbNameColumns(pdbinfo2.atomName[i]),
+           pdbinfo2.resName[i], pdbinfo2.atomChain[i], pdbinfo3a.resNumb[i], x[1], x[2], x[3], flag,
+           pdbinfo2.ffAtomName[i], pdbinfo3a.atomCharge[i]);
+}
+
+// "molAllAtXYZ.pdb": chain by chain, each chain closed by a TER record.
+void writeMolAllAtXYZ() {
+  const Pdbinfo3e& e = pdbinfo3e;
+  openUnit(molFileUnit, "molAllAtXYZ.pdb", "replace");
+  writeFmt(molFileUnit, "(a40)", "REMARK: molec.pdb+restoredHvy+Hydr atoms");
+  int next = 1;
+  for (int c = 1; c <= e.nCha; ++c) {
+    if (e.stopAtInCha[c] < e.startAtInCha[c]) continue;  // an empty chain
+    for (int i = e.startAtInCha[c]; i <= e.stopAtInCha[c]; ++i) writeMolAtom(molFileUnit, i);
+    const int last = e.stopAtInCha[c];
+    writePdbTerRecord(molFileUnit, last, pdbinfo2.resName[last], pdbinfo2.atomChain[last], pdbinfo3a.resNumb[last]);
+    next = last + 1;
+  }
+  for (int i = next; i <= pdbinfo3a.natom; ++i) writeMolAtom(molFileUnit, i);  // atoms in no chain
+  writeFmt(molFileUnit, "(a6)", "ENDMOL");
+  closeUnit(molFileUnit);
 }
 
 void completeWorkSet() {
@@ -47,16 +73,28 @@ void completeWorkSet() {
   add_hatom(workSetView(), completedListView());
 }
 
-// Coordinates of the model atoms from the input copy; returns the number without partner.
-int mapAtoms(const AtomListView& in) {
+struct MissingCount {
+  int atoms = 0, hydrogens = 0;
+};
+
+// The chain letter of residue r: as read (PDB) or the chain tag (sequence); 'A' for a blank.
+Text<1> chainLetter(int r) {
+  const Text<1> c = pdbinfo2.resChain[r];
+  return c.at(1) == ' ' ? Text<1>("A") : c;
+}
+
+// Coordinates of the model atoms from the input copy; counts the atoms without partner.
+MissingCount mapAtoms(const AtomListView& in) {
   Pdbinfo2& n = pdbinfo2;
   thread_local int used[atomMAX + 1];
   int lastRes = -1, m = 0;
+  MissingCount miss;
   for (int i = 1; i <= pdbinfo3a.natom; ++i) {
     const int ir = pdbinfo3a.resNumb[i];
     pdbinfo3a.atomNumb[i] = i;
-    n.atomChain[i] = "A";
+    n.atomChain[i] = chainLetter(ir);
     pdbinfo3c.realAtomFlag[i] = 0;
+    libraryPlaced[i] = 0;
     n.resNameRes[ir] = n.resName[i];
     const bool inCopy = ir >= 1 && ir <= *in.nres && in.startA[ir] > 0;
     if (inCopy && ir != lastRes)  // each input atom gives its coordinates once per residue
@@ -76,23 +114,80 @@ int mapAtoms(const AtomListView& in) {
     }
     if (pdbinfo3c.realAtomFlag[i] == 1) continue;
     ++m;
+    if (n.atomName[i].at(1) == 'H') ++miss.hydrogens;
     writeFmt(kanal00.kanalRunOut, fmtMissing, "WARNING! atom:", m, ":", i, n.atomName[i],
              n.resName[i], ir, first, last, " is MISSING in the PDB !!");
   }
-  return m;
+  miss.atoms = m;
+  return miss;
 }
 
-// Atoms without partner get coordinates from the library geometry, in atom order.
+[[noreturn]] void stopMissingAtoms(const MissingCount& miss) {
+  writeLog("ERROR!: initialPDB has MISSING atom ", " (relative to the molTOPO)");
+  const std::string where = std::string("; they are listed as \"WARNING! atom:\" lines on the run log ") +
+                            std::string(outfile01.runOutFile.trimmed());
+  const std::string n = std::to_string(miss.atoms), nH = std::to_string(miss.hydrogens);
+  if (option_par.OPT_resSeqInp == 1)
+    writeErrorRecord(" (resSeq file): a sequence gives no coordinates: its ", n,
+                     " atoms are missing ($AddLoop builds them)");
+  else if (option_par.OPT_Hread == 1 && miss.hydrogens > 0)
+    writeErrorRecord(" (-c file): ", n, " atoms of the residue library are missing in the input, ", nH,
+                     " of them hydrogens whose names in the input differ from the library's", where);
+  else
+    writeErrorRecord(" (-c file): ", n, " atoms of the residue library are missing in the input", where);
+  stopFatal();
+}
+
+// Whether chain c holds an atom with input coordinates.
+bool chainHasCoordinates(int c) {
+  for (int i = pdbinfo3e.startAtInCha[c]; i <= pdbinfo3e.stopAtInCha[c]; ++i)
+    if (pdbinfo3c.realAtomFlag[i] == 1) return true;
+  return false;
+}
+
+// The frame that the first residue of a chain without coordinates is laid on: the previous
+// residue's N, CA, C that the library's three dummy atoms stand for (N-CA 1.449 Å, CA-C
+// 1.522 Å, N-CA-C 111.1°), the k-th such chain chainFrameStep further along z.
+void chainFrame(int k, float* dummies) {
+  const float z = chainFrameStep * float(k - 1);
+  const float th = 111.1f * 0.017453292f;
+  const float d[3 + 1][3 + 1] = {{}, {0.0f, 0.0f, 0.0f, z},
+                                 {0.0f, 1.449f, 0.0f, z},
+                                 {0.0f, 1.449f - 1.522f * std::cos(th), -1.522f * std::sin(th), z}};
+  for (int a = 1; a <= 3; ++a)
+    for (int c = 1; c <= 3; ++c) at3(dummies, a)[c] = d[a][c];
+}
+
+// Atoms without partner get coordinates from the library geometry, in atom order; a chain
+// without any input coordinates (a sequence) is built whole, in extended form, from the
+// library z-matrix on a frame of its own.
 void placeMissing() {
   thread_local int placed[atomMAX + 1];
-  for (int i = 1; i <= pdbinfo3a.natom; ++i) placed[i] = pdbinfo3c.realAtomFlag[i];
+  thread_local int frameOf[atomMAX + 1];
+  thread_local float frames[3 * 3 * nresMAX + 1];  // frame k: the 3-vectors at3(frames + 9(k-1), 1..3)
+  const Pdbinfo3e& e = pdbinfo3e;
+  for (int i = 1; i <= pdbinfo3a.natom; ++i) {
+    placed[i] = pdbinfo3c.realAtomFlag[i];
+    frameOf[i] = 0;
+  }
+  int nFrames = 0;
+  for (int c = 1; c <= e.nCha; ++c) {
+    if (e.stopAtInCha[c] < e.startAtInCha[c] || chainHasCoordinates(c)) continue;
+    ++nFrames;
+    chainFrame(nFrames, frames + 9 * (nFrames - 1));
+    for (int i = e.startAtInCha[c]; i <= e.stopAtInCha[c]; ++i) frameOf[i] = nFrames;
+  }
   for (int i = 1; i <= pdbinfo3a.natom; ++i) {
     if (placed[i] == 1) continue;
     float* x = at3(pdbinfo4.atomXYZ, i);
-    if (placeFromLibrary(i, placed, x)) {
+    const float* dummies = frameOf[i] > 0 ? frames + 9 * (frameOf[i] - 1) : nullptr;
+    if (placeFromLibrary(i, placed, x, dummies)) {
       placed[i] = 1;
-      writeLog("readMolPDB: atom placed from the library geometry:", i, pdbinfo2.atomName[i],
-               pdbinfo2.resName[i], pdbinfo3a.resNumb[i]);
+      pdbinfo3c.realAtomFlag[i] = 1;
+      libraryPlaced[i] = 1;
+      if (dummies == nullptr)
+        writeLog("readMolPDB: atom placed from the library geometry:", i, pdbinfo2.atomName[i],
+                 pdbinfo2.resName[i], pdbinfo3a.resNumb[i]);
       continue;
     }
     x[1] = x[2] = x[3] = 0.0f;
@@ -104,6 +199,8 @@ void placeMissing() {
                      pdbinfo2.resName[i], pdbinfo3a.resNumb[i], " is missing and cannot be placed");
     stopFatal();
   }
+  if (nFrames > 0)
+    writeLog("readMolPDB: chains without coordinates built in extended form from the library:", nFrames);
 }
 
 }  // namespace
@@ -144,18 +241,23 @@ bool dihedralDeg(const float* a, const float* b, const float* c, const float* d,
 
 }  // namespace
 
-bool placeFromLibrary(int i, const int* placed, float* xyz) {
+bool placeFromLibrary(int i, const int* placed, float* xyz, const float* dummies) {
   const ZmNumbers* num = zmatrxi02.molZmatrx2;
   const ZmGeometry* geo = zmatrix03.molZmatrx3;
-  const int c = num[i][2];
-  if (c < 1 || placed[c] == 0) return false;
-  const int b = num[c][2];
-  if (b < 1 || placed[b] == 0) return false;
-  const int a = num[b][2];
-  if (a < 1 || placed[a] == 0) return false;
-  const float* xc = at3(pdbinfo4.atomXYZ, c);
-  const float* xb = at3(pdbinfo4.atomXYZ, b);
-  const float* xa = at3(pdbinfo4.atomXYZ, a);
+  // a reference: a placed atom, or (references -2, -1, 0) a dummy of the frame
+  auto point = [&](int ref, const float*& x) {
+    if (ref >= 1) {
+      x = at3(pdbinfo4.atomXYZ, ref);
+      return placed[ref] != 0;
+    }
+    if (dummies == nullptr || ref < -2) return false;
+    x = at3(dummies, ref + 3);
+    return true;
+  };
+  auto refOf = [&](int ref) { return ref >= 1 ? num[ref][2] : ref - 1; };
+  const int c = num[i][2], b = refOf(c), a = refOf(b);
+  const float *xc = nullptr, *xb = nullptr, *xa = nullptr;
+  if (!point(c, xc) || !point(b, xb) || !point(a, xa)) return false;
   // The library torsion holds for the library's own backbone; a placed sibling on the same
   // bond (same bond reference) carries the actual conformation: keep the library offset to it.
   double phiDeg = double(geo[i][3]);
@@ -164,7 +266,7 @@ bool placeFromLibrary(int i, const int* placed, float* xyz) {
   const int hi = pdbinfo3b.stopAtInRes[ir < pdbinfo3b.nres ? ir + 1 : ir];
   for (int s = lo; s <= hi; ++s) {
     double actual = 0.0;
-    if (s == i || placed[s] == 0 || num[s][2] != c) continue;
+    if (s == i || s < 1 || placed[s] == 0 || num[s][2] != c) continue;
     if (!dihedralDeg(xa, xb, xc, at3(pdbinfo4.atomXYZ, s), actual)) continue;
     phiDeg = actual + (double(geo[i][3]) - double(geo[s][3]));
     break;
@@ -205,21 +307,13 @@ void readMolPDB() {
   writeLog("in readMolPDB:OPT_Hread:", logical(option_par.OPT_Hread));
   if (option_par.OPT_Hread == 0) completeWorkSet();
   const AtomListView in = option_par.OPT_Hread == 0 ? completedListView() : workSetView();
-  const int m = mapAtoms(in);
-  if (option_par.OPT_AddLoop == 0 && m > 1) {
-    writeLog("ERROR!: initialPDB has MISSING atom ", " (relative to the molTOPO)");
-    stopFatal();
-  }
-  if (m > 0) placeMissing();
+  const MissingCount miss = mapAtoms(in);
+  if (option_par.OPT_AddLoop == 0 && miss.atoms > 1) stopMissingAtoms(miss);
+  if (miss.atoms > 0) placeMissing();
   writeFmt(kanal00.kanalRunOut, "(a40)", "readMolPDB: reOrdered TOPO: xyzPDBinfo");
   writeLog("      Nat  aNam rNam ch resN   X  Y  Z   realAtFlag ff  Qat");
   for (int i = 1; i <= pdbinfo3a.natom; ++i) writeMolAtom(kanal00.kanalRunOut, i);
-  openUnit(molFileUnit, "molAllAtXYZ.pdb", "replace");
-  writeFmt(molFileUnit, "(a40)", "REMARK: molec.pdb+restoredHvy+Hydr atoms");
-  for (int i = 1; i <= pdbinfo3a.natom; ++i) writeMolAtom(molFileUnit, i);
-  writeFmt(molFileUnit, "(a6)", "TERCHA");
-  writeFmt(molFileUnit, "(a6)", "ENDMOL");
-  closeUnit(molFileUnit);
+  writeMolAllAtXYZ();
 }
 
 }  // namespace zx

@@ -1,17 +1,24 @@
 // readPDB05: ATOM records of the input structure into the molecule tables.
 //
-// Only ATOM lines are used. Hydrogens are dropped unless asked for, the first conformer of
-// an atom with alternate locations is kept, residues are renumbered 1..nres, a chain ends at
-// a TER line and at every water oxygen and ion atom (after the first of these, TER lines
-// close nothing), and the first line beginning "END" closes the molecule and ends reading.
-// Residues are typed by their place in their own chain: first BEG, last FIN, alone ISO,
-// otherwise INT (residues after the last closed chain keep BEG/INT).
+// Only ATOM lines are used. Hydrogens are dropped unless asked for; of a residue with
+// alternate locations only the first indicator met is kept (a blank counts as kept), and of
+// alternates that carry another residue name (sequence microheterogeneity) only the residue
+// of the first. Residues are renumbered 1..nres, a chain ends at a TER line and at every water
+// oxygen and ion atom (after the first of these, TER lines close nothing), and the first line
+// beginning "END" closes the molecule and ends reading. A chain is also ended where the
+// peptide link between two residues is broken in the input (chainGaps.h). Residues are typed
+// by their place in their own chain: first BEG, last FIN, alone ISO, otherwise INT (residues
+// after the last closed chain keep BEG/INT). Atom names are read as the PDB format places
+// them, and as older files of this program do (pdbAtomName.h).
 #include "model/readPDB05.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 
+#include "model/chainGaps.h"
+#include "model/pdbAtomName.h"
 #include "records/runControl.h"
 #include "records/xyzPDBinfo.h"
 #include "io/status.h"
@@ -28,13 +35,21 @@ const char* const fmtPdbResListEmpty = "(i6,a6,a4,i5,1x,i5,1x,a3)";
 
 // What the reader remembers from one line to the next.
 struct PdbReadState {
-  Text<6> lastResId;     // columns 22-27 of the last accepted atom
-  Text<4> lastNameField; // columns 13-16 of the last distinct atom name
-  bool seenA = false;    // that atom was accepted with alternate location 'A'
-  bool seenBlank = false;  // ... with a blank alternate location
-  Text<6> lastEvent;     // "ATOM  " after an accepted atom, "TERCHA" after a chain close
-  bool solvent = false;  // a water oxygen or an ion atom has been read
+  Text<6> lastResId;          // columns 22-27 of the last accepted atom
+  Text<4> lastNameField;      // the last distinct atom name
+  bool lastNameTaken = false; // an atom of that name field was accepted
+  char keptAltLoc = ' ';      // the first alternate-location indicator of the residue
+  Text<4> residueName;        // residue name of the residue's first atom
+  bool residueHasAlt = false; // an atom of the residue carries an alternate location
+  bool warnedMixed = false;   // the residue's other residue names were reported
+  Text<6> lastEvent;          // "ATOM  " after an accepted atom, "TERCHA" after a chain close
+  bool solvent = false;       // a water oxygen or an ion atom has been read
+  bool afterTer = false;      // a TER line closed the chain after the last accepted atom
 };
+
+// Residue identity (columns 22-27) of each residue as read, for the messages.
+thread_local Text<6> residueIdOf[nresMAX + 1];
+thread_local int nResidueIds = 0;
 
 bool typeIs(const Text<9>& t, std::string_view kind) { return t.view().substr(0, 3) == kind; }
 
@@ -121,26 +136,75 @@ void closeMolecule(int nresCap, PdbReadState& st) {
   }
 }
 
-// Whether the ATOM line is taken: within a residue the first conformer (alternate location
-// 'A' or blank) of each name field, hydrogens only when asked for; the first atom of a
+// Whether the ATOM line is taken: within a residue the atoms of its first alternate location
+// (and those without one) and the first of equal names in a row, of the residue name of its
+// first atom when it has alternates, hydrogens only when asked for; the first atom of a
 // residue always.
 bool acceptAtom(const std::string& line, int hRead, PdbReadState& st) {
   const Text<6> resId(std::string_view(line).substr(21, 6));
-  const Text<4> nameField(std::string_view(line).substr(12, 4));
-  if (!(resId == st.lastResId)) {  // the first atom of a residue starts its name memory
+  const Text<4> nameField = pdbAtomName(line);  // whole in both name layouts
+  const Text<4> resName(std::string_view(line).substr(17, 4));
+  const char alt = pdbAltLoc(line);
+  if (!(resId == st.lastResId)) {  // the first atom of a residue starts its memory
     st.lastNameField = nameField;
-    st.seenA = st.seenBlank = false;
+    st.lastNameTaken = true;
+    st.keptAltLoc = alt;
+    st.residueName = resName;
+    st.residueHasAlt = alt != ' ';
+    st.warnedMixed = false;
     return true;
   }
   bool accept = !(hRead == 0 && pdbLineIsHydrogen(line));
-  if (line[16] == 'B') accept = false;
-  if (nameField == st.lastNameField) {
-    if (st.seenA || st.seenBlank) accept = false;
-  } else {
-    st.seenA = st.seenBlank = false;
+  if (alt != ' ') {
+    st.residueHasAlt = true;
+    if (st.keptAltLoc == ' ') st.keptAltLoc = alt;
+    else if (alt != st.keptAltLoc) accept = false;
   }
-  if (!st.seenA && !st.seenBlank) st.lastNameField = nameField;
+  if (!(resName == st.residueName) && st.residueHasAlt) {
+    accept = false;
+    if (!st.warnedMixed)
+      writeLog("WARNING! readPDB05: residue ", pdbResidueLabel(st.residueName, resId),
+               " has alternate locations with another residue name (", resName.trimmed(),
+               "): the residue of the first alternate location is kept, the others are dropped");
+    st.warnedMixed = true;
+  }
+  if (nameField == st.lastNameField) {
+    if (st.lastNameTaken) accept = false;
+  } else {
+    st.lastNameField = nameField;
+    st.lastNameTaken = false;
+  }
+  if (accept) st.lastNameTaken = true;
   return accept;
+}
+
+[[noreturn]] void stopLine(int unit, std::string_view what) {
+  const std::string lineNo = std::to_string(unitLineNumber(unit));
+  writeLog("ERROR!: readPDB05: line ", lineNo, " of the PDB file: ", what);
+  writeErrorRecord(" (-c file) line ", lineNo, ": ", what);
+  stopFatal();
+}
+
+// Coordinates that the PDB columns (F8.3) hold: finite, -999.999 to 9999.999 Å.
+void checkCoordinates(int unit, const float* xyz) {
+  for (int k = 1; k <= 3; ++k) {
+    const double x = double(xyz[k]);
+    if (std::isfinite(x) && x >= -999.9995 && x < 9999.9995) continue;
+    stopLine(unit, "a coordinate is not a number from -999.999 to 9999.999 A: " + freeRec(xyz[k]).substr(1) +
+                       " (the PDB columns cannot hold it)");
+  }
+}
+
+// An atom after a TER line that continues the residue before it: the chain would end inside
+// a residue.
+void checkChainEnd(const std::string& line, PdbReadState& st) {
+  const Text<6> resId(std::string_view(line).substr(21, 6));
+  if (st.afterTer && resId == st.lastResId)
+    stopLine(kanal01.kanalPDBin, "the atom after a TER line continues residue " +
+                                     pdbResidueLabel(pdbinfo2.resName[pdbinfo3a.natom], resId) +
+                                     ": a chain ends between residues (a TER line inside a residue, or two "
+                                     "chains with the same chain letter and residue number)");
+  st.afterTer = false;
 }
 
 void storeAtom(const std::string& line, int atomCap, int nresCap, PdbReadState& st) {
@@ -155,14 +219,14 @@ void storeAtom(const std::string& line, int atomCap, int nresCap, PdbReadState& 
     stopCapacity("ERROR!:pdbRead: nresMAX is low !", " (-c file) nresMAX is low! , increase param nresMAX !");
   const int i = ++a.natom;
   st.lastResId = resId;
-  if (line[16] == 'A') st.seenA = true;
-  if (line[16] == ' ') st.seenBlank = true;
 
   Text<6> tag;
   int resNumbFile = 0;
   float* xyz = at3(pdbinfo4.atomXYZ, i);
   readFmtRec(kanal01.kanalPDBin, line, fmtPdbAtomIn, tag, a.atomNumb[i], n.atomName[i], n.resName[i],
              n.atomChain[i], resNumbFile, xyz[1], xyz[2], xyz[3]);
+  checkCoordinates(kanal01.kanalPDBin, xyz);
+  n.atomName[i] = pdbAtomName(line);
   if (n.atomChain[i].at(1) == ' ') n.atomChain[i] = "A";
   pdbinfo3c.realAtomFlag[i] = 1;
 
@@ -171,6 +235,7 @@ void storeAtom(const std::string& line, int atomCap, int nresCap, PdbReadState& 
     if (r == 1) e.startAtInCha[1] = e.startResInCha[1] = e.startAtInMol[1] = e.startResInMol[1] = 1;
     n.resNameRes[r] = n.resName[i];
     n.resChain[r] = n.atomChain[i];
+    residueIdOf[r] = resId;
     b.startAtInRes[r] = i;
     if (r > 1) b.stopAtInRes[r - 1] = i - 1;
     b.resTypeREseq[r] = r == e.startResInCha[e.nCha + 1] ? "BEG      " : "INT      ";
@@ -192,7 +257,7 @@ void withTag(Text<8>& out, const Text<4>& name, std::string_view tag) {
   for (int k = 1; k <= 4; ++k) out.at(4 + k) = tag[size_t(k - 1)];
 }
 
-// Closing ranges, terminal tags and the alternate-location character of the names.
+// Closing ranges and terminal tags.
 void finishTables() {
   Pdbinfo2& n = pdbinfo2;
   Pdbinfo3a& a = pdbinfo3a;
@@ -211,7 +276,6 @@ void finishTables() {
     e.startAtInCha[c + 1] = e.stopAtInCha[c] + 1;
   }
   for (int i = 1; i <= a.natom; ++i) {
-    if (n.atomName[i].at(4) == 'A' || n.atomName[i].at(4) == 'B') n.atomName[i].at(4) = ' ';
     const Text<9>& type = b.resTypeREseq[a.resNumb[i]];
     const char* tag = typeIs(type, "BEG") ? "NT  " : typeIs(type, "FIN") ? "CT  " : "    ";
     withTag(n.atomNameEx[i], n.atomName[i], tag);
@@ -254,6 +318,8 @@ void listTables() {
 
 }  // namespace
 
+Text<6> pdbResidueId(int r) { return r >= 1 && r <= nResidueIds ? residueIdOf[r] : Text<6>(); }
+
 bool pdbLineIsHydrogen(std::string_view line) {
   auto col = [&](size_t k) { return k <= line.size() ? line[k - 1] : ' '; };
   std::string element;
@@ -272,6 +338,7 @@ void readPDB05(std::string_view pdbFile, int atomCap, int nresCap, int hRead) {
   nresCap = std::clamp(nresCap, 0, nresMAX);
   writeLog("In readPDB05:pdbfile:", pdbFile);
   clearTables(atomCap, nresCap);
+  nResidueIds = 0;
   const int unit = kanal01.kanalPDBin;
   openUnit(unit, pdbFile, "old");
   rewindUnit(unit);
@@ -284,10 +351,12 @@ void readPDB05(std::string_view pdbFile, int atomCap, int nresCap, int hRead) {
       break;
     }
     if (line.compare(0, 4, "ATOM") == 0) {
+      checkChainEnd(line, st);
       if (acceptAtom(line, hRead, st)) storeAtom(line, atomCap, nresCap, st);
     } else if (line.compare(0, 3, "TER") == 0 && !st.solvent) {
       closeChain(nresCap);
       st.lastEvent = "TERCHA";
+      st.afterTer = pdbinfo3a.natom > 0;
     }
   }
   if (pdbinfo3a.natom == 0) {
@@ -295,6 +364,8 @@ void readPDB05(std::string_view pdbFile, int atomCap, int nresCap, int hRead) {
     writeErrorRecord(" (-c file) has no  ATOM records .!");
     stopFatal();
   }
+  nResidueIds = pdbinfo3b.nres;
+  splitChainsAtGaps(residueIdOf, nresCap);
   finishTables();
   listTables();
   closeUnit(unit);

@@ -3,13 +3,21 @@
 #pragma once
 #include <string_view>
 
+#include "records/record.h"
+
 namespace zx {
 
 // Reads pdbFile into pdbinfo2, pdbinfo3a, pdbinfo3b, pdbinfo3c (realAtomFlag), pdbinfo3e and
 // pdbinfo4. atomCap and nresCap are the atom and residue (also chain and molecule) limits,
-// at most atomMAX and nresMAX; hRead = 1 keeps hydrogens. Traces on the run log; stops the
-// run when a limit is exceeded or no atom is read.
+// at most atomMAX and nresMAX; hRead = 1 keeps hydrogens. Chains are split at chain breaks
+// (chainGaps.h). Traces on the run log; stops the run, naming the line where there is one,
+// when a limit is exceeded, no atom is read, a coordinate is outside what the PDB columns hold
+// (-999.999 to 9999.999 Å, finite) or an atom continues a residue after a TER line.
 void readPDB05(std::string_view pdbFile, int atomCap, int nresCap, int hRead);
+
+// The residue identity (columns 22-27: chain letter, residue number, insertion code) of
+// residue r as the last readPDB05 read it; blank outside its residues.
+Text<6> pdbResidueId(int r);
 
 // Copies the tables as read into the completion work set (addh01 except head_nh, addh02,
 // addh03) and lists it on the run log.

@@ -62,7 +62,7 @@ bool isLoopResidue(const Text<6>& name) { return name.at(4) == '*' || name.at(5)
 }  // namespace
 
 void readResSeq(std::string_view seqFile, int& nres, std::span<Text<6>> resListSeq, int& nLoop,
-                std::span<int> resLoopFlag, std::span<int> resEndLoop) {
+                std::span<int> resLoopFlag, std::span<int> resEndLoop, SeqBlocks* blocks) {
   const int nresCap = int(std::min(resListSeq.size(), resLoopFlag.size())) - 1;
   const int nLoopCap = int(resEndLoop.size() / 2);
   writeLog("Start readResSeq:");
@@ -71,10 +71,17 @@ void readResSeq(std::string_view seqFile, int& nres, std::span<Text<6>> resListS
   nLoop = 0;
   bool molOpen = false;
   int n = 0;
+  SeqBlocks unused;
+  SeqBlocks& bl = blocks != nullptr ? *blocks : unused;
+  bl.nChain = bl.nMol = 0;
+  auto closeMolecule = [&] {
+    if (nres > (bl.nMol > 0 ? bl.molEnd[bl.nMol] : 0)) bl.molEnd[++bl.nMol] = nres;
+  };
   Text<1> tag;
   std::string line;
   while (readDataLine(line)) {
     if (line.compare(0, 6, "$MOLEC") == 0) {
+      if (molOpen) closeMolecule();
       molOpen = true;
       Text<20> molName;
       readFmtRec(unitSeq, line, fmtSeqMolec, molName);
@@ -90,13 +97,16 @@ void readResSeq(std::string_view seqFile, int& nres, std::span<Text<6>> resListS
     } else if (line.compare(0, 7, "$ENDSEQ") == 0) {
       for (int i = nres + 1; i <= nres + n; ++i) resListSeq[size_t(i)].at(6) = tag.at(1);
       nres += n;
+      if (n > 0) bl.chainEnd[++bl.nChain] = nres;
       writeLog("readResSeq: nmol,nresch:", 1, n);
       printSeq(1, nres, namesPerLine, resListSeq);
       n = 0;  // a stray "$ENDSEQ" adds nothing
     } else if (line.compare(0, 7, "$ENDMOL") == 0) {
+      closeMolecule();
       molOpen = false;
     }
   }
+  closeMolecule();  // a molecule without "$ENDMOL" ends with the file
 
   for (int i = 1; i <= nres; ++i) {
     resLoopFlag[size_t(i)] = 0;

@@ -83,6 +83,7 @@ void fillCellGrid(CellGrid& g, const float* xyz, int natom, const int* own, cons
     const int* ca = g.atomCell[a];
     const int slot = --g.cellStart[cellNumber(g, ca[1], ca[2], ca[3])];
     g.slotAtom[slot] = a;
+    g.atomSlot[a] = slot;
     g.slotOwn[slot] = own != nullptr ? own[a] : 0;
     g.slotRes[slot] = resNumb != nullptr ? resNumb[a] : 0;
     for (int k = 1; k <= 3; ++k) at3(g.slotXYZ, slot)[k] = at3(xyz, a)[k];

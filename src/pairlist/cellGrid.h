@@ -26,6 +26,7 @@ struct CellGrid {
   int slotRes[atomMAX + 1];       // its residue index
   float slotXYZ[3 * atomMAX + 1];  // its coordinates: at3(slotXYZ, slot)
   int atomCell[atomMAX + 1][4];   // cell indices of atom a: atomCell[a][1..3]
+  int atomSlot[atomMAX + 1];      // slot of atom a
 };
 
 // Truncation toward zero of v, held inside [lo, hi] (a NaN gives lo).

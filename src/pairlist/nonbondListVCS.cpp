@@ -4,19 +4,17 @@
 #include <cmath>
 
 #include "pairlist/cellGrid.h"
+#include "pairlist/clusterPairs.h"
 #include "pairlist/nonbondListFail.h"
-#include "model/compAtomPairList.h"
+#include "pairlist/pairRules.h"
 #include "io/status.h"
 
 namespace zx {
 
 namespace {
 
-const float excl12D2 = 2.55f * 2.55f;  // Å², just below 6.5025
-const float excl13D2 = 3.55f * 3.55f;  // Å², 12.6025
-const float excl14D2 = 4.5f * 4.5f;    // Å², 20.25
-
-CellGrid grid;  // the grid of the current build
+CellGrid grid;     // the grid of the current build
+AtomMarks marks;  // the excluded partners of the current driving atom, by kind
 
 // Partner entries known to be 0 past this count, per partner array seen before.
 struct ClearMark {
@@ -38,26 +36,12 @@ int& clearMarkOf(const PairListSlot& l) {
   return unknown;
 }
 
-struct Scan {
-  const float* xyz;
-  int nDrive;
-  const int* driveList;
-  const int* own;
-  const int* resNumb;
-  const Text<4>* block;
-  PartnerRuns ex12, ex13, ex14;
-  float VL, CL, CH, SL;
+struct Scan : ListBuildInput {
+  float SL;
   float reach2;  // largest threshold of the lists being built
   int span;
   PairListSlot v, c, s;
 };
-
-// Is j among i's partners in the excluded-pair table r?
-inline bool inRun(int j, int i, const PartnerRuns& r) {
-  int found;
-  compAtomPairList(j, i, r.list, r.start, r.count, found);
-  return found == 1;
-}
 
 // Appends j to a list when `take`, without a branch on `take`: j is written one past the
 // total while the capacity leaves room, and the total advances only when it is taken. The
@@ -105,6 +89,7 @@ void scanAll(Scan& sc, int& totV, int& totC, int& totS) {
       ri = sc.resNumb[i];
       fi = sc.own[i];
       blockB = sc.block[i].at(1) == 'B';
+      forEachExcluded(i, sc.natom, sc.ex12, sc.ex13, sc.ex14, [&](int p, unsigned kind) { marks.add(p, m, kind); });
     }
 
     for (int cz = z0; cz <= z1; ++cz) {
@@ -127,11 +112,7 @@ void scanAll(Scan& sc, int& totV, int& totC, int& totS) {
           const float d2 = dx * dx + dy * dy + dz * dz;
           if constexpr (doS) append(ls, ts, capS, j, d2 < SL, PairListKind::S);
           if constexpr (doV || doC) {
-            bool left = false;  // excluded partners and pairs owned by j
-            if (d2 <= excl14D2) {
-              left = (d2 <= excl12D2 && inRun(j, i, sc.ex12)) || (d2 <= excl13D2 && inRun(j, i, sc.ex13)) ||
-                     inRun(j, i, sc.ex14);
-            }
+            bool left = d2 <= excl14D2 && excludedKinds(marks.of(j, m), d2);  // and pairs owned by j
             if (blockB && g.slotRes[k] == ri && sc.block[j] == sc.block[i]) left = true;
             const int fj = g.slotOwn[k];
             // Bitwise & and | on bools on purpose (branch-free): every test is evaluated and the
@@ -162,53 +143,66 @@ constexpr ScanFn scanByFlags[8] = {nullptr,
                                    scanAll<true, true, false>,
                                    scanAll<true, true, true>};
 
-}  // namespace
+// The arguments of one build.
+struct BuildArgs {
+  float &rcutV, &rcutC, &rcutS;
+  const float* xyz;
+  float drV, drC, drS;
+  int natom;
+  const int* resNumb;
+  const Text<4>* blockName;
+  int nDrive;
+  const int* driveList;
+  const int* ownFlag;
+  const PartnerRuns &ex12, &ex13, &ex14;
+  const PairListSlot &v, &c, &s;
+};
 
-void nonbondListVCS(int& ncall, float& rcutV, float& rcutC, float& rcutS, const float* xyz,
-                    float drV, float drC, float drS, int& makeV, int& makeC, int& makeS,
-                    int natom, const int* resNumb, const Text<4>* blockName, int nDrive,
-                    const int* driveList, const int* ownFlag, const PartnerRuns& ex12,
-                    const PartnerRuns& ex13, const PartnerRuns& ex14, const PairListSlot& v,
-                    const PairListSlot& c, const PairListSlot& s) {
-  if (makeV == 0 && makeC == 0 && makeS == 0) return;
-  if (makeC == 1 && makeV == 0) makeV = 1;
-  const bool doV = makeV == 1, doC = makeC == 1, doS = makeS == 1;
+// The lists doV, doC, doS on the grid of the coordinates (the raise rule written back); sc
+// keeps the thresholds of the build. The V list is scanned on the grid, or with vByScan
+// false written by fillV(sc, total) after the other lists.
+template <bool vByScan, class FillV>
+void buildLists(const BuildArgs& b, bool doV, bool doC, bool doS, Scan& sc, FillV fillV) {
+  const bool scanV = vByScan && doV;
+  sc = Scan{{b.xyz, b.natom, b.nDrive, b.driveList, b.ownFlag, b.resNumb, b.blockName, b.ex12, b.ex13, b.ex14,
+             0.0f, 0.0f, 0.0f},
+            0.0f, 0.0f, 1, b.v, b.c, b.s};
+  sc.VL = (b.rcutV + b.drV) * (b.rcutV + b.drV);
+  sc.CL = (b.rcutV - b.drC) * (b.rcutV - b.drC);
+  sc.CH = (b.rcutC + b.drC) * (b.rcutC + b.drC);
+  sc.SL = (b.rcutS + b.drS) * (b.rcutS + b.drS);
+  sc.reach2 = std::max({scanV ? sc.VL : 0.0f, doC ? sc.CH : 0.0f, doS ? sc.SL : 0.0f});
 
-  Scan sc{xyz, nDrive, driveList, ownFlag, resNumb, blockName, ex12, ex13, ex14,
-          0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1, v, c, s};
-  sc.VL = (rcutV + drV) * (rcutV + drV);
-  sc.CL = (rcutV - drC) * (rcutV - drC);
-  sc.CH = (rcutC + drC) * (rcutC + drC);
-  sc.SL = (rcutS + drS) * (rcutS + drS);
-  sc.reach2 = std::max({doV ? sc.VL : 0.0f, doC ? sc.CH : 0.0f, doS ? sc.SL : 0.0f});
-
-  fillCellGrid(grid, xyz, natom, ownFlag, resNumb);
+  fillCellGrid(grid, b.xyz, b.natom, b.ownFlag, b.resNumb);
 
   // Every build writes the raised cut-offs back; the thresholds above keep the entry values.
-  if (rcutV <= 6.0f) rcutV = 6.0f;
-  if (rcutC <= rcutV) rcutC = rcutV;
-  if (rcutS <= rcutV) rcutS = rcutV;
-  const int nV = truncWithin((rcutV + drV) / cellEdge, -ncellMAX, ncellMAX) + 1;
-  const int nS = truncWithin((rcutS + drS) / cellEdge, -ncellMAX, ncellMAX) + 1;
-  const int nC = truncWithin((rcutC + drC) / cellEdge, -ncellMAX, ncellMAX) + 1;
-  if (doV) sc.span = nV;
+  if (b.rcutV <= 6.0f) b.rcutV = 6.0f;
+  if (b.rcutC <= b.rcutV) b.rcutC = b.rcutV;
+  if (b.rcutS <= b.rcutV) b.rcutS = b.rcutV;
+  const int nV = truncWithin((b.rcutV + b.drV) / cellEdge, -ncellMAX, ncellMAX) + 1;
+  const int nS = truncWithin((b.rcutS + b.drS) / cellEdge, -ncellMAX, ncellMAX) + 1;
+  const int nC = truncWithin((b.rcutC + b.drC) / cellEdge, -ncellMAX, ncellMAX) + 1;
+  if (scanV) sc.span = nV;
   if (doS && sc.span < nS) sc.span = nS;
   if (doC && sc.span < nC) sc.span = nC;
 
-  const PairListSlot* lists[3] = {&v, &c, &s};
+  const PairListSlot* lists[3] = {&b.v, &b.c, &b.s};
   const bool build[3] = {doV, doC, doS};
   int usedBefore[3] = {0, 0, 0};
   for (int l = 0; l < 3; ++l) {
     if (!build[l]) continue;
-    std::fill(lists[l]->start + 1, lists[l]->start + natom + 1, 0);
-    std::fill(lists[l]->count + 1, lists[l]->count + natom + 1, 0);
+    std::fill(lists[l]->start + 1, lists[l]->start + b.natom + 1, 0);
+    std::fill(lists[l]->count + 1, lists[l]->count + b.natom + 1, 0);
     int& used = clearMarkOf(*lists[l]);
     usedBefore[l] = used;
     used = lists[l]->capacity;  // until this build ends, its entries may reach the capacity
   }
 
   int tot[3] = {0, 0, 0};
-  scanByFlags[(doV ? 4 : 0) + (doC ? 2 : 0) + (doS ? 1 : 0)](sc, tot[0], tot[1], tot[2]);
+  marks.clear(b.natom);
+  const int which = (scanV ? 4 : 0) + (doC ? 2 : 0) + (doS ? 1 : 0);
+  if (which != 0) scanByFlags[which](sc, tot[0], tot[1], tot[2]);
+  if (!vByScan && doV) fillV(sc, tot[0]);
 
   for (int l = 0; l < 3; ++l) {
     if (!build[l]) continue;
@@ -219,9 +213,55 @@ void nonbondListVCS(int& ncall, float& rcutV, float& rcutC, float& rcutS, const 
     clearMarkOf(list) = tot[l];
     *list.total = tot[l];
   }
-  ++ncall;
+}
+
+void writeBuildLine(int ncall, int totV, int totC, int totS) {
   writeFmt(kanal00.kanalRunOut, "(a22,i8,a42,3i8)", "nonbondListVCS: ncall:", ncall,
-           "numbPairTot:nnbPsV,nnbPsC,nnbPsS:", *v.total, *c.total, *s.total);
+           "numbPairTot:nnbPsV,nnbPsC,nnbPsS:", totV, totC, totS);
+}
+
+}  // namespace
+
+void nonbondListVCS(int& ncall, float& rcutV, float& rcutC, float& rcutS, const float* xyz,
+                    float drV, float drC, float drS, int& makeV, int& makeC, int& makeS,
+                    int natom, const int* resNumb, const Text<4>* blockName, int nDrive,
+                    const int* driveList, const int* ownFlag, const PartnerRuns& ex12,
+                    const PartnerRuns& ex13, const PartnerRuns& ex14, const PairListSlot& v,
+                    const PairListSlot& c, const PairListSlot& s) {
+  if (makeV == 0 && makeC == 0 && makeS == 0) return;
+  if (makeC == 1 && makeV == 0) makeV = 1;
+  const BuildArgs b{rcutV, rcutC, rcutS, xyz, drV, drC, drS, natom, resNumb, blockName, nDrive,
+                    driveList, ownFlag, ex12, ex13, ex14, v, c, s};
+  Scan sc;
+  buildLists<true>(b, makeV == 1, makeC == 1, makeS == 1, sc, [](const Scan&, int&) {});
+  ++ncall;
+  writeBuildLine(ncall, *v.total, *c.total, *s.total);
+}
+
+void nonbondListClusters(int& ncall, float& rcutV, float& rcutC, float& rcutS, const float* xyz,
+                         float drV, float drC, float drS, int& makeV, int& makeC, int& makeS,
+                         bool keepS, int natom, const int* resNumb, const Text<4>* blockName,
+                         int nDrive, const int* driveList, const int* ownFlag,
+                         const PartnerRuns& ex12, const PartnerRuns& ex13, const PartnerRuns& ex14,
+                         const PartnerRuns& scaled14, const PairListSlot& v, int& totC,
+                         int capacityC, const PairListSlot& s) {
+  if (makeV == 0 && makeC == 0 && makeS == 0) return;
+  if (makeC == 1 && makeV == 0) makeV = 1;
+  int unusedTotal = 0;
+  const PairListSlot noC{nullptr, nullptr, nullptr, &unusedTotal, 0};
+  const BuildArgs b{rcutV, rcutC, rcutS, xyz, drV, drC, drS, natom, resNumb, blockName, nDrive,
+                    driveList, ownFlag, ex12, ex13, ex14, v, noC, s};
+  Scan sc;
+  // The V list from the cluster pairs, in the order of the scan (by slot in each run).
+  buildLists<false>(b, makeV == 1, false, makeS == 1 && keepS, sc, [&](const Scan& t, int& totV) {
+    const ClusterPairInput in{{t}, scaled14, capacityC, v.capacity};
+    buildClusterPairs(grid, in, true, makeC == 1);
+    totV = placeVList(grid, in, v.list, v.start, v.count);
+  });
+  if (makeC == 1) totC = clusterpairs.nC;
+  ++ncall;
+  if (makeV == 1) clusterpairs.vBuild = ncall;
+  writeBuildLine(ncall, *v.total, totC, *s.total);
 }
 
 }  // namespace zx

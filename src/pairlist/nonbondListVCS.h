@@ -50,11 +50,37 @@ void nonbondListVCS(int& ncall, float& rcutV, float& rcutC, float& rcutS, const 
                     const PartnerRuns& ex13, const PartnerRuns& ex14, const PairListSlot& v,
                     const PairListSlot& c, const PairListSlot& s);
 
-// The lists of the moving atoms (pairlvdw, paircl, pairls) on the coordinates xyz, with the
-// exclusions of pair1234 and moveatom.mvFlag as ownership, counted in pairlvdw.ncallNBPL.
-// Returns at once, rebuilding nothing, when makeVdW is 0. The flags are those of the records
-// (pairlvdw.makeVdW, paircl.makeCL, pairls.makeSL); this routine never clears them.
+// The build of nonbondListVCS with the cluster pairs of the kernels (clusterPairs.h) in place
+// of the C list: the V list and, when keepS, the S list as above; the V masks with the V
+// list and the C masks with the C flag; totC gets the number of C entries (their capacity
+// capacityC). scaled14 are the scaled 1-4 runs that the short-range term takes. The build
+// line shows the V total, totC and the S total.
+void nonbondListClusters(int& ncall, float& rcutV, float& rcutC, float& rcutS, const float* xyz,
+                         float drV, float drC, float drS, int& makeV, int& makeC, int& makeS,
+                         bool keepS, int natom, const int* resNumb, const Text<4>* blockName,
+                         int nDrive, const int* driveList, const int* ownFlag,
+                         const PartnerRuns& ex12, const PartnerRuns& ex13, const PartnerRuns& ex14,
+                         const PartnerRuns& scaled14, const PairListSlot& v, int& totC,
+                         int capacityC, const PairListSlot& s);
+
+// Is the S list of the moving atoms built? Only while a term that walks it is on: the
+// Gaussian-shell solvation (OPT_SolvGS).
+bool sPairListWanted();
+
+// The lists of the moving atoms on the coordinates xyz, with the exclusions of pair1234 and
+// moveatom.mvFlag as ownership, counted in pairlvdw.ncallNBPL (nonbondListClusters): the V
+// list pairlvdw, the cluster pairs clusterpairs with the V and C pairs (paircl.nnbPsC counts
+// the C entries; paircl's own list arrays are not written) and, when sPairListWanted(), the S
+// list pairls. Returns at once, rebuilding nothing, when makeVdW is 0. The flags are those of
+// the records (pairlvdw.makeVdW, paircl.makeCL, pairls.makeSL); this routine never clears them.
 void initNonBondList(const float* xyz, int& makeVdW, int& makeCL, int& makeSL);
+
+// The V, C and S lists of the moving atoms as lists, by nonbondListVCS with the records of
+// initNonBondList (pairlvdw, paircl, pairls, pair1234, moveatom), for a caller that walks
+// them (the main run does not: it builds through initNonBondList); the build counter, the
+// cut-offs and the flags are the caller's.
+void movingAtomLists(const float* xyz, int& ncall, float& rcutV, float& rcutC, float& rcutS, int& makeV,
+                     int& makeC, int& makeS);
 
 // The lists of the ligand atoms (lignbondvl, lignbondcl, lignbondl) with liginfo03's atom
 // list and ligand numbers as ownership and the cut-offs and buffers of the moving-atom

@@ -108,14 +108,4 @@ struct Enforcefwbrg01 {
 };
 ZX_RECORD(Enforcefwbrg01, enforcefwbrg01);
 
-// The ligand-only terms of a ligand pass and their sums (kcal/mol).
-struct Ligmoleng {
-  float eVbondDefLG, eVangDefLG, eImpDefLG, eTorsDefLG, engVDWR1LG, engCOULR1LG, engCOULR2LG;
-  float eRstHW1MLLG, restr1EngLG;  // restraint energies of the ligand pass: always 0
-  float engSolvLG;                 // Gaussian-shell energy of the ligand
-  float eGeoDefLG, eGeoRstLG, engCOULLG, engPOTENTLG;
-  float hBHxYeng128Lg;
-};
-ZX_RECORD(Ligmoleng, ligmoleng);
-
 }  // namespace zx

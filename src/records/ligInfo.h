@@ -28,4 +28,19 @@ struct Ligflag01 {
 };
 ZX_RECORD(Ligflag01, ligflag01);
 
+// The ligand's coordinates at set-up (Å), ligand atom k in list order: relative to the ligand
+// centre (the start pose of the orientation scan) and absolute (the scan's placed pose).
+struct Ligxyz {
+  float atomLigXYZ0c[3 * nAtomInLigMAX + 1];
+  float atomLigXYZ[3 * nAtomInLigMAX + 1];
+};
+ZX_RECORD(Ligxyz, ligxyz);
+
+// The geometric centre of the ligand atoms (Å) and its copy made at set-up.
+struct Ligxyzcg {
+  float ligCnt[3 + 1];
+  float ligCntStart[3 + 1];
+};
+ZX_RECORD(Ligxyzcg, ligxyzcg);
+
 }  // namespace zx

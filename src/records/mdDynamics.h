@@ -39,8 +39,9 @@ struct Mdslow01 {
 };
 ZX_RECORD(Mdslow01, mdslow01);
 
-// Ligand-only energies of the last output step of dynamics (kcal/mol): the terms as the
-// ligand force driver returns them, then the four sums that dynamics forms from them.
+// The ligand energy record: the ligand-only energies of the last output step of dynamics
+// (kcal/mol), the terms as the ligand force driver returns them, then the four sums that
+// dynamics forms from them; the orientation scan reports them per orientation.
 struct MdLigEnergies {
   float eVbondDefLG, eVangDefLG, eImpDefLG, eTorsDefLG, engVDWR1LG, hBHxYeng128Lg,
       engCOULR1LG, engCOULR2LG, restr1EngLG, eRstHW1MLLG, engSolvLG;

@@ -30,7 +30,10 @@ struct Pairlvdw {
 };
 ZX_RECORD(Pairlvdw, pairlvdw);
 
-// C list (Coulomb zone R2): each pair once, between rcutV - drC and rcutC + drC.
+// C list (Coulomb zone R2): each pair once, between rcutV - drC and rcutC + drC. The build
+// of the moving atoms (initNonBondList) holds these pairs in the cluster pairs
+// (clusterPairs.h) and counts them in nnbPsC; the list arrays are written by the list engine
+// for callers that walk them as a list.
 struct Paircl {
   int nnbpLCMAX;
   int nbpairListC[::zx::nnbpLCMAX + 1];
@@ -43,7 +46,8 @@ struct Paircl {
 ZX_RECORD(Paircl, paircl);
 
 // S list (Gaussian-shell neighbours): every neighbour within rcutS + drS, no exclusions, so
-// a pair of two moving atoms is in both runs.
+// a pair of two moving atoms is in both runs. Built for the moving atoms only while a term
+// walks it (sPairListWanted).
 struct Pairls {
   int nnbpLSMAX;
   int nbpairListS[::zx::nnbpLSMAX + 1];

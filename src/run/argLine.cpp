@@ -11,6 +11,20 @@
 namespace zx {
 namespace {
 
+// Characters a flag's value may hold: its record's width; the parameter file's name is used
+// with its first 60 characters.
+size_t valueCapacity(const Text<80>& flag) { return flag == "-i" ? 60 : size_t(Text<80>::size()); }
+
+// A value longer than its capacity would be cut, and name another file: refused.
+void checkValueLength(const Text<80>& flag, const std::string& value) {
+  const size_t cap = valueCapacity(flag);
+  if (value.size() <= cap) return;
+  // the status records (and their error tag) are set after the command line is read
+  writeFree(kanal00.kanalErr, "Error:", " getArgLine: the ", flag.trimmed(), " value has ", std::to_string(value.size()),
+            " characters, more than its capacity of ", std::to_string(cap), ": ", value);
+  stopFatal();
+}
+
 const char* const fmtUnknownFlag = "(/,5x,a,a)";
 const char* const fmtNameReport = "(/,5x,a,/,5x,a,a,a,/,9(5x,a,a,/),a)";
 
@@ -79,6 +93,7 @@ void getArgLine() {
       writeFmt(kanal00.kanalErr, fmtUnknownFlag, "getArgLine: unknown flag: ", word);
       continue;
     }
+    if (k + 1 < nw) checkValueLength(word, words[k + 1]);
     *dst = value;
     if (dst == &outfile01.runOutFile) runOutGiven = true;
     if (dst == &outfile01.errorFile) errorGiven = true;

@@ -16,6 +16,7 @@
 #include "model/bondedLists.h"
 #include "model/initMolecTopSeq01.h"
 #include "model/initFFieldParam.h"
+#include "model/ligandSet.h"
 #include "model/loopSets.h"
 #include "model/restraintDefs.h"
 #include "records/energyTotals.h"
@@ -40,14 +41,6 @@
 #include "io/stop.h"
 
 namespace zx {
-
-void checkSAstageCount() {
-  if (saprot.nSAstep <= nSAstepMAX) return;
-  writeLog("ERROR!!: nSAstep .gt. nSAstepMAX!!");
-  writeStatus(1, " simulated annealing starts ...");
-  writeErrorRecord(" (-sa saProtocol file) has too many stages ! ");
-  stopFatal();
-}
 
 // The output tail of the energy, minimisation and dynamics stages: the solvation files.
 void outputTail() {
@@ -123,7 +116,12 @@ void ZephALIX_main() {
   // 13-14: ligand, force-field parameters.
   liginfo03.nAtomInLig = 0;
   lignbondvl.ncallNBPLLig = 0;
-  // if (o.OPT_LigRes == 1): readLigInf, initLigAtList, initLigFlag1234, wrAtXYZinLigLoc
+  if (o.OPT_LigRes == 1) {
+    readLigInf(liginfo01.ligFile, nLigMAX, liginfo03.nLig, liginfo03.resEndLig);
+    initLigAtList();
+    initLigFlag1234();
+    if (o.OPT_WRmolAtIntLig == 1) wrAtXYZinLigLoc();
+  }
   initFFieldParam();
   writeStatus(status02.statusIncFF, " init ForceField parameters ..");
 

@@ -130,6 +130,12 @@ void refuseParValuesOutOfRange() {
   if (g.updateR2PL <= 0) refuse("updateR2PL", g.updateR2PL, "> 0 time steps");
   if (g.nwtra <= 0) refuse("nwtra", g.nwtra, "> 0 time steps");
   refuseOuterStepLongerThanRun();
+  // The output filter keeps the atoms of the ligand's residue name: it needs a ligand.
+  if (option_par2.doLigDock == 1 && option_par.OPT_LigRes == 0)
+    refuse("doLigDock", option_par2.doLigDock, "1 only with a ligand ($LigRes)");
+  if (option_par.OPT_WRmolAtIntLig == 1 && option_par.OPT_LigRes == 0)
+    writeLog("WARNING! inputMDSApar: $molAtIntLig counts only with $LigRes: no ligand-"
+             "neighbourhood file is written");
 }
 
 }  // namespace zx

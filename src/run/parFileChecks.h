@@ -17,7 +17,8 @@ void warnUnmatchedKeywordLines(const Text<60>& parFile);
 
 // Stops the run (exit 1) at the first value that the run cannot use, with a log and an
 // "Error:" record naming the keyword, the value and the allowed range. Called after the
-// keywords are read, before the consistency rules (coulEnVar is the value given).
+// keywords are read, before the consistency rules (coulEnVar is the value given). A setting
+// that counts only with another one that is not given gets a WARNING record instead.
 void refuseParValuesOutOfRange();
 
 }  // namespace zx

@@ -17,9 +17,6 @@ const UnbuiltSwitch table[] = {
     // build; on its own it would have none.
     {"SolvSAShp", "hydrophobic surface term without generalized Born",
      [] { return o().OPT_SolvSAShp == 1 && o().OPT_SolvGBorn == 0; }},
-    {"LigRes", "ligand set", [] { return o().OPT_LigRes == 1; }},
-    {"molAtIntLig", "ligand-neighbourhood file", [] { return o().OPT_WRmolAtIntLig == 1; }},
-    {"doLigDock", "ligand-scan output filter", [] { return option_par2.doLigDock == 1; }},
     {"FreeEnergy", "free-energy table", [] { return o().OPT_FreeEnergy == 1; }},
 };
 

@@ -36,6 +36,14 @@ class MdProteinRun : public ProgramRunTest {
     out_ = testing::internal::GetCapturedStdout();
     return status;
   }
+  // Keeps the residues up to lastRes of ./molec.pdb (MET 41 to GLY 52 of villin, about 200
+  // atoms once completed, with lastRes = 52).
+  static void keepResiduesUpTo(int lastRes) {
+    std::string pdb;
+    for (const std::string& l : linesOf(slurp("molec.pdb")))
+      if (l.compare(0, 4, "ATOM") != 0 || std::stoi(l.substr(22, 4)) <= lastRes) pdb += l + "\n";
+    put("molec.pdb", pdb);
+  }
 
   std::string out_;
   zx::MdStartStages startStages_;

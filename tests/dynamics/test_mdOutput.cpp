@@ -172,6 +172,7 @@ TEST(MdOutput, NumberedSnapshotFile) {
   loadOutputFixture();
   zxtest::setRunParameters(10, 10);
   zx::openUnit(zx::kanal05.kanalEngtra, "eng.tra", "replace");
+  zx::pdbinfo2.atomName[2] = "HD11";  // a four-character name takes columns 13-16
   zx::writeMdOutputStep(30, 130, outValues());
   EXPECT_EQ(run.read("molMdRes0003.pdb"),
             std::string("REMARK: Md result : MdTime(ps):    0.1300\n"
@@ -180,7 +181,7 @@ TEST(MdOutput, NumberedSnapshotFile) {
                 fileEnergyGolden +
                 "REMARK: PDB:\n"
                 "ATOM      1  N   ALA A   1       3.000   0.499  -0.251        0.10000\n"
-                "ATOM      2  CA  ALA A   1       6.000   0.999  -0.501        0.20000\n"
+                "ATOM      2 HD11 ALA A   1       6.000   0.999  -0.501        0.20000\n"
                 "TER       2\n"
                 "ATOM      3  OW  HOH B   2       9.000  -0.001  -0.751        0.30000\n"
                 "ATOM      4  HW  HOH B   2      12.000   0.499  -1.001        0.40000\n"

@@ -106,10 +106,7 @@ TEST_F(MdProtein, RunSequenceRunsDynamicsOfTheCompletedProtein) {
 // coupling the relaxation of the deposited structure alone heats them to about 250 K, so
 // the bath also has to take heat out.
 TEST_F(MdProtein, CouplingBringsAPeptideToTheBathTemperature) {
-  std::string pdb;
-  for (const std::string& l : zxtest::linesOf(zxtest::slurp("molec.pdb")))
-    if (l.compare(0, 4, "ATOM") != 0 || std::stoi(l.substr(22, 4)) <= 52) pdb += l + "\n";
-  zxtest::put("molec.pdb", pdb);
+  keepResiduesUpTo(52);
   ASSERT_EQ(runProgram("$shake 1\n$rcutV  6.0\n$rcutC  8.0\n"), 0) << out_;
   openLog();
   zx::linkSystemForceStages();

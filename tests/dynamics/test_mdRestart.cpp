@@ -155,9 +155,12 @@ TEST(MdOutputNames, FourDigitNumbersAndTheirLimit) {
 }
 
 // The standalone writers: a structure with its energies, a ligand pose with the name
-// written back.
+// written back; the energy trajectory open on its unit meanwhile stays open.
 TEST(MdOutputNames, StandaloneWritersNumberTheirFiles) {
   zxtest::RunDir run;
+  const int eng = zx::kanal05.kanalEngtra;
+  zx::openUnit(eng, "engMd.tra", "replace");
+  zx::writeLine(eng, "before");
   zxtest::loadFragment(zxtest::freeAtoms(4, {12.0f}));
   zxtest::nameFragment(2, 1);
   zx::pdbinfo2.resName[3] = zx::pdbinfo2.resName[4] = "LIG ";
@@ -180,6 +183,9 @@ TEST(MdOutputNames, StandaloneWritersNumberTheirFiles) {
   EXPECT_EQ(lig.find("ATOM      1"), std::string::npos);  // only the ligand's residue name
   EXPECT_NE(lig.find("TER       2\nATOM      3"), std::string::npos);
   EXPECT_NE(lig.find("ATOM      4  CA  LIG B   2"), std::string::npos);
+  ASSERT_TRUE(zx::unitIsOpen(eng));
+  zx::writeLine(eng, "after");
+  EXPECT_EQ(run.read("engMd.tra"), "before\nafter\n");
 }
 
 }  // namespace

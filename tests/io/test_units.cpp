@@ -1,6 +1,7 @@
 // Numbered units: open statuses, reconnection, rewind, line input, errors, closing at STOP.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "io/editfmt.h"
@@ -42,6 +43,11 @@ TEST_F(Units, OpenStatuses) {
   EXPECT_NE(err.find("unit 11"), std::string::npos) << err;
   EXPECT_NE(err.find("missing.dat"), std::string::npos) << err;
   EXPECT_FALSE(zx::unitIsOpen(11));
+  EXPECT_NE(err.find("file does not exist"), std::string::npos) << err;
+  // a folder given as a file is named as such
+  std::filesystem::create_directory("folder.pdb");
+  err = ioFailure([] { zx::openUnit(14, "folder.pdb", "old"); });
+  EXPECT_NE(err.find("unit 14, file \"folder.pdb\": is a folder, not a file"), std::string::npos) << err;
 
   // "new" creates, and must not find the file
   zx::openUnit(20, "a.txt", "new");

@@ -119,9 +119,18 @@ TEST(GetZMatrixREseq, Stops) {
        "residue not in the residue library:TRP    at position 2",
        "Error:getZMatrixREseq: residue not in the residue library:TRP    at position 2"},
       {"chain ends without a last residue", {{"ALA", "GLY", "ALA"}}, nullptr, "INT      ", exitFatal,
-       "getZMatrixREseq: ERROR! in irf: 4", "getZMatrixREseq:ERROR! no TER/END lines in (-c in.pdb) !?"},
+       "getZMatrixREseq: ERROR! in irf: 4",
+       "Error: (resSeq file) the last residue ALA 3 is typed INT in the residue library: it links to a residue after "
+       "it, and there is none"},
       {"chain starts with an inner residue", {{"ALA", "GLY", "ALA"}}, "INT      ", nullptr, exitFatal,
-       "getZMatrixREseq: ERROR! in irs: 0", ""},
+       "getZMatrixREseq: ERROR! in irs: 0",
+       "Error: (resSeq file) the first residue ALA 1 is typed INT in the residue library: it links to a residue "
+       "before it, and there is none"},
+      {"an amino acid alone in its chain", {{"ALA"}, {"ALA", "GLY"}}, "ISO      ", nullptr, exitFatal,
+       "getZMatrixREseq: ERROR! residue ALA 1 is alone in its chain, and the residue library has no single-residue "
+       "form of it (its first-residue entry is typed BEG)",
+       "Error: (resSeq file) residue ALA 1 is alone in its chain (a $SEQ block of one residue): the residue library "
+       "has no single-residue form of it; remove it or join it to a chain"},
       {"unknown residue type", {{"ALA", "GLY", "ALA"}}, "XYZ      ", nullptr, exitFatal,
        "unknown residue type:XYZ", "Error:getZMatrixREseq: unknown residue type:XYZ"},
   };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "../testutil/testState.h"
 #include "model/hatmGeom.h"
@@ -155,12 +156,19 @@ TEST(HatmXyz, CoincidentOrCollinearReferencesStopTheRun) {
   double h[4][4];
   for (int type : {2, 4, 5}) {
     const V& k = type == 4 ? Kline : I;  // type 4: K on the I-J line; 2, 5: K on I
+    testing::internal::CaptureStdout();
     try {
       place(type, I, J, k, I, h);
       ADD_FAILURE() << "no stop for type " << type;
     } catch (const zx::RunStop& s) {
       EXPECT_EQ(s.status, zx::exitFatal);
     }
+    const std::string out = testing::internal::GetCapturedStdout();
+    // the error record, last on standard output, names the atom
+    const std::string want = "Error: (-c file) the hydrogens of atom X of residue RES 1 (chain A) cannot be placed: "
+                             "two of its reference atoms coincide or lie in line with it\n";
+    ASSERT_GE(out.size(), want.size()) << out;
+    EXPECT_EQ(out.substr(out.size() - want.size()), want) << out;
   }
   EXPECT_NE(log.text().find("ERROR: vectorNrm: norm=0 !"), std::string::npos);
 }

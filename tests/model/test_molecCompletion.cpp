@@ -7,13 +7,16 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../run/completionRun.h"
+#include "model/pdbAtomName.h"
 #include "records/defgeom.h"
+#include "records/energyTotals.h"
 #include "records/pair1234array.h"
 #include "records/ssbond.h"
 #include "records/xyzPDBinfo.h"
@@ -149,12 +152,24 @@ class MolecCompletion : public zxtest::CompletionRunTest {
       EXPECT_LE(std::fabs(dist(b.i, b.j) - b.ref), b.placed ? placedTol : depositedTol) << describe(b);
     }
     EXPECT_GT(nPlaced, 0);
-    // the completed-molecule file holds every atom
+    // the completed-molecule file holds every atom, each chain closed by a TER record
     const Lines f = linesOf(slurp("molAllAtXYZ.pdb"));
-    ASSERT_EQ(int(f.size()), a.natom + 3);
     EXPECT_EQ(f.front(), "REMARK: molec.pdb+restoredHvy+Hydr atoms");
-    EXPECT_EQ(f[size_t(a.natom + 1)], "TERCHA");
     EXPECT_EQ(f.back(), "ENDMOL");
+    int nAtom = 0, nTer = 0;
+    for (size_t k = 1; k + 1 < f.size(); ++k) {
+      if (f[k].compare(0, 6, "ATOM  ") == 0) {
+        ++nAtom;
+        continue;
+      }
+      ASSERT_EQ(f[k].substr(0, 6), "TER   ") << k;
+      ++nTer;
+      ASSERT_LE(nTer, zx::pdbinfo3e.nCha);
+      EXPECT_EQ(std::stoi(f[k].substr(6, 5)), zx::pdbinfo3e.stopAtInCha[nTer]) << k;
+      EXPECT_EQ(std::stoi(f[k - 1].substr(6, 5)), zx::pdbinfo3e.stopAtInCha[nTer]) << k;
+    }
+    EXPECT_EQ(nAtom, a.natom);
+    EXPECT_EQ(nTer, zx::pdbinfo3e.nCha);
   }
 };
 
@@ -280,6 +295,128 @@ TEST_F(MolecCompletion, CTerminusWithoutOxtGetsIt) {
   expectSound(1231);
 }
 
+// 1UBQ without residues 30-32: the chain ends at the break, the two sides take their terminal
+// forms, and the bonds keep the energy per bond of the whole protein (a 4.06 Å peptide bond
+// across the break held 15 517 kcal/mol).
+TEST_F(MolecCompletion, ChainWithResiduesMissingEndsAtTheBreak) {
+  completeUbiquitin("$engCalc\n");
+  const float perBondWhole = zx::enforcef1.eVbondDef / float(zx::defgeom12.nbond12);
+  const int wholeBonds = zx::defgeom12.nbond12;
+  const float wholeEnergy = zx::enforcef1.eVbondDef;
+  zx::resetAllRecords();
+  zx::initUnitTable();
+  zx::initStatusRecords();
+  const std::string gapped = filterPdb(
+      zxtest::withoutHetatm(pdbText("1ubq.pdb")),
+      [](const std::string& l) {
+        if (l.compare(0, 4, "ATOM") != 0) return true;
+        const int seq = std::stoi(field(l, 22, 4));
+        return seq < 30 || seq > 32;
+      },
+      [](std::string l) { return l; });
+  const Run r = run(gapped, "$engCalc\n");
+  ASSERT_EQ(r.status, 0);
+  const zx::Pdbinfo3e& e = zx::pdbinfo3e;
+  ASSERT_EQ(e.nCha, 2);
+  EXPECT_EQ(e.stopResInCha[1], 29);
+  EXPECT_EQ(e.startResInCha[2], 30);
+  EXPECT_EQ(e.stopResInCha[2], 73);
+  EXPECT_NE(atomOf(29, "OXT"), 0);  // LYS 29 ends its chain
+  for (const char* h : {"H1", "H2", "H3"}) EXPECT_NE(atomOf(30, h), 0) << h;  // LYS 33 begins one
+  EXPECT_EQ(atomOf(30, "H"), 0);
+  expectSound(zx::pdbinfo3a.natom);
+  const Lines log = runLog();
+  int nBreak = 0;
+  for (const std::string& l : log) nBreak += l.rfind("WARNING! readPDB05: chain break:", 0) == 0;
+  EXPECT_EQ(nBreak, 1);
+  EXPECT_TRUE(zxtest::hasLine(log, "WARNING! readPDB05: chain break: C of LYS 29 of chain A and N of LYS 33 of chain A are "
+                                   "4.06 A apart (more than 2.00 A): the chain ends there, each side gets its terminal form"));
+  const float perBond = zx::enforcef1.eVbondDef / float(zx::defgeom12.nbond12);
+  EXPECT_NEAR(perBond, perBondWhole, 0.1f * perBondWhole);
+  std::printf("bond energy: whole 1UBQ %.2f kcal/mol over %d bonds (%.4f per bond); without 30-32 %.2f over %d bonds "
+              "(%.4f per bond)\n",
+              double(wholeEnergy), wholeBonds, double(perBondWhole), double(zx::enforcef1.eVbondDef),
+              zx::defgeom12.nbond12, double(perBond));
+}
+
+// A sequence file with "AddLoop" builds its chains in extended form from the library and runs
+// to the end; without it every atom counts as missing and the run stops saying so.
+TEST_F(MolecCompletion, SequenceBuildsExtendedChains) {
+  zxtest::put("resSeq.inp",
+              "$MOLEC peptides\n$SEQ A    14\nMET  GLN  ILE  PHE  VAL  LYS  THR  LEU  THR  GLY  LYS  THR  ILE  \n"
+              "THR  \n$ENDSEQ\n$SEQ B     5\nGLY  TRP  HIE  PRO  SER  \n$ENDSEQ\n$ENDMOL\n");
+  const Run stopped = run("", "$resSeqInp\n");
+  EXPECT_EQ(stopped.status, zx::exitFatal);
+  ASSERT_FALSE(stopped.out.empty());
+  EXPECT_EQ(stopped.out.back().rfind("Error: (resSeq file): a sequence gives no coordinates: its ", 0), 0u)
+      << stopped.out.back();
+  zx::resetAllRecords();
+  zx::initUnitTable();
+  zx::initStatusRecords();
+  const Run r = run("", "$resSeqInp\n$AddLoop\n$engCalc\n");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.back(), "Status: 6 run ZephALIX ...         zephALIX is successivelly finished !");
+  const zx::Pdbinfo3e& e = zx::pdbinfo3e;
+  ASSERT_EQ(e.nCha, 2);
+  ASSERT_EQ(e.nMol, 1);
+  EXPECT_EQ(e.stopResInCha[1], 14);
+  EXPECT_EQ(e.stopResInCha[2], 19);
+  EXPECT_EQ(zx::pdbinfo3b.resTypeREseq[1].view().substr(0, 3), "BEG");
+  EXPECT_EQ(zx::pdbinfo3b.resTypeREseq[14].view().substr(0, 3), "FIN");
+  EXPECT_EQ(zx::pdbinfo3b.resTypeREseq[15].view().substr(0, 3), "BEG");
+  EXPECT_NE(atomOf(14, "OXT"), 0);
+  EXPECT_NE(atomOf(15, "H3"), 0);
+  EXPECT_EQ(zx::pdbinfo2.atomChain[zx::pdbinfo3e.startAtInCha[2]], "B");
+  expectSound(zx::pdbinfo3a.natom);  // every bond and ring closure at its library length
+  // extended: every backbone torsion at 180 degrees, so the chain ends lie far apart
+  EXPECT_GT(dist(atomOf(1, "N"), atomOf(14, "C")), 40.0f);
+  EXPECT_TRUE(std::isfinite(zx::enforceft.ePOTENT));
+}
+
+// PHE 45 of 1UBQ without CZ is rebuilt in extended form; its ring then cuts into LEU 67: each
+// rebuilt atom closer than 2 Å to an atom of another residue gets its warning.
+TEST_F(MolecCompletion, RebuiltResidueOverlapsAreReported) {
+  const std::string pdb = filterPdb(
+      zxtest::withoutHetatm(pdbText("1ubq.pdb")),
+      [](const std::string& l) { return !(l.compare(0, 4, "ATOM") == 0 && field(l, 22, 4) == "  45" && field(l, 12, 4) == " CZ "); },
+      [](std::string l) { return l; });
+  const Run r = run(pdb);
+  ASSERT_EQ(r.status, 0);
+  // the pairs from the completed heavy atoms: rebuilt atoms of PHE 45 (all but N, CA, C, O)
+  // against the atoms of the other residues
+  struct At {
+    std::string name, res;
+    int seq;
+    float x[3];
+  };
+  std::vector<At> atoms;
+  for (const std::string& l : linesOf(slurp("molAddHvyAt.pdb")))
+    if (l.compare(0, 4, "ATOM") == 0)
+      atoms.push_back({zx::pdbAtomName(l).str(), zxtest::rtrim(l.substr(17, 4)), std::stoi(l.substr(22, 4)),
+                       {std::stof(l.substr(30, 8)), std::stof(l.substr(38, 8)), std::stof(l.substr(46, 8))}});
+  std::vector<std::string> want;
+  for (const At& a : atoms) {
+    if (a.seq != 45 || a.name == "N" || a.name == "CA" || a.name == "C" || a.name == "O") continue;
+    for (const At& b : atoms) {
+      if (b.seq == 45) continue;
+      float s = 0.0f;
+      for (int k = 0; k < 3; ++k) s += (a.x[k] - b.x[k]) * (a.x[k] - b.x[k]);
+      if (s >= 4.0f) continue;
+      char d[16];
+      std::snprintf(d, sizeof d, "%.2f", double(std::sqrt(s)));
+      want.push_back("WARNING! addHeavyAtom: rebuilt atom " + a.name + " PHE 45 lies " + d + " A from atom " + b.name + " " +
+                     b.res + " " + std::to_string(b.seq) + ": minimise the structure");
+    }
+  }
+  ASSERT_GE(want.size(), 3u);
+  std::vector<std::string> got;
+  for (const std::string& l : runLog())
+    if (l.rfind("WARNING! addHeavyAtom: rebuilt atom", 0) == 0) got.push_back(l);
+  EXPECT_EQ(got, want);
+  EXPECT_TRUE(zxtest::hasLine(got, "WARNING! addHeavyAtom: rebuilt atom CZ PHE 45 lies 0.97 A from atom CG LEU 67: "
+                                   "minimise the structure"));
+}
+
 // Our own completed molecule read back with its hydrogens ("Hread"): the model takes every
 // atom with the coordinates written; hydrogens left out of it are counted as missing.
 class MolecReadBack : public MolecCompletion {
@@ -298,10 +435,45 @@ class MolecReadBack : public MolecCompletion {
                      [&](const std::string& l) {
                        if (l.compare(0, 4, "ATOM") != 0 || std::stoi(field(l, 22, 4)) != res) return true;
                        for (const std::string& n : names)
-                         if (zxtest::rtrim(field(l, 13, 4)) == n) return false;
+                         if (zx::pdbAtomName(l).str() == n) return false;
                        return true;
                      },
                      [](std::string l) { return l; });
+  }
+  // The written molecule with the atoms of residue `res` (all residues: 0) named `from`
+  // renamed `to`.
+  std::string renamed(int res, const std::string& from, const std::string& to) const {
+    return zxtest::editLines(written_, [&](std::string l) {
+      if (l.compare(0, 4, "ATOM") != 0 || (res != 0 && std::stoi(field(l, 22, 4)) != res) ||
+          zx::pdbAtomName(l).str() != from)
+        return l;
+      return l.replace(12, 4, zx::pdbNameColumns(zx::Text<4>(to)).view());
+    });
+  }
+  // The sizes of the bonded lists and the moving set.
+  struct Topology {
+    int bonds, angles, torsions, impropers, pairs13, pairs14, moving;
+    bool operator==(const Topology&) const = default;
+  };
+  static Topology topology() {
+    int n13 = 0, n14 = 0;
+    for (int i = 1; i <= zx::pdbinfo3a.natom; ++i) {
+      n13 += zx::pair1234.nPairL13[i];
+      n14 += zx::pair1234.nPairL14[i];
+    }
+    return {zx::defgeom12.nbond12, zx::defgeom123.nTrip123, zx::defgeom1234.nQuar1234,
+            zx::defgeomimp1234.nImp1234, n13, n14, zx::moveatom.nmoveatom};
+  }
+  // The flag column (55-56) of atom i in "molAllAtXYZ.pdb".
+  static int writtenFlag(int i) {
+    for (const std::string& l : linesOf(slurp("molAllAtXYZ.pdb")))
+      if (l.compare(0, 4, "ATOM") == 0 && std::stoi(l.substr(6, 5)) == i) return std::stoi(l.substr(54, 2));
+    return -1;
+  }
+  void resetRun() {
+    zx::resetAllRecords();
+    zx::initUnitTable();
+    zx::initStatusRecords();
   }
   std::string written_;
 };
@@ -319,7 +491,9 @@ TEST_F(MolecReadBack, OneMissingAtomIsPlacedFromTheLibraryGeometry) {
   ASSERT_EQ(r.status, 0);
   const int ha2 = atomOf(10, "HA2");
   ASSERT_NE(ha2, 0);
-  EXPECT_EQ(zx::pdbinfo3c.realAtomFlag[ha2], 0);
+  EXPECT_EQ(zx::pdbinfo3c.realAtomFlag[ha2], 1);  // placed: it takes part in every later stage
+  EXPECT_EQ(writtenFlag(ha2), 0);                 // marked as placed from the library in the file
+  EXPECT_EQ(writtenFlag(ha2 + 1), 1);
   EXPECT_NEAR(dist(ha2, atomOf(10, "CA")), zx::zmatrix03.molZmatrx3[ha2][1], 1e-3f);
   // on the free tetrahedral site: away from HA3, N and C
   EXPECT_GT(dist(ha2, atomOf(10, "HA3")), 1.5f);
@@ -331,17 +505,106 @@ TEST_F(MolecReadBack, OneMissingAtomIsPlacedFromTheLibraryGeometry) {
   EXPECT_TRUE(warned);
 }
 
+// A renamed atom has no partner and is placed from the library geometry: it keeps its bonds,
+// angles, torsions, excluded pairs and its place in the moving set, and its terms their
+// energy (an atom left out of the lists took some 50 kcal/mol of terms with it).
+TEST_F(MolecReadBack, AnAtomPlacedFromTheLibraryKeepsItsTerms) {
+  const std::string par = "$Hread\n$engCalc\n";
+  ASSERT_EQ(run(written_, par).status, 0);
+  const Topology whole = topology();
+  const float eBond = zx::enforcef1.eVbondDef, eAngle = zx::enforcef1.eVangDef;
+  EXPECT_EQ(whole.moving, 1231);
+  for (const auto& [res, name] : std::vector<std::pair<int, std::string>>{{7, "OG1"}, {10, "HA2"}}) {
+    SCOPED_TRACE(name);
+    resetRun();
+    ASSERT_EQ(run(renamed(res, name, "XX1"), par).status, 0);
+    const int i = atomOf(res, name.c_str());
+    ASSERT_NE(i, 0);
+    EXPECT_EQ(writtenFlag(i), 0);
+    EXPECT_EQ(zx::moveatom.mvFlag[i], 1);
+    EXPECT_TRUE(topology() == whole);
+    int nBond = 0;
+    for (int b = 1; b <= zx::defgeom12.nbond12; ++b)
+      nBond += zx::defgeom12.bond12List12[2 * b - 1] == i || zx::defgeom12.bond12List12[2 * b] == i;
+    EXPECT_EQ(nBond, name == "OG1" ? 2 : 1);
+    EXPECT_NEAR(zx::enforcef1.eVbondDef, eBond, 5.0f);
+    EXPECT_NEAR(zx::enforcef1.eVangDef, eAngle, 5.0f);
+  }
+}
+
 TEST_F(MolecReadBack, TwoMissingAtomsStopUnlessLoopsAreBuilt) {
   const std::string pdb = without(10, {"HA2", "HA3"});
-  EXPECT_EQ(run(pdb, "$Hread\n").status, zx::exitFatal);
+  const Run stopped = run(pdb, "$Hread\n");
+  EXPECT_EQ(stopped.status, zx::exitFatal);
   EXPECT_TRUE(zxtest::hasLine(linesOf(slurp("Tuvrak.out")), "ERROR!: initialPDB has MISSING atom  (relative to the molTOPO)"));
-  zx::resetAllRecords();
-  zx::initUnitTable();
-  zx::initStatusRecords();
+  ASSERT_FALSE(stopped.out.empty());
+  EXPECT_EQ(stopped.out.back(),
+            "Error: (-c file): 2 atoms of the residue library are missing in the input, 2 of them hydrogens whose names "
+            "in the input differ from the library's; they are listed as \"WARNING! atom:\" lines on the run log "
+            "./Tuvrak.out");
+  resetRun();
   const Run r = run(pdb, "$Hread\n$AddLoop\n");
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(zx::pdbinfo3c.realAtomFlag[atomOf(10, "HA2")], 0);
-  EXPECT_EQ(zx::pdbinfo3c.realAtomFlag[atomOf(10, "HA3")], 0);
+  for (const char* name : {"HA2", "HA3"}) {
+    EXPECT_EQ(zx::pdbinfo3c.realAtomFlag[atomOf(10, name)], 1) << name;
+    EXPECT_EQ(writtenFlag(atomOf(10, name)), 0) << name;
+  }
+}
+
+// Hydrogens named otherwise than in the library (HB1, HB2 for HB2, HB3): the stop counts them.
+TEST_F(MolecReadBack, HydrogenNamesOtherThanTheLibrarysStopWithTheirCount) {
+  int n = 0;
+  for (const std::string& l : linesOf(written_)) n += l.compare(0, 4, "ATOM") == 0 && zx::pdbAtomName(l) == "HB3";
+  ASSERT_GT(n, 10);
+  const Run r = run(renamed(0, "HB2", "HB1"), "$Hread\n");
+  EXPECT_EQ(r.status, zx::exitFatal);
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_EQ(r.out.back().rfind("Error: (-c file): " + std::to_string(n) + " atoms of the residue library are missing in "
+                               "the input, " + std::to_string(n) + " of them hydrogens whose names in the input differ",
+                               0),
+            0u)
+      << r.out.back();
+}
+
+// A histidine named HIS takes the library form its own hydrogens show.
+TEST_F(MolecReadBack, HistidineTakesTheFormItsHydrogensShow) {
+  const int his = 68;  // HIE in the completed ubiquitin
+  ASSERT_EQ(zx::Text<4>(written_.substr(written_.find(" HIE ") + 1, 3)), "HIE");
+  // HD1 on ND1, on the outward bisector of CG-ND1-CE1, 1.01 Å away
+  std::map<std::string, std::array<float, 4>> at;
+  for (const std::string& l : linesOf(written_))
+    if (l.compare(0, 4, "ATOM") == 0 && std::stoi(field(l, 22, 4)) == his)
+      at[zx::pdbAtomName(l).str()] = {0.0f, std::stof(l.substr(30, 8)), std::stof(l.substr(38, 8)), std::stof(l.substr(46, 8))};
+  std::array<float, 4> hd1{};
+  float u[4] = {}, norm = 0.0f;
+  for (int k = 1; k <= 3; ++k) {
+    u[k] = 2.0f * at["ND1"][k] - at["CG"][k] - at["CE1"][k];
+    norm += u[k] * u[k];
+  }
+  for (int k = 1; k <= 3; ++k) hd1[k] = at["ND1"][k] + 1.01f * u[k] / std::sqrt(norm);
+  const std::string hd1Line = zx::formatRec("(A6,I5,1X,A4,1X,A4,A1,I4,4X,3F8.3)", "ATOM  ", 9999, " HD1", "HIS ", "A", his,
+                                            hd1[1], hd1[2], hd1[3]);
+  const struct {
+    const char* form;
+    bool withHD1, withHE2;
+  } cases[] = {{"HID", true, false}, {"HIE", false, true}, {"HIP", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    resetRun();
+    std::string pdb;
+    for (std::string l : linesOf(written_)) {
+      const bool mine = l.compare(0, 4, "ATOM") == 0 && std::stoi(field(l, 22, 4)) == his;
+      if (mine && !c.withHE2 && zx::pdbAtomName(l) == "HE2") continue;
+      if (mine) l.replace(17, 3, "HIS");
+      pdb += l + "\n";
+      if (mine && c.withHD1 && zx::pdbAtomName(l) == "ND1") pdb += hd1Line + "\n";
+    }
+    const Run r = run(pdb, "$Hread\n");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(zx::pdbinfo2.resNameRes[his], c.form);
+    for (int i = zx::pdbinfo3b.startAtInRes[his]; i <= zx::pdbinfo3b.stopAtInRes[his]; ++i)
+      EXPECT_EQ(writtenFlag(i), 1) << zx::pdbinfo2.atomName[i].str();  // every atom from the input
+  }
 }
 
 }  // namespace

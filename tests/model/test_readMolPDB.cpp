@@ -1,6 +1,7 @@
 // Atoms the input lacks, on the first three residues of ubiquitin read back with their
 // hydrogens: one that the library geometry cannot place stops the topology stage naming it;
-// with loops to build such atoms are left at the origin and the others are still placed.
+// with loops to build such atoms are left at the origin (flag 0) and the others are still
+// placed (flag 1, written as 0 in "molAllAtXYZ.pdb").
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "records/ssbond.h"
 #include "records/xyzPDBinfo.h"
 #include "records/zmatrix.h"
+#include "io/editfmt.h"
 #include "io/stop.h"
 
 namespace {
@@ -130,17 +132,21 @@ TEST(ReadMolPDB, AtomsTheLibraryGeometryCannotPlace) {
       EXPECT_EQ(pdbinfo3c.realAtomFlag[i], 0) << a.name;
       for (int k = 1; k <= 3; ++k) EXPECT_EQ(at3(pdbinfo4.atomXYZ, i)[k], 0.0f) << a.name;
     }
+    const std::string written = run.read("molAllAtXYZ.pdb");
     for (const AtomId& a : c.placed) {
       const int i = atomOf(a.res, a.name.c_str());
       ASSERT_NE(i, 0) << a.name;
-      EXPECT_EQ(pdbinfo3c.realAtomFlag[i], 0) << a.name;
+      EXPECT_EQ(pdbinfo3c.realAtomFlag[i], 1) << a.name;
+      const size_t at = written.find(zx::formatRec("(A6,I5)", "ATOM  ", i));
+      ASSERT_NE(at, std::string::npos) << a.name;
+      EXPECT_EQ(written.substr(at + 54, 2), " 0") << a.name;
       EXPECT_NEAR(dist(i, zmatrxi02.molZmatrx2[i][2]), zmatrix03.molZmatrx3[i][1], 1e-3f) << a.name;
       EXPECT_NE(log.find("readMolPDB: atom placed from the library geometry: " + std::to_string(i)), std::string::npos)
           << a.name;
     }
     int flagged = 0;
     for (int i = 1; i <= pdbinfo3a.natom; ++i) flagged += pdbinfo3c.realAtomFlag[i];
-    EXPECT_EQ(flagged, pdbinfo3a.natom - int(c.drop.size()));
+    EXPECT_EQ(flagged, pdbinfo3a.natom - int(c.zeroed.size()));
   }
 }
 

@@ -6,6 +6,8 @@
 #include "../testutil/moleculeTables.h"
 #include "../testutil/testState.h"
 #include "model/readPDB05.h"
+#include "model/chainGaps.h"
+#include "model/pdbAtomName.h"
 #include "records/xyzPDBinfo.h"
 #include "io/editfmt.h"
 #include "io/stop.h"
@@ -20,9 +22,11 @@ using zx::pdbinfo3e;
 constexpr int completed = -1;  // the reader returned without stopping the run
 
 // One ATOM line in the standard columns; name is the 4-character field of columns 13-16.
+// Atoms of consecutive serials lie 1.15 Å apart, so that a C and the N that follows it are
+// bonded.
 std::string atom(int serial, const char* name, const char* res, const char* chain, int seq, const char* alt = " ",
                  const char* elem = "  ", const char* icode = " ") {
-  const float x = float(serial % 1000), y = 2.0f * x, z = -0.5f * x;
+  const float x = 0.5f * float(serial % 1000), y = 2.0f * x, z = -0.5f * x;
   return zx::formatRec("(A6,I5,1X,A4,A1,A3,1X,A1,I4,A1,3X,3F8.3,22X,A2)", "ATOM  ", serial, name, alt, res, chain,
                        seq, icode, x, y, z, elem) +
          "\n";
@@ -119,7 +123,13 @@ TEST(ReadPdb, AlternateLocationsKeepTheFirstConformer) {
        "N,CA,CB,C"},
       {"three conformers", {{" N  ", " "}, {" CB ", "A"}, {" CB ", "B"}, {" CB ", "C"}, {" C  ", " "}}, "N,CB,C"},
       {"blank then repeated", {{" N  ", " "}, {" CA ", " "}, {" CA ", " "}, {" C  ", " "}}, "N,CA,C"},
-      {"B alone is dropped", {{" N  ", " "}, {" OG ", "B"}, {" C  ", " "}}, "N,C"},
+      {"an atom only in conformer B is kept", {{" N  ", " "}, {" OG ", "B"}, {" C  ", " "}}, "N,OG,C"},
+      {"conformers in blocks",
+       {{" N  ", " "}, {" CB ", "A"}, {" OG ", "A"}, {" CB ", "B"}, {" OG ", "B"}, {" CB ", "C"}, {" OG ", "C"},
+        {" C  ", " "}},
+       "N,CB,OG,C"},
+      {"the first indicator met is kept", {{" N  ", " "}, {" CB ", "B"}, {" CB ", "A"}, {" OG ", "A"}, {" OG ", "B"}},
+       "N,CB,OG"},
       {"first atom of a residue always", {{" N  ", "B"}, {" CA ", " "}}, "N,CA"},
   };
   for (const Case& c : cases) {
@@ -132,6 +142,174 @@ TEST(ReadPdb, AlternateLocationsKeepTheFirstConformer) {
     EXPECT_EQ(atomNames(), c.names) << c.what;
     EXPECT_EQ(pdbinfo3b.nres, 1) << c.what;
     for (int i = 1; i <= pdbinfo3a.natom; ++i) EXPECT_EQ(pdbinfo2.atomName[i].at(4), ' ') << c.what;
+  }
+}
+
+// Residue 22 read as PRO (alternate location A) and SER (B), its atoms interleaved or in two
+// blocks: the residue of the first alternate location with all its atoms, one warning.
+TEST(ReadPdb, AlternatesWithAnotherResidueNameKeepTheFirst) {
+  const std::vector<std::pair<const char*, const char*>> interleaved = {
+      {" N  ", "P"}, {" N  ", "S"}, {" CA ", "P"}, {" CA ", "S"}, {" CB ", "P"}, {" CB ", "S"},
+      {" OG ", "S"}, {" CG ", "P"}, {" CD ", "P"}, {" C  ", "P"}, {" C  ", "S"}};
+  std::vector<std::pair<const char*, const char*>> blocks;
+  for (const char* form : {"P", "S"})
+    for (auto a : interleaved)
+      if (a.second == std::string(form)) blocks.push_back(a);
+  for (const auto& order : {interleaved, blocks}) {
+    zxtest::RunDir dir;
+    std::string pdb;
+    int serial = 0;
+    for (auto [name, form] : order)
+      pdb += atom(++serial, name, *form == 'P' ? "PRO" : "SER", "A", 22, *form == 'P' ? "A" : "B");
+    pdb += atom(++serial, " N  ", "GLY", "A", 23) + "TER\nEND\n";
+    ASSERT_EQ(readText(dir, pdb), completed);
+    EXPECT_EQ(pdbinfo3b.nres, 2);
+    EXPECT_EQ(atomNames(), "N,CA,CB,CG,CD,C,N");
+    EXPECT_TRUE(pdbinfo2.resNameRes[1] == "PRO");
+    for (int i = 1; i <= 6; ++i) EXPECT_TRUE(pdbinfo2.resName[i] == "PRO") << i;
+    EXPECT_EQ(pdbinfo3b.atHvyNbInRes[1], 6);
+    const std::string log = dir.log();
+    const std::string warning = "WARNING! readPDB05: residue PRO 22 of chain A has alternate locations with another "
+                                "residue name (SER): the residue of the first alternate location is kept, the others "
+                                "are dropped\n";
+    ASSERT_NE(log.find(warning), std::string::npos) << log;
+    EXPECT_EQ(log.find(warning, log.find(warning) + 1), std::string::npos);  // once per residue
+  }
+}
+
+// Names as the PDB format places them (four characters from column 13, shorter ones from 14,
+// the alternate location in 17) and as older files of this program do (columns 14-17).
+TEST(PdbAtomName, ReadInBothLayoutsWrittenInThePdbOne) {
+  struct Case {
+    const char* field;  // columns 13-17
+    const char* name;
+    char alt;
+  } cases[] = {
+      {"HD11 ", "HD11", ' '}, {"HD11A", "HD11", 'A'}, {" HD11", "HD11", ' '}, {" CA A", "CA", 'A'},
+      {" CA  ", "CA", ' '},   {" OXT ", "OXT", ' '},  {"1HD1 ", "1HD1", ' '}, {" HG2C", "HG2", 'C'},
+      {" CB 1", "CB 1", ' '},  // a digit in column 17 after a blank column 13 ends a name
+  };
+  for (const Case& c : cases) {
+    const std::string line = "ATOM      1 " + std::string(c.field) + "LEU A   1       0.000   0.000   0.000";
+    EXPECT_EQ(zx::pdbAtomName(line).str(), c.name) << c.field;
+    EXPECT_EQ(zx::pdbAltLoc(line), c.alt) << c.field;
+  }
+  for (const char* name : {"HD11", "CA", "OXT", "N", "HG21"}) {
+    const zx::Text<4> field = zx::pdbNameColumns(zx::Text<4>(name));
+    const std::string line = "ATOM      1 " + std::string(field.view()) + " LEU A   1       0.000   0.000   0.000";
+    EXPECT_EQ(zx::pdbAtomName(line).str(), name);  // written names read back
+    EXPECT_EQ(std::string(field.view()).find(name), std::string(name).size() == 4 ? 0u : 1u) << name;
+  }
+}
+
+TEST(ReadPdb, HydrogenNamesOfBothLayoutsWithHread) {
+  zxtest::RunDir dir;
+  const std::string pdb = "ATOM      1  N   LEU A   1       0.000   0.000   0.000\n"
+                          "ATOM      2 HD11 LEU A   1       1.000   0.000   0.000\n"
+                          "ATOM      3 HD12ALEU A   1       2.000   0.000   0.000\n"
+                          "ATOM      4 HD12BLEU A   1       3.000   0.000   0.000\n"
+                          "ATOM      5  N   ILE A   2       4.000   0.000   0.000\n"
+                          "ATOM      6  HD11ILE A   2       5.000   0.000   0.000\n"
+                          "ATOM      7  HD12ILE A   2       6.000   0.000   0.000\n"
+                          "ATOM      8  HG12ILE A   2       7.000   0.000   0.000\n"
+                          "TER\nEND\n";
+  ASSERT_EQ(readText(dir, pdb, 1), completed);
+  EXPECT_EQ(atomNames(), "N,HD11,HD12,N,HD11,HD12,HG12");
+}
+
+// Refused at reading, naming the line: an atom that continues a residue after a TER line, a
+// coordinate that the PDB columns cannot hold.
+TEST(ReadPdb, InputsThatCannotBeReadRight) {
+  struct Case {
+    const char* what;
+    std::string pdb;
+    const char* errText;
+  };
+  auto line = [](const char* xyz) { return std::string("ATOM      2  CA  GLY A   1    ") + xyz + "\n"; };
+  const Case cases[] = {
+      {"TER inside a residue", atom(1, " N  ", "GLY", "A", 1) + "TER\n" + atom(2, " CA ", "GLY", "A", 1) + "END\n",
+       "Error: (-c file) line 3: the atom after a TER line continues residue GLY 1 of chain A: a chain ends between "
+       "residues"},
+      {"x above 9999.999", atom(1, " N  ", "GLY", "A", 1) + line("10000.00   0.000   0.000") + "END\n",
+       "Error: (-c file) line 2: a coordinate is not a number from -999.999 to 9999.999 A: 10000 (the PDB columns cannot hold it)"},
+      {"y below -999.999", atom(1, " N  ", "GLY", "A", 1) + line("   0.000-1000.00   0.000") + "END\n",
+       "Error: (-c file) line 2: a coordinate is not a number from -999.999 to 9999.999 A: -1000 (the PDB columns cannot hold it)"},
+      {"z not finite", atom(1, " N  ", "GLY", "A", 1) + line("   0.000   0.0001.00E+39") + "END\n",
+       "Error: (-c file) line 2: a coordinate is not a number from -999.999 to 9999.999 A: Inf (the PDB columns cannot hold it)"},
+  };
+  for (const Case& c : cases) {
+    zxtest::RunDir dir;
+    EXPECT_EQ(readText(dir, c.pdb), zx::exitFatal) << c.what;
+    const std::string out = dir.out();
+    EXPECT_EQ(out.rfind(c.errText), out.rfind("Error:")) << c.what << "\n" << out;  // the last record
+    EXPECT_NE(out.find(c.errText), std::string::npos) << c.what << "\n" << out;
+  }
+  zxtest::RunDir dir;  // the limits themselves are held
+  EXPECT_EQ(readText(dir, atom(1, " N  ", "GLY", "A", 1) + line("9999.999-999.999   0.000") + "END\n"), completed);
+}
+
+// Backbone atoms on a line: each residue N, CA, C 1.46 and 1.52 Å apart, then the link to the
+// next residue's N of the length given; a TER after the residues marked in `ter`.
+std::string linkedChain(const std::vector<float>& links, const std::vector<int>& ter = {}, bool withC = true) {
+  std::string pdb;
+  float x = 0.0f;
+  int serial = 0;
+  for (size_t r = 0; r <= links.size(); ++r) {
+    const int seq = int(r) + 1;
+    auto put = [&](const char* name, float at) {
+      pdb += zx::formatRec("(A6,I5,1X,A4,1X,A3,1X,A1,I4,4X,3F8.3)", "ATOM  ", ++serial, name, "ALA", "A", seq, at, 0.0f, 0.0f) + "\n";
+    };
+    put(" N  ", x);
+    put(" CA ", x + 1.46f);
+    if (withC || r != 0) put(" C  ", x + 2.98f);
+    x += 2.98f + (r < links.size() ? links[r] : 0.0f);
+    for (int t : ter)
+      if (t == seq) pdb += "TER\n";
+  }
+  return pdb + "END\n";
+}
+
+TEST(ReadPdb, ChainBreaksEndTheChain) {
+  struct Case {
+    const char* what;
+    std::string pdb;
+    const char* types;
+    const char* chains;
+    std::vector<std::string> warnings;
+  };
+  const std::string w = "WARNING! readPDB05: chain break: C of ";
+  const std::vector<Case> cases = {
+      {"bonded", linkedChain({1.33f, 1.33f, 1.33f}), "BEG INT INT FIN", "1-4", {}},
+      {"a residue missing", linkedChain({1.33f, 4.06f, 1.33f}), "BEG FIN BEG FIN", "1-2 3-4",
+       {w + "ALA 2 of chain A and N of ALA 3 of chain A are 4.06 A apart (more than 2.00 A): the chain ends there, "
+            "each side gets its terminal form"}},
+      {"1.99 A joins, 2.01 A breaks", linkedChain({1.99f, 2.01f, 1.33f}), "BEG FIN BEG FIN", "1-2 3-4",
+       {w + "ALA 2 of chain A and N of ALA 3 of chain A are 2.01 A apart"}},
+      {"breaks leave a residue alone", linkedChain({9.0f, 13.0f, 1.33f}), "ISO ISO BEG FIN", "1-1 2-2 3-4",
+       {w + "ALA 1 of chain A and N of ALA 2 of chain A are 9.00 A", w + "ALA 2 of chain A and N of ALA 3 of chain A are 13.00 A"}},
+      {"a break in the second chain moves the chains after it",
+       linkedChain({1.33f, 1.33f, 1.33f, 5.0f, 1.33f, 1.33f, 1.33f}, {2, 6}), "BEG FIN BEG FIN BEG FIN BEG FIN",
+       "1-2 3-4 5-6 7-8", {w + "ALA 4 of chain A and N of ALA 5 of chain A are 5.00 A"}},
+      {"a residue without C: no break decided", linkedChain({5.0f, 1.33f}, {}, false), "BEG INT FIN", "1-3", {}},
+  };
+  for (const Case& c : cases) {
+    zxtest::RunDir dir;
+    ASSERT_EQ(readText(dir, c.pdb), completed) << c.what;
+    EXPECT_EQ(resTypes(), c.types) << c.what;
+    EXPECT_EQ(chainResidues(), c.chains) << c.what;
+    EXPECT_TRUE(zxtest::moleculeTablesHold()) << c.what;
+    const std::string log = dir.log();
+    size_t nWarn = 0;
+    for (size_t at = log.find(w); at != std::string::npos; at = log.find(w, at + 1)) ++nWarn;
+    EXPECT_EQ(nWarn, c.warnings.size()) << c.what;
+    for (const std::string& want : c.warnings) EXPECT_NE(log.find(want), std::string::npos) << c.what << "\n" << want;
+    // the first and last atom of each side carry their terminal tags
+    for (int ch = 1; ch <= pdbinfo3e.nCha; ++ch) {
+      const int first = pdbinfo3e.startAtInCha[ch], last = pdbinfo3e.stopAtInCha[ch];
+      if (pdbinfo3e.startResInCha[ch] == pdbinfo3e.stopResInCha[ch]) continue;
+      EXPECT_TRUE(pdbinfo2.atomNameEx[first].view().substr(4) == "NT  ") << c.what << " chain " << ch;
+      EXPECT_TRUE(pdbinfo2.atomNameEx[last].view().substr(4) == "CT  ") << c.what << " chain " << ch;
+    }
   }
 }
 
@@ -242,9 +420,9 @@ TEST(ReadPdb, FieldsNamesAndTerminalTags) {
   EXPECT_TRUE(pdbinfo2.atomChain[1] == "A");  // a blank chain letter is read as A
   EXPECT_TRUE(pdbinfo2.resChain[2] == "A");
   EXPECT_EQ(pdbinfo3a.resNumb[4], 3);  // the running index, not the file's 43
-  EXPECT_FLOAT_EQ(zx::at3(zx::pdbinfo4.atomXYZ, 2)[1], 12.0f);
-  EXPECT_FLOAT_EQ(zx::at3(zx::pdbinfo4.atomXYZ, 2)[2], 24.0f);
-  EXPECT_FLOAT_EQ(zx::at3(zx::pdbinfo4.atomXYZ, 2)[3], -6.0f);
+  EXPECT_FLOAT_EQ(zx::at3(zx::pdbinfo4.atomXYZ, 2)[1], 6.0f);
+  EXPECT_FLOAT_EQ(zx::at3(zx::pdbinfo4.atomXYZ, 2)[2], 12.0f);
+  EXPECT_FLOAT_EQ(zx::at3(zx::pdbinfo4.atomXYZ, 2)[3], -3.0f);
   EXPECT_EQ(zx::pdbinfo3c.realAtomFlag[4], 1);
   EXPECT_TRUE(pdbinfo2.atomNameEx[1] == "N   NT  ");
   EXPECT_TRUE(pdbinfo2.resNameEx[2] == "ALA NT  ");
@@ -290,8 +468,8 @@ TEST(ReadPdb, ListingOnTheRunLog) {
   EXPECT_NE(log.find("In readPDB05:pdbfile:in.pdb\n"), std::string::npos);
   EXPECT_NE(log.find(pdb.substr(0, pdb.find('\n'))), std::string::npos);  // lines are echoed
   EXPECT_NE(log.find("PDBread05:pdbXYZInPut: Natom: 2\npdbLine,atomNumb,atomName,resName,etc.\n"
-                     "    1 ATOM      1  N   ALA A   1       1.000   2.000  -0.500  N   NT   ALA NT  \n"
-                     "    2 ATOM      2  N   GLY A   2       2.000   4.000  -1.000  N   CT   GLY CT  \n"
+                     "    1 ATOM      1  N   ALA A   1       0.500   1.000  -0.250  N   NT   ALA NT  \n"
+                     "    2 ATOM      2  N   GLY A   2       1.000   2.000  -0.500  N   CT   GLY CT  \n"
                      "pdbRead05:startAtInRes(k) stopAtInRes(k) resType atHvyNbInRes\n"
                      "     1  ALA    A    1     1 BEG    1\n"
                      "     2  GLY    A    2     2 FIN    1\n"
@@ -325,7 +503,7 @@ TEST(ReadPdb, CapacitiesStopTheRun) {
   for (const Case& c : cases) {
     zxtest::RunDir dir;
     std::string pdb;
-    static const char* const names[] = {" N  ", " CA ", " C  ", " O  ", " CB "};
+    static const char* const names[] = {" N  ", " CA ", " O  ", " CB ", " C  "};  // C next to the next N
     for (int i = 1; i <= c.nAtoms; ++i)
       pdb += atom(i % 100000, names[(i - 1) % c.atomsPerRes], "ALA", "A", ((i - 1) / c.atomsPerRes) % 10000);
     for (int t = 1; t <= c.nTer; ++t) pdb += "TER\n";

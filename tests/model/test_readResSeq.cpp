@@ -115,6 +115,26 @@ TEST(ReadResSeq, SeqOutsideAMoleculeIsIgnored) {
   EXPECT_EQ(r.names[0], "GLY  B");
 }
 
+// Each "$SEQ" block with residues is a chain and each "$MOLEC" block a molecule, each by its
+// last residue; a molecule without "$ENDMOL" ends with the next "$MOLEC" or the file.
+TEST(ReadResSeq, ChainsAndMoleculesOfTheBlocks) {
+  zxtest::RunDir dir;
+  dir.write("resSeq.inp", "$MOLEC one\n$SEQ A     2\nALA  ALA  \n$ENDSEQ\n$SEQ B     0\n$ENDSEQ\n$SEQ C     3\n"
+                          "GLY  GLY  GLY  \n$ENDSEQ\n$MOLEC two\n$SEQ D     1\nSER  \n$ENDSEQ\n");
+  int nres = 0, nLoop = 0;
+  std::vector<int> ends(40, 0);
+  zx::SeqBlocks blocks;
+  zx::readResSeq("resSeq.inp", nres, zx::pdbinfo2.resListSeq, nLoop, zx::pdbinfo3c.resLoopFlag, ends, &blocks);
+  ASSERT_EQ(nres, 6);
+  ASSERT_EQ(blocks.nChain, 3);
+  EXPECT_EQ(blocks.chainEnd[1], 2);
+  EXPECT_EQ(blocks.chainEnd[2], 5);
+  EXPECT_EQ(blocks.chainEnd[3], 6);
+  ASSERT_EQ(blocks.nMol, 2);
+  EXPECT_EQ(blocks.molEnd[1], 5);
+  EXPECT_EQ(blocks.molEnd[2], 6);
+}
+
 TEST(ReadResSeq, CapacitiesStopTheRun) {
   {
     zxtest::RunDir dir;  // residues: exactly at the capacity fits, one more stops

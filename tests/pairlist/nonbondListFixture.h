@@ -100,6 +100,13 @@ inline void makeCluster(unsigned seed, int n, float edge, int far, bool shuffled
   }
 }
 
+// A random cluster (makeCluster) with the full list capacities and the cut-offs `cut`.
+inline void setUpCluster(unsigned seed, int n, float edge, int far, bool shuffled, const Cutoffs& cut) {
+  makeCluster(seed, n, edge, far, shuffled);
+  setFullCapacities();
+  setCutoffs(cut);
+}
+
 inline RefInput tablesInput(std::vector<int> drive, const int* own, const Cutoffs& k, bool doV, bool doC,
                             bool doS) {
   const zx::Pair1234& p = zx::pair1234;

@@ -11,6 +11,7 @@
 #include "../testutil/bondsFromDistance.h"
 #include "../testutil/moleculeTables.h"
 #include "../testutil/testState.h"
+#include "clusterPairCheck.h"
 #include "nonbondListFixture.h"
 #include "pairlist/nonbondListVCS.h"
 
@@ -36,8 +37,7 @@ TEST_P(PairListsMatchReference, OnRandomCluster) {
   setFullCapacities();
   setCutoffs(c.cut);
   const RefLists ref = referenceLists(tablesInput(movingDrive(), zx::moveatom.mvFlag, c.cut, true, true, true));
-  int v = 1, cl = 1, s = 1;
-  zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, cl, s);
+  buildMovingLists();
   expectMovingLists(ref, movingDrive(), true, true, true, 200000);
   EXPECT_GT(zx::pairlvdw.nnbPsV, 1000);
   EXPECT_GT(zx::paircl.nnbPsC, 1000);
@@ -60,8 +60,7 @@ TEST(PairLists, CoverTheTruncatedZonesWithoutBuffers) {
   setFullCapacities();
   const Cutoffs cut{8.5f, 11.7f, 8.5f, 0.0f, 0.0f, 0.0f};
   setCutoffs(cut);
-  int v = 1, c = 1, s = 1;
-  zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
+  buildMovingLists();
   const RefLists all = referenceLists(tablesInput(movingDrive(), zx::moveatom.mvFlag,
                                                   {12.0f, 12.0f, 12.0f, 0.5f, 0.5f, 0.5f}, true, false, false));
   const float L1 = std::trunc(cut.rcutV * cut.rcutV), L2 = std::trunc(cut.rcutC * cut.rcutC);
@@ -119,8 +118,7 @@ TEST(PairLists, MatchReferenceOnProtein) {
     ASSERT_TRUE(fillExclusionsFromDistance());
     setCutoffs(cut);
     const RefLists ref = referenceLists(tablesInput(movingDrive(), zx::moveatom.mvFlag, cut, true, true, true));
-    int v = 1, c = 1, s = 1;
-    zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
+    buildMovingLists();
     expectMovingLists(ref, movingDrive(), true, true, true, 400000);
   }
 }
@@ -137,7 +135,22 @@ class PairListsOfCompletedUbiquitin : public CompletionRunTest {
     EXPECT_EQ(zx::pairlvdw.ncallNBPL, 1);
     RefInput in = tablesInput(movingDrive(), zx::moveatom.mvFlag, cut, true, true, true);
     in.xyz = zx::pdbinfoopt.atomXYZopt;
-    expectMovingLists(referenceLists(in), movingDrive(), true, true, true, 400000);
+    const RefLists ref = referenceLists(in);
+    expectMovingLists(ref, movingDrive(), true, false, false, 400000);
+    // The C list as the cluster pairs hold it; no S list while no term walks it.
+    const std::vector<int> drive = movingDrive();
+    AtomPairs refV, refC;
+    for (size_t m = 0; m < drive.size(); ++m) {
+      for (int j : ref.v[m]) refV.emplace_back(std::min(drive[m], j), std::max(drive[m], j));
+      for (int j : ref.c[m]) refC.emplace_back(std::min(drive[m], j), std::max(drive[m], j));
+    }
+    std::sort(refV.begin(), refV.end());
+    std::sort(refC.begin(), refC.end());
+    EXPECT_EQ(clusterMaskPairs(1), refV);
+    EXPECT_EQ(clusterMaskPairs(3), refC);
+    EXPECT_EQ(clusterMaskPairs(2), scaled14Pairs());
+    EXPECT_EQ(zx::paircl.nnbPsC, int(refC.size()));
+    EXPECT_EQ(zx::pairls.nnbPsS, 0);
   }
 };
 
@@ -147,7 +160,6 @@ TEST_F(PairListsOfCompletedUbiquitin, WholeProteinMoving) {
   expectRunListsMatchReference();
   EXPECT_EQ(zx::pairlvdw.nnbPsV, 115464);
   EXPECT_EQ(zx::paircl.nnbPsC, 311787);
-  EXPECT_EQ(zx::pairls.nnbPsS, 244444);
 }
 
 TEST_F(PairListsOfCompletedUbiquitin, TwoLoopsMoving) {
@@ -274,8 +286,7 @@ TEST(PairLists, RebuildClearsWhatTheLastBuildLeft) {
   makeCluster(29, 1200, 28.0f, 0, false);
   setFullCapacities();
   setCutoffs({9.0f, 15.0f, 10.0f, 1.0f, 1.0f, 1.0f});
-  int v = 1, c = 1, s = 1;
-  zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
+  buildMovingLists();
   const int bigV = zx::pairlvdw.nnbPsV, bigC = zx::paircl.nnbPsC, bigS = zx::pairls.nnbPsS;
   const Cutoffs small{6.0f, 7.0f, 6.0f, 0.5f, 0.5f, 0.5f};
   setCutoffs(small);
@@ -283,7 +294,7 @@ TEST(PairLists, RebuildClearsWhatTheLastBuildLeft) {
   int nm = 0;
   for (int a = 1; a <= zx::pdbinfo3a.natom; a += 2) zx::moveatom.moveAtomList[++nm] = a;
   zx::moveatom.nmoveatom = nm;
-  zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
+  buildMovingLists();
   ASSERT_LT(zx::pairlvdw.nnbPsV, bigV);
   ASSERT_LT(zx::paircl.nnbPsC, bigC);
   ASSERT_LT(zx::pairls.nnbPsS, bigS);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../testutil/testState.h"
+#include "clusterPairCheck.h"
 #include "pairlist/nonbondListVCS.h"
 #include "nonbondListFixture.h"
 #include "io/stop.h"
@@ -41,10 +42,11 @@ void setAtoms(const std::vector<Atom>& atoms) {
   setFullCapacities();
 }
 
+// The lists by the rules, and the cluster pairs of the moving-atom entry point checked
+// against them.
 void build(const Cutoffs& k = {8.0f, 14.0f, 8.0f, 1.0f, 1.0f, 1.0f}) {
   setCutoffs(k);
-  int v = 1, c = 1, s = 1;
-  zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
+  buildMovingLists();
 }
 
 std::vector<int> run(const int* list, const int* start, const int* count, int i) {
@@ -179,8 +181,7 @@ TEST(PairListRules, RaiseRule) {
   EXPECT_FLOAT_EQ(zx::pairlvdw.rcutV, 6.0f);
   EXPECT_FLOAT_EQ(zx::paircl.rcutC, 6.0f);
   EXPECT_FLOAT_EQ(zx::pairls.rcutS, 6.0f);
-  int v = 1, c = 1, s = 1;
-  zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
+  buildMovingLists();
   EXPECT_EQ(runV(1), V{2});  // < (6 + 1)²
   EXPECT_EQ(runC(1), V{2});  // between (6 - 1)² and (6 + 1)²
   EXPECT_EQ(runS(1), V{2});

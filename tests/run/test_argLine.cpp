@@ -101,11 +101,36 @@ TEST_F(ArgLine, NameReport) {
   EXPECT_EQ(log, want);
 }
 
-TEST_F(ArgLine, LongWordIsCutTo80) {
-  const std::string longName(100, 'q');
-  zx::setCommandLineWords({"-c", longName, "-o", "run.out"});
-  zx::getArgLine();
-  EXPECT_EQ(zx::filedat02.inPDB.str(), std::string(80, 'q'));
+// A value longer than it can be kept would name another file: refused, naming the capacity
+// (80 characters; the parameter file's name is used with 60).
+TEST_F(ArgLine, ValueLongerThanItsCapacityIsRefused) {
+  const struct {
+    const char* flag;
+    size_t length;
+    bool refused;
+  } cases[] = {{"-c", 80, false}, {"-c", 81, true}, {"-i", 60, false}, {"-i", 61, true}, {"-o", 81, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.flag) + " " + std::to_string(c.length));
+    zx::resetAllRecords();
+    zx::initUnitTable();  // the status records are not set yet
+    const std::string value = std::string(c.length - 4, 'q') + ".pdb";
+    zx::setCommandLineWords({c.flag, value});
+    testing::internal::CaptureStdout();
+    const int status = stopStatusOf([] { zx::getArgLine(); });
+    std::fflush(stdout);
+    const std::vector<std::string> out = linesOf(testing::internal::GetCapturedStdout());
+    zx::closeAllUnits();
+    if (!c.refused) {
+      EXPECT_EQ(status, -1);
+      EXPECT_TRUE(out.empty());
+      continue;
+    }
+    EXPECT_EQ(status, zx::exitFatal);
+    ASSERT_EQ(out.size(), 1u) << out.back();
+    EXPECT_EQ(out[0], "Error: getArgLine: the " + std::string(c.flag) + " value has " + std::to_string(c.length) +
+                          " characters, more than its capacity of " + (c.flag == std::string("-i") ? "60" : "80") +
+                          ": " + value);
+  }
 }
 
 TEST_F(ArgLine, RunLogThatCannotBeCreatedIsAnIoError) {

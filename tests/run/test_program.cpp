@@ -126,11 +126,13 @@ TEST_F(MainProgram, ExitStatusOfTheProgram) {
   EXPECT_EQ(runBinary("", out, err), zx::exitNormal);
   EXPECT_EQ(linesOf(out), statusOfEmptyRun);
   EXPECT_FALSE(summaryOf(linesOf(slurp("Tuvrak.out"))).empty());
-  // A protocol without a count: the log message, a stop with the fatal status, no closing record.
+  // A protocol without a count: the log message, a stop with the fatal status, no closing
+  // record; an error record naming the run log ends standard output.
   put("ZovuPar.inp", "$VOVO\n");
   put("SAprotocol.inp", "END\n");
   EXPECT_EQ(runBinary("", out, err), zx::exitFatal);
-  EXPECT_EQ(linesOf(out), Lines{"Status: 1 run ZephALIX ..."});
+  EXPECT_EQ(linesOf(out), (Lines{"Status: 1 run ZephALIX ...",
+                                 "Error: the run stopped on a fatal condition: see the run log ./Tuvrak.out"}));
   EXPECT_EQ(linesOf(slurp("Tuvrak.out")).back(), "ERROR!!: nSAstep .gt. nSAstepMAX!! 0");
 }
 
@@ -144,9 +146,6 @@ TEST_F(MainProgram, SwitchesNotInThisBuildStopTheRun) {
       {"$SolvWbrg\n", "bridging waters"},
       {"$SolvEFS\n", "bridging waters"},
       {"$SolvSAShp\n", "hydrophobic surface term without generalized Born"},
-      {"$LigRes\n", "ligand set"},
-      {"$molAtIntLig 4.5\n", "ligand-neighbourhood file"},
-      {"$doLigDock 1\n", "ligand-scan output filter"},
       {"$VOVO\n$EssModeAnalys CA\n$FreeEnergy\n", "free-energy table"},
   };
   // Every row has a case: a row taken out of the table takes its cases with it.

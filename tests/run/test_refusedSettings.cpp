@@ -78,6 +78,7 @@ TEST_F(RefusedSettings, EachStopsWithItsStatusAndMessage) {
        "$multStepF2 = 999999999" + range + outer},
       {shortDynamics + "$multStepF2 2\n$multStepF3 12\n", 1,
        "$multStepF3 = 12" + range + outer},
+      {"$doLigDock 1\n", 1, "$doLigDock = 1" + range + "1 only with a ligand ($LigRes)"},
       // Values longer than their field are not cut.
       {"$runMDnstep 1000000000\n", 1,
        "read_keyw: the number of $runMDnstep is longer than its field of 9 characters: "
@@ -103,6 +104,9 @@ TEST_F(RefusedSettings, EachStopsWithItsStatusAndMessage) {
       {"$nwtar 10\n", 0,
        "WARNING! inputMDSApar: line 1 of ./ZovuPar.inp matches no keyword and is not used: "
        "$nwtar"},
+      {"$molAtIntLig 5.0\n", 0,
+       "WARNING! inputMDSApar: $molAtIntLig counts only with $LigRes: no ligand-neighbourhood "
+       "file is written"},
       {"$NTV 0\n$NTV 1\n", 0,
        "WARNING! inputMDSApar: $NTV is given again on line 2 of ./ZovuPar.inp: the first, on "
        "line 1, is used"},

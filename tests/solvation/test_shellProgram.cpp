@@ -1,8 +1,8 @@
 // The counter-ion and water shells through the whole program on negatively charged
 // proteins: the haemoglobin β chain of 2HHB (net charge -1) neutralised and wrapped in a
 // 4.5 Å shell whose water count is set beside the shell volume at the box density; an acidic
-// peptide (residues 16-24 of 1UBQ, net charge -4, a PDB fixture cut from the entry) solvated,
-// minimised and run for 0.5 ps at 300 K. The long run of the β chain is bench_shellProtein.
+// peptide built from a sequence file neutralised, solvated, minimised and run for 0.5 ps at
+// 300 K; an input holding an ion refused. The long run of the β chain is bench_shellProtein.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -75,19 +75,22 @@ TEST_F(ShellRun, HaemoglobinBetaChainNeutralisedAndSolvated) {
   EXPECT_TRUE(std::isfinite(valueAfter(runLog(), "ePOTENT  :")));
 }
 
-// The peptide EVEPSDTIE: four ions, then the shell minimised (the energy falls) and 0.5 ps
-// of dynamics at 300 K in which no water centre leaves its start by more than 3.4 Å, twice
-// the radius of its well.
-TEST_F(ShellRun, AcidicPeptideMinimisedAndRun) {
-  const Run r = run(zxtest::atomsOfResidues(zxtest::pdbText("1ubq.pdb"), 16, 24),
-                    "$coIonShell\n$SolvateExWat 4.5\n$engCalc\n$engOptim\n$nOptStep 30\n"
-                    "$doZOvu\n$runMDnstep 500\n$mdTimeStep 0.001\n$initMDTemp 300.0\n"
-                    "$bathMDTemp 300.0\n$shake 1\n$updateR1PL 10\n$nwtra 100\n");
+// An acidic peptide built from a sequence file (AEDEAEDEKEDE, net charge -8): eight ions,
+// then the shell minimised (the energy falls) and 0.5 ps of dynamics at 300 K in which no
+// water centre leaves its start by more than 3.4 Å, twice the radius of its well.
+TEST_F(ShellRun, AcidicPeptideFromASequenceMinimisedAndRun) {
+  zxtest::put("resSeq.inp",
+              "$MOLEC acidic\n$SEQ A    12\n"
+              "ALA  GLU  ASP  GLU  ALA  GLU  ASP  GLU  LYS  GLU  ASP  GLU\n$ENDSEQ\n$ENDMOL\n");
+  const Run r = run("", "$resSeqInp\n$AddLoop\n$coIonShell\n$SolvateExWat 4.5\n$engCalc\n"
+                        "$engOptim\n$nOptStep 30\n$doZOvu\n$runMDnstep 500\n$mdTimeStep 0.001\n"
+                        "$initMDTemp 300.0\n$bathMDTemp 300.0\n$shake 1\n$updateR1PL 10\n"
+                        "$nwtra 100\n");
   ASSERT_EQ(r.status, 0) << (r.out.empty() ? "" : r.out.back());
   const zx::Pdbinfo3e& e = zx::pdbinfo3e;
   ASSERT_EQ(e.nCha, 3);
-  EXPECT_NEAR(chargeOf(1, e.stopAtInCha[1]), -4.0f, 1e-3f);
-  EXPECT_EQ(e.stopAtInCha[2] - e.stopAtInCha[1], 4);
+  EXPECT_NEAR(chargeOf(1, e.stopAtInCha[1]), -8.0f, 1e-3f);
+  EXPECT_EQ(e.stopAtInCha[2] - e.stopAtInCha[1], 8);
   const float q = chargeOf(1, zx::pdbinfo3a.natom);
   EXPECT_LT(std::fabs(q), 1.0f);
 
@@ -107,7 +110,7 @@ TEST_F(ShellRun, AcidicPeptideMinimisedAndRun) {
     const std::vector<float> c = zxtest::waterCentres(zx::pdbinfo4.atomXYZ, res, res);
     maxMove = std::fmax(maxMove, zxtest::dist(c.data(), zx::at3(w.restr1HWRefResidPos, k)));
   }
-  std::printf("peptide 16-24 of 1UBQ: total charge %.5f after 4 ions; %d waters; energy %.1f -> "
+  std::printf("peptide AEDEAEDEKEDE: total charge %.5f after 8 ions; %d waters; energy %.1f -> "
               "%.1f kcal/mol by 30 iterations; largest water move in 0.5 ps at 300 K %.2f A\n",
               double(q), nWater, eStart, eMin, double(maxMove));
   EXPECT_LT(maxMove, 3.4f);

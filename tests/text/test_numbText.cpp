@@ -48,6 +48,10 @@ TEST(NumbText, AboveFourDigitsStopsTheRun) {
   zx::Text<4> t;
   testing::internal::CaptureStdout();
   EXPECT_THROW(zx::conv_numb_to_char00n(10000, t), zx::RunStop);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "conv_numb_to_char00n: ERROR!:number of nRecPdbGL > 9999 \n");
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("conv_numb_to_char00n: ERROR!:number of nRecPdbGL > 9999 \n"
+                      "Error: the run stopped on a fatal condition: see the run log",
+                      0),
+            0u)
+      << out;
 }

@@ -1,0 +1,19 @@
+#include "energy/ligandPass.h"
+
+#include "energy/forceDrivers.h"
+#include "pairlist/nonbondListVCS.h"
+#include "records/runOptions.h"
+
+namespace zx {
+
+void ligandTermsAt(const float* xyz, MdLigEnergies& e) {
+  int makeV = 1, makeC = 1, makeS = 1;
+  initNonBondListLig(xyz, makeV, makeC, makeS);
+  initAllForceLig(enforcewf.fcall, xyz,
+                  systemLigSlots(LigEnergies{e.eVbondDefLG, e.eVangDefLG, e.eImpDefLG,
+                                             e.eTorsDefLG, e.engVDWR1LG, e.hBHxYeng128Lg,
+                                             e.engCOULR1LG, e.engCOULR2LG, e.restr1EngLG,
+                                             e.eRstHW1MLLG, e.engSolvLG}));
+}
+
+}  // namespace zx

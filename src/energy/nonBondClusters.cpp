@@ -1,0 +1,238 @@
+#include "energy/nonBondClusters.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "energy/hb128Triplets.h"
+#include "energy/nonBondPairs.h"
+#include "energy/nonBondTerms.h"
+#include "math/simdPack.h"
+#include "math/simdPack16.h"
+#include "model/ffMassVdw.h"
+#include "records/clusterPairs.h"
+#include "records/ffParam.h"
+#include "records/pairLists.h"
+#include "records/runOptions.h"
+#include "records/xyzPDBinfo.h"
+#include "io/status.h"
+#include "io/stop.h"
+
+namespace zx {
+
+namespace {
+
+// What the kernels read of one cluster: its atoms' coordinates and charges, VDW types as
+// columns (type) and rows (rowOff) of the pair tables, atom numbers (0: an empty lane).
+struct ClusterLanes {
+  float x[clusterSize], y[clusterSize], z[clusterSize], q[clusterSize];
+  int type[clusterSize], rowOff[clusterSize], atom[clusterSize];
+};
+
+struct ClusterForce {
+  float x[clusterSize], y[clusterSize], z[clusterSize];
+};
+
+// The j-forces of a cluster summed lane by lane of the pack (W of 16 lanes used); folded into
+// its ClusterForce at the end of a term.
+struct ClusterSums {
+  float x[16], y[16], z[16];
+};
+
+constexpr int nTypeRows = nVDWtypeMX + 1;  // VDW types 0 (no parameters) .. nVDWtypeMX
+
+struct ClusterSetting {
+  const ClusterLanes* lanes;
+  ClusterForce* forceV;
+  ClusterForce* forceC;
+  ClusterSums* sumsV;
+  ClusterSums* sumsC;
+  const float *aTab, *bTab, *rsTab;  // A, B and the soft-core radius of a type pair
+  float L1, L2;                      // zone borders, Å²
+  float rc1Half, rc2, rc1rc2, invEps;
+  float rscR2;  // soft-core radius of the long-range term, Å
+  nonbond::CoulombSetting pair;  // for the pair kernels of models 3 and 4
+};
+
+struct Work {
+  ClusterLanes lanes[nClusterMAX + 1];
+  ClusterForce forceV[nClusterMAX + 1], forceC[nClusterMAX + 1];
+  ClusterSums sumsV[nClusterMAX + 1], sumsC[nClusterMAX + 1];
+  float aTab[nTypeRows * nTypeRows], bTab[nTypeRows * nTypeRows], rsTab[nTypeRows * nTypeRows];
+};
+Work work;
+
+// Å, an empty lane: far from every atom and from every other empty lane, no extreme values.
+inline float emptyLaneCoord(int cluster, int lane) { return 1000.0f + 4.0f * float(cluster) + float(lane); }
+
+namespace w4 {
+using Pack = simd::Pack4;
+using Mask = Pack::Mask;
+#include "energy/clusterKernels.inc"
+}  // namespace w4
+
+// The same compiled for AVX-512, run only where the processor has it.
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+namespace w16 {
+using Pack = simd::Pack16;
+using Mask = Pack::Mask;
+#include "energy/clusterKernels.inc"
+}  // namespace w16
+#pragma GCC pop_options
+
+bool hasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512f");
+  return has;
+}
+
+int laneWidthSet = 0;  // 0: not chosen yet
+
+void requireCurrentClusters(int natom) {
+  const Clusterpairs& cp = clusterpairs;
+  if (cp.nCluster > 0 && cp.natom == natom && cp.vBuild == pairlvdw.ncallNBPL) return;
+  writeLog("ERROR! non-bonded terms: the cluster pairs are not those of the last build of the moving-atom lists");
+  writeErrorRecord(" non-bonded terms: cluster pairs not built for these lists");
+  stopFatal();
+}
+
+// The lanes of every cluster at xyz, zero cluster forces, and the pair tables of types
+// 0..nVDWtype (types outside 1..nVDWtype have no van der Waals term).
+void fillLanes(const float* xyz, const float* charge, int nVDWtype, const int* vdwType) {
+  const int n = std::clamp(nVDWtype, 0, nVDWtypeMX);
+  const Clusterpairs& cp = clusterpairs;
+  for (int c = 1; c <= cp.nCluster; ++c) {
+    ClusterLanes& L = work.lanes[c];
+    for (int l = 0; l < clusterSize; ++l) {
+      const int a = cp.clusterAtom[c][l];
+      L.atom[l] = a;
+      if (a == 0) {
+        L.x[l] = L.y[l] = L.z[l] = emptyLaneCoord(c, l);
+        L.q[l] = 0.0f;
+        L.type[l] = L.rowOff[l] = 0;
+        continue;
+      }
+      const float* xa = at3(xyz, a);
+      L.x[l] = xa[1], L.y[l] = xa[2], L.z[l] = xa[3];
+      L.q[l] = charge[a];
+      const int t = vdwType[a] >= 1 && vdwType[a] <= n ? vdwType[a] : 0;
+      L.type[l] = t;
+      L.rowOff[l] = t * nTypeRows;
+    }
+  }
+  std::fill(&work.forceV[1].x[0], &work.forceV[cp.nCluster + 1].x[0], 0.0f);
+  std::fill(&work.forceC[1].x[0], &work.forceC[cp.nCluster + 1].x[0], 0.0f);
+  std::fill(&work.sumsV[1].x[0], &work.sumsV[cp.nCluster + 1].x[0], 0.0f);
+  std::fill(&work.sumsC[1].x[0], &work.sumsC[cp.nCluster + 1].x[0], 0.0f);
+}
+
+// The lane-wide j-force sums of width W folded into the cluster forces.
+void foldSums(int width, const ClusterSums* sums, ClusterForce* f) {
+  for (int c = 1; c <= clusterpairs.nCluster; ++c)
+    for (int g = 0; g < width; g += clusterSize)
+      for (int b = 0; b < clusterSize; ++b) {
+        f[c].x[b] += sums[c].x[g + b];
+        f[c].y[b] += sums[c].y[g + b];
+        f[c].z[b] += sums[c].z[g + b];
+      }
+}
+
+void fillVdwTables(int nVDWtype, const float (*vdwPar12)[4 + 1], float aSC) {
+  const int n = std::clamp(nVDWtype, 0, nVDWtypeMX);
+  for (int t1 = 0; t1 <= n; ++t1)
+    for (int t2 = 0; t2 <= n; ++t2) {
+      const float* col = vdwPar12[t1 >= 1 && t2 >= 1 ? vdw12TablePos(n, t1, t2) : 0];
+      const int k = t1 * nTypeRows + t2;
+      work.aTab[k] = col[1];
+      work.bTab[k] = col[2];
+      work.rsTab[k] = softCoreRadius(aSC * col[3]);
+    }
+}
+
+ClusterSetting setting(float rcutV, float rcutC) {
+  ClusterSetting s{};
+  s.lanes = work.lanes;
+  s.forceV = work.forceV;
+  s.forceC = work.forceC;
+  s.sumsV = work.sumsV;
+  s.sumsC = work.sumsC;
+  s.aTab = work.aTab, s.bTab = work.bTab, s.rsTab = work.rsTab;
+  s.L1 = float(int(rcutV * rcutV));
+  s.L2 = float(int(rcutC * rcutC));
+  s.pair = nonbond::coulombSetting(rcutC);
+  s.rc1Half = s.pair.rc1 / 2.0f;
+  s.rc2 = s.pair.rc2;
+  s.rc1rc2 = s.pair.rc1 * s.pair.rc2;
+  s.invEps = 1.0f / coulpar01.epsConstR;
+  s.rscR2 = coulpar01.coulEnVar == 4 ? nonbond::rscBornR2 : rscFixed;
+  return s;
+}
+
+// The cluster forces added to the atoms' force arrays (cleared first).
+void scatter(int natom, const ClusterForce* f, float& e, float* force) {
+  nonbond::clearSlot(natom, e, force);
+  const Clusterpairs& cp = clusterpairs;
+  for (int c = 1; c <= cp.nCluster; ++c)
+    for (int l = 0; l < clusterSize; ++l) {
+      const int a = cp.clusterAtom[c][l];
+      if (a == 0) continue;
+      float* fa = at3(force, a);
+      fa[1] += f[c].x[l], fa[2] += f[c].y[l], fa[3] += f[c].z[l];
+    }
+}
+
+}  // namespace
+
+int clusterLaneWidth() {
+  if (laneWidthSet == 0) laneWidthSet = hasAvx512() ? 16 : 4;
+  return laneWidthSet;
+}
+
+void setClusterLaneWidth(int width) {
+  if (width == 4 || (width == 16 && hasAvx512())) laneWidthSet = width;
+}
+
+void clusterVdwEForceR1sc(const float* xyz, const float* charge, int natom, int nVDWtype,
+                          const int* vdwType, const float (*vdwPar12)[4 + 1], float aSC,
+                          float rcutV, float rcutC, float& engVDW, float* vdwForce,
+                          float& engCoul, float* coulForce, float& engHb, float* hbForce) {
+  requireCurrentClusters(natom);
+  fillLanes(xyz, charge, nVDWtype, vdwType);
+  fillVdwTables(nVDWtype, vdwPar12, aSC);
+  const ClusterSetting s = setting(rcutV, rcutC);
+  float eV = 0.0f, eC = 0.0f;
+  nonbond::withCoulombModel(coulpar01.coulEnVar, [&](auto mdl) {
+    constexpr int M = decltype(mdl)::value;
+    if (clusterLaneWidth() == 16) w16::shortRangeAll<M>(s, eV, eC);
+    else w4::shortRangeAll<M>(s, eV, eC);
+  });
+  foldSums(clusterLaneWidth(), work.sumsV, work.forceV);
+  foldSums(clusterLaneWidth(), work.sumsC, work.forceC);
+  scatter(natom, work.forceV, engVDW, vdwForce);
+  scatter(natom, work.forceC, engCoul, coulForce);
+  engVDW = eV;
+  engCoul = eC;
+  nonbond::applyCoulFac(natom, engCoul, coulForce);
+  hb128TripletsEforce(xyz, natom, true, engHb, hbForce);
+}
+
+void clusterVdwEForceR2(const float* xyz, const float* charge, int natom, float rcutV,
+                        float rcutC, float& engCoul, float* coulForce) {
+  requireCurrentClusters(natom);
+  fillLanes(xyz, charge, 0, pdbinfo3a.VDWtype);
+  const ClusterSetting s = setting(rcutV, rcutC);
+  float eC = 0.0f;
+  nonbond::withCoulombModel(coulpar01.coulEnVar, [&](auto mdl) {
+    constexpr int M = decltype(mdl)::value;
+    if constexpr (M != nonbond::noCoulomb) {
+      if (clusterLaneWidth() == 16) w16::longRangeAll<M>(s, eC);
+      else w4::longRangeAll<M>(s, eC);
+    }
+  });
+  foldSums(clusterLaneWidth(), work.sumsC, work.forceC);
+  scatter(natom, work.forceC, engCoul, coulForce);
+  engCoul = eC;
+  nonbond::applyCoulFac(natom, engCoul, coulForce);
+}
+
+}  // namespace zx

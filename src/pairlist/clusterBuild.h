@@ -1,0 +1,89 @@
+// The working state of one build of the cluster pairs, shared by the forming of the clusters
+// (clusterForming.cpp) and the pair search (clusterPairs.cpp); nothing outside them reads it.
+#pragma once
+#include "pairlist/cellGrid.h"
+#include "pairlist/clusterPairs.h"
+
+namespace zx::clusterbuild {
+
+constexpr int colCellsX = 2;                         // cells of a column along x
+const float colEdgeX = float(colCellsX) * cellEdge;  // Å
+const float emptyLaneCoord = 1.0e15f;                // Å, the coordinates of an empty lane
+constexpr int keyShift = 14;                         // 2^14 = 16384 is above every slot number
+constexpr int keySlot = (1 << keyShift) - 1;
+
+// The build's view of one cluster.
+struct Lanes {
+  float x[clusterSize], y[clusterSize], z[clusterSize];
+  int atom[clusterSize];
+  unsigned real;       // lanes that hold an atom
+  bool simple;         // every atom drives and has ownership flag 1
+  int bResLo, bResHi;  // residues of the atoms whose block begins with 'B' (lo > hi: none)
+};
+
+struct Box {
+  float lo[3], hi[3];  // Å, x y z
+};
+
+// The marks of the current i-cluster on one atom, valid while stamp is that cluster: in
+// p14 bit a when the atom is the scaled 1-4 partner of lane a; in partner (owner) bits
+// 3a .. 3a + 2 the kinds 1-2, 1-3, 1-4 of the atom as a partner in the runs of lane a's atom
+// (as the owner of a run that holds lane a's atom).
+struct AtomMark {
+  int stamp;
+  unsigned p14, partner, owner;
+};
+
+// The scratch arrays of a build (not a record: nothing reads them between builds).
+struct Scratch {
+  Lanes lanes[nClusterMAX + 1];
+  Box box[nClusterMAX + 1];
+  Box colBox[nClusterColMAX + 1];  // x and y of the clusters of each column
+  // The owners of excluded-partner runs by partner: owners revOwner[k] with kinds revKind[k]
+  // (1: 1-2, 2: 1-3, 4: 1-4), k = revFirst[a] .. revFirst[a + 1] - 1 for partner a.
+  int revFirst[atomMAX + 2];
+  int revOwner[np12MAX + np13MAX + np14MAX + 1];
+  unsigned char revKind[np12MAX + np13MAX + np14MAX + 1];
+  AtomMark mark[atomMAX + 1];
+  int clusterOf[atomMAX + 1], laneOf[atomMAX + 1];
+  bool driving[atomMAX + 1];
+  int colAtom[atomMAX + 1];  // atoms of one column while it is cut into clusters
+  float colZ[atomMAX + 1];
+  // The scaled 1-4 pairs of the short-range term by their lower cluster: atoms e14Lower[k]
+  // (in that cluster) and e14Upper[k], k = e14First[c] .. e14First[c + 1] - 1.
+  int e14First[nClusterMAX + 2];
+  int e14Lower[np14MAX + 1], e14Upper[np14MAX + 1];
+  int seenStamp[nClusterMAX + 1];  // the i-cluster that last examined each cluster
+  ClusterPair pairs14[np14MAX + 1];  // the V pairs with 1-4 bits of the current i-cluster
+  // The V entries of the build, each as rankOf[owner]·2^keyShift + slot of the partner, first
+  // as found, then ordered by slot; counts by slot and by rank.
+  int rankOf[atomMAX + 1];
+  int nKeys;
+  int vKeys[nnbpLVMAX + 1], vKeysBySlot[nnbpLVMAX + 1];
+  int perSlot[atomMAX + 2], perRank[atomMAX + 2];
+};
+inline Scratch scratch;
+
+// Forms the clusters from the atoms of grid g and stores their forming state in clusterpairs.
+void formClusters(const CellGrid& g, const float* xyz, int natom);
+// The largest move of an atom along an axis since the clusters were formed.
+float driftSinceForming(const float* xyz, int natom);
+// The lanes, boxes and flags of every cluster and the column boxes, at in.xyz.
+void fillLanes(const ClusterPairInput& in);
+// The owners of each atom in the excluded-partner runs of the driving atoms.
+void collectRunOwners(const ClusterPairInput& in);
+// The scaled 1-4 pairs of the short-range term, by lower cluster.
+void collectScaled14(const ClusterPairInput& in);
+
+// The marks of ci on an atom, started empty when they were another cluster's.
+inline AtomMark& markOf(int atom, int ci) {
+  AtomMark& m = scratch.mark[atom];
+  if (m.stamp != ci) m = AtomMark{ci, 0, 0, 0};
+  return m;
+}
+
+// The marks of ci: the partners in the runs of its driving atoms and the owners of runs that
+// hold its atoms.
+void markExclusions(int ci, const ClusterPairInput& in);
+
+}  // namespace zx::clusterbuild

@@ -1,0 +1,213 @@
+#include <algorithm>
+#include <cmath>
+
+#include "pairlist/clusterBuild.h"
+#include "pairlist/pairRules.h"
+#include "records/clusterPairs.h"
+#include "io/status.h"
+#include "io/stop.h"
+
+namespace zx::clusterbuild {
+
+// Forms the clusters from the atoms of grid g and stores their forming state.
+void formClusters(const CellGrid& g, const float* xyz, int natom) {
+  Clusterpairs& cp = clusterpairs;
+  cp.nColX = (g.nmax[1] + colCellsX - 1) / colCellsX;
+  cp.nColY = g.nmax[2];
+  for (int k = 1; k <= 3; ++k) cp.lo[k] = g.lo[k];
+  int nc = 0;
+  for (int Y = 1; Y <= cp.nColY; ++Y)
+    for (int X = 1; X <= cp.nColX; ++X) {
+      cp.colFirst[X + cp.nColX * (Y - 1)] = nc + 1;
+      int n = 0;
+      const int cx0 = colCellsX * (X - 1) + 1, cx1 = std::min(colCellsX * X, g.n[1]);
+      for (int cz = 1; cz <= g.nmax[3]; ++cz) {
+        const int k1 = g.cellStart[cellNumber(g, cx1, Y, cz) + 1];
+        for (int k = g.cellStart[cellNumber(g, cx0, Y, cz)]; k < k1; ++k) {
+          // Insertion by z (the cells come in increasing z, so the moves are short).
+          const float z = at3(g.slotXYZ, k)[3];
+          int p = n++;
+          for (; p > 0 && scratch.colZ[p - 1] > z; --p) {
+            scratch.colZ[p] = scratch.colZ[p - 1];
+            scratch.colAtom[p] = scratch.colAtom[p - 1];
+          }
+          scratch.colZ[p] = z;
+          scratch.colAtom[p] = g.slotAtom[k];
+        }
+      }
+      for (int p = 0; p < n; p += clusterSize) {
+        ++nc;
+        for (int l = 0; l < clusterSize; ++l) cp.clusterAtom[nc][l] = p + l < n ? scratch.colAtom[p + l] : 0;
+        cp.formZlo[nc] = scratch.colZ[p];
+        cp.formZhi[nc] = scratch.colZ[std::min(p + clusterSize, n) - 1];
+      }
+    }
+  cp.colFirst[cp.nColX * cp.nColY + 1] = nc + 1;
+  cp.nCluster = nc;
+  cp.natom = natom;
+  std::copy(xyz + 1, xyz + 3 * natom + 1, cp.formXYZ + 1);
+}
+
+// The largest move of an atom along an axis since the clusters were formed.
+float driftSinceForming(const float* xyz, int natom) {
+  float d = 0.0f;
+  for (int k = 1; k <= 3 * natom; ++k) d = std::max(d, std::fabs(xyz[k] - clusterpairs.formXYZ[k]));
+  return d;
+}
+
+void fillLanes(const ClusterPairInput& in) {
+  const Clusterpairs& cp = clusterpairs;
+  std::fill(scratch.driving + 1, scratch.driving + in.natom + 1, false);
+  for (int m = 1; m <= in.nDrive; ++m) {
+    scratch.driving[in.driveList[m]] = true;
+    scratch.rankOf[in.driveList[m]] = m;
+  }
+  for (int c = 1; c <= cp.nCluster; ++c) {
+    Lanes& L = scratch.lanes[c];
+    Box& B = scratch.box[c];
+    L.real = 0;
+    L.simple = true;
+    L.bResLo = 1 << 30;
+    L.bResHi = -(1 << 30);
+    for (int k = 0; k < 3; ++k) {
+      B.lo[k] = 1.0e30f;
+      B.hi[k] = -1.0e30f;
+    }
+    for (int l = 0; l < clusterSize; ++l) {
+      const int a = cp.clusterAtom[c][l];
+      L.atom[l] = a;
+      if (a == 0) {
+        L.x[l] = L.y[l] = L.z[l] = emptyLaneCoord;
+        continue;
+      }
+      scratch.clusterOf[a] = c;
+      scratch.laneOf[a] = l;
+      L.real |= 1u << l;
+      const float* xa = at3(in.xyz, a);
+      L.x[l] = xa[1], L.y[l] = xa[2], L.z[l] = xa[3];
+      for (int k = 0; k < 3; ++k) {
+        B.lo[k] = std::min(B.lo[k], xa[k + 1]);
+        B.hi[k] = std::max(B.hi[k], xa[k + 1]);
+      }
+      L.simple = L.simple && scratch.driving[a] && in.own[a] == 1;
+      if (in.block[a].at(1) == 'B') {
+        L.bResLo = std::min(L.bResLo, in.resNumb[a]);
+        L.bResHi = std::max(L.bResHi, in.resNumb[a]);
+      }
+    }
+  }
+  const int nCol = cp.nColX * cp.nColY;
+  for (int col = 1; col <= nCol; ++col) {
+    Box& B = scratch.colBox[col];
+    for (int k = 0; k < 2; ++k) {
+      B.lo[k] = 1.0e30f;
+      B.hi[k] = -1.0e30f;
+    }
+    for (int c = cp.colFirst[col]; c < cp.colFirst[col + 1]; ++c)
+      for (int k = 0; k < 2; ++k) {
+        B.lo[k] = std::min(B.lo[k], scratch.box[c].lo[k]);
+        B.hi[k] = std::max(B.hi[k], scratch.box[c].hi[k]);
+      }
+  }
+}
+
+// The owners of each atom in the excluded-partner runs of the driving atoms.
+void collectRunOwners(const ClusterPairInput& in) {
+  int* first = scratch.revFirst;
+  std::fill(first + 1, first + in.natom + 2, 0);
+  const PartnerRuns* runs[3] = {&in.ex12, &in.ex13, &in.ex14};
+  auto forEachEntry = [&](auto take) {
+    for (int m = 1; m <= in.nDrive; ++m) {
+      const int o = in.driveList[m];
+      for (int r = 0; r < 3; ++r) {
+        const PartnerRuns& t = *runs[r];
+        if (t.start[o] < 1 || t.count[o] <= 0) continue;
+        for (int k = t.start[o]; k < t.start[o] + t.count[o]; ++k)
+          if (t.list[k] >= 1 && t.list[k] <= in.natom) take(o, t.list[k], 1u << r);
+      }
+    }
+  };
+  long n = 0;
+  forEachEntry([&](int, int p, unsigned) { ++first[p], ++n; });
+  if (n > np12MAX + np13MAX + np14MAX) {  // more than the three excluded-pair tables hold
+    writeLog("ERROR:clusterPairs: excluded-partner entries above np12MAX+np13MAX+np14MAX:", int(n));
+    stopFatal();
+  }
+  int end = 1;
+  for (int a = 1; a <= in.natom; ++a) {
+    end += first[a];
+    first[a] = end;
+  }
+  first[in.natom + 1] = end;
+  forEachEntry([&](int o, int p, unsigned kind) {
+    const int k = --first[p];
+    scratch.revOwner[k] = o;
+    scratch.revKind[k] = static_cast<unsigned char>(kind);
+  });
+}
+
+// The marks of ci: the partners in the runs of its driving atoms and the owners of runs that
+// hold its atoms.
+void markExclusions(int ci, const ClusterPairInput& in) {
+  const Lanes& I = scratch.lanes[ci];
+  for (int a = 0; a < clusterSize; ++a) {
+    const int x = I.atom[a];
+    if (x == 0) continue;
+    if (scratch.driving[x])
+      forEachExcluded(x, in.natom, in.ex12, in.ex13, in.ex14,
+                      [&](int p, unsigned kind) { markOf(p, ci).partner |= kind << (3 * a); });
+    for (int k = scratch.revFirst[x]; k < scratch.revFirst[x + 1]; ++k)
+      markOf(scratch.revOwner[k], ci).owner |= unsigned(scratch.revKind[k]) << (3 * a);
+  }
+}
+
+// The scaled 1-4 pairs of the short-range term, by lower cluster.
+void collectScaled14(const ClusterPairInput& in) {
+  const int nc = clusterpairs.nCluster;
+  int* first = scratch.e14First;
+  std::fill(first + 1, first + nc + 2, 0);
+  const PartnerRuns& r = in.scaled14;
+  auto forEachPair = [&](auto take) {
+    for (int m = 1; m <= in.nDrive; ++m) {
+      const int i = in.driveList[m];
+      if (r.start[i] < 1 || r.count[i] <= 0) continue;
+      for (int k = r.start[i]; k < r.start[i] + r.count[i]; ++k) {
+        const int j = r.list[k];
+        const bool bothB = in.block[i].at(1) == 'B' && in.block[j].at(1) == 'B';
+        if (!(i < j) || (in.resNumb[i] == in.resNumb[j] && bothB)) continue;
+        take(i, j);
+      }
+    }
+  };
+  auto lowerUpper = [](int i, int j, int& lower, int& upper) {
+    const bool iLow = scratch.clusterOf[i] <= scratch.clusterOf[j];
+    lower = iLow ? i : j;
+    upper = iLow ? j : i;
+  };
+  int n = 0;
+  forEachPair([&](int i, int j) {
+    int lower, upper;
+    lowerUpper(i, j, lower, upper);
+    ++first[scratch.clusterOf[lower]];
+    ++n;
+  });
+  if (n > np14MAX) {  // more pairs than the scaled 1-4 list can hold: not a list of the bonded lists
+    writeLog("ERROR:clusterPairs: scaled 1-4 pairs above np14MAX:", n);
+    stopFatal();
+  }
+  int end = 1;
+  for (int c = 1; c <= nc; ++c) {
+    end += first[c];
+    first[c] = end;
+  }
+  first[nc + 1] = end;
+  forEachPair([&](int i, int j) {
+    int lower, upper;
+    lowerUpper(i, j, lower, upper);
+    const int k = --first[scratch.clusterOf[lower]];
+    scratch.e14Lower[k] = lower;
+    scratch.e14Upper[k] = upper;
+  });
+}
+
+}  // namespace zx::clusterbuild

@@ -1,0 +1,353 @@
+#include "pairlist/clusterPairs.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "math/simdPack.h"
+#include "pairlist/clusterBuild.h"
+#include "pairlist/nonbondListFail.h"
+#include "pairlist/pairRules.h"
+
+namespace zx {
+
+namespace {
+
+using namespace clusterbuild;
+
+const unsigned selfPairs = 0x08CEu;  // the pairs a < b of a cluster with itself
+
+// The bits set in a 16-bit mask (std::popcount calls a library routine on the base x86-64).
+inline int bitCount16(unsigned x) {
+  x = x - ((x >> 1) & 0x5555u);
+  x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+  x = (x + (x >> 4)) & 0x0F0Fu;
+  return int((x + (x >> 8)) & 0x1Fu);
+}
+
+// Bit of the pair (lane la of ci, lane lb of cj) in a mask.
+inline unsigned pairBit(int la, int lb, bool self) {
+  if (self && la > lb) std::swap(la, lb);
+  return 1u << (4 * la + lb);
+}
+
+struct Sink {
+  int posV, posC, n14;
+  long nV, nC;
+};
+
+// What one candidate pair of clusters adds: V and C pairs, the pairs listed twice (both atoms
+// own them), the scaled 1-4 pairs; the owner of each V pair listed once: the lower-numbered
+// atom when `simple`, else the j atom for the pairs of ownerJ.
+struct PairMasks {
+  unsigned v, c, extraV, extraC, m14;
+  bool simple;
+  unsigned ownerJ;
+};
+
+// Squared distances of the 16 atom pairs and the pairs below the thresholds.
+void pairDistances(const Lanes& I, const Lanes& J, const ClusterPairInput& in, bool doV, bool doC,
+                   float* d2, unsigned& vb, unsigned& cb, unsigned& close) {
+  using simd::Pack4;
+  const Pack4 xb = Pack4::load(J.x), yb = Pack4::load(J.y), zb = Pack4::load(J.z);
+  const Pack4 VL = Pack4::set1(in.VL), CL = Pack4::set1(in.CL), CH = Pack4::set1(in.CH);
+  const Pack4 t14 = Pack4::set1(excl14D2);
+  vb = cb = close = 0;
+  for (int a = 0; a < clusterSize; ++a) {
+    const Pack4 dx = xb - Pack4::set1(I.x[a]), dy = yb - Pack4::set1(I.y[a]), dz = zb - Pack4::set1(I.z[a]);
+    const Pack4 r2 = dx * dx + dy * dy + dz * dz;
+    r2.store(d2 + 4 * a);
+    if (doV) vb |= simd::bits(r2 < VL) << (4 * a);
+    if (doC) cb |= simd::bits((CL < r2) & (r2 < CH)) << (4 * a);
+    close |= simd::bits(r2 <= t14) << (4 * a);
+  }
+}
+
+PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool doC) {
+  const Lanes& I = scratch.lanes[ci];
+  const Lanes& J = scratch.lanes[cj];
+  const bool self = ci == cj;
+  unsigned valid = 0;
+  for (int a = 0; a < clusterSize; ++a)
+    if (I.real & (1u << a)) valid |= J.real << (4 * a);
+  if (self) valid &= selfPairs;
+
+  float d2[16];
+  unsigned vb, cb, close;
+  pairDistances(I, J, in, doV, doC, d2, vb, cb, close);
+  PairMasks m{vb & valid, cb & valid, 0, 0, 0, I.simple && J.simple, 0};
+
+  // The marks of ci on the atoms of cj: scaled 1-4 partners, excluded partners (as partner
+  // of a run of ci's atom, as owner of a run that holds ci's atom).
+  unsigned asPartner[clusterSize], asOwner[clusterSize], anyMark = 0;
+  for (int b = 0; b < clusterSize; ++b) {
+    const AtomMark& mk = scratch.mark[J.atom[b]];  // atom 0 (an empty lane) is never marked
+    const bool mine = mk.stamp == ci;
+    asPartner[b] = mine ? mk.partner : 0u;
+    asOwner[b] = mine ? mk.owner : 0u;
+    for (unsigned bits = mine ? mk.p14 : 0u; bits != 0; bits &= bits - 1)
+      m.m14 |= pairBit(std::countr_zero(bits), b, self);
+    anyMark |= asPartner[b] | asOwner[b];
+  }
+  // Kinds of the excluded pair (lane a of ci, lane b of cj) in the runs of ci's atom or of cj's.
+  auto kindsOfI = [&](int p) { return (asPartner[p % 4] >> (3 * (p / 4))) & 7u; };
+  auto kindsOfJ = [&](int p) { return (asOwner[p % 4] >> (3 * (p / 4))) & 7u; };
+
+  const unsigned listed = m.v | m.c;
+  if (listed == 0) return m;
+  const bool blocks = I.bResLo <= J.bResHi && J.bResLo <= I.bResHi;
+  if (I.simple && J.simple) {
+    // One owner, the lower-numbered atom: its runs' exclusions (close pairs only), the blocks.
+    unsigned drop = 0;
+    const unsigned check = (anyMark != 0 ? listed & close : 0u) | (blocks ? listed : 0u);
+    for (unsigned bits = check; bits != 0; bits &= bits - 1) {
+      const int p = std::countr_zero(bits);
+      const int ia = I.atom[p / 4], ib = J.atom[p % 4];
+      if (excludedKinds(ia < ib ? kindsOfI(p) : kindsOfJ(p), d2[p]) || inOneBBlock(ia, ib, in.resNumb, in.block))
+        drop |= 1u << p;
+    }
+    m.v &= ~drop;
+    m.c &= ~drop;
+    return m;
+  }
+  // Any ownership: each atom that owns the pair lists it once.
+  for (unsigned bits = listed; bits != 0; bits &= bits - 1) {
+    const int p = std::countr_zero(bits);
+    const int ia = I.atom[p / 4], ib = J.atom[p % 4];
+    const unsigned bit = 1u << p;
+    bool byI = false, byJ = false;
+    if (!inOneBBlock(ia, ib, in.resNumb, in.block)) {
+      const int fa = in.own[ia], fb = in.own[ib];
+      byI = scratch.driving[ia] && ownsPair(ia, ib, fa, fb) && !excludedKinds(kindsOfI(p), d2[p]);
+      byJ = scratch.driving[ib] && ownsPair(ib, ia, fb, fa) && !excludedKinds(kindsOfJ(p), d2[p]);
+    }
+    const int n = int(byI) + int(byJ);
+    if (n == 1 && byJ) m.ownerJ |= bit;
+    if (n == 0) {
+      m.v &= ~bit;
+      m.c &= ~bit;
+    }
+    if (n == 2) {
+      m.extraV |= m.v & bit;
+      m.extraC |= m.c & bit;
+    }
+  }
+  return m;
+}
+
+// A pair of clusters farther apart than the V range and the exclusion thresholds: its C
+// pairs from the distances alone when both clusters are simple and share no residue of
+// blocks beginning with 'B'. Returns false, leaving it to the full path, otherwise.
+bool farCPair(int ci, int cj, const ClusterPairInput& in, Sink& s) {
+  const Lanes& I = scratch.lanes[ci];
+  const Lanes& J = scratch.lanes[cj];
+  if (!(I.simple && J.simple) || (I.bResLo <= J.bResHi && J.bResLo <= I.bResHi)) return false;
+  using simd::Pack4;
+  const Pack4 xb = Pack4::load(J.x), yb = Pack4::load(J.y), zb = Pack4::load(J.z);
+  const Pack4 CL = Pack4::set1(in.CL), CH = Pack4::set1(in.CH);
+  unsigned cb = 0;
+  for (int a = 0; a < clusterSize; ++a) {
+    if (!(I.real & (1u << a))) continue;
+    const Pack4 dx = xb - Pack4::set1(I.x[a]), dy = yb - Pack4::set1(I.y[a]), dz = zb - Pack4::set1(I.z[a]);
+    const Pack4 r2 = dx * dx + dy * dy + dz * dz;
+    cb |= (simd::bits((CL < r2) & (r2 < CH)) & J.real) << (4 * a);
+  }
+  if (cb != 0) {
+    s.nC += bitCount16(cb);
+    if (s.nC > in.capacityC) pairListCapacityStop(PairListKind::C, in.capacityC + 1);
+    clusterpairs.cPair[++s.posC] = ClusterPair{cj, std::uint16_t(cb), 0};
+  }
+  return true;
+}
+
+// A V entry of the list: owner o, partner t.
+inline void emitV(int o, int t, const CellGrid& g, const ClusterPairInput& in) {
+  if (scratch.nKeys >= in.capacityV) pairListCapacityStop(PairListKind::V, in.capacityV + 1);
+  const int rank = scratch.rankOf[o], slot = g.atomSlot[t];
+  scratch.vKeys[++scratch.nKeys] = (rank << keyShift) | slot;
+  ++scratch.perRank[rank];
+  ++scratch.perSlot[slot];
+}
+
+void storePair(int ci, int cj, const PairMasks& m, const CellGrid& g, const ClusterPairInput& in, Sink& s) {
+  Clusterpairs& cp = clusterpairs;
+  const Lanes& I = scratch.lanes[ci];
+  const Lanes& J = scratch.lanes[cj];
+  for (unsigned bits = m.v; bits != 0; bits &= bits - 1) {
+    const int p = std::countr_zero(bits);
+    const int ia = I.atom[p / 4], ib = J.atom[p % 4];
+    const bool byJ = m.simple ? ib < ia : (m.ownerJ >> p) & 1u;
+    const int o = byJ ? ib : ia;
+    emitV(o, ia + ib - o, g, in);
+  }
+  for (unsigned bits = m.extraV; bits != 0; bits &= bits - 1) {
+    const int p = std::countr_zero(bits);
+    emitV(J.atom[p % 4], I.atom[p / 4], g, in);
+  }
+  auto putV = [&](unsigned mask, unsigned m14) {
+    if (mask == 0 && m14 == 0) return;
+    const ClusterPair e{cj, std::uint16_t(mask), std::uint16_t(m14)};
+    if (m14 != 0) {
+      scratch.pairs14[++s.n14] = e;
+    } else {
+      if (s.posV >= nClusterPairVMAX) pairListCapacityStop(PairListKind::V, int(s.nV) + 1);
+      cp.vPair[++s.posV] = e;
+    }
+    s.nV += bitCount16(mask);
+  };
+  auto putC = [&](unsigned mask) {
+    if (mask == 0) return;
+    s.nC += bitCount16(mask);
+    if (s.nC > in.capacityC) pairListCapacityStop(PairListKind::C, in.capacityC + 1);
+    cp.cPair[++s.posC] = ClusterPair{cj, std::uint16_t(mask), 0};
+  };
+  putV(m.v, m.m14);
+  putV(m.extraV, 0);
+  putC(m.c);
+  putC(m.extraC);
+}
+
+// Marks the scaled 1-4 partners of ci's bucket (a partner met twice gets an entry of its own).
+void markScaled14(int ci, Sink& s) {
+  for (int k = scratch.e14First[ci]; k < scratch.e14First[ci + 1]; ++k) {
+    const int lower = scratch.e14Lower[k], upper = scratch.e14Upper[k];
+    const unsigned lane = 1u << scratch.laneOf[lower];
+    AtomMark& mk = markOf(upper, ci);
+    if (mk.p14 & lane) {
+      const int cj = scratch.clusterOf[upper];
+      scratch.pairs14[++s.n14] =
+          ClusterPair{cj, 0, std::uint16_t(pairBit(scratch.laneOf[lower], scratch.laneOf[upper], cj == ci))};
+    } else {
+      mk.p14 |= lane;
+    }
+  }
+}
+
+// The 1-4 pairs of ci whose clusters were not examined (farther than the reach at the build).
+void unexaminedScaled14(int ci, Sink& s) {
+  const int first14 = s.n14 + 1;
+  for (int k = scratch.e14First[ci]; k < scratch.e14First[ci + 1]; ++k) {
+    const int lower = scratch.e14Lower[k], upper = scratch.e14Upper[k];
+    const int cj = scratch.clusterOf[upper];
+    if (scratch.seenStamp[cj] == ci) continue;
+    const unsigned bit = pairBit(scratch.laneOf[lower], scratch.laneOf[upper], cj == ci);
+    int e = first14;
+    while (e <= s.n14 && scratch.pairs14[e].cj != cj) ++e;
+    if (e > s.n14) scratch.pairs14[++s.n14] = ClusterPair{cj, 0, 0};
+    ClusterPair& p = scratch.pairs14[e];
+    if (p.mask14 & bit) scratch.pairs14[++s.n14] = ClusterPair{cj, 0, std::uint16_t(bit)};
+    else p.mask14 = std::uint16_t(p.mask14 | bit);
+  }
+}
+
+// Cluster index range [a, b] of the cells covering [x0, x1] along an axis of cells of edge
+// `edge` from lo, within 1..n.
+void window(float x0, float x1, float lo, float edge, int n, int& a, int& b) {
+  a = std::max(1, truncWithin((x0 - lo) / edge, 0, n + 1));
+  b = std::min(n, truncWithin((x1 - lo) / edge, 0, n + 1) + 1);
+}
+
+}  // namespace
+
+void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, bool doC) {
+  Clusterpairs& cp = clusterpairs;
+  if (!doV) return;
+  if (cp.nCluster == 0 || cp.natom != in.natom) doC = true;  // no clusters for these atoms yet
+  if (doC) formClusters(g, in.xyz, in.natom);
+  const float drift = doC ? 0.0f : driftSinceForming(in.xyz, in.natom);
+  fillLanes(in);
+  collectScaled14(in);
+
+  const float reach2 = std::max(in.VL, doC ? in.CH : 0.0f);
+  const float reach = std::sqrt(reach2) + gapMargin;
+  const float w = reach + drift + gapMargin;  // window over the forming positions
+  Sink s{0, 0, 0, 0, 0};
+  scratch.nKeys = 0;
+  std::fill(scratch.perSlot, scratch.perSlot + in.natom + 2, 0);
+  std::fill(scratch.perRank, scratch.perRank + in.nDrive + 2, 0);
+  std::fill(scratch.seenStamp + 1, scratch.seenStamp + cp.nCluster + 1, 0);
+  for (int a = 0; a <= in.natom; ++a) scratch.mark[a].stamp = 0;
+  collectRunOwners(in);
+  // Beyond it a pair of clusters holds no V pair and no excluded partner.
+  const float farGap2 = std::max(in.VL, excl14D2);
+  // Squared gap, less the safety margin, of [lo1, hi1] and [lo2, hi2].
+  auto gap2 = [](float lo1, float hi1, float lo2, float hi2) {
+    const float g = std::max(0.0f, std::max(lo2 - hi1, lo1 - hi2) - gapMargin);
+    return g * g;
+  };
+  for (int ci = 1; ci <= cp.nCluster; ++ci) {
+    const Box& I = scratch.box[ci];
+    if (doV) cp.vFirst[ci] = s.posV + 1;
+    if (doC) cp.cFirst[ci] = s.posC + 1;
+    s.n14 = 0;
+    if (doV) markScaled14(ci, s);
+    markExclusions(ci, in);
+    int Xa, Xb, Ya, Yb;
+    window(I.lo[0] - w, I.hi[0] + w, cp.lo[1], colEdgeX, cp.nColX, Xa, Xb);
+    window(I.lo[1] - w, I.hi[1] + w, cp.lo[2], cellEdge, cp.nColY, Ya, Yb);
+    const float zLow = I.lo[2] - w, zHigh = I.hi[2] + w;
+    for (int Y = Ya; Y <= Yb; ++Y)
+      for (int X = Xa; X <= Xb; ++X) {
+        const int col = X + cp.nColX * (Y - 1);
+        const int k1 = cp.colFirst[col + 1];
+        if (k1 <= ci) continue;  // the whole column before ci
+        const Box& C = scratch.colBox[col];
+        const float gxy = gap2(I.lo[0], I.hi[0], C.lo[0], C.hi[0]) + gap2(I.lo[1], I.hi[1], C.lo[1], C.hi[1]);
+        if (gxy >= reach2) continue;
+        // Clusters in increasing z at forming: from the first that may reach up to ci.
+        int k = std::max(ci, cp.colFirst[col]);
+        while (k < k1 && cp.formZhi[k] < zLow) ++k;
+        for (; k < k1 && cp.formZlo[k] <= zHigh; ++k) {
+          const Box& J = scratch.box[k];
+          const float g2 = gap2(I.lo[0], I.hi[0], J.lo[0], J.hi[0]) + gap2(I.lo[1], I.hi[1], J.lo[1], J.hi[1]) +
+                           gap2(I.lo[2], I.hi[2], J.lo[2], J.hi[2]);
+          if (g2 >= reach2) continue;
+          if (g2 >= farGap2 && farCPair(ci, k, in, s)) continue;
+          scratch.seenStamp[k] = ci;
+          storePair(ci, k, pairMasks(ci, k, in, doV, doC), g, in, s);
+        }
+      }
+    if (doV) {
+      unexaminedScaled14(ci, s);
+      cp.v14Start[ci] = s.posV + 1;
+      if (s.posV + s.n14 > nClusterPairVMAX) pairListCapacityStop(PairListKind::V, int(s.nV) + 1);
+      std::copy(scratch.pairs14 + 1, scratch.pairs14 + s.n14 + 1, cp.vPair + s.posV + 1);
+      s.posV += s.n14;
+    }
+  }
+  if (doV) {
+    cp.vFirst[cp.nCluster + 1] = s.posV + 1;
+    cp.nV = int(s.nV);
+  }
+  if (doC) {
+    cp.cFirst[cp.nCluster + 1] = s.posC + 1;
+    cp.nC = int(s.nC);
+  }
+}
+
+int placeVList(const CellGrid& g, const ClusterPairInput& in, int* list, int* start, int* count) {
+  const int n = scratch.nKeys;
+  int* perSlot = scratch.perSlot;
+  int* perRank = scratch.perRank;
+  // By slot (counting sort), then stably by rank: the runs in driving order, each by slot.
+  for (int sl = 1, pos = 0; sl <= in.natom; ++sl) {
+    const int c = perSlot[sl];
+    perSlot[sl] = pos;
+    pos += c;
+  }
+  for (int k = 1; k <= n; ++k) scratch.vKeysBySlot[++perSlot[scratch.vKeys[k] & keySlot]] = scratch.vKeys[k];
+  for (int m = 1, pos = 0; m <= in.nDrive; ++m) {
+    const int i = in.driveList[m];
+    start[i] = pos + 1;
+    count[i] = perRank[m];
+    perRank[m] = pos;
+    pos += count[i];
+  }
+  for (int k = 1; k <= n; ++k) {
+    const int key = scratch.vKeysBySlot[k];
+    list[++perRank[key >> keyShift]] = g.slotAtom[key & keySlot];
+  }
+  return n;
+}
+
+}  // namespace zx

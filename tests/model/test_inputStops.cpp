@@ -1,0 +1,77 @@
+// Inputs the program cannot build a molecule from, through the whole program: each stops with
+// exit 1 and an "Error:" record, the last line on standard output, that says what is wrong.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../run/completionRun.h"
+
+namespace {
+
+using zxtest::field;
+using zxtest::filterPdb;
+using zxtest::pdbText;
+
+class InputStops : public zxtest::CompletionRunTest {};
+
+std::string ubiquitin() { return zxtest::withoutHetatm(pdbText("1ubq.pdb")); }
+
+TEST_F(InputStops, SayWhatIsWrong) {
+  auto edit = [](auto keep, auto change) { return filterPdb(ubiquitin(), keep, change); };
+  auto all = [](const std::string&) { return true; };
+  auto same = [](std::string l) { return l; };
+  size_t firstAtom = 1;  // the line number of the first ATOM record of 1UBQ
+  for (const std::string& l : zxtest::linesOf(ubiquitin())) {
+    if (l.compare(0, 4, "ATOM") == 0) break;
+    ++firstAtom;
+  }
+  const struct {
+    const char* what;
+    std::string pdb;
+    std::string error;
+  } cases[] = {
+      {"a residue alone in its chain",  // GLN 2 left out: MET 1 is a chain of its own
+       edit([](const std::string& l) { return !(l.compare(0, 4, "ATOM") == 0 && field(l, 22, 4) == "   2"); }, same),
+       "Error: (-c file) residue MET 1 of chain A (residue 1) is alone in its chain (TER records or chain breaks on "
+       "both sides): the residue library has no single-residue form of it; remove it or join it to a chain"},
+      {"a water before the protein",
+       "ATOM      1  O   HOH W   1      10.000  10.000  10.000\n" + ubiquitin(),
+       "Error: (-c file) residue GLY 76 of chain A (residue 77) follows the water or ion HOH 1 of chain W (residue 1): "
+       "after the first water or ion TER records close no chain; write the waters and ions after the protein chains"},
+      {"TER after every atom", edit(all, [](std::string l) { return l.compare(0, 4, "ATOM") == 0 ? l + "\nTER" : l; }),
+       "Error: (-c file) line " + std::to_string(firstAtom + 2) +
+           ": the atom after a TER line continues residue MET 1 of chain A: a chain ends between residues (a TER line "
+           "inside a residue, or two chains with the same chain letter and residue number)"},
+      {"neither TER nor END", edit([](const std::string& l) { return l.compare(0, 4, "ATOM") == 0; }, same),
+       "Error: (-c file) no TER or END line closes the chain of residue GLY 76 of chain A (residue 76), the last "
+       "residue"},
+      {"coincident atoms",  // CB of ALA 28 on its CA
+       [] {
+         std::string ca;
+         for (const std::string& l : zxtest::linesOf(ubiquitin()))
+           if (l.compare(0, 4, "ATOM") == 0 && field(l, 22, 4) == "  28" && field(l, 12, 4) == " CA ") ca = l.substr(30, 24);
+         return filterPdb(ubiquitin(), [](const std::string&) { return true; }, [&](std::string l) {
+           if (l.compare(0, 4, "ATOM") == 0 && field(l, 22, 4) == "  28" && field(l, 12, 4) == " CB ") l.replace(30, 24, ca);
+           return l;
+         });
+       }(),
+       "Error: (-c file) atoms CA and CB of residue ALA 28 (chain A) have the same coordinates: the hydrogens of CA "
+       "cannot be placed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Run r = run(c.pdb);
+    EXPECT_EQ(r.status, zx::exitFatal);
+    ASSERT_FALSE(r.out.empty());
+    EXPECT_EQ(r.out.back(), c.error);
+    int nError = 0;
+    for (const std::string& l : r.out) nError += l.rfind("Error:", 0) == 0;
+    EXPECT_EQ(nError, 1);
+    zx::resetAllRecords();
+    zx::initUnitTable();
+    zx::initStatusRecords();
+  }
+}
+
+}  // namespace

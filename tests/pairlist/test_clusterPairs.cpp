@@ -1,0 +1,82 @@
+// The cluster pairs of the moving atoms beyond what every list test checks (clusterPairCheck.h):
+// a V build alone on moved atoms, pairs that both atoms own, the capacity of the C entries,
+// and the S list built only while a term walks it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "../testutil/testState.h"
+#include "clusterPairCheck.h"
+#include "nonbondListFixture.h"
+#include "pairlist/nonbondListVCS.h"
+#include "io/stop.h"
+
+namespace {
+
+using namespace zxtest;
+
+// A V build alone keeps the clusters and the C pairs of the last C build; its V pairs are
+// those of the moved atoms, found through the windows widened by the largest move.
+TEST(ClusterPairs, VBuildAloneOnMovedAtoms) {
+  RunDir dir;
+  setUpCluster(7, 1300, 30.0f, 10, true, {8.0f, 12.0f, 8.0f, 1.0f, 1.0f, 1.0f});
+  buildMovingLists();
+  const AtomPairs cBefore = clusterMaskPairs(3);
+  std::vector<int> atomsBefore(&zx::clusterpairs.clusterAtom[0][0],
+                               &zx::clusterpairs.clusterAtom[zx::clusterpairs.nCluster + 1][0]);
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> move(-1.5f, 1.5f);
+  for (int k = 1; k <= 3 * zx::pdbinfo3a.natom; ++k) zx::pdbinfo4.atomXYZ[k] += move(rng);
+  buildMovingLists(1, 0, 0);  // the V pairs against the V list of the moved atoms
+  EXPECT_EQ(clusterMaskPairs(3), cBefore);
+  EXPECT_TRUE(std::equal(atomsBefore.begin(), atomsBefore.end(), &zx::clusterpairs.clusterAtom[0][0]));
+  EXPECT_EQ(zx::pairlvdw.ncallNBPL, 2);
+}
+
+// Driving atoms whose ownership flag is 0 own their pairs with every atom of flag 0: such a
+// pair is listed in both runs, and the cluster pairs hold it twice.
+TEST(ClusterPairs, PairsOwnedByBothAtoms) {
+  RunDir dir;
+  setUpCluster(13, 400, 16.0f, 0, false, {8.0f, 12.0f, 8.0f, 1.0f, 1.0f, 1.0f});
+  int nm = 0;
+  for (int a = 1; a <= zx::pdbinfo3a.natom; ++a) {
+    zx::moveatom.mvFlag[a] = a % 5 == 0 ? 0 : 1;
+    if (a % 3 != 0) zx::moveatom.moveAtomList[++nm] = a;  // some driving atoms have flag 0
+  }
+  zx::moveatom.nmoveatom = nm;
+  buildMovingLists();
+  const AtomPairs v = clusterMaskPairs(1);
+  EXPECT_NE(std::adjacent_find(v.begin(), v.end()), v.end());  // a pair in two runs
+}
+
+// More C entries than the C capacity stop the build with the C list's report.
+TEST(ClusterPairs, CEntriesPastTheirCapacity) {
+  RunDir dir;
+  setUpCluster(19, 600, 20.0f, 0, false, {8.0f, 14.0f, 8.0f, 1.0f, 1.0f, 1.0f});
+  zx::paircl.nnbpLCMAX = 100;
+  int v = 1, c = 1, s = 1;
+  EXPECT_EQ(stopStatusOf([&] { zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s); }), zx::exitFatal);
+  EXPECT_NE(dir.log().find("ERROR:nonbondListVCS: nnbpLCMAX is low!!\nincrease param: nnbpLCMAX: 101\n"),
+            std::string::npos)
+      << dir.log();
+}
+
+// The S list of the moving atoms is built only while the Gaussian-shell term is on.
+TEST(ClusterPairs, SListOnlyForTheTermThatWalksIt) {
+  RunDir dir;
+  setUpCluster(23, 500, 20.0f, 0, false, {8.0f, 14.0f, 8.0f, 1.0f, 1.0f, 1.0f});
+  ASSERT_FALSE(zx::sPairListWanted());
+  int v = 1, c = 1, s = 1;
+  zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
+  EXPECT_EQ(zx::pairls.nnbPsS, 0);
+  EXPECT_EQ(zx::pairls.nbpairListS[1], 0);
+  zx::option_par.OPT_SolvGS = 1;
+  EXPECT_TRUE(zx::sPairListWanted());
+  zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
+  EXPECT_GT(zx::pairls.nnbPsS, 1000);
+  EXPECT_EQ(s, 1);  // the flags stay as they were
+}
+
+}  // namespace
