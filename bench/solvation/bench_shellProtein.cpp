@@ -4,7 +4,7 @@
 // minimisation; then 0.5 ps of dynamics at 300 K (1 fs, SHAKE on the bonds with hydrogen).
 // Prints the charge before and after the ions, the water count beside the shell volume at
 // 0.0334 waters per Å³, the energies, the largest move of a water centre from its start and
-// the temperature at the end. Takes about two minutes.
+// the temperature at the end. Takes about a minute.
 #include <cmath>
 #include <cstdio>
 #include <string>
