@@ -28,8 +28,8 @@ void mdOutputTail() {
     hb128TripletsEforce(xyz, natom, true, enforcef1.engHb128, enforcef1.hBHxY128force);
   }
   printHb128EngForces();
-  // With their stages: writewBrgWmoLXYZ when option_par.OPT_SolvWbrg, and writeDotSASXYZ
-  // (recompute flag 1) when sasdat07.writeSASxyz.
+  // The solvation files (the bridging waters, the surface dots) follow in the main
+  // program's output tail.
 }
 
 }  // namespace zx

@@ -8,6 +8,7 @@
 #include "energy/nonBondClusters.h"
 #include "energy/nonBondTerms.h"
 #include "energy/restraintTerms.h"
+#include "energy/waterBridgeTerm.h"
 #include "pairlist/nonbondListVCS.h"
 #include "records/energyTotals.h"
 #include "records/pairLists.h"
@@ -17,6 +18,8 @@
 #include "solvation/bornRadius.h"
 #include "solvation/bornSelfEnergy.h"
 #include "solvation/hydrophobicSAS.h"
+#include "solvation/solvateMoL03.h"
+#include "solvation/writeWatBridges.h"
 #include "solvation/surfDielectric.h"
 
 namespace zx {
@@ -45,6 +48,12 @@ const float* hydrophobicTerm(const float* xyz, float& e) {
   getHPolvForceSAS03(xyz, enforcehpsol01.eSolvCav, enforcehpsol01.hpSoLEForce);
   e = enforcehpsol01.eSolvCav;
   return enforcehpsol01.hpSoLEForce;
+}
+
+const float* waterBridgeTerm(const float* xyz, float& e) {
+  getWatBrgForceSAS03(xyz, enforcefwbrg01.eSolvWbr, enforcefwbrg01.watBrgForce);
+  e = enforcefwbrg01.eSolvWbr;
+  return enforcefwbrg01.watBrgForce;
 }
 
 void clearAllForceSlots() { initAllForce00(enforcewf.fcall); }
@@ -95,6 +104,9 @@ void linkSystemForceStages() {
   r.bornRadii = initBornRadSAS;
   r.bornPolz = bornSelfTerms;
   r.hydrophobic = hydrophobicTerm;
+  r.placeBridgingWaters = solvateMoL03;
+  r.waterBridges = waterBridgeTerm;
+  r.writeBridgingWaters = writewBrgWmoLXYZ;
   setMdRunStages(r);
   linkDynamicsDefaults();
 }

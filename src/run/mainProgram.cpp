@@ -37,6 +37,10 @@
 #include "solvation/ionShell.h"
 #include "solvation/waterShell.h"
 #include "solvation/writeDotSAS.h"
+#include "solvation/hydrophobicSAS.h"
+#include "solvation/solvateMoL03.h"
+#include "solvation/writeWatBridges.h"
+#include "energy/waterBridgeTerm.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -44,7 +48,7 @@ namespace zx {
 
 // The output tail of the energy, minimisation and dynamics stages: the solvation files.
 void outputTail() {
-  // writewBrgWmoLXYZ() when option_par.OPT_SolvWbrg: the bridging-water file goes here.
+  if (option_par.OPT_SolvWbrg == 1) writewBrgWmoLXYZ();
   if (sasdat07.writeSASxyz != 0) writeDotSASXYZ(1);
 }
 
@@ -105,7 +109,16 @@ void ZephALIX_main() {
   }
   initMolecTopSeq02();
   writeStatus(status02.statusIncTopo, " made solvated molec topology ..");
-  // if (o.OPT_SolvWbrg == 1): solvateMoL03, getWatBrgForceSAS03, getHPolvForceSAS03, ...
+  if (o.OPT_SolvWbrg == 1) {
+    writeLog("DO solvateMoL03 :");
+    solvateMoL03(pdbinfo4.atomXYZ);
+    writeLog("STOP solvateMoL03 :");
+    getWatBrgForceSAS03(pdbinfo4.atomXYZ, enforcefwbrg01.eSolvWbr, enforcefwbrg01.watBrgForce);
+    getHPolvForceSAS03(pdbinfo4.atomXYZ, enforcehpsol01.eSolvCav, enforcehpsol01.hpSoLEForce);
+    writewBrgWmoLXYZ();
+    if (sasdat07.writeSASxyz != 0) writeDotSASXYZ(0);
+    writeStatus(status02.statusIncSolv, " WatBridges is done ...");
+  }
   if (o.OPT_SolvGBorn == 1) {
     initBornRadSAS(pdbinfo4.atomXYZ);
     getBornPolzEforce(pdbinfo4.atomXYZ, enforcegb01.eSolvGBp, enforcegb01.eSolvGBpAt,

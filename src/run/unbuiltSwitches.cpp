@@ -12,11 +12,10 @@ namespace {
 const OptionPar& o() { return option_par; }
 
 const UnbuiltSwitch table[] = {
-    {"SolvWbrg", "bridging waters", [] { return o().OPT_SolvWbrg == 1; }},
     // The hydrophobic term reads the surface that generalized Born or the bridging waters
     // build; on its own it would have none.
-    {"SolvSAShp", "hydrophobic surface term without generalized Born",
-     [] { return o().OPT_SolvSAShp == 1 && o().OPT_SolvGBorn == 0; }},
+    {"SolvSAShp", "hydrophobic surface term without generalized Born or bridging waters",
+     [] { return o().OPT_SolvSAShp == 1 && o().OPT_SolvGBorn == 0 && o().OPT_SolvWbrg == 0; }},
     {"FreeEnergy", "free-energy table", [] { return o().OPT_FreeEnergy == 1; }},
 };
 

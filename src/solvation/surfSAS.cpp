@@ -225,6 +225,14 @@ void burialAndExposure(const float* xyz, const float* rad, int natom, float h,
 
 }  // namespace
 
+int gatherDotCharges(int i, const float* xyz, float coulFact) {
+  return gatherCharges(i, xyz, coulFact);
+}
+
+void dotChargePotential(const float* p, int n, float& pot, float* field) {
+  dotPotential(p, n, pot, field);
+}
+
 void surfacePoint(const float* c, const float* n, float R, float* sp) {
   const float len = std::sqrt(n[1] * n[1] + n[2] * n[2] + n[3] * n[3]);
   // A dot set whose normals cancel has no direction: its surface point is the centre.

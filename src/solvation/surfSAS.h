@@ -40,6 +40,15 @@ DotSurface ionAccessibleSurface();
 // c + R·n/|n|; c itself when the normals cancel (|n| = 0). 1-based 3-vectors.
 void surfacePoint(const float* c, const float* n, float R, float* sp);
 
+// The charges that the dots of atom i see, as the build sums them: atom i's own first, then
+// each charged atom of i's run of the full neighbour list (nbpsas0301-0302), in list order,
+// each charge of pdbinfo3a times coulFact; kept for dotChargePotential. Returns their number.
+int gatherDotCharges(int i, const float* xyz, float coulFact);
+// Potential and field at the point p (1-based 3-vector) of the n charges gathered last, with
+// the dielectric 3.3·r and the 9 Å cut-off of the dot potentials (a charge at 9 Å or more
+// adds nothing), summed in their order.
+void dotChargePotential(const float* p, int n, float& pot, float* field);
+
 // Builds the surface of atoms 1..natom at xyz with radii rad (Å), probe diameter dprobe (Å)
 // and dotden dots per Å² into s. Writes solwbrg00.epsSAS, coulFactSAS and rcutSAS, rebuilds
 // the full neighbour list of nbpsas0301-0303 at 9 Å, reads the charges of pdbinfo3a and the

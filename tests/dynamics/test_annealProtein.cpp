@@ -92,9 +92,7 @@ class AnnealProtein : public zxtest::ProgramRunTest {
 // Over the last 20 % of the records of each stage the mean temperature is within 15 K of
 // the mean target of the same records (the coupling's lag behind the ramp is about 7 K).
 TEST_F(AnnealProtein, ExampleStagesFollowTheirRampsAndTheLastIsAnalysed) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the annealing example runs in the release build";
-#endif
+  ZX_RELEASE_BUILD_ONLY();
   std::vector<std::string> out;
   ASSERT_EQ(runExample(out), 0);
   ASSERT_FALSE(out.empty());

@@ -134,6 +134,7 @@ class MdConservation : public zxtest::MdProteinRun {
 // fluctuation, raises it beyond its bound or drifts by 50 kcal/mol/ps and more. Then the
 // same run with the hb128 term on: its drift is reported.
 TEST_F(MdConservation, TotalEnergyIsConservedWithoutCoupling) {
+  ZX_RELEASE_BUILD_ONLY();
   completeProtein("$hBond128 0.0\n");
   const zx::RandomState seed = zx::randomState;
   struct Bound {

@@ -80,6 +80,7 @@ class RestrainedUbiquitin : public zxtest::UbiquitinRunTest {
 // No restraint file: the backbone of every residue, at 20 kcal/(mol·Å²), against the same
 // run without restraints.
 TEST_F(RestrainedUbiquitin, BackboneRestraintsHoldTheBackboneInDynamics) {
+  ZX_RELEASE_BUILD_ONLY();
   const ProgramRun restrained = runRestrained(std::string(dynamicsPar) + "$harmAt1PosRst 20.0\n");
   const ProgramRun free = runRestrained(dynamicsPar);
   std::printf("[ figures  ] backbone RMSD after 1 ps: %.3f A restrained, %.3f A free\n",
@@ -97,6 +98,7 @@ TEST_F(RestrainedUbiquitin, BackboneRestraintsHoldTheBackboneInDynamics) {
 // minimiser's objective, with the restraint energies in it, never rises: every line
 // minimum is at most its start, and the next iteration starts there.
 TEST_F(RestrainedUbiquitin, DistanceRestraintPullsItsPairInMinimisation) {
+  ZX_RELEASE_BUILD_ONLY();
   zxtest::put("restrAt1.inp", "RESTAT   1  70PBB\n");
   zxtest::put("distRestrA2.inp", "RESTA2  1226   624  11.56  50.00\n");
   const ProgramRun m = runRestrained(

@@ -67,6 +67,7 @@ class RigidUbiquitin : public zxtest::UbiquitinRunTest {
 };
 
 TEST_F(RigidUbiquitin, BodiesStayRigidInDynamics) {
+  ZX_RELEASE_BUILD_ONLY();
   ASSERT_EQ(runRigid(std::string(dynamicsPar) + "$rigidBodyMd\n"), 0);
   const Rigbodyd010& b = rigbodyd010;
   ASSERT_EQ(b.nRigBody, 2);

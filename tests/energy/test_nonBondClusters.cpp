@@ -216,6 +216,7 @@ TEST_F(NonBondClustersOnProtein, MatchDoublePrecisionPairByPairOnUbiquitin) {
 }
 
 TEST_F(NonBondClustersOnProtein, MatchDoublePrecisionPairByPairOnHaemoglobin) {
+  ZX_RELEASE_BUILD_ONLY();
   const Run r = run(withoutHetatm(pdbText("2hhb.pdb")));
   ASSERT_EQ(r.status, 0);
   ASSERT_EQ(zx::pdbinfo3a.natom, 8766);

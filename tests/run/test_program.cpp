@@ -143,9 +143,7 @@ TEST_F(MainProgram, ExitStatusOfTheProgram) {
 // the parameter file, before the molecule is read, naming what is not built.
 TEST_F(MainProgram, SwitchesNotInThisBuildStopTheRun) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"$SolvWbrg\n", "bridging waters"},
-      {"$SolvEFS\n", "bridging waters"},
-      {"$SolvSAShp\n", "hydrophobic surface term without generalized Born"},
+      {"$SolvSAShp\n", "hydrophobic surface term without generalized Born or bridging waters"},
       {"$VOVO\n$EssModeAnalys CA\n$FreeEnergy\n", "free-energy table"},
   };
   // Every row has a case: a row taken out of the table takes its cases with it.

@@ -25,6 +25,7 @@ double valueAfter(const std::vector<std::string>& lines, const std::string& labe
 class GenBornRun : public zxtest::CompletionRunTest {};
 
 TEST_F(GenBornRun, UbiquitinEnergyMinimisationAndDynamics) {
+  ZX_RELEASE_BUILD_ONLY();
   const Run r = run(zxtest::withoutHetatm(zxtest::pdbText("1ubq.pdb")),
                     "$engCalc\n$engOptim\n$nOptStep 1\n$doZOvu\n$runMDnstep 20\n$shake 1\n"
                     "$initMDTemp 300\n$bathMDTemp 300\n$SolvGBorn\n");

@@ -150,6 +150,7 @@ void recordingObjective(const float* x, float& f, float* g, int reportFlag, int 
 // energies and a temperature near the bath (bench_solvGSProtein runs 200 iterations and
 // 1 ps and watches the largest force).
 TEST_F(SolvGSProtein, MinimisationFallsAndDynamicsStayStable) {
+  ZX_RELEASE_BUILD_ONLY();
   const int nIter = 10;
   iterates.clear();
   setOptObjective(recordingObjective);

@@ -141,3 +141,12 @@ int stopStatusOf(F fn) {
 }
 
 }  // namespace zxtest
+
+// Whole-protein runs of many steps (dynamics, long minimisations, the largest references) run
+// in the release build only: under the sanitizers each takes minutes, and the code they drive
+// is covered there by the tests on small fixtures.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZX_RELEASE_BUILD_ONLY() GTEST_SKIP() << "long whole-protein run: release build only"
+#else
+#define ZX_RELEASE_BUILD_ONLY() static_cast<void>(0)
+#endif
