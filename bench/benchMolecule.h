@@ -69,38 +69,40 @@ inline void removeScratch() {
   scratchFolder().clear();
 }
 
+// Runs the program with the parameter file text par on the PDB text pdbText as "in.pdb"
+// inside a fresh folder (left as the working directory), standard output quiet. Returns the
+// exit status.
+inline int runInScratch(const std::string& pdbText, const std::string& par) {
+  removeScratch();
+  char tmpl[] = "/tmp/zxbenchXXXXXX";
+  if (mkdtemp(tmpl) == nullptr) return -1;
+  scratchFolder() = tmpl;
+  std::filesystem::current_path(tmpl);
+  std::filesystem::create_directory_symlink(ZEPHALIX_SOURCE_DIR, "home");
+  setenv("ZEPHALIXHOME", "home", 1);
+  std::ofstream("in.pdb") << pdbText;
+  std::ofstream("ZovuPar.inp") << par;
+  zx::resetAllRecords();
+  zx::initUnitTable();
+  zx::initStatusRecords();
+  QuietStdout quiet;
+  return zx::runProgram({"-c", "in.pdb"});
+}
+
 // Runs the program with the parameter file text par (default none) on tests/data/pdb/<pdb>
 // inside a fresh folder (left as the working directory). Cysteines become CYX when bridged
 // is set, so that the disulfides are built. Leaves the run log of the later evaluations open as "eval.log" and the start
 // coordinates in pdbinfoopt. Returns false when the run did not end normally.
 inline bool completeMolecule(const char* pdb, bool bridged, const std::string& par = "") {
-  removeScratch();
-  char tmpl[] = "/tmp/zxbenchXXXXXX";
-  if (mkdtemp(tmpl) == nullptr) return false;
-  scratchFolder() = tmpl;
-  std::filesystem::current_path(tmpl);
-  std::filesystem::create_directory_symlink(ZEPHALIX_SOURCE_DIR, "home");
-  setenv("ZEPHALIXHOME", "home", 1);
-  {
-    std::ifstream in(std::string(ZEPHALIX_SOURCE_DIR) + "/tests/data/pdb/" + pdb);
-    std::ofstream out("in.pdb");
-    std::string line;
-    while (std::getline(in, line)) {
-      if (bridged && line.compare(0, 4, "ATOM") == 0 && line.compare(17, 3, "CYS") == 0)
-        line.replace(17, 3, "CYX");
-      out << line << '\n';
-    }
-    std::ofstream("ZovuPar.inp") << par;
+  std::ifstream in(std::string(ZEPHALIX_SOURCE_DIR) + "/tests/data/pdb/" + pdb);
+  std::ostringstream text;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (bridged && line.compare(0, 4, "ATOM") == 0 && line.compare(17, 3, "CYS") == 0)
+      line.replace(17, 3, "CYX");
+    text << line << '\n';
   }
-  zx::resetAllRecords();
-  zx::initUnitTable();
-  zx::initStatusRecords();
-  int status;
-  {
-    QuietStdout quiet;
-    status = zx::runProgram({"-c", "in.pdb"});
-  }
-  if (status != 0) return false;
+  if (runInScratch(text.str(), par) != 0) return false;
   zx::openUnit(zx::kanal00.kanalRunOut, "eval.log", "replace");
   zx::initSwap01(zx::pdbinfo3a.natom, zx::pdbinfo4.atomXYZ, zx::pdbinfoopt.atomXYZopt);
   return true;

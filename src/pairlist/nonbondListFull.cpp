@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pairlist/cellGrid.h"
+#include "pairlist/pointNeighbours.h"
 #include "records/record.h"
 #include "records/xyzPDBsize.h"
 #include "io/status.h"
@@ -14,12 +15,7 @@ namespace {
 
 CellGrid grid;  // the grid of the current build
 
-// One atom's run as the cell scan meets it, before its sort.
-struct Neighbour {
-  float d2;
-  int j;
-};
-Neighbour run[atomMAX + 1];
+PointNeighbour run[atomMAX + 1];  // one atom's neighbours, nearest first
 
 // How far each partner array seen before may hold entries (past that it is 0): the entries
 // past a build's total are cleared up to there, an array met for the first time up to its
@@ -99,44 +95,14 @@ void nonbondListFull(int& ncall, int natom, const float* xyz, float rcut, int* l
   writeLog("nonbondListFL: W2: xMAX:", g.hi[1], g.hi[2], g.hi[3]);
   writeLog("nonbondListFL: W2: xMIN:", g.lo[1], g.lo[2], g.lo[3]);
 
-  const int span = truncWithin(rcut / cellEdge, -ncellMAX, ncellMAX) + 1;
-  float gx2[ncellMAX + 2], gy2[ncellMAX + 2], gz2[ncellMAX + 2];
   int tot = 0;
   for (int i = 1; i <= natom; ++i) {
     start[i] = tot + 1;
-    const float* xi = at3(xyz, i);
-    const int* ci = g.atomCell[i];
-    int c0[4], c1[4];
-    for (int k = 1; k <= 3; ++k) {
-      c0[k] = std::max(1, ci[k] - span);
-      c1[k] = std::min(g.nmax[k], ci[k] + span);
-    }
-    cellGaps(xi[1], g.lo[1], ci[1], c0[1], c1[1], gx2);
-    cellGaps(xi[2], g.lo[2], ci[2], c0[2], c1[2], gy2);
-    cellGaps(xi[3], g.lo[3], ci[3], c0[3], c1[3], gz2);
+    const int found = pointNeighbours(g, at3(xyz, i), rcut, run);
     int n = 0;
-    for (int cz = c0[3]; cz <= c1[3]; ++cz) {
-      if (gz2[cz] >= rcut2) continue;
-      for (int cy = c0[2]; cy <= c1[2]; ++cy) {
-        const float gyz = gz2[cz] + gy2[cy];
-        if (gyz >= rcut2) continue;
-        for (int cx = c0[1]; cx <= c1[1]; ++cx) {
-          if (gyz + gx2[cx] >= rcut2) continue;  // no atom of the cell is near enough
-          const int c = cellNumber(g, cx, cy, cz);
-          for (int k = g.cellStart[c]; k < g.cellStart[c + 1]; ++k) {
-            const int j = g.slotAtom[k];
-            if (j == i) continue;
-            const float* xj = at3(g.slotXYZ, k);
-            const float dx = xj[1] - xi[1], dy = xj[2] - xi[2], dz = xj[3] - xi[3];
-            const float r2 = dx * dx + dy * dy + dz * dz;
-            if (r2 < rcut2) run[++n] = {r2, j};
-          }
-        }
-      }
-    }
+    for (int m = 1; m <= found; ++m)
+      if (run[m].j != i) run[++n] = run[m];
     if (tot + n > capacity) capacityStop(capacity + 1);
-    std::stable_sort(run + 1, run + n + 1,
-                     [](const Neighbour& a, const Neighbour& b) { return a.d2 < b.d2; });
     for (int m = 1; m <= n; ++m) {
       list[tot + m] = run[m].j;
       d2[tot + m] = run[m].d2;

@@ -37,7 +37,7 @@ const PrefixedName prefixedNames[] = {
     {".Tuvrak.out", 80},      {".Tuvrak.err", 80},    {".xyzMd.tra", 80},
     {".engMd.tra", 80},       {".molMdRes.pdb", 60},  {".mdXYZVfin.pdb", 60},
     {".molEnOpt.pdb", 80},    {".watBrgSolvXYZ.pdb", 60}, {".molSASXYZ.pdb", 60},
-    {".mdHb128Efin.res", 60},
+    {".mdHb128Efin.res", 60}, {".coIonSheLXYZin.pdb", 60}, {".watSheLLXYZ0.pdb", 60},
 };
 
 // A molecule name that makes an output name longer than its writer keeps stops the run

@@ -35,6 +35,8 @@
 #include "solvation/solvGSParam.h"
 #include "solvation/bornRadius.h"
 #include "solvation/bornSelfEnergy.h"
+#include "solvation/ionShell.h"
+#include "solvation/waterShell.h"
 #include "solvation/writeDotSAS.h"
 #include "solvation/hydrophobicSAS.h"
 #include "solvation/solvateMoL03.h"
@@ -96,8 +98,16 @@ void ZephALIX_main() {
                   restr1rhw02.nRestr1RHWSeg, restr1rhw01.resEndRestr1RHW);
 
   // 8-12: solvent shells, bonded lists, bridging waters, generalized Born.
-  // if (o.OPT_coIonShell == 1): status +1 " made Ion solvation shell ..", ionShellSAS03
-  // if (o.OPT_SolvateExWat == 1): solvateMoL01 with its log and status records
+  if (o.OPT_coIonShell == 1) {
+    writeStatus(1, " made Ion solvation shell ..");
+    ionShellSAS03(pdbinfo4.atomXYZ);
+  }
+  if (o.OPT_SolvateExWat == 1) {
+    writeLog("DO solvateMoL01 :");
+    writeStatus(1, " start Water solvation shell ..");
+    solvateMoL01();
+    writeStatus(status02.statusIncSolv - 1, " Water solvation shell is done ...");
+  }
   initMolecTopSeq02();
   writeStatus(status02.statusIncTopo, " made solvated molec topology ..");
   if (o.OPT_SolvWbrg == 1) {

@@ -16,8 +16,6 @@ const UnbuiltSwitch table[] = {
     // build; on its own it would have none.
     {"SolvSAShp", "hydrophobic surface term without generalized Born or bridging waters",
      [] { return o().OPT_SolvSAShp == 1 && o().OPT_SolvGBorn == 0 && o().OPT_SolvWbrg == 0; }},
-    {"coIonShell", "counter-ion shell", [] { return o().OPT_coIonShell == 1; }},
-    {"SolvateExWat", "explicit water shell", [] { return o().OPT_SolvateExWat == 1; }},
 };
 
 }  // namespace

@@ -144,8 +144,6 @@ TEST_F(MainProgram, ExitStatusOfTheProgram) {
 TEST_F(MainProgram, SwitchesNotInThisBuildStopTheRun) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"$SolvSAShp\n", "hydrophobic surface term without generalized Born or bridging waters"},
-      {"$coIonShell\n", "counter-ion shell"},
-      {"$SolvateExWat 5.0\n", "explicit water shell"},
   };
   // Every row has a case: a row taken out of the table takes its cases with it.
   int nRows = 0;
@@ -155,7 +153,6 @@ TEST_F(MainProgram, SwitchesNotInThisBuildStopTheRun) {
     for (const auto& c : cases) named = named || c.second == rows[k].what;
     EXPECT_TRUE(named) << rows[k].keyword;
   }
-  put("SAprotocol.inp", "2\n      1000   300.0\n      2000   100.0\n");
   for (const auto& [par, name] : cases) {
     zx::resetAllRecords();
     zx::initUnitTable();

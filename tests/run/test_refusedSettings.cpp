@@ -56,7 +56,7 @@ TEST_F(RefusedSettings, EachStopsWithItsStatusAndMessage) {
   put("molec.pdb", peptide());
   const std::string range = " is outside its range: allowed ";
   const std::string outer = "one outer time step of at most the run's 9 time steps";
-  const std::string longMolName(43, 'm');
+  const std::string longMolName(42, 'm');
   const std::vector<SettingCase> cases = {
       // Values that make the run meaningless stop at reading.
       {"$epsConstR 0.0\n", 1, "$epsConstR = 0" + range + "> 0"},
@@ -90,8 +90,8 @@ TEST_F(RefusedSettings, EachStopsWithItsStatusAndMessage) {
        "read_keyw: the file name of $pdbMdFin is longer than its field of 8 characters: "
        "/tmp/fin.pdb"},
       {"", 1,
-       "getArgLine: the molecule name (-mn) of 43 characters makes the output name "
-       "<molName>.watBrgSolvXYZ.pdb longer than its 60 characters: allowed at most 42",
+       "getArgLine: the molecule name (-mn) of 42 characters makes the output name "
+       "<molName>.coIonSheLXYZin.pdb longer than its 60 characters: allowed at most 41",
        {"-mn", longMolName}},
       // A restart file of another atom order.
       {shortDynamics + "$mdRestart\n", 1,
@@ -110,13 +110,13 @@ TEST_F(RefusedSettings, EachStopsWithItsStatusAndMessage) {
       {"$NTV 0\n$NTV 1\n", 0,
        "WARNING! inputMDSApar: $NTV is given again on line 2 of ./ZovuPar.inp: the first, on "
        "line 1, is used"},
-      // Next to them the values that work: 0 iterations, model 3, a 42-character name.
+      // Next to them the values that work: 0 iterations, model 3, a 41-character name.
       {"$engOptim\n$nOptStep 0\n$coulEnVar 3\n$rcutV  9.0\n$bathMDTemp -5.0\n$NTV 0\n", 0,
        "flatcher_Optim: Starts: nOptIterMax: 0"},
       {shortDynamics + "$multStepF2 3\n$multStepF3 9\n", 0,
        " mdRun:MTS: dt1,dt2,dt3(ps): 0.0010 0.0030 0.0090"},
       {"", 0, "ArgLine: ALL defalt fileNames are taken:"},
-      {"", 0, "     molName        =" + std::string(42, 'm'), {"-mn", std::string(42, 'm')}},
+      {"", 0, "     molName        =" + std::string(41, 'm'), {"-mn", std::string(41, 'm')}},
   };
   for (const SettingCase& c : cases) {
     SCOPED_TRACE(c.par + " " + (c.words.empty() ? "" : c.words[0]));

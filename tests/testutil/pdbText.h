@@ -41,6 +41,22 @@ inline std::string withoutHetatm(const std::string& text) {
   return keepLines(text, [](const std::string& l) { return l.compare(0, 6, "HETATM") != 0; });
 }
 
+// The ATOM records of one chain (its letter in column 22), then END.
+inline std::string atomsOfChain(const std::string& text, char chain) {
+  return keepLines(text, [chain](const std::string& l) {
+           return l.compare(0, 4, "ATOM") == 0 && l.size() > 21 && l[21] == chain;
+         }) + "END\n";
+}
+
+// The ATOM records of the residues numbered first..last (columns 23-26), then END.
+inline std::string atomsOfResidues(const std::string& text, int first, int last) {
+  return keepLines(text, [=](const std::string& l) {
+           if (l.compare(0, 4, "ATOM") != 0 || l.size() < 26) return false;
+           const int r = std::stoi(l.substr(22, 4));
+           return r >= first && r <= last;
+         }) + "END\n";
+}
+
 // Waters written as ATOM records, so that the reader takes them.
 inline std::string withWaters(const std::string& text) {
   return editLines(text, [](std::string l) {

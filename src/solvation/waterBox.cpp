@@ -1,0 +1,104 @@
+// readWaterBox, tileWaterBox: the box template of the water shell and its copies.
+#include <string>
+
+#include "records/runControl.h"
+#include "records/solvShell.h"
+#include "solvation/waterShell.h"
+#include "io/status.h"
+#include "io/stop.h"
+#include "io/units.h"
+
+namespace zx {
+
+namespace {
+
+const char* const fmtWatAtom = "(A6,I5,2X,A4,A4,A1,I4,4X,3F8.3,2X,A2,1X,F8.5)";
+
+[[noreturn]] void boxCountStop(int count) {
+  writeLog(" solvateMoL01: ERROR! read  spc216.amb.dat:", " nWatAtinFile.ne.nWatAtInBox0Max:",
+           count, nWatAtInBox0Max);
+  writeErrorRecord(" solvateMoL01: ERROR! read  spc216.amb.dat:",
+                   " nWatAtinFile.ne.nWatAtInBox0Max:", count, nWatAtInBox0Max);
+  stopFatal();
+}
+
+// The tiled atoms as the log lists them: tag, number, name, residue name, "W", water, x, y, z.
+void logTiledAtom(const char* tag, int k) {
+  const Solvate01& t = solvate01;
+  const float* x = at3(t.xyz, k);
+  writeFmt(kanal00.kanalRunOut, fmtWatAtom, tag, k, t.atName[k], t.resName[k], "W",
+           t.watNumb[k], x[1], x[2], x[3]);
+}
+
+}  // namespace
+
+void readWaterBox(const Text<80>& file) {
+  Solvate01box& b = solvate01box;
+  const int u = kanal04.kanalWatBox;
+  openUnit(u, file.view(), "old");
+  b.nWatAtinFile = 0;
+  std::string line;
+  while (readLine(u, line, 80)) {
+    std::string logged = line;
+    logged.replace(75, 5, " Orig");
+    writeLog(logged);
+    if (line.compare(0, 4, "ATOM") != 0) continue;
+    if (b.nWatAtinFile == nWatAtInBox0Max) boxCountStop(nWatAtInBox0Max + 1);
+    const int k = ++b.nWatAtinFile;
+    Text<6> tag;
+    Text<1> chain;
+    int serial = 0, resNumb = 0;
+    float* x = at3(b.xyz, k);
+    readFmtRec(u, line, "(A6,I5,2X,A4,A4,A1,I4,4X,3F8.3)", tag, serial, b.atName[k],
+               b.resName[k], chain, resNumb, x[1], x[2], x[3]);
+  }
+  closeUnit(u);
+  if (b.nWatAtinFile != nWatAtInBox0Max) boxCountStop(b.nWatAtinFile);
+}
+
+void tileWaterBox(const float* low, const float* high, const int* nBox) {
+  const Solvate01box& b = solvate01box;
+  Solvate01& t = solvate01;
+  t.nWatMolAtAdd01 = 0;
+  t.nWatMol = 0;
+  const int nWatInBox = nWatAtInBox0Max / 3;
+  for (int i1 = 1; i1 <= nBox[1]; ++i1) {
+    for (int i2 = 1; i2 <= nBox[2]; ++i2) {
+      for (int i3 = 1; i3 <= nBox[3]; ++i3) {
+        const int i[4] = {0, i1, i2, i3};
+        float o[4];
+        for (int k = 1; k <= 3; ++k) o[k] = float(i[k]) * watBoxEdge - watBoxEdge / 2.0f + low[k];
+        const bool lastCopy = i1 == nBox[1] || i2 == nBox[2] || i3 == nBox[3];
+        for (int w = 1; w <= nWatInBox; ++w) {
+          const int first = 3 * w - 2;
+          if (lastCopy && b.atName[first].at(1) == 'O') {
+            const float* x = at3(b.xyz, first);
+            bool beyond = false;
+            for (int k = 1; k <= 3; ++k) beyond = beyond || x[k] + o[k] > high[k];
+            if (beyond) continue;
+          }
+          if (t.nWatMolAtAdd01 + 3 >= nAtomWatMAX) {
+            writeLog("ERROR:solvateMoL01: nWatMolAtAdd01 is tooLarge>nAtomWatMAX:",
+                     t.nWatMolAtAdd01 + 3, " increase nWaterMolMAX in solvate01 !");
+            writeErrorRecord("ERROR:solvateMoL01: nWatMolAtAdd01 is tooLarge>nAtomWatMAX:",
+                             nAtomWatMAX);
+            stopFatal();
+          }
+          ++t.nWatMol;
+          for (int a = first; a <= first + 2; ++a) {
+            const int k = ++t.nWatMolAtAdd01;
+            t.atName[k] = b.atName[a];
+            t.resName[k] = b.resName[a];
+            t.watNumb[k] = t.nWatMol;
+            for (int c = 1; c <= 3; ++c) at3(t.xyz, k)[c] = at3(b.xyz, a)[c] + o[c];
+            logTiledAtom("atomAD", k);
+          }
+        }
+      }
+    }
+  }
+  writeLog("solvateMoL01:ALL waterInsolBOX:");
+  for (int k = 1; k <= t.nWatMolAtAdd01; ++k) logTiledAtom("ATOMW ", k);
+}
+
+}  // namespace zx

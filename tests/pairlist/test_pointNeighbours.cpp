@@ -1,0 +1,65 @@
+// Neighbours of a point among the atoms of a cell grid, against all pairs: the same atoms
+// (d² < rcut² strictly), nearest first, for points inside, at the edge of and far outside
+// the grid's box.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "../testutil/testState.h"
+#include "pairlist/pointNeighbours.h"
+#include "records/xyzPDBinfo.h"
+
+namespace {
+
+float uniform(uint32_t& s, float lo, float hi) {
+  s = s * 1664525u + 1013904223u;
+  return lo + (hi - lo) * float(s >> 8) / float(1u << 24);
+}
+
+zx::CellGrid grid;
+zx::PointNeighbour run[zx::atomMAX + 1];
+
+TEST(PointNeighbours, SameAtomsAsAllPairsNearestFirst) {
+  zxtest::TempRunLog log;
+  const int n = 400;
+  std::vector<float> xyz(3 * n + 1);
+  uint32_t seed = 7;
+  for (int i = 1; i <= n; ++i)
+    for (int k = 1; k <= 3; ++k) zx::at3(xyz.data(), i)[k] = uniform(seed, -12.0f, 9.0f);
+  zx::fillCellGrid(grid, xyz.data(), n, nullptr, nullptr);
+  int nonEmpty = 0;
+  for (float rcut : {3.8f, 5.0f}) {
+    for (int q = 0; q < 300; ++q) {
+      float p[4] = {0, uniform(seed, -25.0f, 22.0f), uniform(seed, -25.0f, 22.0f),
+                    uniform(seed, -25.0f, 22.0f)};
+      const int m = zx::pointNeighbours(grid, p, rcut, run);
+      std::vector<int> want, got;
+      for (int j = 1; j <= n; ++j) {
+        const float* x = zx::at3(xyz.data(), j);
+        const float dx = x[1] - p[1], dy = x[2] - p[2], dz = x[3] - p[3];
+        if (dx * dx + dy * dy + dz * dz < rcut * rcut) want.push_back(j);
+      }
+      for (int k = 1; k <= m; ++k) {
+        got.push_back(run[k].j);
+        if (k > 1) {
+          EXPECT_LE(run[k - 1].d2, run[k].d2);
+        }
+      }
+      std::sort(got.begin(), got.end());
+      ASSERT_EQ(got, want) << p[1] << " " << p[2] << " " << p[3];
+      nonEmpty += m > 0;
+    }
+  }
+  EXPECT_GT(nonEmpty, 100);
+  // An atom exactly at the cut-off is not listed; a point far away finds nothing.
+  const float p[4] = {0, zx::at3(xyz.data(), 1)[1] + 4.0f, zx::at3(xyz.data(), 1)[2],
+                      zx::at3(xyz.data(), 1)[3]};
+  const int m = zx::pointNeighbours(grid, p, p[1] - zx::at3(xyz.data(), 1)[1], run);
+  for (int k = 1; k <= m; ++k) EXPECT_NE(run[k].j, 1);
+  const float far[4] = {0, 500.0f, 0.0f, -300.0f};
+  EXPECT_EQ(zx::pointNeighbours(grid, far, 5.0f, run), 0);
+}
+
+}  // namespace
