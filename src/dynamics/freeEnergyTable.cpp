@@ -1,8 +1,8 @@
 #include "dynamics/freeEnergyTable.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "dynamics/mdRun.h"
 #include "dynamics/modeAnalysis.h"
 #include "energy/engOptFunct.h"
 #include "math/molrotate.h"
@@ -22,16 +22,6 @@ namespace {
 
 const char* const fmtRow = "(i5,2x,5f9.1)";
 const char* const fmtSums = "(a7,5f9.1)";
-
-// One step of the running statistics, n-th value x (n >= 1), in single precision.
-void runningMeanVar(int n, float x, float& mean, float& var) {
-  const float a = 1.0f / float(n);
-  const float b = 1.0f - a;
-  const float c = float(n - 1) / float((n + 1) * (n + 1));
-  mean = mean + (x - mean) * a;
-  const float d = x - mean;
-  var = d * d * c + b * var;
-}
 
 // Generalized Born, the bridging waters and the hydrophobic term on, the Gaussian shell off
 // with its slots cleared: its last energy and forces must not enter the sums.
@@ -91,12 +81,7 @@ void storeSnapshot(int s) {
   enforcef03.eSolvTot = eSolv;
   row[15] = eSolv;
   row[16] = f1.engHb128;
-  Engtra03& a = engtra03;
-  runningMeanVar(s, ft.ePOTENT, a.engPOTTraAv, a.engPOTTraSd);
-  runningMeanVar(s, f1.engVDWR1, a.eVDWR1TraAv, a.eVDWR1TraSd);
-  runningMeanVar(s, ft.eCOUL, a.eCOULTraAv, a.eCOULTraSd);
-  runningMeanVar(s, f1.engHb128, a.eHBHxY128TraAv, a.eHBHxY128TraSd);
-  runningMeanVar(s, eSolv, a.eSolvTotAv, a.eSolvTotSd);
+  mdEnergyMeans(s, eSolv);
 }
 
 void writeTable(int unit, int nSnap) {
@@ -109,8 +94,8 @@ void writeTable(int unit, int nSnap) {
   const Engtra03& a = engtra03;
   writeFmt(unit, fmtSums, "#aver: ", a.engPOTTraAv, a.eVDWR1TraAv, a.eCOULTraAv,
            a.eHBHxY128TraAv, a.eSolvTotAv);
-  writeFmt(unit, fmtSums, "#sdev: ", std::sqrt(a.engPOTTraSd), std::sqrt(a.eVDWR1TraSd),
-           std::sqrt(a.eCOULTraSd), std::sqrt(a.eHBHxY128TraSd), std::sqrt(a.eSolvTotSd));
+  writeFmt(unit, fmtSums, "#sdev: ", a.engPOTTraSd, a.eVDWR1TraSd, a.eCOULTraSd,
+           a.eHBHxY128TraSd, a.eSolvTotSd);
   writeFree(unit, "");
   writeFmt(unit, "(a20,f9.1)", "essEntropy(-T*S) = ", a.essEntropyTS);
   writeFmt(unit, "(a20,f9.1,a9)", "mdTraFreeEng     = ", a.mdTraFreeEng, " kcal/mol");

@@ -23,18 +23,19 @@ namespace zx {
 // enforcef03.eSolvTot).
 //
 // Running statistics of ePOTENT, engVDWR1, eCOUL, engHb128 and the solvation sum into the
-// means and spread members of engtra03; for the n-th value x: mean += (x − mean)/n, then
-// with the new mean var = (x − mean)²·(n − 1)/(n + 1)² + (1 − 1/n)·var, the spread members
-// holding var. That is the dynamics driver's recurrence, not the variance of the values: two
-// values give var = (x2 − x1)²/36. engtra03.essEntropyTS = T·S, mdTraFreeEng = the mean
-// ePOTENT − T·S; the RMSD of every snapshot from the average structure into
-// modexyz00.atomXYZRmsdTra.
+// means and spreads of engtra03, by the dynamics driver's recurrence (mdEnergyMeans): for
+// the n-th value x, mean += (x − mean)/n, then with the new mean
+// v = (x − mean)²·(n − 1)/(n + 1)² + (1 − 1/n)·v, the spread sqrt(v). That is not the
+// standard deviation of the values: two values give a spread |x2 − x1|/6.
+// engtra03.essEntropyTS = T·S, mdTraFreeEng = the mean ePOTENT − T·S; the RMSD of every
+// snapshot from the average structure into modexyz00.atomXYZRmsdTra.
 //
 // The table file filedat09.engTableFile ("engTable.dat", or the molecule name followed by
 // ".engTable.dat") on kanal05.kanalEngTable: the head lines, one line per snapshot (ePot,
-// eVDW, eCOL, eHbond, eSOLV), "#aver: " the means, "#sdev: " the square roots of var, the
+// eVDW, eCOL, eHbond, eSOLV), "#aver: " the means, "#sdev: " the spreads, the
 // entropy term and the free energy, in kcal/mol with one decimal. With no stored snapshot
-// nothing is evaluated or written but a "WARNING!" line on the run log.
+// the table is skipped after the status record and the start lines of the run log, with a
+// "WARNING!" line there.
 void mdFreeEnergy01();
 
 }  // namespace zx

@@ -171,6 +171,17 @@ void storeSnapshot() {
 
 }  // namespace
 
+void mdEnergyMeans(int n, float solv) {
+  const Enforcef1& f1 = enforcef1;
+  const Enforceft& ft = enforceft;
+  Engtra03& a = engtra03;
+  runningMeanSd(n, f1.engVDWR1, a.eVDWR1TraAv, a.eVDWR1TraSd);
+  runningMeanSd(n, ft.eCOUL, a.eCOULTraAv, a.eCOULTraSd);
+  runningMeanSd(n, ft.ePOTENT, a.engPOTTraAv, a.engPOTTraSd);
+  runningMeanSd(n, f1.engHb128, a.eHBHxY128TraAv, a.eHBHxY128TraSd);
+  runningMeanSd(n, solv, a.eSolvTotAv, a.eSolvTotSd);
+}
+
 void mdStoreSnapshot(int n, float solv) {
   const Enforcef1& f1 = enforcef1;
   const Enforceft& ft = enforceft;
@@ -183,11 +194,7 @@ void mdStoreSnapshot(int n, float solv) {
   row[15] = solv;
   row[16] = f1.engHb128;
   Engtra03& a = engtra03;
-  runningMeanSd(n, f1.engVDWR1, a.eVDWR1TraAv, a.eVDWR1TraSd);
-  runningMeanSd(n, ft.eCOUL, a.eCOULTraAv, a.eCOULTraSd);
-  runningMeanSd(n, ft.ePOTENT, a.engPOTTraAv, a.engPOTTraSd);
-  runningMeanSd(n, f1.engHb128, a.eHBHxY128TraAv, a.eHBHxY128TraSd);
-  runningMeanSd(n, solv, a.eSolvTotAv, a.eSolvTotSd);
+  mdEnergyMeans(n, solv);
   runningMeanSd(n, ft.tempT0, a.tempT0traAv, a.tempT0traSd);
   const int len = 3 * pdbinfo3a.natom;
   std::copy(mdatxyz.atomXYZmd + 1, mdatxyz.atomXYZmd + 1 + len,

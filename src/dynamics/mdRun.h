@@ -74,6 +74,10 @@ float mdCouplingFactor(float dt3, float tau, float tTarget, float tNow);
 // mean += (x − mean)/n; then d = x − mean and sd = sqrt((1 − 1/n)·sd² + (n−1)/(n+1)²·d²).
 void runningMeanSd(int n, float x, float& mean, float& sd);
 
+// The running means and spreads (runningMeanSd) of engtra03 over the n-th value of
+// engVDWR1, eCOUL and ePOTENT (enforcef1, enforceft), engHb128 and the solvation sum solv.
+void mdEnergyMeans(int n, float solv);
+
 // Runs one dynamics segment on mdatxyz and mdatvel (arguments as named in mdrungv; the
 // intervals 4, 5, 7, 8 and 16 come back rounded). tempStart is read again at every outer
 // step; the temperature measured at its end is stored into enforceft.tempT0. Output every

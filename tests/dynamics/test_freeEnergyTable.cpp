@@ -38,6 +38,17 @@ using zxtest::slurp;
 
 const char* const header50 = "# is     ePot     eVDW     eCOL     eHbond   eSOLV";
 
+// The five tabulated series (ePot, eVDW, eCOL, eHbond, eSOLV): their columns of engTra, and
+// their means and spreads in engtra03.
+const int seriesCol[5] = {11, 5, 10, 16, 15};
+struct SeriesSums {
+  float mean[5], sd[5];
+};
+SeriesSums seriesSums(const zx::Engtra03& a) {
+  return {{a.engPOTTraAv, a.eVDWR1TraAv, a.eCOULTraAv, a.eHBHxY128TraAv, a.eSolvTotAv},
+          {a.engPOTTraSd, a.eVDWR1TraSd, a.eCOULTraSd, a.eHBHxY128TraSd, a.eSolvTotSd}};
+}
+
 // The numbers after `label` on the lines that begin with it, in order.
 std::vector<double> valuesAfter(const std::vector<std::string>& lines, const std::string& label) {
   std::vector<double> v;
@@ -148,8 +159,8 @@ TEST_F(FreeEnergyTable, GaussianShellRunTabulatesTheFixedSolvationTerms) {
   ASSERT_LT(start + 4, r.out.end());
   const int count = std::stoi(start->substr(8));
   for (int s = 1; s <= 3; ++s)
-    EXPECT_EQ(start[s], "Status: " + std::to_string(count + s) + label + "snapXYZ : " +
-                            std::to_string(s) + " energy calculation done ...");
+    EXPECT_EQ(start[s], "Status: " + std::to_string(count + s) + label +
+                            "snapXYZ : " + std::to_string(s) + " energy calculation done ...");
   EXPECT_NE(r.out.back().find(" zephALIX is successivelly finished !"), std::string::npos);
 
   // The head: its second line cut to 50 characters (the raw line, trailing blanks kept).
@@ -161,19 +172,15 @@ TEST_F(FreeEnergyTable, GaussianShellRunTabulatesTheFixedSolvationTerms) {
     const std::vector<double> v = numbersOf(r.table[size_t(1 + s)]);
     ASSERT_EQ(v.size(), 6u) << s;
     EXPECT_EQ(v[0], s);
-    const int col[] = {11, 5, 10, 16, 15};
-    for (int k = 0; k < 5; ++k) EXPECT_NEAR(v[size_t(k + 1)], r.row[s][col[k]], 0.051) << s << " " << k;
+    for (int k = 0; k < 5; ++k)
+      EXPECT_NEAR(v[size_t(k + 1)], r.row[s][seriesCol[k]], 0.051) << s << " " << k;
   }
 
   // Means and spreads: the recurrence in double on the stored rows.
   const zx::Engtra03& a = r.sums;
-  const struct {
-    int col;
-    float mean, var;
-  } series[] = {{11, a.engPOTTraAv, a.engPOTTraSd}, {5, a.eVDWR1TraAv, a.eVDWR1TraSd},
-                {10, a.eCOULTraAv, a.eCOULTraSd}, {16, a.eHBHxY128TraAv, a.eHBHxY128TraSd},
-                {15, a.eSolvTotAv, a.eSolvTotSd}};
-  const std::vector<double> aver = numbersOf(r.table[5].substr(7)), sdev = numbersOf(r.table[6].substr(7));
+  const SeriesSums sums = seriesSums(a);
+  const std::vector<double> aver = numbersOf(r.table[5].substr(7)),
+                            sdev = numbersOf(r.table[6].substr(7));
   EXPECT_EQ(r.table[5].substr(0, 7), "#aver: ");
   EXPECT_EQ(r.table[6].substr(0, 7), "#sdev: ");
   ASSERT_EQ(aver.size(), 5u);
@@ -181,12 +188,12 @@ TEST_F(FreeEnergyTable, GaussianShellRunTabulatesTheFixedSolvationTerms) {
   for (int k = 0; k < 5; ++k) {
     double mean = 0.0, var = 0.0;
     for (int n = 1; n <= 3; ++n) {
-      const double x = r.row[n][series[k].col];
+      const double x = r.row[n][seriesCol[k]];
       mean += (x - mean) / n;
       var = (x - mean) * (x - mean) * (n - 1) / ((n + 1) * (n + 1)) + (1.0 - 1.0 / n) * var;
     }
-    EXPECT_NEAR(series[k].mean, mean, 1e-5 * std::fabs(mean) + 1e-4) << k;
-    EXPECT_NEAR(series[k].var, var, 1e-4 * var + 1e-4) << k;
+    EXPECT_NEAR(sums.mean[k], mean, 1e-5 * std::fabs(mean) + 1e-4) << k;
+    EXPECT_NEAR(sums.sd[k], std::sqrt(var), 1e-4 * std::sqrt(var) + 1e-4) << k;
     EXPECT_NEAR(aver[size_t(k)], mean, 0.051) << k;
     EXPECT_NEAR(sdev[size_t(k)], std::sqrt(var), 0.051) << k;
   }
@@ -199,7 +206,8 @@ TEST_F(FreeEnergyTable, GaussianShellRunTabulatesTheFixedSolvationTerms) {
   EXPECT_EQ(a.mdTraFreeEng, a.engPOTTraAv - a.essEntropyTS);
   char want[2][64];
   std::snprintf(want[0], sizeof want[0], " essEntropy(-T*S) = %9.1f", double(a.essEntropyTS));
-  std::snprintf(want[1], sizeof want[1], " mdTraFreeEng     = %9.1f kcal/mol", double(a.mdTraFreeEng));
+  std::snprintf(want[1], sizeof want[1], " mdTraFreeEng     = %9.1f kcal/mol",
+                double(a.mdTraFreeEng));
   EXPECT_EQ(r.table[8], want[0]);
   EXPECT_EQ(r.table[9], want[1]);
 
@@ -207,8 +215,10 @@ TEST_F(FreeEnergyTable, GaussianShellRunTabulatesTheFixedSolvationTerms) {
   // Born, bridging waters and the hydrophobic term, whose sum is the solvation column.
   EXPECT_NE(r.gsInDynamics, 0.0f);
   const std::vector<std::string> tail = linesFrom(r.log, "mdFreeEnergy01 start:");
-  const std::vector<double> gs = valuesAfter(tail, "eSolvGS  :"), cav = valuesAfter(tail, "eSolvCav :"),
-                            gb = valuesAfter(tail, "eSolvGBp :"), wbr = valuesAfter(tail, "eSolvWbr :");
+  const std::vector<double> gs = valuesAfter(tail, "eSolvGS  :"),
+                            cav = valuesAfter(tail, "eSolvCav :"),
+                            gb = valuesAfter(tail, "eSolvGBp :"),
+                            wbr = valuesAfter(tail, "eSolvWbr :");
   ASSERT_EQ(gs.size(), 3u);
   ASSERT_EQ(cav.size(), 3u);
   ASSERT_EQ(gb.size(), 3u);
@@ -226,7 +236,8 @@ TEST_F(FreeEnergyTable, GaussianShellRunTabulatesTheFixedSolvationTerms) {
   EXPECT_EQ(zx::option_par.OPT_SolvSAShp, 1);
   const zx::Enforcesolgs& sg = zx::enforcesolgs;
   bool gsCleared = sg.eSolvGS == 0.0f;
-  for (int i = 1; i <= 3 * zx::pdbinfo3a.natom; ++i) gsCleared = gsCleared && sg.atomSolFr[i] == 0.0f;
+  for (int i = 1; i <= 3 * zx::pdbinfo3a.natom; ++i)
+    gsCleared = gsCleared && sg.atomSolFr[i] == 0.0f;
   EXPECT_TRUE(gsCleared);
 
   // The RMSD of each snapshot from the average structure of the mode analysis, one record
@@ -242,7 +253,8 @@ TEST_F(FreeEnergyTable, GaussianShellRunTabulatesTheFixedSolvationTerms) {
       sum += d * d;
     }
     EXPECT_NEAR(zx::modexyz00.atomXYZRmsdTra[s], std::sqrt(sum / natom), 1e-5) << s;
-    EXPECT_EQ(rmsd[size_t(s)].rfind("atomXYZRmsdTra: " + std::to_string(s) + " ", 0), 0u) << rmsd[size_t(s)];
+    EXPECT_EQ(rmsd[size_t(s)].rfind("atomXYZRmsdTra: " + std::to_string(s) + " ", 0), 0u)
+        << rmsd[size_t(s)];
   }
   EXPECT_EQ(rmsd[4].rfind("atomXYZRmsdTra:", 0), std::string::npos);
   const float* last = zx::xyztra04.snapXYZ + 2 * len;
@@ -263,7 +275,8 @@ TEST_F(FreeEnergyTable, TabulatedPotentialsAreThoseOfAFreshEvaluation) {
     zx::initSwap01(natom, zx::xyztra04.snapXYZ + len * (s - 1), zx::pdbinfoopt.atomXYZopt);
     for (int k = 1; k <= zx::moveatom.nmoveatom; ++k)
       for (int c = 1; c <= 3; ++c)
-        x[size_t(3 * k - 3 + c)] = zx::at3(zx::pdbinfoopt.atomXYZopt, zx::moveatom.moveAtomList[k])[c];
+        x[size_t(3 * k - 3 + c)] =
+            zx::at3(zx::pdbinfoopt.atomXYZopt, zx::moveatom.moveAtomList[k])[c];
     float f = 0.0f;
     zx::engOptFunct(x.data(), f, g.data(), 0, 0);
     std::printf("snapshot %d: tabulated ePOTENT %.4f, fresh evaluation %.4f kcal/mol\n", s,
@@ -275,20 +288,17 @@ TEST_F(FreeEnergyTable, TabulatedPotentialsAreThoseOfAFreshEvaluation) {
 }
 
 // One stored snapshot: spreads 0 and the means its values. Two: the spread after the second
-// is (x2 − m2)²/9 with m2 = (x1 + x2)/2, the first variance 0 being halved. None: a warning
-// and no table.
+// is |x2 − m2|/3 with m2 = (x1 + x2)/2 (the variance 0 of the first value enters halved).
+// None: a warning and no table.
 TEST_F(FreeEnergyTable, OneTwoAndNoStoredSnapshots) {
-  const zx::Engtra03& a = zx::engtra03;
   zx::engtra01.nSnap = 1;
   callTable("one.log");
   const float* x1 = zx::engtra02.engTra[1];
   EXPECT_EQ(x1[11], shared_->row[1][11]);
-  const float mean1[] = {a.engPOTTraAv, a.eVDWR1TraAv, a.eCOULTraAv, a.eHBHxY128TraAv, a.eSolvTotAv};
-  const float var1[] = {a.engPOTTraSd, a.eVDWR1TraSd, a.eCOULTraSd, a.eHBHxY128TraSd, a.eSolvTotSd};
-  const int col[] = {11, 5, 10, 16, 15};
+  const SeriesSums one = seriesSums(zx::engtra03);
   for (int k = 0; k < 5; ++k) {
-    EXPECT_EQ(mean1[k], x1[col[k]]) << k;
-    EXPECT_EQ(var1[k], 0.0f) << k;
+    EXPECT_EQ(one.mean[k], x1[seriesCol[k]]) << k;
+    EXPECT_EQ(one.sd[k], 0.0f) << k;
   }
   std::vector<std::string> table = linesOf(slurp("engTable.dat"));
   ASSERT_EQ(table.size(), 2u + 1u + 2u + 3u);
@@ -299,13 +309,13 @@ TEST_F(FreeEnergyTable, OneTwoAndNoStoredSnapshots) {
   callTable("two.log");
   const float* x2 = zx::engtra02.engTra[2];
   EXPECT_EQ(x2[11], shared_->row[2][11]);
-  const float mean2[] = {a.engPOTTraAv, a.eVDWR1TraAv, a.eCOULTraAv, a.eHBHxY128TraAv, a.eSolvTotAv};
-  const float var2[] = {a.engPOTTraSd, a.eVDWR1TraSd, a.eCOULTraSd, a.eHBHxY128TraSd, a.eSolvTotSd};
+  const SeriesSums two = seriesSums(zx::engtra03);
   for (int k = 0; k < 5; ++k) {
-    const double m2 = (double(x1[col[k]]) + double(x2[col[k]])) / 2.0;
-    const double d2 = double(x2[col[k]]) - m2, v2 = d2 * d2 / 9.0;
-    EXPECT_NEAR(mean2[k], m2, 1e-6 * std::fabs(m2) + 1e-5) << k;
-    EXPECT_NEAR(var2[k], v2, 1e-5 * v2 + 1e-6) << k;
+    const int c = seriesCol[k];
+    const double m2 = (double(x1[c]) + double(x2[c])) / 2.0;
+    const double sd = std::fabs(double(x2[c]) - m2) / 3.0;
+    EXPECT_NEAR(two.mean[k], m2, 1e-6 * std::fabs(m2) + 1e-5) << k;
+    EXPECT_NEAR(two.sd[k], sd, 1e-5 * sd + 1e-5) << k;
   }
   table = linesOf(slurp("engTable.dat"));
   ASSERT_EQ(table.size(), 2u + 2u + 2u + 3u);
@@ -315,8 +325,9 @@ TEST_F(FreeEnergyTable, OneTwoAndNoStoredSnapshots) {
   const std::vector<std::string> out = callTable("none.log");
   const std::vector<std::string> log = linesOf(slurp("none.log"));
   EXPECT_TRUE(zxtest::hasLine(log, "nSnap: 0"));
-  EXPECT_TRUE(zxtest::hasLine(log, "mdFreeEnergy01: WARNING! no snapshot stored by the last "
-                                   "dynamics call: the free-energy table is skipped"));
+  EXPECT_TRUE(zxtest::hasLine(log,
+                              "mdFreeEnergy01: WARNING! no snapshot stored by the last "
+                              "dynamics call: the free-energy table is skipped"));
   EXPECT_FALSE(std::filesystem::exists("engTable.dat"));
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find(" freeEnergy01 for mdTra start ..."), std::string::npos);
