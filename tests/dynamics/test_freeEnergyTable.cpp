@@ -1,8 +1,8 @@
 // The free-energy table through the whole program on the villin headpiece (36 residues): a
 // short dynamics run with the Gaussian shell, one annealing stage storing three snapshots,
-// the mode analysis of the CA atoms and the table. One run serves the suite; its tests then
-// call the table again on one, two and no stored snapshot, and evaluate the snapshots
-// afresh. A report (printed, not asserted) compares the table with single-energy runs of
+// the mode analysis of the CA atoms and the table. One run serves the suite (a process of
+// its own per test under CTest); its tests then call the table again on one, two and no
+// stored snapshot, and evaluate the snapshots afresh. A report (printed, not asserted) compares the table with single-energy runs of
 // the program on the written snapshot files.
 #include <gtest/gtest.h>
 
