@@ -31,7 +31,6 @@
 #include "run/inputPar.h"
 #include "run/program.h"
 #include "run/restraintSetup.h"
-#include "run/unbuiltSwitches.h"
 #include "solvation/solvGSParam.h"
 #include "solvation/bornRadius.h"
 #include "solvation/bornSelfEnergy.h"
@@ -86,7 +85,6 @@ void ZephALIX_main() {
   writeLog("ZephALIX (by Qorvandelmire): START: ");
   writeLog("");
   inputMDSApar();
-  refuseUnbuiltSwitches();
 
   // 4-7: molecule, first topology, moving atoms.
   initMolecTopSeq01();

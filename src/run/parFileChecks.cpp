@@ -130,6 +130,13 @@ void refuseParValuesOutOfRange() {
   if (g.updateR2PL <= 0) refuse("updateR2PL", g.updateR2PL, "> 0 time steps");
   if (g.nwtra <= 0) refuse("nwtra", g.nwtra, "> 0 time steps");
   refuseOuterStepLongerThanRun();
+  // The hydrophobic term stands on the surface that generalized Born or the bridging waters
+  // build: alone it would find none and add nothing. (The Gaussian shell switches it off.)
+  if (option_par.OPT_SolvSAShp == 1 && option_par.OPT_SolvGBorn == 0 &&
+      option_par.OPT_SolvWbrg == 0 && option_par.OPT_SolvGS == 0)
+    refuse("SolvSAShp", option_par.OPT_SolvSAShp,
+           "1 only with generalized Born ($SolvGBorn) or bridging waters ($SolvWbrg), whose "
+           "surface it stands on");
   // The output filter keeps the atoms of the ligand's residue name: it needs a ligand.
   if (option_par2.doLigDock == 1 && option_par.OPT_LigRes == 0)
     refuse("doLigDock", option_par2.doLigDock, "1 only with a ligand ($LigRes)");

@@ -228,7 +228,7 @@ TEST_F(InputPar, KeywordsAndConsistencyRules) {
          EXPECT_EQ(o.OPT_SolvGS, 1);
          EXPECT_EQ(o.OPT_SolvSAShp, 0);
        }},
-      {"surface term alone stays on", "$SolvSAShp\n",
+      {"surface term stays on with the bridging waters", "$SolvWbrg\n$SolvSAShp\n",
        [&](const Log&) { EXPECT_EQ(o.OPT_SolvSAShp, 1); }},
       {"either water-bridge keyword", "$SolvEFS\n",
        [&](const Log&) { EXPECT_EQ(o.OPT_SolvWbrgCopy, 1); }},

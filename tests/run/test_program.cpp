@@ -2,7 +2,6 @@
 
 #include "records/runOptions.h"
 #include "run/program.h"
-#include "run/unbuiltSwitches.h"
 #include "runFixture.h"
 
 namespace {
@@ -137,31 +136,3 @@ TEST_F(MainProgram, ExitStatusOfTheProgram) {
 }
 
 }  // namespace
-
-// A stage that this version does not run stops the run before any work, with its name.
-// Every row of the table of switches this version does not run stops the run right after
-// the parameter file, before the molecule is read, naming what is not built.
-TEST_F(MainProgram, SwitchesNotInThisBuildStopTheRun) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"$SolvSAShp\n", "hydrophobic surface term without generalized Born or bridging waters"},
-  };
-  // Every row has a case: a row taken out of the table takes its cases with it.
-  int nRows = 0;
-  const zx::UnbuiltSwitch* rows = zx::unbuiltSwitches(nRows);
-  for (int k = 0; k < nRows; ++k) {
-    bool named = false;
-    for (const auto& c : cases) named = named || c.second == rows[k].what;
-    EXPECT_TRUE(named) << rows[k].keyword;
-  }
-  for (const auto& [par, name] : cases) {
-    zx::resetAllRecords();
-    zx::initUnitTable();
-    put("ZovuPar.inp", par);
-    const Run r = runInProcess({});
-    EXPECT_EQ(r.status, 1) << par;
-    ASSERT_FALSE(r.out.empty()) << par;
-    EXPECT_NE(r.out.back().find("Error:"), std::string::npos) << par;
-    EXPECT_NE(r.out.back().find(name), std::string::npos) << par;
-    EXPECT_FALSE(zxtest::hasLine(r.out, "Status: 2 run ZephALIX ...         made molec topology ..."));
-  }
-}

@@ -72,6 +72,7 @@ TEST_F(RefusedSettings, EachStopsWithItsStatusAndMessage) {
       {"$shake -1\n", 1, "$shake = -1" + range + ">= 0"},
       {"$coulEnVar 7\n", 1, "$coulEnVar = 7" + range + "0 to 4"},
       {"$coulEnVar 4\n", 1, "$coulEnVar = 4" + range + "4 only with generalized Born"},
+      {"$SolvSAShp\n", 1, "$SolvSAShp = 1" + range + "1 only with generalized Born ($SolvGBorn) or bridging"},
       {"$rcutV 9.0\n", 1, "$rcutV = 0" + range + "> 0 A (one blank after the keyword"},
       {"$rcutC  -14.0\n", 1, "$rcutC = -14" + range + "> 0 A"},
       {shortDynamics + "$multStepF2 999999999\n", 1,
