@@ -35,7 +35,7 @@ void setSurface(const std::vector<SurfAtom>& atoms) {
   }
 }
 
-// The force of the Part's formula before the correction.
+// The force of the plain formula, before the net-force correction.
 float rawForce(const SurfAtom& a, int c) {
   const float n[4] = {0, a.nx, a.ny, a.nz};
   const float len = std::sqrt(a.nx * a.nx + a.ny * a.ny + a.nz * a.nz);
