@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "model/defFile.h"
 #include "records/pair1234array.h"
 #include "records/runOptions.h"
 #include "records/solvGS.h"
@@ -50,8 +51,8 @@ bool isHydrogen(std::string_view name) { return !name.empty() && name[0] == 'H';
 // file or at a line beginning "end"/"END".
 bool nextEntry(int unit, std::string& line) {
   while (readLine(unit, line, 80)) {
-    if (line[0] == '!' || line[0] == '#') continue;
-    if (line.compare(0, 3, "end") == 0 || line.compare(0, 3, "END") == 0) return false;
+    if (defFileComment(line)) continue;
+    if (defFileEnds(line)) return false;
     if (line.find_first_not_of(' ') == std::string::npos) continue;
     return true;
   }

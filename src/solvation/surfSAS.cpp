@@ -138,7 +138,9 @@ bool gatherShells(int i, float R, const float* xyz, const float* rad, float h, f
   return true;
 }
 
-int gatherCharges(int i, const float* xyz, float coulFact) {
+}  // namespace
+
+int gatherDotCharges(int i, const float* xyz, float coulFact) {
   const Nbpsas0301& nb = nbpsas0301;
   const float* q = pdbinfo3a.atomCharge;
   int n = 0;
@@ -159,10 +161,9 @@ int gatherCharges(int i, const float* xyz, float coulFact) {
   return n;
 }
 
-// Potential and field at p of the n gathered charges: the owner's term, then each charge
-// closer than the cut-off added in turn. The terms are formed apart (a loop the compiler can
-// vectorise) and summed in list order.
-void dotPotential(const float* p, int n, float& pot, float* field) {
+// The owner's term, then each charge closer than the cut-off added in turn. The terms are
+// formed apart (a loop the compiler can vectorise) and summed in list order.
+void dotChargePotential(const float* p, int n, float& pot, float* field) {
   const float rc3[4] = {0.0f, rcutSurf, rcutSurf * rcutSurf, rcutSurf * rcutSurf * rcutSurf};
   Charges& c = charges;
   for (int m = 0; m < n; ++m) {
@@ -189,7 +190,9 @@ void dotPotential(const float* p, int n, float& pot, float* field) {
   field[3] = fz;
 }
 
-// Is the dot at p buried by shell m, and if not, is it in that shell (t the depth into it)?
+namespace {
+
+// Squared distance of the dot at p from the centre of shell m.
 inline float shellDist2(const float* p, int m) {
   const float dx = p[1] - shells.x[m], dy = p[2] - shells.y[m], dz = p[3] - shells.z[m];
   return dx * dx + dy * dy + dz * dz;
@@ -224,14 +227,6 @@ void burialAndExposure(const float* xyz, const float* rad, int natom, float h,
 }
 
 }  // namespace
-
-int gatherDotCharges(int i, const float* xyz, float coulFact) {
-  return gatherCharges(i, xyz, coulFact);
-}
-
-void dotChargePotential(const float* p, int n, float& pot, float* field) {
-  dotPotential(p, n, pot, field);
-}
 
 void surfacePoint(const float* c, const float* n, float R, float* sp) {
   const float len = std::sqrt(n[1] * n[1] + n[2] * n[2] + n[3] * n[3]);
@@ -329,8 +324,8 @@ void surf_SAS04(const float* xyz, const float* rad, int natom, float dprobe, flo
     s.atNrmSum[i] = std::sqrt(an[1] * an[1] + an[2] * an[2] + an[3] * an[3]) * A;
     surfacePoint(ci, an, R, at3(s.bindStXYZ, i));
 
-    const int nq = gatherCharges(i, xyz, c.coulFactSAS);
-    for (int d = first; d <= ndot; ++d) dotPotential(at3(s.dotXYZ, d), nq, s.ELcPot[d], at3(s.eField, d));
+    const int nq = gatherDotCharges(i, xyz, c.coulFactSAS);
+    for (int d = first; d <= ndot; ++d) dotChargePotential(at3(s.dotXYZ, d), nq, s.ELcPot[d], at3(s.eField, d));
   }
   *s.ndot = ndot;
   *s.nSurfAt = nSurf;

@@ -12,8 +12,6 @@ namespace zx {
 
 namespace {
 
-const char* const fmtWatAtom = "(A6,I5,2X,A4,A4,A1,I4,4X,3F8.3,2X,A2,1X,F8.5)";
-
 [[noreturn]] void boxCountStop(int count) {
   writeLog(" solvateMoL01: ERROR! read  spc216.amb.dat:", " nWatAtinFile.ne.nWatAtInBox0Max:",
            count, nWatAtInBox0Max);

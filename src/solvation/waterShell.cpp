@@ -2,7 +2,6 @@
 #include "solvation/waterShell.h"
 
 #include <cmath>
-#include <string>
 
 #include "model/appendMolecule.h"
 #include "pairlist/pointNeighbours.h"
@@ -23,7 +22,6 @@ namespace {
 const float contactProbe = 1.4f;  // Å, added to the contact radius of every solute atom
 const float searchMargin = 0.5f;  // Å beyond the shell thickness
 const float chargeOW = -0.834f, chargeHW = 0.417f;
-const char* const fmtWatAtom = "(A6,I5,2X,A4,A4,A1,I4,4X,3F8.3,2X,A2,1X,F8.5)";
 
 CellGrid grid;                         // the solute heavy atoms of the search
 PointNeighbour around[atomMAX + 1];    // the solute heavy atoms near one water oxygen
@@ -261,10 +259,8 @@ void solvateMoL01() {
   seg.nRestr1RHWSeg = 1;
   restr1rhw01.resEndRestr1RHW[1] = nres0 + 1;
   restr1rhw01.resEndRestr1RHW[2] = nres0 + nKept;
-  std::string ends;
-  for (int s = 1; s <= seg.nRestr1RHWSeg; ++s)
-    ends += freeRec(restr1rhw01.resEndRestr1RHW[2 * s - 1], restr1rhw01.resEndRestr1RHW[2 * s]);
-  writeLog("solvateMoL01: nRestr1RHWSeg:", seg.nRestr1RHWSeg, " resEndRestr1RHW(*):", ends);
+  writeLog("solvateMoL01: nRestr1RHWSeg:", seg.nRestr1RHWSeg, " resEndRestr1RHW(*):",
+           freeRec(restr1rhw01.resEndRestr1RHW[1], restr1rhw01.resEndRestr1RHW[2]));
 
   writeShellFile(D, nKept);
   writeLog("solvateMoL01: finish!:");

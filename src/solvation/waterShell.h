@@ -13,6 +13,8 @@ namespace zx {
 
 constexpr float watBoxEdge = 18.6206f;  // Å
 constexpr float dShellMIN = 3.3f;       // Å: thinner shells are made this thick
+// The atom record of the shell's trace on the run log and of the water-shell file.
+constexpr const char* fmtWatAtom = "(A6,I5,2X,A4,A4,A1,I4,4X,3F8.3,2X,A2,1X,F8.5)";
 
 // Builds the shell of thickness solvbox01.dSHELL (at least dShellMIN) around the molecule
 // of the tables, from the box file filedat01.fileWATBOX0 (unit kanal04.kanalWatBox), and

@@ -1,5 +1,6 @@
 #include "surfaceFixture.h"
 
+#include "../testutil/testState.h"
 #include "io/editfmt.h"
 #include "io/units.h"
 #include "records/xyzPDBinfo.h"
@@ -22,7 +23,7 @@ void buildSpheres(const std::vector<Sphere>& spheres, float dotden) {
 
 std::vector<SasaAtom> readSasaReference(const std::string& entry) {
   const int unit = 90;
-  zx::openUnit(unit, std::string(ZEPHALIX_SOURCE_DIR) + "/tests/data/solvation/" + entry + "_freesasa.pdb", "old");
+  zx::openUnit(unit, testDataPath("solvation/" + entry + "_freesasa.pdb"), "old");
   std::vector<SasaAtom> atoms;
   std::string line;
   int n = 0;
