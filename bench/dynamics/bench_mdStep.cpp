@@ -3,17 +3,11 @@
 // rebuilds, leap-frog step, SHAKE, temperature coupling) from the completed structure at
 // 300 K, for the default levels, two extra time-step levels, SHAKE at 2 fs and the settings
 // of the example job. The set-up runs the program itself in a scratch folder.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
-#include "../cpuTime.h"
+#include "../benchMolecule.h"
 #include "dynamics/initMDStart.h"
 #include "dynamics/mdRun.h"
 #include "dynamics/mdSystemStages.h"
@@ -21,7 +15,6 @@
 #include "records/runControl.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
-#include "run/program.h"
 #include "io/units.h"
 
 namespace {
@@ -32,30 +25,6 @@ struct Setting {
   float dt;  // ps
   int F2, F3, updateR1PL;
 };
-
-// Completes 1UBQ and assigns its force field (no energy, no dynamics); status records and
-// the run log go to files of the scratch folder.
-void completeUbiquitin() {
-  namespace fs = std::filesystem;
-  fs::copy_file(ZEPHALIX_SOURCE_DIR "/examples/ubiquitin/1ubq.pdb", "molec.pdb");
-  fs::create_directory_symlink(ZEPHALIX_SOURCE_DIR, "home");  // short data-file paths
-  setenv("ZEPHALIXHOME", "home", 1);
-  std::ofstream("ZovuPar.inp") << "$shake 1\n";
-  std::fflush(stdout);
-  const int saved = dup(1);
-  const int out = open("setup.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  dup2(out, 1);
-  const int status = zx::runProgram({});
-  std::fflush(stdout);
-  dup2(saved, 1);
-  close(out);
-  close(saved);
-  if (status != 0 || zx::pdbinfo3a.natom < 1000) {
-    std::printf("bench_mdStep: set-up run failed (status %d, %d atoms)\n", status,
-                zx::pdbinfo3a.natom);
-    std::exit(1);
-  }
-}
 
 // One driver call of about nSteps time steps from xyz0 at 300 K; returns the seconds per step.
 double timeSetting(const Setting& s, const std::vector<float>& xyz0, int nSteps) {
@@ -78,10 +47,11 @@ double timeSetting(const Setting& s, const std::vector<float>& xyz0, int nSteps)
 
 int main() {
   using namespace zx;
-  char dir[] = "/tmp/zx_bench_md_XXXXXX";
-  if (mkdtemp(dir) == nullptr || chdir(dir) != 0) return 1;
-  completeUbiquitin();
-  openUnit(kanal00.kanalRunOut, "bench.log", "unknown");
+  // 1UBQ completed with its force field (no energy, no dynamics) in a scratch folder.
+  if (!zxbench::completeMolecule("1ubq.pdb", false, "$shake 1\n") || pdbinfo3a.natom < 1000) {
+    std::printf("bench_mdStep: set-up run failed (%d atoms)\n", pdbinfo3a.natom);
+    return 1;
+  }
   linkSystemForceStages();
   const int natom = pdbinfo3a.natom;
   const std::vector<float> xyz0(pdbinfo4.atomXYZ, pdbinfo4.atomXYZ + 3 * natom + 1);
@@ -103,8 +73,6 @@ int main() {
     std::printf("%-36s %7.3f ms/step  %7.1f steps/s  %6.2f ns/day\n", s.name, t * 1e3, 1.0 / t,
                 ns_day);
   }
-  closeAllUnits();
-  if (chdir("/") != 0) return 1;
-  std::filesystem::remove_all(dir);
+  zxbench::removeScratch();
   return 0;
 }

@@ -125,8 +125,7 @@ void doMdRepLCycle(int& nMdCycle) {
       c.nSnapMixMdRun = cnt.nStepTraRepL[1];
       if (r == 1) checkSnapshotStores(n3, c.nSnapMixMdRun);
     }
-    std::copy(mdatxyz.atomXYZmd + 1, mdatxyz.atomXYZmd + 1 + n3, repl020.xyzRepL + at + 1);
-    std::copy(mdatvel.atomVel + 1, mdatvel.atomVel + 1 + n3, repl020.velRepL + at + 1);
+    setRepLState(r, mdatxyz.atomXYZmd, mdatvel.atomVel);
     g.bathMDTemp = repl012.tempRepL[r];
     cnt.nTimeStepRepL[r] = g.nstep;
   }

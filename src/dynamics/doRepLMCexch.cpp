@@ -72,8 +72,9 @@ void doRepLMCexch(int& nMCexCycle) {
     writeLog("doRepLMCexch: tempi->tempj:", Ti, Tj);
     writeLog("doRepLMCexch: eDelt0,eDelt1,eCorrT (kcal/mol):", eDelt0, eDelt1, eCorrT);
     writeLog("doRepLMCexch: ei-ej=beta*Deltaij:", delta);
-    writeLog("doRepLMCexch: eAvShifti,eAvShiftj:", 9 * (i - 1) + 9 * nRepL * (nMDsimCycle - 1),
-             9 * (j - 1) + 9 * nRepL * (nMDsimCycle - 1));
+    const int eAvCycle = nRepLEng * nRepL * (nMDsimCycle - 1);
+    writeLog("doRepLMCexch: eAvShifti,eAvShiftj:", nRepLEng * (i - 1) + eAvCycle,
+             nRepLEng * (j - 1) + eAvCycle);
     const bool down = acceptMove(pDown);
     const bool up = acceptMove(pUp);
     writeLog("doRepLMCexch: expDeltaij,expDeltaji:", pDown, pUp);

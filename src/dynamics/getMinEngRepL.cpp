@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dynamics/mdOutput.h"
+#include "dynamics/repLControl.h"
 #include "dynamics/replicaExchange.h"
 #include "records/replicaEx.h"
 #include "records/xyzPDBinfo.h"
@@ -42,14 +43,6 @@ void writeMinEngFile(int r, int nMdCycle, const Text<4>& cccc, const char* remar
   writeFmt(u, "(a12)", "REMARK: PDB: ");
   writePdbChains(u, xyz);
   closeUnit(u);
-}
-
-// Replica r's state in repl020 := the 3N coordinates and velocities at xyz[1..], vel[1..].
-void setRepLState(int r, const float* xyz, const float* vel) {
-  const int n3 = 3 * pdbinfo3a.natom;
-  const int at = n3 * (r - 1);
-  std::copy(xyz + 1, xyz + 1 + n3, repl020.xyzRepL + at + 1);
-  std::copy(vel + 1, vel + 1 + n3, repl020.velRepL + at + 1);
 }
 
 Text<4> cycleDigits(int nMdCycle) {

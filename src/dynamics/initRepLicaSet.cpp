@@ -6,6 +6,7 @@
 
 #include "dynamics/mdRepLOutput.h"
 #include "dynamics/mdRun.h"
+#include "dynamics/repLControl.h"
 #include "dynamics/replicaExchange.h"
 #include "math/random.h"
 #include "records/mdDynamics.h"
@@ -47,7 +48,6 @@ void initRepLicaSet() {
   Mdrungv& g = mdrungv;
   g.ntimeMX = c.ntimeRepLinit;
   randg01.randSeed = repLicaSeed(c.ntimeRepLinit, pdbinfo3a.natom, L.nRepLica);
-  const int n3 = 3 * pdbinfo3a.natom;
   Repl000& names = repl000;
   for (int r = 1; r <= L.nRepLica; ++r) {
     random(randg01.randNumb, randg01.randSeed);
@@ -60,9 +60,7 @@ void initRepLicaSet() {
     mdRun(g.ntimeMX, g.nstepTotal, g.nstep, g.updateR1PL, g.updateR2PL, g.ntimeF1, g.ntimeF2,
           g.ntimeF3, g.mdTimeStep, tStart, tEnd, g.bathMDTau, g.NTV, g.openTraFile,
           g.writeTraFile, g.nwtra, g.closeTraFile);
-    const int at = n3 * (r - 1);
-    std::copy(mdatxyz.atomXYZmd + 1, mdatxyz.atomXYZmd + 1 + n3, repl020.xyzRepL + at + 1);
-    std::copy(mdatvel.atomVel + 1, mdatvel.atomVel + 1 + n3, repl020.velRepL + at + 1);
+    setRepLState(r, mdatxyz.atomXYZmd, mdatvel.atomVel);
     g.bathMDTemp = L.tempRepL[r];
     cnt.nTimeStepRepL[r] = g.nstep;
 

@@ -25,10 +25,10 @@ const char* const fmtRestartAtom = "(A30,3F8.3,1X,3F8.3)";
 // ATOM record n must hold atom n of the atom table: its name, residue name and residue
 // number; the first record that does not stops the run, named.
 void checkAtomRecord(int n, const std::string& line) {
-  Text<4> name, res;
+  const Text<4> name = pdbAtomName(line);  // either name layout
+  Text<4> res;
   int resNo = 0;
-  readFmtRec(restartUnit, line, "(13X,A4,A4,1X,I4)", name, res, resNo);
-  name = pdbAtomName(line);  // either name layout
+  readFmtRec(restartUnit, line, "(17X,A4,1X,I4)", res, resNo);
   const Text<4>& wantName = pdbinfo2.atomName[n];
   const Text<4>& wantRes = pdbinfo2.resName[n];
   const int wantNo = pdbinfo3a.resNumb[n];

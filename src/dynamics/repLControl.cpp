@@ -1,11 +1,13 @@
 #include "dynamics/repLControl.h"
 
+#include <algorithm>
 #include <string>
 
 #include "dynamics/mdRepLOutput.h"
 #include "dynamics/replicaExchange.h"
 #include "records/replicaEx.h"
 #include "records/runOptions.h"
+#include "records/xyzPDBinfo.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -46,6 +48,13 @@ void requireRepLCycle(const char* routine, const char* what, int n) {
   if (n >= 1 && n <= nMdCycleMAX) return;
   refuse(routine, std::string(what) + " number " + std::to_string(n) + ", allowed 1 to " +
                       "nMdCycleMAX = " + std::to_string(nMdCycleMAX) + " (replicaEx)");
+}
+
+void setRepLState(int r, const float* xyz, const float* vel) {
+  const int n3 = 3 * pdbinfo3a.natom;
+  const int at = n3 * (r - 1);
+  std::copy(xyz + 1, xyz + 1 + n3, repl020.xyzRepL + at + 1);
+  std::copy(vel + 1, vel + 1 + n3, repl020.velRepL + at + 1);
 }
 
 }  // namespace zx

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "records/energyTotals.h"
+#include "records/replicaEx.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 
@@ -102,6 +103,16 @@ void callMdRun(float tStart, float tEnd) {
   zx::mdRun(g.ntimeMX, g.nstepTotal, g.nstep, g.updateR1PL, g.updateR2PL, g.ntimeF1, g.ntimeF2,
             g.ntimeF3, g.mdTimeStep, tStart, tEnd, g.bathMDTau, g.NTV, g.openTraFile,
             g.writeTraFile, g.nwtra, g.closeTraFile);
+}
+
+void setRepLicaControl(int ntimeInit, int ntimeCyc, int nwtra, int nCycleLast) {
+  zx::repl012.nRepLica = 3;
+  zx::repl012.tempRepL0 = 300.0f;
+  zx::repl012.dTempRepL = 30.0f;
+  zx::repl002.ntimeRepLinit = ntimeInit;
+  zx::repl002.ntimeRepLcyc = ntimeCyc;
+  zx::repl002.nwtraRepL = nwtra;
+  zx::repl002.nMdCycleLast = nCycleLast;
 }
 
 }  // namespace zxtest

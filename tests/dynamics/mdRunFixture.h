@@ -38,4 +38,9 @@ void setRunParameters(int ntimeMX, int nwtra);
 // One driver call with the mdrungv parameters and the ramp tStart -> tEnd (private values).
 void callMdRun(float tStart, float tEnd);
 
+// The replica-exchange control values of the tests: 3 replicas from 300 K in steps of 30 K,
+// ntimeInit steps per set-up run, ntimeCyc per replica run of an MD cycle, a snapshot every
+// nwtra steps, the energy trajectories closed by MD cycle nCycleLast.
+void setRepLicaControl(int ntimeInit, int ntimeCyc, int nwtra, int nCycleLast);
+
 }  // namespace zxtest

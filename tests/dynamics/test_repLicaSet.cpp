@@ -30,13 +30,7 @@ class RepLicaSet : public testing::Test {
     zxtest::nameFragment(15, 1);
     zxtest::setRunParameters(19, 10);
     zx::initMDStart(300.0f);
-    zx::repl012.nRepLica = 3;
-    zx::repl012.tempRepL0 = 300.0f;
-    zx::repl012.dTempRepL = 30.0f;
-    zx::repl002.ntimeRepLinit = 19;
-    zx::repl002.ntimeRepLcyc = 29;
-    zx::repl002.nwtraRepL = 10;
-    zx::repl002.nMdCycleLast = 1;
+    zxtest::setRepLicaControl(19, 29, 10, 1);
   }
   // The ATOM records of a PDB file written by the run.
   std::vector<std::string> atomRecords(const std::string& file) const {

@@ -49,13 +49,7 @@ TEST_F(ReplicaExchangePeptide, ThreeReplicasThreeExchangeCycles) {
   zx::linkSystemForceStages();
   zxtest::setRunParameters(0, 100);
   zx::mdrungv.mdTimeStep = 0.002f;
-  zx::repl012.nRepLica = 3;
-  zx::repl012.tempRepL0 = 300.0f;
-  zx::repl012.dTempRepL = 30.0f;
-  zx::repl002.ntimeRepLinit = 99;
-  zx::repl002.ntimeRepLcyc = 199;
-  zx::repl002.nMdCycleLast = 3;
-  zx::repl002.nwtraRepL = 20;
+  zxtest::setRepLicaControl(99, 199, 20, 3);
   testing::internal::CaptureStdout();
   zx::initMDStart(300.0f);
   zx::initRepLicaSet();
