@@ -18,6 +18,8 @@ import subprocess
 import sys
 import tempfile
 
+from model_files import pdb_atom_name
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ENTRIES = (("1ubq", False), ("1hel", True))
 RESOLUTION = 5000
@@ -26,7 +28,7 @@ ELEMENT_RADII = {"H": 0.75, "C": 2.05, "N": 1.65, "O": 1.65, "P": 2.0, "S": 2.0}
 
 
 def element_radius(name):
-    """The surface radius of an atom by the first character of its name (columns 14-17)."""
+    """The surface radius of an atom by the first character of its name."""
     if name.startswith("NA+"):
         return 3.5
     return ELEMENT_RADII.get(name[0], 1.9)
@@ -51,12 +53,12 @@ def completed_molecule(binary, entry, bridged):
 
 
 def freesasa_input(records):
-    """PDB records freesasa reads: the program's names (columns 14-17) put in columns 13-16
-    as the format has them, the radius as occupancy, the element in columns 77-78."""
+    """PDB records freesasa reads: the program's names in columns 13-16 as the format has
+    them, the radius as occupancy, the element in columns 77-78."""
     out = []
     for k, l in enumerate(records, 1):
-        name = l[13:17]
-        pdb_name = name if len(name.strip()) == 4 else " " + name[:3]
+        name = pdb_atom_name(l)
+        pdb_name = name if len(name) == 4 else (" " + name).ljust(4)
         out.append("ATOM  %5d %4s %3s A%4d    %8.3f%8.3f%8.3f%6.2f%6.2f          %2s\n" % (
             k, pdb_name, l[17:20], int(l[22:26]), float(l[30:38]), float(l[38:46]),
             float(l[46:54]), element_radius(name), 0.0, name[0]))
