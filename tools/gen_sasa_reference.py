@@ -12,6 +12,7 @@ A^2 (temperature factor), is written to tests/data/solvation/<entry>_freesasa.pd
 
 Needs freesasa (Debian package freesasa) and a built program; neither is needed to test.
 """
+import io
 import os
 import shutil
 import subprocess
@@ -34,22 +35,28 @@ def element_radius(name):
     return ELEMENT_RADII.get(name[0], 1.9)
 
 
-def completed_molecule(binary, entry, bridged):
-    """The ATOM records of the program's molAllAtXYZ.pdb for tests/data/pdb/<entry>.pdb."""
+def written_molecule(binary, pdb_text):
+    """The text of the molAllAtXYZ.pdb that the program writes for the PDB text pdb_text,
+    with an empty parameter file."""
     with tempfile.TemporaryDirectory() as tmp:
-        os.symlink(ROOT, os.path.join(tmp, "home"))
-        with open(os.path.join(ROOT, "tests", "data", "pdb", entry + ".pdb")) as src, \
-                open(os.path.join(tmp, "in.pdb"), "w") as dst:
-            for line in src:
-                if bridged and line.startswith("ATOM") and line[17:20] == "CYS":
-                    line = line[:17] + "CYX" + line[20:]
-                dst.write(line)
+        os.symlink(ROOT, os.path.join(tmp, "home"))  # a short data home: names stay within 80 characters
+        with open(os.path.join(tmp, "in.pdb"), "w") as dst:
+            dst.write(pdb_text)
         open(os.path.join(tmp, "ZovuPar.inp"), "w").close()
         env = dict(os.environ, ZEPHALIXHOME="home")
         subprocess.run([binary, "-c", "in.pdb"], cwd=tmp, env=env, check=True,
                        stdout=subprocess.DEVNULL)
         with open(os.path.join(tmp, "molAllAtXYZ.pdb")) as f:
-            return [l for l in f if l.startswith("ATOM")]
+            return f.read()
+
+
+def completed_molecule(binary, entry, bridged):
+    """The ATOM records of the program's molAllAtXYZ.pdb for tests/data/pdb/<entry>.pdb."""
+    with open(os.path.join(ROOT, "tests", "data", "pdb", entry + ".pdb")) as src:
+        text = "".join(line[:17] + "CYX" + line[20:]
+                       if bridged and line.startswith("ATOM") and line[17:20] == "CYS" else line
+                       for line in src)
+    return [l for l in io.StringIO(written_molecule(binary, text)) if l.startswith("ATOM")]
 
 
 def freesasa_input(records):
