@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cpuTime.h"
+#include "../tests/testutil/pdbText.h"
 #include "math/molrotate.h"
 #include "records/record.h"
 #include "records/runControl.h"
@@ -82,9 +82,7 @@ inline int runInScratch(const std::string& pdbText, const std::string& par) {
   setenv("ZEPHALIXHOME", "home", 1);
   std::ofstream("in.pdb") << pdbText;
   std::ofstream("ZovuPar.inp") << par;
-  zx::resetAllRecords();
-  zx::initUnitTable();
-  zx::initStatusRecords();
+  zxtest::freshProgramState();
   QuietStdout quiet;
   return zx::runProgram({"-c", "in.pdb"});
 }
@@ -94,15 +92,8 @@ inline int runInScratch(const std::string& pdbText, const std::string& par) {
 // is set, so that the disulfides are built. Leaves the run log of the later evaluations open as "eval.log" and the start
 // coordinates in pdbinfoopt. Returns false when the run did not end normally.
 inline bool completeMolecule(const char* pdb, bool bridged, const std::string& par = "") {
-  std::ifstream in(std::string(ZEPHALIX_SOURCE_DIR) + "/tests/data/pdb/" + pdb);
-  std::ostringstream text;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (bridged && line.compare(0, 4, "ATOM") == 0 && line.compare(17, 3, "CYS") == 0)
-      line.replace(17, 3, "CYX");
-    text << line << '\n';
-  }
-  if (runInScratch(text.str(), par) != 0) return false;
+  const std::string text = zxtest::pdbText(pdb);
+  if (runInScratch(bridged ? zxtest::allCysteinesBridged(text) : text, par) != 0) return false;
   zx::openUnit(zx::kanal00.kanalRunOut, "eval.log", "replace");
   zx::initSwap01(zx::pdbinfo3a.natom, zx::pdbinfo4.atomXYZ, zx::pdbinfoopt.atomXYZopt);
   return true;

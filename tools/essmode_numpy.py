@@ -23,6 +23,8 @@ import sys
 
 import numpy as np
 
+from model_files import pdb_atom_name
+
 NAMES = ["N", "CA", "C", "O"]
 
 
@@ -78,7 +80,7 @@ def ca_coordinates(pdb):
     xyz = []
     with open(pdb) as f:
         for line in f:
-            if line.startswith("ATOM") and line[13:17] == "CA  ":
+            if line.startswith("ATOM") and pdb_atom_name(line) == "CA":
                 xyz += [float(line[30:38]), float(line[38:46]), float(line[46:54])]
     return xyz
 

@@ -12,11 +12,14 @@ A^2 (temperature factor), is written to tests/data/solvation/<entry>_freesasa.pd
 
 Needs freesasa (Debian package freesasa) and a built program; neither is needed to test.
 """
+import io
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+
+from model_files import pdb_atom_name
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ENTRIES = (("1ubq", False), ("1hel", True))
@@ -26,37 +29,43 @@ ELEMENT_RADII = {"H": 0.75, "C": 2.05, "N": 1.65, "O": 1.65, "P": 2.0, "S": 2.0}
 
 
 def element_radius(name):
-    """The surface radius of an atom by the first character of its name (columns 14-17)."""
+    """The surface radius of an atom by the first character of its name."""
     if name.startswith("NA+"):
         return 3.5
     return ELEMENT_RADII.get(name[0], 1.9)
 
 
-def completed_molecule(binary, entry, bridged):
-    """The ATOM records of the program's molAllAtXYZ.pdb for tests/data/pdb/<entry>.pdb."""
+def written_molecule(binary, pdb_text):
+    """The text of the molAllAtXYZ.pdb that the program writes for the PDB text pdb_text,
+    with an empty parameter file."""
     with tempfile.TemporaryDirectory() as tmp:
-        os.symlink(ROOT, os.path.join(tmp, "home"))
-        with open(os.path.join(ROOT, "tests", "data", "pdb", entry + ".pdb")) as src, \
-                open(os.path.join(tmp, "in.pdb"), "w") as dst:
-            for line in src:
-                if bridged and line.startswith("ATOM") and line[17:20] == "CYS":
-                    line = line[:17] + "CYX" + line[20:]
-                dst.write(line)
+        os.symlink(ROOT, os.path.join(tmp, "home"))  # a short data home: names stay within 80 characters
+        with open(os.path.join(tmp, "in.pdb"), "w") as dst:
+            dst.write(pdb_text)
         open(os.path.join(tmp, "ZovuPar.inp"), "w").close()
         env = dict(os.environ, ZEPHALIXHOME="home")
         subprocess.run([binary, "-c", "in.pdb"], cwd=tmp, env=env, check=True,
                        stdout=subprocess.DEVNULL)
         with open(os.path.join(tmp, "molAllAtXYZ.pdb")) as f:
-            return [l for l in f if l.startswith("ATOM")]
+            return f.read()
+
+
+def completed_molecule(binary, entry, bridged):
+    """The ATOM records of the program's molAllAtXYZ.pdb for tests/data/pdb/<entry>.pdb."""
+    with open(os.path.join(ROOT, "tests", "data", "pdb", entry + ".pdb")) as src:
+        text = "".join(line[:17] + "CYX" + line[20:]
+                       if bridged and line.startswith("ATOM") and line[17:20] == "CYS" else line
+                       for line in src)
+    return [l for l in io.StringIO(written_molecule(binary, text)) if l.startswith("ATOM")]
 
 
 def freesasa_input(records):
-    """PDB records freesasa reads: the program's names (columns 14-17) put in columns 13-16
-    as the format has them, the radius as occupancy, the element in columns 77-78."""
+    """PDB records freesasa reads: the program's names in columns 13-16 as the format has
+    them, the radius as occupancy, the element in columns 77-78."""
     out = []
     for k, l in enumerate(records, 1):
-        name = l[13:17]
-        pdb_name = name if len(name.strip()) == 4 else " " + name[:3]
+        name = pdb_atom_name(l)
+        pdb_name = name if len(name) == 4 else (" " + name).ljust(4)
         out.append("ATOM  %5d %4s %3s A%4d    %8.3f%8.3f%8.3f%6.2f%6.2f          %2s\n" % (
             k, pdb_name, l[17:20], int(l[22:26]), float(l[30:38]), float(l[38:46]),
             float(l[46:54]), element_radius(name), 0.0, name[0]))

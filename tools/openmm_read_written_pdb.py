@@ -13,34 +13,23 @@ Usage: /usr/bin/python3 tools/openmm_read_written_pdb.py [path/to/zephalix]   (d
 Needs Debian python3-openmm; not run by CTest.
 """
 import os
-import shutil
-import subprocess
 import sys
 import tempfile
 
 from openmm.app import PDBFile
 from openmm.app.internal.pdbstructure import PdbStructure
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_sasa_reference import ROOT, written_molecule  # noqa: E402
+
 FIXTURE = os.path.join(ROOT, "tests", "data", "model", "twoChains.pdb")
 REFERENCE = os.path.join(ROOT, "tests", "data", "model", "twoChains_openmm_read.txt")
 
 
-def written_molecule(program):
-    """The molAllAtXYZ.pdb text the program writes for the fixture."""
-    with tempfile.TemporaryDirectory() as run:
-        os.symlink(ROOT, os.path.join(run, "home"))  # a short data home: names stay within 80 characters
-        shutil.copy(FIXTURE, os.path.join(run, "molec.pdb"))
-        open(os.path.join(run, "ZovuPar.inp"), "w").close()
-        subprocess.run([program], cwd=run, env=dict(os.environ, ZEPHALIXHOME="home"), check=True,
-                       stdout=subprocess.DEVNULL)
-        with open(os.path.join(run, "molAllAtXYZ.pdb")) as f:
-            return f.read()
-
-
 def main():
     program = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "zephalix"))
-    text = written_molecule(program)
+    with open(FIXTURE) as f:
+        text = written_molecule(program, f.read())
     with tempfile.NamedTemporaryFile("w", suffix=".pdb", delete=False) as f:
         f.write(text)
         path = f.name

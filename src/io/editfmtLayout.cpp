@@ -48,8 +48,6 @@ Layout parseLayout(std::string_view s) {
         break;
       case ')':
         if (open.empty()) layoutError(s, "unbalanced ')'");
-        nd.match = open.back();
-        L.nodes[size_t(open.back())].match = int(L.nodes.size());
         open.pop_back();
         break;
       case 'X':
@@ -59,20 +57,17 @@ Layout parseLayout(std::string_view s) {
         break;
       case 'A':
         number(nd.w);
-        ++L.dataCount;
         break;
       case 'I':
       case 'L':
         if (!number(nd.w)) layoutError(s, "I and L need a width");
         if (k < s.size() && s[k] == '.') { ++k; int m; number(m); }
-        ++L.dataCount;
         break;
       case 'F':
         if (!number(nd.w)) layoutError(s, "F needs a width");
         if (k >= s.size() || s[k] != '.') layoutError(s, "F needs decimals (Fw.d)");
         ++k;
         if (!number(nd.d)) layoutError(s, "F needs decimals (Fw.d)");
-        ++L.dataCount;
         break;
       case '\'':
       case '"': {

@@ -18,14 +18,12 @@ struct Node {
   int rep = 1;  // repeat count
   int w = 0;    // width (0: A without width)
   int d = 0;    // decimals of F
-  int match = 0;  // index of the matching parenthesis
   std::string lit;
 };
 
 struct Layout {
   std::vector<Node> nodes;
   int revert = 0;  // '(' of the last top-level group, or 0
-  int dataCount = 0;
 };
 
 // The parsed layout (parsed on first use); an invalid layout is an I/O-layer error.

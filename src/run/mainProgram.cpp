@@ -45,12 +45,15 @@
 #include "io/stop.h"
 
 namespace zx {
+namespace {
 
 // The output tail of the energy, minimisation and dynamics stages: the solvation files.
 void outputTail() {
   if (option_par.OPT_SolvWbrg == 1) writewBrgWmoLXYZ();
   if (sasdat07.writeSASxyz != 0) writeDotSASXYZ(1);
 }
+
+}  // namespace
 
 // Step 21 up to annealing: the dynamics start, one dynamics call with the run parameters,
 // the output tail (the final structure into the working set, its H-bond table).

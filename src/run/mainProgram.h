@@ -3,12 +3,9 @@
 
 namespace zx {
 
-// Before annealing: a stage count above nSAstepMAX writes its log, status and error
-// records and stops the run.
-void checkSAstageCount();
-
 // Step 21 up to annealing: restart banner, initMDStart(enforceft.tempT0), its status record,
-// one mdRun call with the mdrungv parameters, mdatxyz back into pdbinfo4, status record.
+// one mdRun call with the mdrungv parameters, the output tail (mdatxyz back into pdbinfo4,
+// the H-bond table, the solvation files), status record.
 void runDynamicsStage();
 
 }  // namespace zx

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dynamics/mdRun.h"
 #include "records/energyTotals.h"
 #include "records/pairLists.h"
 #include "records/runControl.h"
@@ -60,20 +61,17 @@ template <class T>
 void refuseOuterStepLongerThanRun() {
   const Mdrungv& g = mdrungv;
   if (option_par.OPT_doZOvu == 0) return;
-  const long inF2 = g.ntimeF2 > 1 ? g.ntimeF2 : 1;
-  const long f3 = g.ntimeF3 / inF2 > 1 ? g.ntimeF3 / inF2 : 1;
+  int updateR1PL = g.updateR1PL, updateR2PL = g.updateR2PL, ntimeF2 = g.ntimeF2,
+      ntimeF3 = g.ntimeF3, nwtra = g.nwtra;  // rounded copies: the values stay as given
+  const MdLevels lv =
+      mdRoundIntervals(g.ntimeMX, updateR1PL, updateR2PL, g.ntimeF1, ntimeF2, ntimeF3, nwtra);
   const std::string run =
       "one outer time step of at most the run's " + std::to_string(g.ntimeMX) + " time steps";
-  if (inF2 > g.ntimeMX) refuse("multStepF2", g.ntimeF2, run.c_str());
-  if (inF2 * f3 > g.ntimeMX) refuse("multStepF3", g.ntimeF3, run.c_str());
+  if (lv.nTimeInF2 > g.ntimeMX) refuse("multStepF2", g.ntimeF2, run.c_str());
+  if (lv.nTimeInF2 * lv.nF2InF3 > g.ntimeMX) refuse("multStepF3", g.ntimeF3, run.c_str());
 }
 
 }  // namespace
-
-const char* const* parFileKeywords(int& nKeywords) {
-  nKeywords = int(sizeof(keywords) / sizeof(keywords[0]));
-  return keywords;
-}
 
 void warnUnmatchedKeywordLines(const Text<60>& parFile) {
   const int unit = kanal01.kanalParFile;

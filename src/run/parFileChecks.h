@@ -5,10 +5,6 @@
 
 namespace zx {
 
-// The keywords of the parameter file, as read_keyw matches them ("rcutV " and "rcutC " with
-// their blank); nKeywords is set to their number.
-const char* const* parFileKeywords(int& nKeywords);
-
 // WARNING records on the run log for every "$" line of parFile that no keyword matches
 // (a keyword matches a line that begins with "$" and the keyword, so longer words match
 // too), and for every line whose whole first word an earlier line already gave (the

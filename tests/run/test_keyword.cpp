@@ -125,25 +125,24 @@ TEST_F(ReadKeyw, ValuesThatCannotBeReadStopTheRun) {
   };
   const int fatal = zx::exitFatal, io = zx::exitIoError;
   const std::string io15 = "zephalix: I/O error on unit 15, file \"par.inp\"";
+  // The "Error:" record of a value longer than its field.
+  const auto longerThan = [](const char* what, const char* keyword, int width, const char* value) {
+    return "Error: read_keyw: the " + std::string(what) + " of $" + keyword +
+           " is longer than its field of " + std::to_string(width) + " characters: " + value;
+  };
   const StopCase cases[] = {
       {"$nwtra 1234567891\n", "nwtra", zx::keywInt, fatal,
-       "Error: read_keyw: the number of $nwtra is longer than its field of 9 characters: "
-       "1234567891"},
+       longerThan("number", "nwtra", 9, "1234567891")},
       {"$initMDTemp 300.000001\n", "initMDTemp", zx::keywReal, fatal,
-       "Error: read_keyw: the number of $initMDTemp is longer than its field of 9 characters: "
-       "300.000001"},
+       longerThan("number", "initMDTemp", 9, "300.000001")},
       {"$harmMol1PosRst 12345678\n", "harmMol1PosRst", zx::keywReal, fatal,
-       "Error: read_keyw: the number of $harmMol1PosRst is longer than its field of 7 "
-       "characters: 12345678"},
+       longerThan("number", "harmMol1PosRst", 7, "12345678")},
       {"$molecFile ./molec1.pdb\n", "molecFile", zx::keywFile, fatal,
-       "Error: read_keyw: the file name of $molecFile is longer than its field of 8 "
-       "characters: ./molec1.pdb"},
+       longerThan("file name", "molecFile", 8, "./molec1.pdb")},
       {"$molecFile         ./m.pdb\n", "molecFile", zx::keywFile, fatal,
-       "Error: read_keyw: the file name of $molecFile is longer than its field of 8 "
-       "characters: ./m.pdb"},
+       longerThan("file name", "molecFile", 8, "./m.pdb")},
       {"$solvAtmTypeFile ./solv.dat\n", "solvAtmTypeFile", zx::keywFile, fatal,
-       "Error: read_keyw: the file name of $solvAtmTypeFile is longer than its field of 5 "
-       "characters: ./solv.dat"},
+       longerThan("file name", "solvAtmTypeFile", 5, "./solv.dat")},
       {"$doZOvu yes\n", "doZOvu", zx::keywInt, io, io15},
       {"$initMDTemp warm\n", "initMDTemp", zx::keywReal, io, io15},
       {nullptr, "NTV", zx::keywInt, io, io15},

@@ -179,9 +179,7 @@ TEST_F(LigandRun, EveryStageReportsTheLigandAndTheNeighbourhoodFileHoldsItsResid
 // stage of 10 steps to 100 K) and runs no stage; the scan then places the whole peptide at its
 // own centre 24 times.
 TEST_F(LigandRun, ScanAfterTheProgramsSetUp) {
-  std::string pdb;
-  for (const std::string& l : linesOf(slurp("molec.pdb")))
-    if (l.compare(0, 4, "ATOM") != 0 || std::stoi(l.substr(22, 4)) <= 45) pdb += l + "\n";
+  const std::string pdb = zxtest::residuesUpTo(slurp("molec.pdb"), 45);
   zxtest::put("ligRes.inp", "LIGRES   1   5\n");
   zxtest::put("SAprotocol.inp", "     1\n        10   100.0   1.0   1.0   1.0\n");
   const Run setUp = run(pdb, "$LigRes\n$VOVO\n$nwtra 10\n");

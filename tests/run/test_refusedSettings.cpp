@@ -9,20 +9,13 @@
 #include "io/stop.h"
 #include "run/program.h"
 #include "runFixture.h"
+#include "../testutil/pdbText.h"
 
 namespace {
 
 using zxtest::linesOf;
 using zxtest::put;
 using zxtest::slurp;
-
-// A small peptide: MET 41 to GLN 45 of villin (1VII).
-std::string peptide() {
-  std::string pdb;
-  for (const std::string& l : linesOf(slurp("molec.pdb")))
-    if (l.compare(0, 4, "ATOM") != 0 || std::stoi(l.substr(22, 4)) <= 45) pdb += l + "\n";
-  return pdb;
-}
 
 const std::string shortDynamics = "$doZOvu\n$runMDnstep 9\n$nwtra 10\n";
 
@@ -53,7 +46,7 @@ struct SettingCase {
 class RefusedSettings : public zxtest::ProgramRunTest {};
 
 TEST_F(RefusedSettings, EachStopsWithItsStatusAndMessage) {
-  put("molec.pdb", peptide());
+  put("molec.pdb", zxtest::residuesUpTo(slurp("molec.pdb"), 45));  // MET 41 to GLN 45
   const std::string range = " is outside its range: allowed ";
   const std::string outer = "one outer time step of at most the run's 9 time steps";
   const std::string longMolName(42, 'm');

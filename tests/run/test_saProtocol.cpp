@@ -1,8 +1,8 @@
 #include <array>
 
+#include "dynamics/simAnnealing.h"
 #include "records/runOptions.h"
 #include "run/inputPar.h"
-#include "run/mainProgram.h"
 #include "runFixture.h"
 
 namespace {

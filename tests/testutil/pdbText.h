@@ -57,6 +57,15 @@ inline std::string atomsOfResidues(const std::string& text, int first, int last)
          }) + "END\n";
 }
 
+// The text without the ATOM records of the residues numbered above lastRes (columns 23-26);
+// every other record kept, each line without its trailing blanks.
+inline std::string residuesUpTo(const std::string& text, int lastRes) {
+  const auto keep = [=](const std::string& l) {
+    return l.compare(0, 4, "ATOM") != 0 || std::stoi(l.substr(22, 4)) <= lastRes;
+  };
+  return filterPdb(text, keep, [](std::string l) { return l.erase(l.find_last_not_of(' ') + 1); });
+}
+
 // Waters written as ATOM records, so that the reader takes them.
 inline std::string withWaters(const std::string& text) {
   return editLines(text, [](std::string l) {
