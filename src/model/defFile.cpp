@@ -1,5 +1,6 @@
 #include "model/defFile.h"
 
+#include "records/xyzPDBinfo.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -27,6 +28,16 @@ void stopDefinition(const std::string& routine, const std::string& what) {
   writeLog("ERROR!" + routine + ": " + what);
   writeErrorRecord(" " + routine + ": " + what);
   stopFatal();
+}
+
+void checkDefResidues(const std::string& routine, const std::string& file, int unit, int first, int last,
+                      bool ordered) {
+  const int nres = pdbinfo3b.nres;
+  const std::string range =
+      defFileLine(file, unit) + ": residues " + std::to_string(first) + " to " + std::to_string(last);
+  if (first < 1 || first > nres || last < 1 || last > nres)
+    stopDefinition(routine, range + ": outside 1-nres, nres = " + std::to_string(nres));
+  if (ordered && first > last) stopDefinition(routine, range + ": the first is after the last");
 }
 
 }  // namespace zx

@@ -25,6 +25,13 @@ std::string defFileLine(const std::string& file, int unit);
 // record " <routine>: <what>", then the fatal stop.
 [[noreturn]] void stopDefinition(const std::string& routine, const std::string& what);
 
+// Residues first..last of the record last read on unit must lie in 1..pdbinfo3b.nres and,
+// with ordered, first not after last; else the stop of a faulty definition with "<file> line
+// <n>: residues <first> to <last>: outside 1-nres, nres = <nres>" or "...: the first is after
+// the last".
+void checkDefResidues(const std::string& routine, const std::string& file, int unit, int first, int last,
+                      bool ordered);
+
 // Reads the lines of the file open on unit up to its end line and calls record(line) for
 // every line that is not a comment and begins with tag, in file order. unitLineNumber(unit)
 // is then the line number of that record.

@@ -69,7 +69,6 @@ void readLigInf(const Text<60>& file, int ligCap, int& nLig, std::span<int> resE
   }
   const int unit = ligFileUnit;
   openUnit(unit, name, "old");
-  const int nres = pdbinfo3b.nres;
   forEachDefRecord(unit, "LIGRES", [&](const std::string& line) {
     const std::string at = defFileLine(name, unit);
     if (nLig == cap) {
@@ -80,10 +79,7 @@ void readLigInf(const Text<60>& file, int ligCap, int& nLig, std::span<int> resE
     }
     int first = 0, last = 0;
     readFmtRec(unit, line, fmtLigRes, first, last);
-    if (first < 1 || first > nres || last < 1 || last > nres)
-      stopDefinition("readLigInf", at + ": residues " + std::to_string(first) + " to " +
-                                       std::to_string(last) + ": outside 1-nres, nres = " +
-                                       std::to_string(nres));
+    checkDefResidues("readLigInf", name, unit, first, last, false);
     ++nLig;
     resEndLig[size_t(2 * nLig - 1)] = first;
     resEndLig[size_t(2 * nLig)] = last;

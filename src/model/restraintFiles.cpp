@@ -18,16 +18,6 @@ const char* const fmtAtSegment = "(6x,2i4,a40)";
 const char* const fmtDistRec = "(A6,I6,I6,1X,F6.2,1X,F6.2)";
 constexpr int unitDistRestr = 27;  // the distance-restraint file has a unit of its own
 
-// Residues first..last of the record just read must lie in 1..nres, first not after last.
-void checkSegment(const char* routine, const std::string& file, int unit, int first, int last) {
-  const int nres = pdbinfo3b.nres;
-  const std::string range =
-      defFileLine(file, unit) + ": residues " + std::to_string(first) + " to " + std::to_string(last);
-  if (first < 1 || first > nres || last < 1 || last > nres)
-    stopDefinition(routine, range + ": outside 1-nres, nres = " + std::to_string(nres));
-  if (first > last) stopDefinition(routine, range + ": the first is after the last");
-}
-
 // One more segment must fit the table of cap segments.
 void checkSegmentCapacity(const char* routine, const std::string& file, int unit, int nSeg,
                           int cap, const char* tag) {
@@ -43,7 +33,7 @@ void readSegments(const char* routine, const std::string& name, int unit, const 
     int first = 0, last = 0;
     readFmtRec(unit, line, fmtSegment, first, last);
     checkSegmentCapacity(routine, name, unit, seg.nSeg, cap, tag);
-    checkSegment(routine, name, unit, first, last);
+    checkDefResidues(routine, name, unit, first, last, true);
     ++seg.nSeg;
     seg.resEnd[2 * seg.nSeg - 1] = first;
     seg.resEnd[2 * seg.nSeg] = last;
@@ -86,7 +76,7 @@ void readRestr1AtInf(const Text<60>& file, int cap, RestrSegTable& seg,
       Text<restrSelTextLen> text;
       readFmtRec(unit, line, fmtAtSegment, first, last, text);
       checkSegmentCapacity("readRestr1AtInf", name, unit, seg.nSeg, cap, "RESTAT");
-      checkSegment("readRestr1AtInf", name, unit, first, last);
+      checkDefResidues("readRestr1AtInf", name, unit, first, last, true);
       if (parseAtomSelection(text).mode == AtomSelection::Invalid)
         stopDefinition("readRestr1AtInf", defFileLine(name, unit) + ": selection text \"" +
                                                 trimmedBoth(text) +
@@ -137,7 +127,7 @@ void readRestr1ResHW(int flag, const Text<60>& file, int cap, int& nSeg, int* re
       readFmtRec(unit, line, fmtSegment, first, last);
       if (first <= 0 || last <= 0) return;  // not counted: the next record takes its place
       checkSegmentCapacity("readRestr1ResHW", name, unit, nSeg, cap, "RESTRS");
-      checkSegment("readRestr1ResHW", name, unit, first, last);
+      checkDefResidues("readRestr1ResHW", name, unit, first, last, true);
       ++nSeg;
       resEnd[2 * nSeg - 1] = first;
       resEnd[2 * nSeg] = last;

@@ -68,9 +68,7 @@ TEST_F(InputStops, SayWhatIsWrong) {
     int nError = 0;
     for (const std::string& l : r.out) nError += l.rfind("Error:", 0) == 0;
     EXPECT_EQ(nError, 1);
-    zx::resetAllRecords();
-    zx::initUnitTable();
-    zx::initStatusRecords();
+    zxtest::freshProgramState();
   }
 }
 

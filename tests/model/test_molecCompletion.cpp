@@ -271,9 +271,7 @@ TEST_F(MolecCompletion, RebuiltRingsCloseAtTheirForceFieldLength) {
     for (const BondCheck& b : allBonds())
       rebuiltClosures += b.closure && b.placed && zx::pdbinfo3a.resNumb[b.i] == c.res;
     EXPECT_GE(rebuiltClosures, 1);
-    zx::resetAllRecords();
-    zx::initUnitTable();
-    zx::initStatusRecords();
+    zxtest::freshProgramState();
   }
 }
 
@@ -303,9 +301,7 @@ TEST_F(MolecCompletion, ChainWithResiduesMissingEndsAtTheBreak) {
   const float perBondWhole = zx::enforcef1.eVbondDef / float(zx::defgeom12.nbond12);
   const int wholeBonds = zx::defgeom12.nbond12;
   const float wholeEnergy = zx::enforcef1.eVbondDef;
-  zx::resetAllRecords();
-  zx::initUnitTable();
-  zx::initStatusRecords();
+  zxtest::freshProgramState();
   const std::string gapped = filterPdb(
       zxtest::withoutHetatm(pdbText("1ubq.pdb")),
       [](const std::string& l) {
@@ -350,9 +346,7 @@ TEST_F(MolecCompletion, SequenceBuildsExtendedChains) {
   ASSERT_FALSE(stopped.out.empty());
   EXPECT_EQ(stopped.out.back().rfind("Error: (resSeq file): a sequence gives no coordinates: its ", 0), 0u)
       << stopped.out.back();
-  zx::resetAllRecords();
-  zx::initUnitTable();
-  zx::initStatusRecords();
+  zxtest::freshProgramState();
   const Run r = run("", "$resSeqInp\n$AddLoop\n$engCalc\n");
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.out.back(), "Status: 6 run ZephALIX ...         zephALIX is successivelly finished !");
@@ -425,9 +419,7 @@ class MolecReadBack : public MolecCompletion {
     MolecCompletion::SetUp();
     completeUbiquitin();
     written_ = slurp("molAllAtXYZ.pdb");
-    zx::resetAllRecords();
-    zx::initUnitTable();
-    zx::initStatusRecords();
+    zxtest::freshProgramState();
   }
   // The written molecule without the named atoms of residue `res`.
   std::string without(int res, std::vector<std::string> names) const {
@@ -470,11 +462,6 @@ class MolecReadBack : public MolecCompletion {
       if (l.compare(0, 4, "ATOM") == 0 && std::stoi(l.substr(6, 5)) == i) return std::stoi(l.substr(54, 2));
     return -1;
   }
-  void resetRun() {
-    zx::resetAllRecords();
-    zx::initUnitTable();
-    zx::initStatusRecords();
-  }
   std::string written_;
 };
 
@@ -516,7 +503,7 @@ TEST_F(MolecReadBack, AnAtomPlacedFromTheLibraryKeepsItsTerms) {
   EXPECT_EQ(whole.moving, 1231);
   for (const auto& [res, name] : std::vector<std::pair<int, std::string>>{{7, "OG1"}, {10, "HA2"}}) {
     SCOPED_TRACE(name);
-    resetRun();
+    zxtest::freshProgramState();
     ASSERT_EQ(run(renamed(res, name, "XX1"), par).status, 0);
     const int i = atomOf(res, name.c_str());
     ASSERT_NE(i, 0);
@@ -542,7 +529,7 @@ TEST_F(MolecReadBack, TwoMissingAtomsStopUnlessLoopsAreBuilt) {
             "Error: (-c file): 2 atoms of the residue library are missing in the input, 2 of them hydrogens whose names "
             "in the input differ from the library's; they are listed as \"WARNING! atom:\" lines on the run log "
             "./Tuvrak.out");
-  resetRun();
+  zxtest::freshProgramState();
   const Run r = run(pdb, "$Hread\n$AddLoop\n");
   ASSERT_EQ(r.status, 0);
   for (const char* name : {"HA2", "HA3"}) {
@@ -590,7 +577,7 @@ TEST_F(MolecReadBack, HistidineTakesTheFormItsHydrogensShow) {
   } cases[] = {{"HID", true, false}, {"HIE", false, true}, {"HIP", true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form);
-    resetRun();
+    zxtest::freshProgramState();
     std::string pdb;
     for (std::string l : linesOf(written_)) {
       const bool mine = l.compare(0, 4, "ATOM") == 0 && std::stoi(field(l, 22, 4)) == his;

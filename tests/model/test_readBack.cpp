@@ -20,11 +20,6 @@ using Lines = std::vector<std::string>;
 
 class ReadBack : public zxtest::CompletionRunTest {
  protected:
-  void reset() {
-    zx::resetAllRecords();
-    zx::initUnitTable();
-    zx::initStatusRecords();
-  }
   static int count(const Lines& lines, const char* head) {
     int n = 0;
     for (const std::string& l : lines) n += l.compare(0, std::string(head).size(), head) == 0;
@@ -100,7 +95,7 @@ TEST_F(ReadBack, HaemoglobinKeepsItsChainsAndAtoms) {
   std::string letters;
   for (int c = 1; c <= zx::pdbinfo3e.nCha; ++c) letters += zx::pdbinfo2.atomChain[zx::pdbinfo3e.startAtInCha[c]].str();
   EXPECT_EQ(letters, "ABCD");
-  reset();
+  zxtest::freshProgramState();
   const Run back = run(written, "$Hread\n");
   ASSERT_EQ(back.status, 0);
   EXPECT_EQ(zx::pdbinfo3a.natom, 8766);
@@ -126,7 +121,7 @@ TEST_F(ReadBack, OlderLayoutReadsTheSame) {
     older += l.substr(0, 11) + "  " + (name + "    ").substr(0, 4) + l.substr(17) + "\n";
   }
   ASSERT_NE(older.find("  HD11LEU A"), std::string::npos);
-  reset();
+  zxtest::freshProgramState();
   ASSERT_EQ(run(older, "$Hread\n").status, 0);
   ASSERT_EQ(zx::pdbinfo3a.natom, 1231);
   expectAllFromInput(linesOf(slurp("molAllAtXYZ.pdb")));
