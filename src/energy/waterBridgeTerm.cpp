@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "energy/coulombPair.h"
+#include "energy/nonBondTerms.h"
 #include "records/nbPairSAS03.h"
 #include "records/runOptions.h"
 #include "records/sasDataSiz.h"
@@ -16,7 +17,6 @@ namespace zx {
 
 namespace {
 
-const float coulFac = 332.0f;       // e²/Å → kcal/mol
 const float rcutBridge = 9.0f;      // Å
 const float rscBridge = 1.2f;       // Å
 const float forceScale = 0.8f;

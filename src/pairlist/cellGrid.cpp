@@ -90,6 +90,29 @@ void fillCellGrid(CellGrid& g, const float* xyz, int natom, const int* own, cons
   }
 }
 
+namespace {
+
+struct UsedMark {
+  const int* list;
+  int used;
+};
+UsedMark usedMarks[24];
+
+}  // namespace
+
+int& listEntriesUsed(const int* list, int capacity) {
+  static int unknown;
+  for (UsedMark& m : usedMarks) {
+    if (m.list == list) return m.used;
+    if (m.list == nullptr) {
+      m = {list, capacity};  // contents unknown: cleared to the capacity once
+      return m.used;
+    }
+  }
+  unknown = capacity;
+  return unknown;
+}
+
 void cellGaps(float xa, float lo, int ic, int c0, int c1, float* g2) {
   for (int c = c0; c <= c1; ++c) {
     float g = 0.0f;

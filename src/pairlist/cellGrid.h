@@ -60,6 +60,11 @@ extern const CellGridStops pairListGridStops;
 void fillCellGrid(CellGrid& g, const float* xyz, int natom, const int* own, const int* resNumb,
                   const CellGridStops& stops = pairListGridStops);
 
+// How far a partner array of a list build may hold entries (past that it is 0), kept per
+// array between builds: a build clears the entries past its total up to there and then
+// stores its total; an array met for the first time is taken as filled to its capacity.
+int& listEntriesUsed(const int* list, int capacity);
+
 // Squared gap between coordinate xa (in cell ic of an axis whose box starts at lo) and every
 // cell c of [c0, c1] along that axis, less the safety margin; 0 for the atom's own cell.
 void cellGaps(float xa, float lo, int ic, int c0, int c1, float* g2);

@@ -115,16 +115,10 @@ void fillLanes(const ClusterPairInput& in) {
 void collectRunOwners(const ClusterPairInput& in) {
   int* first = scratch.revFirst;
   std::fill(first + 1, first + in.natom + 2, 0);
-  const PartnerRuns* runs[3] = {&in.ex12, &in.ex13, &in.ex14};
   auto forEachEntry = [&](auto take) {
     for (int m = 1; m <= in.nDrive; ++m) {
       const int o = in.driveList[m];
-      for (int r = 0; r < 3; ++r) {
-        const PartnerRuns& t = *runs[r];
-        if (t.start[o] < 1 || t.count[o] <= 0) continue;
-        for (int k = t.start[o]; k < t.start[o] + t.count[o]; ++k)
-          if (t.list[k] >= 1 && t.list[k] <= in.natom) take(o, t.list[k], 1u << r);
-      }
+      forEachExcluded(o, in.natom, in.ex12, in.ex13, in.ex14, [&](int p, unsigned kind) { take(o, p, kind); });
     }
   };
   long n = 0;

@@ -18,35 +18,40 @@ PartnerRuns exclusions14() { return {pair1234.pair14List, pair1234.startPairL14,
 
 PartnerRuns scaled14() { return {pair1234.pair14VList, pair1234.startPairL14V, pair1234.nPairL14V}; }
 
+// The moving-atom lists; the capacity members are stored at force-field set-up, never beyond
+// the arrays.
+PairListSlot movingV() {
+  return {pairlvdw.nbpairListV, pairlvdw.startnbPairLV, pairlvdw.nnbPairLV, &pairlvdw.nnbPsV,
+          std::min(pairlvdw.nnbpLVMAX, nnbpLVMAX)};
+}
+PairListSlot movingC() {
+  return {paircl.nbpairListC, paircl.startnbPairLC, paircl.nnbPairLC, &paircl.nnbPsC,
+          std::min(paircl.nnbpLCMAX, nnbpLCMAX)};
+}
+PairListSlot movingS() {
+  return {pairls.nbpairListS, pairls.startnbPairLS, pairls.nnbPairLS, &pairls.nnbPsS,
+          std::min(pairls.nnbpLSMAX, nnbpLSMAX)};
+}
+
 }  // namespace
 
 bool sPairListWanted() { return option_par.OPT_SolvGS != 0; }
 
 void initNonBondList(const float* xyz, int& makeVdW, int& makeCL, int& makeSL) {
   if (makeVdW == 0) return;
-  // The capacity members are stored at force-field set-up; never beyond the arrays.
-  const PairListSlot v{pairlvdw.nbpairListV, pairlvdw.startnbPairLV, pairlvdw.nnbPairLV, &pairlvdw.nnbPsV,
-                       std::min(pairlvdw.nnbpLVMAX, nnbpLVMAX)};
-  const PairListSlot s{pairls.nbpairListS, pairls.startnbPairLS, pairls.nnbPairLS, &pairls.nnbPsS,
-                       std::min(pairls.nnbpLSMAX, nnbpLSMAX)};
   nonbondListClusters(pairlvdw.ncallNBPL, pairlvdw.rcutV, paircl.rcutC, pairls.rcutS, xyz, pairlvdw.drV,
                       paircl.drC, pairls.drS, makeVdW, makeCL, makeSL, sPairListWanted(), pdbinfo3a.natom,
                       pdbinfo3a.resNumb, pdbinfo2.atomBlockName, moveatom.nmoveatom, moveatom.moveAtomList,
-                      moveatom.mvFlag, exclusions12(), exclusions13(), exclusions14(), scaled14(), v,
-                      paircl.nnbPsC, std::min(paircl.nnbpLCMAX, nnbpLCMAX), s);
+                      moveatom.mvFlag, exclusions12(), exclusions13(), exclusions14(), scaled14(), movingV(),
+                      paircl.nnbPsC, std::min(paircl.nnbpLCMAX, nnbpLCMAX), movingS());
 }
 
 void movingAtomLists(const float* xyz, int& ncall, float& rcutV, float& rcutC, float& rcutS, int& makeV,
                      int& makeC, int& makeS) {
-  const PairListSlot v{pairlvdw.nbpairListV, pairlvdw.startnbPairLV, pairlvdw.nnbPairLV, &pairlvdw.nnbPsV,
-                       std::min(pairlvdw.nnbpLVMAX, nnbpLVMAX)};
-  const PairListSlot c{paircl.nbpairListC, paircl.startnbPairLC, paircl.nnbPairLC, &paircl.nnbPsC,
-                       std::min(paircl.nnbpLCMAX, nnbpLCMAX)};
-  const PairListSlot s{pairls.nbpairListS, pairls.startnbPairLS, pairls.nnbPairLS, &pairls.nnbPsS,
-                       std::min(pairls.nnbpLSMAX, nnbpLSMAX)};
   nonbondListVCS(ncall, rcutV, rcutC, rcutS, xyz, pairlvdw.drV, paircl.drC, pairls.drS, makeV, makeC, makeS,
                  pdbinfo3a.natom, pdbinfo3a.resNumb, pdbinfo2.atomBlockName, moveatom.nmoveatom,
-                 moveatom.moveAtomList, moveatom.mvFlag, exclusions12(), exclusions13(), exclusions14(), v, c, s);
+                 moveatom.moveAtomList, moveatom.mvFlag, exclusions12(), exclusions13(), exclusions14(), movingV(),
+                 movingC(), movingS());
 }
 
 void initNonBondListLig(const float* xyz, int& makeV, int& makeC, int& makeS) {

@@ -6,6 +6,13 @@
 
 namespace zx {
 
+void pairListAtomDump(const float* xyz, int natom) {
+  for (int a = 1; a <= natom; ++a) {
+    const float* xa = at3(xyz, a);
+    writeFmt(kanal00.kanalRunOut, "(a6,i5,6x,3f8.3)", "ATOM  ", a, xa[1], xa[2], xa[3]);
+  }
+}
+
 void pairListAtomsStop() {
   writeLog("ERROR!:nonbondListVCS:natomLMAX is low!!");
   stopFatal();
@@ -14,10 +21,7 @@ void pairListAtomsStop() {
 void pairListUnstableStop(const float* xyz, int natom, int badAtom) {
   writeLog("ERROR1:nonbondListVCS: in atomXYZ !! ");
   if (badAtom > 0) writeLog("nonbondListVCS: coordinates not finite: atom:", badAtom);
-  for (int a = 1; a <= natom; ++a) {
-    const float* xa = at3(xyz, a);
-    writeFmt(kanal00.kanalRunOut, "(a6,i5,6x,3f8.3)", "ATOM  ", a, xa[1], xa[2], xa[3]);
-  }
+  pairListAtomDump(xyz, natom);
   writeErrorRecord(" molecule XYZ box is too large ... ", " molecule is unstable ...");
   stopFatal();
 }

@@ -6,6 +6,10 @@ namespace zx {
 
 enum class PairListKind { V, C, S };
 
+// The coordinates of atoms 1..natom on the run log, one "ATOM" record each (the dump of the
+// coordinate reports).
+void pairListAtomDump(const float* xyz, int natom);
+
 // More atoms than atomMAX.
 [[noreturn]] void pairListAtomsStop();
 // Coordinates that cannot be put on the grid: the atom dump and the "unstable" error record.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pairlist/cellGrid.h"
+#include "pairlist/nonbondListFail.h"
 #include "pairlist/pointNeighbours.h"
 #include "records/record.h"
 #include "records/xyzPDBsize.h"
@@ -17,36 +18,11 @@ CellGrid grid;  // the grid of the current build
 
 PointNeighbour run[atomMAX + 1];  // one atom's neighbours, nearest first
 
-// How far each partner array seen before may hold entries (past that it is 0): the entries
-// past a build's total are cleared up to there, an array met for the first time up to its
-// capacity.
-struct UsedMark {
-  const int* list;
-  int used;
-};
-UsedMark usedMarks[8];
-
-int& usedMark(const int* list, int capacity) {
-  static int unknown;
-  for (UsedMark& m : usedMarks) {
-    if (m.list == list) return m.used;
-    if (m.list == nullptr) {
-      m = {list, capacity};
-      return m.used;
-    }
-  }
-  unknown = capacity;
-  return unknown;
-}
-
 void coordinateStop(const float* xyz, int natom, int, const float* hi, const float* lo) {
   writeLog("nonbondListSASfull:ERROR in atomXYZ !! ");
   writeLog("xMAX(3):", hi[1], hi[2], hi[3]);
   writeLog("xMIN(3):", lo[1], lo[2], lo[3]);
-  for (int a = 1; a <= natom; ++a) {
-    const float* xa = at3(xyz, a);
-    writeFmt(kanal00.kanalRunOut, "(a6,i5,6x,3f8.3)", "ATOM  ", a, xa[1], xa[2], xa[3]);
-  }
+  pairListAtomDump(xyz, natom);
   stopFatal();
 }
 
@@ -85,7 +61,7 @@ void nonbondListFull(int& ncall, int natom, const float* xyz, float rcut, int* l
   }
   std::fill(start + 1, start + natom + 1, 0);
   std::fill(count + 1, count + natom + 1, 0);
-  int& used = usedMark(list, capacity);
+  int& used = listEntriesUsed(list, capacity);
   const int usedBefore = std::min(used, capacity);
   used = capacity;  // until this build ends its entries may reach the capacity
 

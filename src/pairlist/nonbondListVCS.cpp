@@ -16,25 +16,8 @@ namespace {
 CellGrid grid;     // the grid of the current build
 AtomMarks marks;  // the excluded partners of the current driving atom, by kind
 
-// Partner entries known to be 0 past this count, per partner array seen before.
-struct ClearMark {
-  const int* list;
-  int used;
-};
-ClearMark clearMarks[16];
-
-int& clearMarkOf(const PairListSlot& l) {
-  static int unknown;
-  for (ClearMark& m : clearMarks) {
-    if (m.list == l.list) return m.used;
-    if (m.list == nullptr) {
-      m = {l.list, l.capacity};  // contents unknown: cleared to the capacity once
-      return m.used;
-    }
-  }
-  unknown = l.capacity;
-  return unknown;
-}
+// Partner entries known to be 0 past this count (listEntriesUsed).
+int& clearMarkOf(const PairListSlot& l) { return listEntriesUsed(l.list, l.capacity); }
 
 struct Scan : ListBuildInput {
   float SL;

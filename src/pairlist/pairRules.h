@@ -3,7 +3,6 @@
 #pragma once
 #include <algorithm>
 
-#include "model/compAtomPairList.h"
 #include "pairlist/nonbondListVCS.h"
 #include "records/xyzPDBsize.h"
 
@@ -26,13 +25,6 @@ struct ListBuildInput {
 const float excl12D2 = 2.55f * 2.55f;  // Å², just below 6.5025
 const float excl13D2 = 3.55f * 3.55f;  // Å², 12.6025
 const float excl14D2 = 4.5f * 4.5f;    // Å², 20.25
-
-// Is j among i's partners in the excluded-pair table r?
-inline bool inRun(int j, int i, const PartnerRuns& r) {
-  int found;
-  compAtomPairList(j, i, r.list, r.start, r.count, found);
-  return found == 1;
-}
 
 // The rule for an owner's excluded partner of kinds k (1: 1-2, 2: 1-3, 4: 1-4) at squared
 // distance d2: left out of V and C within the threshold of one of its kinds.
@@ -65,14 +57,6 @@ inline void forEachExcluded(int i, int natom, const PartnerRuns& ex12, const Par
     for (int k = t.start[i]; k < t.start[i] + t.count[i]; ++k)
       if (t.list[k] >= 1 && t.list[k] <= natom) add(t.list[k], 1u << r);
   }
-}
-
-// Does the owner i leave its partner j, at squared distance d2, out of its V and C runs as
-// a 1-2, 1-3 or 1-4 partner? Each table is searched only within its distance threshold.
-inline bool excludedPartner(int i, int j, float d2, const PartnerRuns& ex12, const PartnerRuns& ex13,
-                            const PartnerRuns& ex14) {
-  if (d2 > excl14D2) return false;
-  return (d2 <= excl12D2 && inRun(j, i, ex12)) || (d2 <= excl13D2 && inRun(j, i, ex13)) || inRun(j, i, ex14);
 }
 
 // Are i and j in one residue and in one block whose name begins with 'B'?

@@ -40,8 +40,12 @@ int pointNeighbours(const CellGrid& g, const float* p, float rcut, PointNeighbou
       }
     }
   }
-  std::stable_sort(run + 1, run + n + 1,
-                   [](const PointNeighbour& a, const PointNeighbour& b) { return a.d2 < b.d2; });
+  // The cells are scanned in increasing number and each cell's slots in increasing order, so
+  // the scan order is the slot order: sorted by (d², slot), the run is what a stable sort by
+  // d² gives, without the buffer a stable sort allocates at each point.
+  std::sort(run + 1, run + n + 1, [&g](const PointNeighbour& a, const PointNeighbour& b) {
+    return a.d2 < b.d2 || (a.d2 == b.d2 && g.atomSlot[a.j] < g.atomSlot[b.j]);
+  });
   return n;
 }
 

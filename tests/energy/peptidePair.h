@@ -5,8 +5,12 @@
 #pragma once
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "../model/smallMolecule.h"
+#include "energy/engOptFunct.h"
+#include "energy/forceDrivers.h"
+#include "math/molrotate.h"
 #include "model/bondedLists.h"
 #include "model/ffMassVdw.h"
 #include "records/energyTotals.h"
@@ -91,6 +95,28 @@ inline void setPeptidePair() {
   pairls.rcutS = 8.0f, pairls.drS = 1.0f;
   pairlvdw.nnbpLVMAX = nnbpLVMAX, paircl.nnbpLCMAX = nnbpLCMAX, pairls.nnbpLSMAX = nnbpLSMAX;
   filedat06.pdbOptimFile = "./molEnOpt.pdb";
+}
+
+// One evaluation of the objective at the fixture's moving-atom coordinates (report and write
+// as engOptFunct takes them): returns f, the gradient in g[1..30].
+inline float peptideObjective(std::vector<float>& g, int report = 0, int write = 0) {
+  using namespace zx;
+  initSwap01(pdbinfo3a.natom, pdbinfo4.atomXYZ, pdbinfoopt.atomXYZopt);
+  float f = 0.0f;
+  g.assign(31, 0.0f);
+  engOptFunct(moveatom2.moveAtomXYZ, f, g.data(), report, write);
+  return f;
+}
+
+// The fast level (initAllForce01 from a zero call count) at the fixture's coordinates with the
+// weights w, into enforcef01; the residue-well energy and force into eRHW and fRHW. Returns
+// the call count after it.
+inline int peptideFastLevel(const float* w, float& eRHW, float* fRHW) {
+  using namespace zx;
+  int fcall = 0;
+  initAllForce01(fcall, w, pdbinfo4.atomXYZ, systemFastSlots(eRHW, fRHW), enforcef01.ePotF1,
+                 enforcef01.atomForceF1);
+  return fcall;
 }
 
 }  // namespace zxtest

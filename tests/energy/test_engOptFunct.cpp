@@ -41,13 +41,7 @@ std::string energyBlock(const std::string& log) {
 class EngOptFunctTest : public ::testing::Test {
  protected:
   void SetUp() override { zxtest::setPeptidePair(); }
-  float evaluate(int report = 0, int write = 0) {
-    initSwap01(pdbinfo3a.natom, pdbinfo4.atomXYZ, pdbinfoopt.atomXYZopt);
-    float f = 0.0f;
-    g.assign(31, 0.0f);
-    engOptFunct(moveatom2.moveAtomXYZ, f, g.data(), report, write);
-    return f;
-  }
+  float evaluate(int report = 0, int write = 0) { return zxtest::peptideObjective(g, report, write); }
   zxtest::TempRunLog runLog;
   std::vector<float> g;
 };
@@ -182,10 +176,7 @@ TEST_F(EngOptFunctTest, FastLevelIsWeightedSumOfItsTerms) {
   const float w[12] = {0, 0.5f, 1.5f, 0.7f, 1.2f, 0.8f, 1.3f, 9.0f, 1.0f, 9.0f, 1.0f, 1.0f};
   static float fRHW[3 * atomMAX + 1];
   float eRHW = 0.0f;
-  int fcall = 0;
-  initAllForce01(fcall, w, pdbinfo4.atomXYZ, systemFastSlots(eRHW, fRHW), enforcef01.ePotF1,
-                 enforcef01.atomForceF1);
-  EXPECT_EQ(fcall, 1);
+  EXPECT_EQ(zxtest::peptideFastLevel(w, eRHW, fRHW), 1);
   const Enforcef1& s = enforcef1;
   for (int i = 1; i <= 30; ++i) {
     const float sum = w[1] * s.vbdefForce[i] + w[2] * s.vAngdefForce[i] +

@@ -12,7 +12,6 @@
 #include "energy/forceDrivers.h"
 #include "energy/restraintTerms.h"
 #include "energyTestSupport.h"
-#include "math/molrotate.h"
 #include "peptidePair.h"
 #include "records/energyTotals.h"
 #include "records/restrDistA2.h"
@@ -223,13 +222,7 @@ class RestraintObjective : public ::testing::Test {
     for (int i = 1; i <= 10; ++i) pdbinfo3a.atomMass[i] = i % 5 == 2 ? 1.0f : 12.0f;
     pdbinfo3b.nres = 2;
   }
-  float evaluate(std::vector<float>& g) {
-    initSwap01(pdbinfo3a.natom, pdbinfo4.atomXYZ, pdbinfoopt.atomXYZopt);
-    float f = 0.0f;
-    g.assign(31, 0.0f);
-    engOptFunct(moveatom2.moveAtomXYZ, f, g.data(), 0, 0);
-    return f;
-  }
+  float evaluate(std::vector<float>& g) { return zxtest::peptideObjective(g); }
   // One restraint of each kind, each away from its minimum.
   static void restrainTheMolecule() {
     Restr1inf01& a = restr1inf01;
@@ -300,9 +293,7 @@ TEST_F(RestraintObjective, FastLevelAndCompactnessWeights) {
   const float w[12] = {0, 1, 1, 1, 1, 1, 1, 1, 0.5f, 2.0f, 1, 1};
   static float fRHW[3 * atomMAX + 1];
   float eRHW = 0.0f;
-  int fcall = 0;
-  initAllForce01(fcall, w, pdbinfo4.atomXYZ, systemFastSlots(eRHW, fRHW), enforcef01.ePotF1,
-                 enforcef01.atomForceF1);
+  zxtest::peptideFastLevel(w, eRHW, fRHW);
   EXPECT_GT(eRHW, 0.0f);
   const Enforcef1& s = enforcef1;
   for (int i = 1; i <= 30; ++i) {
