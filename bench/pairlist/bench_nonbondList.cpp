@@ -12,16 +12,13 @@
 // PDB file read with its hydrogens, e.g. a completed molecule "molAllAtXYZ.pdb" that the program
 // wrote; its excluded pairs come from interatomic distances (1-2 partners closer than 2.1 Å,
 // 1.3 Å for hydrogens).
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../benchMolecule.h"
 #include "../cpuTime.h"
 #include "../../tests/testutil/bondsFromDistance.h"
 #include "../../tests/testutil/pdbText.h"
@@ -41,16 +38,10 @@ struct Result {
   double ms;
 };
 
-void freshRecords() {
-  zx::closeAllUnits();
-  zx::resetAllRecords();
-  zx::initUnitTable();
-  zx::initStatusRecords();
-}
-
 // The molecule of a PDB file with its hydrogens, every atom moving, exclusions from distances.
 void readMolecule(const std::string& pdb) {
-  freshRecords();
+  zx::closeAllUnits();
+  zxtest::freshProgramState();
   zx::openUnit(zx::kanal00.kanalRunOut, "/tmp/bench_nonbondList.log", "replace");
   zx::readPDB05(pdb, zx::atomMAX, zx::nresMAX, 1);
   zxtest::moveAllAtoms();
@@ -61,24 +52,8 @@ void readMolecule(const std::string& pdb) {
 // moving atoms (every placed atom) and the exclusions of its bonded topology stay in the
 // records. Returns the exit status of the run.
 int completeMolecule(const std::string& pdbText) {
-  freshRecords();
-  int status = 0;
-  {
-    zxtest::TempFolder dir;
-    std::filesystem::create_directory_symlink(ZEPHALIX_SOURCE_DIR, "home");
-    setenv("ZEPHALIXHOME", "home", 1);
-    zxtest::put("in.pdb", pdbText);
-    zxtest::put("ZovuPar.inp", "");
-    std::fflush(stdout);
-    const int saved = dup(1), devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, 1);
-    close(devNull);
-    status = zx::runProgram({"-c", "in.pdb"});
-    zx::closeAllUnits();
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-  }
+  const int status = zxbench::runInScratch(pdbText, "");
+  zx::closeAllUnits();
   zx::openUnit(zx::kanal00.kanalRunOut, "/tmp/bench_nonbondList.log", "replace");
   return status;
 }
@@ -159,7 +134,7 @@ int main(int argc, char** argv) {
   }
   std::sort(clr.begin(), clr.end());
   std::printf("clearing the V, C and S lists to their capacities: %.3f ms (not done per build)\n", clr[5]);
-  zx::closeAllUnits();
+  zxbench::removeScratch();
   if (res.size() >= 2)
     std::printf("time ratio %s / %s: %.2f for an atom ratio of %.2f\n", res.back().name.c_str(),
                 res.front().name.c_str(), res.back().ms / res.front().ms,

@@ -1,7 +1,6 @@
 // The replica-exchange driver and its MD cycle: every replica runs one segment at its own
 // temperature from its stored state, then continues from its lowest-energy snapshot.
 #include <algorithm>
-#include <string>
 
 #include "dynamics/mdRunRepL.h"
 #include "dynamics/repLControl.h"

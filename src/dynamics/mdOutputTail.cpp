@@ -22,9 +22,7 @@ void mdOutputTail() {
   if (option_par.OPT_hBond128 != 0) {
     requiredStage(mdStartStages().buildHb128Triplets, "mdOutputTail", "the dynamics output",
                   "hb128 triplet build")(xyz);
-    const float* w = enforcewf.fEngWF;
-    const float scale = hb128_04.hB128WfScaleALL;
-    setHb128TripWeights(w[10] * scale, w[11] * scale);
+    setHb128TermWeights();
     hb128TripletsEforce(xyz, natom, true, enforcef1.engHb128, enforcef1.hBHxY128force);
   }
   printHb128EngForces();

@@ -103,9 +103,7 @@ void pairListSchedule(int nstep, int updateR1PL, int updateR2PL, const float* xy
   required(linkedStages.rebuildPairLists, "pair-list build")(xyz);
   if (option_par.OPT_hBond128 != 0) {
     required(mdStartStages().buildHb128Triplets, "hb128 triplet build")(xyz);
-    const float* w = enforcewf.fEngWF;
-    const float scale = hb128_04.hB128WfScaleALL;
-    setHb128TripWeights(w[10] * scale, w[11] * scale);
+    setHb128TermWeights();
   }
   pairlvdw.makeVdW = 0;
   if (paircl.makeCL == 1) paircl.makeCL = pairls.makeSL = 0;

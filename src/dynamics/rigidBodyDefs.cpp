@@ -26,12 +26,9 @@ void checkBody(const std::string& file, int unit, const Rigbodyd010& b, int cap,
   if (b.nRigBody >= cap)
     stopDefinition(routine, at + ": more than " + std::to_string(cap) +
                                 " rigid bodies (capacity nRigBodyMAX)");
+  checkDefResidues(routine, file, unit, first, last, true);
   const std::string range = at + ": residues " + std::to_string(first) + " to " +
                             std::to_string(last);
-  const int nres = pdbinfo3b.nres;
-  if (first < 1 || first > nres || last < 1 || last > nres)
-    stopDefinition(routine, range + ": outside 1-nres, nres = " + std::to_string(nres));
-  if (first > last) stopDefinition(routine, range + ": the first is after the last");
   for (int a = pdbinfo3b.startAtInRes[first]; a <= pdbinfo3b.stopAtInRes[last]; ++a)
     if (moveatom.mvFlag[a] != 1)
       stopDefinition(routine, range + ": atom " + std::to_string(a) +

@@ -98,8 +98,7 @@ void simAnnealing(int nStage, int nPar, const float (*table)[nSAparMX + 1]) {
     vdwparsc.aSC = saSoftCore(stage[3]);
     w[10] = stage[4];
     w[11] = stage[5];
-    const float scale = hb128_04.hB128WfScaleALL;
-    setHb128TripWeights(w[10] * scale, w[11] * scale);
+    setHb128TermWeights();
 
     g.openTraFile = 0;
     if (j == 1 && option_par.OPT_doZOvu == 0) {

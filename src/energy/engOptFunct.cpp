@@ -88,8 +88,7 @@ void engOptFunct(const float* x, float& f, float* g, int reportFlag, int writeFl
 
   if (option_par.OPT_hBond128 == 1) {
     getHbTripletMoving(xyz);
-    const float scale = hb128_04.hB128WfScaleALL;
-    setHb128TripWeights(w[10] * scale, w[11] * scale);
+    setHb128TermWeights();
   }
   initSASdielModLaZ(xyz);
   if (option_par.OPT_CompactForce == 1) compactnessForce(xyz, compef02.eCompcEng);

@@ -6,6 +6,7 @@
 #include "energy/hb128Pair.h"
 #include "records/pair1234array.h"
 #include "records/pairLists.h"
+#include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 #include "io/status.h"
 #include "io/stop.h"
@@ -80,6 +81,12 @@ void getHbTripletAll(const float* xyz, int /*natom*/, int nmove, const int* move
 void setHb128TripWeights(float wClass1, float wClass2) {
   for (int k = 1; k <= hb128_03.nHBbondHxY; ++k)
     hb128_04.hB128WfList[k] = hb128_04.hb128TypeList[k] == 1 ? wClass1 : wClass2;
+}
+
+void setHb128TermWeights() {
+  const float* w = enforcewf.fEngWF;
+  const float scale = hb128_04.hB128WfScaleALL;
+  setHb128TripWeights(w[10] * scale, w[11] * scale);
 }
 
 namespace {

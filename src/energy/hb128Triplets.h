@@ -34,6 +34,10 @@ void getHbTripletMoving(const float* xyz);
 // hB128WfScaleALL where they apply the global scale.
 void setHb128TripWeights(float wClass1, float wClass2);
 
+// The same with the run's term weights: fEngWF(10) and fEngWF(11) of enforcewf, times
+// hB128WfScaleALL.
+void setHb128TermWeights();
+
 // Weighted hb128 energy of the current triplets (hb128_03, hb128_03b, hb128_04, hm128_02b):
 // with w the triplet's weight, eHB128[k] = w·E_k, e = Σ w·E_k (kcal/mol) and the forces
 // w·F of each triplet on Y, H, X added into f, which is zeroed over atoms 1..natom first.

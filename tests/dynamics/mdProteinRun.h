@@ -11,6 +11,7 @@
 #include "dynamics/mdRun.h"
 #include "run/program.h"
 #include "../run/runFixture.h"
+#include "../testutil/pdbText.h"
 
 namespace zxtest {
 
@@ -39,10 +40,7 @@ class MdProteinRun : public ProgramRunTest {
   // Keeps the residues up to lastRes of ./molec.pdb (MET 41 to GLY 52 of villin, about 200
   // atoms once completed, with lastRes = 52).
   static void keepResiduesUpTo(int lastRes) {
-    std::string pdb;
-    for (const std::string& l : linesOf(slurp("molec.pdb")))
-      if (l.compare(0, 4, "ATOM") != 0 || std::stoi(l.substr(22, 4)) <= lastRes) pdb += l + "\n";
-    put("molec.pdb", pdb);
+    put("molec.pdb", residuesUpTo(slurp("molec.pdb"), lastRes));
   }
 
   std::string out_;

@@ -87,8 +87,7 @@ class MdConservation : public zxtest::MdProteinRun {
   static double startEnergy() {
     const zx::MdStartStages& st = zx::mdStartStages();
     const float* w = zx::enforcewf.fEngWF;
-    const float scale = zx::hb128_04.hB128WfScaleALL;
-    zx::setHb128TripWeights(w[10] * scale, w[11] * scale);
+    zx::setHb128TermWeights();
     float eRst = 0, ePotF1 = 0;
     static std::vector<float> rst(size_t(3 * zx::atomMAX + 1)), f1(rst);
     st.fastForces(zx::mdatxyz.atomXYZmd, eRst, rst.data(), ePotF1, f1.data());

@@ -24,6 +24,7 @@ namespace {
 using zxtest::hasLine;
 using zxtest::linesOf;
 using zxtest::slurp;
+using zxtest::valueAfter;
 using Lines = std::vector<std::string>;
 
 // The minimiser's own evaluations (the start point, one per iteration, the final one), not
@@ -41,13 +42,6 @@ void recordingObjective(const float* x, float& f, float* g, int reportFlag, int 
   float gMax = 0.0f;
   for (int k = 1; k <= nVar; ++k) gMax = std::fmax(gMax, std::fabs(g[k]));
   iterates.push_back({f, gMax, writeFlag});
-}
-
-// The value after `label` in the first line of `lines` that starts with it (NaN if none).
-double valueAfter(const Lines& lines, const std::string& label) {
-  for (const std::string& l : lines)
-    if (l.compare(0, label.size(), label) == 0) return std::stod(l.substr(label.size()));
-  return std::nan("");
 }
 
 class ProteinMinimisation : public zxtest::ProgramRunTest {

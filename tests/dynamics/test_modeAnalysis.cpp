@@ -65,9 +65,7 @@ void twoSnapshotsOneMovingCA() {
 }
 
 int countLines(const std::string& text, const std::string& start) {
-  int n = 0;
-  for (const std::string& l : linesOf(text)) n += l.rfind(start, 0) == 0 ? 1 : 0;
-  return n;
+  return zxtest::countLinesStarting(linesOf(text), start);
 }
 
 // The numpy reference: the four snapshots and, per atom set, the trace, the eigenvalues and

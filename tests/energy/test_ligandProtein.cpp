@@ -64,8 +64,7 @@ class LigandUbiquitin : public zxtest::CompletionRunTest {
     pairlvdw.makeVdW = paircl.makeCL = pairls.makeSL = 1;
     initNonBondList(xyz, pairlvdw.makeVdW, paircl.makeCL, pairls.makeSL);
     getHbTripletMoving(xyz);
-    const float* w = enforcewf.fEngWF;
-    setHb128TripWeights(w[10] * hb128_04.hB128WfScaleALL, w[11] * hb128_04.hB128WfScaleALL);
+    setHb128TermWeights();
     for (int t = 1; t <= hb128_03.nHBbondHxY; ++t)
       if (anyInLigand(hb128_03.hbTripYHX[t] + 1, 3) && ligandOut_) hb128_04.hB128WfList[t] = 0.0f;
     enforcewf.fcall = 0;

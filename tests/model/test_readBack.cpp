@@ -20,11 +20,6 @@ using Lines = std::vector<std::string>;
 
 class ReadBack : public zxtest::CompletionRunTest {
  protected:
-  static int count(const Lines& lines, const char* head) {
-    int n = 0;
-    for (const std::string& l : lines) n += l.compare(0, std::string(head).size(), head) == 0;
-    return n;
-  }
   // Every atom of the model taken from the input (flag 1 in the record and in the file).
   static void expectAllFromInput(const Lines& written) {
     for (int i = 1; i <= zx::pdbinfo3a.natom; ++i) ASSERT_EQ(zx::pdbinfo3c.realAtomFlag[i], 1) << i;
@@ -91,7 +86,7 @@ TEST_F(ReadBack, HaemoglobinKeepsItsChainsAndAtoms) {
   ASSERT_EQ(zx::pdbinfo3a.natom, 8766);
   const std::string written = slurp("molAllAtXYZ.pdb");
   const Lines lines = linesOf(written);
-  EXPECT_EQ(count(lines, "TER   "), 4);
+  EXPECT_EQ(zxtest::countLinesStarting(lines, "TER   "), 4);
   std::string letters;
   for (int c = 1; c <= zx::pdbinfo3e.nCha; ++c) letters += zx::pdbinfo2.atomChain[zx::pdbinfo3e.startAtInCha[c]].str();
   EXPECT_EQ(letters, "ABCD");
@@ -135,7 +130,7 @@ TEST_F(ReadBack, VillinWithItsOwnHydrogens) {
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(zx::pdbinfo3a.natom, 596);
   const Lines log = runLog();
-  EXPECT_EQ(count(log, "WARNING! atom:"), 0);
+  EXPECT_EQ(zxtest::countLinesStarting(log, "WARNING! atom:"), 0);
   expectAllFromInput(linesOf(slurp("molAllAtXYZ.pdb")));
   int nFour = 0;
   for (int i = 1; i <= zx::pdbinfo3a.natom; ++i) nFour += zx::pdbinfo2.atomName[i].at(4) != ' ';

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +39,20 @@ inline bool hasLine(const std::vector<std::string>& lines, const std::string& wa
   for (const auto& l : lines)
     if (l == want) return true;
   return false;
+}
+
+// The number of lines that start with `start`.
+inline int countLinesStarting(const std::vector<std::string>& lines, const std::string& start) {
+  int n = 0;
+  for (const std::string& l : lines) n += l.compare(0, start.size(), start) == 0;
+  return n;
+}
+
+// The value after `label` in the first line of `lines` that starts with it (NaN if none).
+inline double valueAfter(const std::vector<std::string>& lines, const std::string& label) {
+  for (const std::string& l : lines)
+    if (l.compare(0, label.size(), label) == 0) return std::stod(l.substr(label.size()));
+  return std::nan("");
 }
 
 // Sets or clears an environment variable for the life of the object.

@@ -15,12 +15,7 @@
 
 namespace {
 
-// The value after `label` in the first line of `lines` that starts with it (NaN if none).
-double valueAfter(const std::vector<std::string>& lines, const std::string& label) {
-  for (const std::string& l : lines)
-    if (l.compare(0, label.size(), label) == 0) return std::stod(l.substr(label.size()));
-  return std::nan("");
-}
+using zxtest::valueAfter;
 
 class GenBornRun : public zxtest::CompletionRunTest {};
 

@@ -20,11 +20,7 @@
 
 namespace {
 
-double valueAfter(const std::vector<std::string>& lines, const std::string& label) {
-  for (const std::string& l : lines)
-    if (l.compare(0, label.size(), label) == 0) return std::stod(l.substr(label.size()));
-  return std::nan("");
-}
+using zxtest::valueAfter;
 
 bool hasStatus(const std::vector<std::string>& out, int count, const std::string& msg) {
   const std::string want = "Status: " + std::to_string(count) + " run ZephALIX ...        " + msg;

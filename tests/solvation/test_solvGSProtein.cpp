@@ -33,14 +33,10 @@
 
 namespace {
 
+using zxtest::valueAfter;
+
 using namespace zx;
 using Lines = std::vector<std::string>;
-
-double valueAfter(const Lines& lines, const std::string& label) {
-  for (const std::string& l : lines)
-    if (l.compare(0, label.size(), label) == 0) return std::stod(l.substr(label.size()));
-  return std::nan("");
-}
 
 bool heavy(int i) { return pdbinfo2.atomName[i].at(1) != 'H'; }
 

@@ -24,11 +24,6 @@ std::vector<double> valuesAfter(const std::vector<std::string>& lines, const std
   return v;
 }
 
-int countLines(const std::vector<std::string>& lines, const std::string& start) {
-  int n = 0;
-  for (const std::string& l : lines) n += l.compare(0, start.size(), start) == 0;
-  return n;
-}
 
 class WaterBridgeRun : public zxtest::CompletionRunTest {};
 
@@ -39,7 +34,7 @@ TEST_F(WaterBridgeRun, UbiquitinEnergyMinimisationAndHalfAPicosecond) {
                     "$mdTimeStep 0.001\n$initMDTemp 300.0\n$bathMDTemp 300.0\n$shake 1\n"
                     "$multStepF2 2\n$updateR1PL 10\n$nwtra 100\n$SolvWbrg\n$SolvSAShp\n");
   ASSERT_EQ(r.status, 0) << (r.out.empty() ? "" : r.out.back());
-  EXPECT_EQ(countLines(r.out, "Status: 4 run ZephALIX ...         WatBridges is done ..."), 1);
+  EXPECT_EQ(zxtest::countLinesStarting(r.out, "Status: 4 run ZephALIX ...         WatBridges is done ..."), 1);
   const std::vector<std::string> log = runLog();
   // The single energy: about 50 bridges binding about −35 kcal/mol, the cavity term of the
   // bridges' surface (0.038 kcal/(mol·Å²) times about 4800 Å²).
@@ -55,7 +50,7 @@ TEST_F(WaterBridgeRun, UbiquitinEnergyMinimisationAndHalfAPicosecond) {
   EXPECT_LT(eMin[0], ePot[0]);
   // Placements: at set-up, at every objective call, at the dynamics' outer steps 0, 10, ...
   // (250 outer steps of 2 fs: 25 placements); each with its own surface build.
-  const int nPlaced = countLines(log, "solvateSAS03Wbrg: surf_SAS04 call: nSAScall=");
+  const int nPlaced = zxtest::countLinesStarting(log, "solvateSAS03Wbrg: surf_SAS04 call: nSAScall=");
   EXPECT_EQ(nPlaced, zx::sasdat00.nSAScall);
   EXPECT_GT(nPlaced, 1 + 25 + 5);
   // The dynamics ran with the term: its energy in every record of the energy trajectory, a
@@ -73,7 +68,7 @@ TEST_F(WaterBridgeRun, UbiquitinEnergyMinimisationAndHalfAPicosecond) {
   EXPECT_GT(nW, 25);
   EXPECT_LT(nW, 90);
   const std::vector<std::string> file = zxtest::linesOf(zxtest::slurp("watBrgSolvXYZ.pdb"));
-  EXPECT_EQ(countLines(file, "ATOM  "), 3 * nW);
+  EXPECT_EQ(zxtest::countLinesStarting(file, "ATOM  "), 3 * nW);
   double sum[4] = {};
   for (int i = 1; i <= zx::pdbinfo3a.natom; ++i)
     for (int k = 1; k <= 3; ++k) sum[k] += double(zx::at3(zx::enforcefwbrg01.watBrgForce, i)[k]);
