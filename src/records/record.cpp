@@ -1,7 +1,12 @@
 #include "records/record.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace zx {
 namespace {
@@ -33,5 +38,25 @@ void resetAllRecords() {
 }
 
 int registeredRecordCount() { return registry().n; }
+
+// The whole pages are mapped afresh as private anonymous memory, which reads as zero whatever
+// backed them before (the zero-filled area of the program image, or pages the run wrote).
+void zeroRecordStorage(void* p, size_t n) {
+  static const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+  const uintptr_t b = reinterpret_cast<uintptr_t>(p), e = b + n;
+  const uintptr_t pb = (b + page - 1) / page * page, pe = e / page * page;
+  if (pe <= pb) {
+    std::memset(p, 0, n);
+    return;
+  }
+  std::memset(p, 0, pb - b);
+  std::memset(reinterpret_cast<void*>(pe), 0, e - pe);
+  void* q = ::mmap(reinterpret_cast<void*>(pb), pe - pb, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+  if (q == MAP_FAILED) {
+    std::perror("zeroRecordStorage: mmap");
+    std::abort();
+  }
+}
 
 }  // namespace zx

@@ -60,10 +60,27 @@ bool registerRecord(const char* name, ResetFn fn);
 void resetAllRecords();
 int registeredRecordCount();
 
+// Records of at least this size are reset through zeroRecordStorage.
+constexpr size_t recordZeroPagesMin = size_t(64) * 1024;
+
+// Makes the n bytes at p zero: the whole pages among them are handed back for fresh zero
+// pages (nothing is written, and a page the run never touched costs nothing), the bytes
+// before the first and after the last whole page are cleared.
+void zeroRecordStorage(void* p, size_t n);
+
+// Brings a record back to its start state. A large record has most of its capacity unused by
+// any one run: its storage is handed back as zero bytes and the record is default-initialised
+// on them, which writes only the member defaults and leaves every other byte zero, as
+// value-initialisation would; the cost is the pages the run touched.
 template <class T>
 void resetRecord(T& r) {
   std::destroy_at(&r);
-  std::construct_at(&r);  // value-initialised: zero-filled, then member defaults
+  if constexpr (sizeof(T) < recordZeroPagesMin) {
+    std::construct_at(&r);  // value-initialised: zero-filled, then member defaults
+  } else {
+    zeroRecordStorage(&r, sizeof(T));
+    ::new (static_cast<void*>(&r)) T;
+  }
 }
 
 }  // namespace zx

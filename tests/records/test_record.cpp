@@ -1,0 +1,76 @@
+// Resetting a record: a large record comes back zero with its member defaults, the bytes
+// around it stay as they were, and a reset after a run that wrote it is as fresh as the first.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "records/record.h"
+
+namespace {
+
+// A record larger than recordZeroPagesMin with member defaults, texts and plain arrays.
+struct BigRecord {
+  int nItem = 7;
+  zx::Text<4> name[20000 + 1];
+  float x[60000 + 1];
+  int last;
+  int tail = -3;
+};
+static_assert(sizeof(BigRecord) >= zx::recordZeroPagesMin);
+
+// The record between neighbours, starting off a page boundary so that it has partial pages
+// at both ends.
+struct alignas(4096) Neighbours {
+  char before[40];
+  BigRecord r;
+  char after[40];
+};
+Neighbours store;
+
+void expectFresh(const BigRecord& r) {
+  EXPECT_EQ(r.nItem, 7);
+  EXPECT_EQ(r.tail, -3);
+  EXPECT_EQ(r.last, 0);
+  int nonBlank = 0, nonZero = 0;
+  for (const auto& t : r.name) nonBlank += !(t == "");
+  for (float v : r.x) nonZero += v != 0.0f;
+  EXPECT_EQ(nonBlank, 0);
+  EXPECT_EQ(nonZero, 0);
+}
+
+TEST(RecordReset, LargeRecordComesBackFreshAndLeavesItsNeighbours) {
+  std::memset(store.before, 'b', sizeof store.before);
+  std::memset(store.after, 'a', sizeof store.after);
+  BigRecord& r = store.r;
+  zx::resetRecord(r);
+  expectFresh(r);
+  for (int round = 1; round <= 2; ++round) {  // a second run in the same process
+    r.nItem = 0;
+    r.name[0] = "N1";
+    r.name[20000] = "CA";
+    for (int i = 0; i <= 60000; i += 997) r.x[i] = 1.5f;
+    r.x[60000] = 2.0f;
+    r.last = 11;
+    r.tail = 12;
+    zx::resetRecord(r);
+    expectFresh(r);
+  }
+  for (char c : store.before) EXPECT_EQ(c, 'b');
+  for (char c : store.after) EXPECT_EQ(c, 'a');
+}
+
+TEST(RecordReset, ZeroStorageClearsExactlyTheRangeGiven) {
+  // Ranges inside one page, across one boundary and over whole pages, at odd offsets.
+  const size_t cases[][2] = {{5, 100}, {4000, 200}, {13, 3 * 4096 + 7}, {0, 4 * 4096}};
+  for (const auto& c : cases) {
+    alignas(4096) static char buf[6 * 4096];
+    std::memset(buf, 'x', sizeof buf);
+    zx::zeroRecordStorage(buf + c[0], c[1]);
+    size_t wrong = 0;
+    for (size_t k = 0; k < sizeof buf; ++k)
+      wrong += buf[k] != ((k >= c[0] && k < c[0] + c[1]) ? '\0' : 'x');
+    EXPECT_EQ(wrong, 0u) << "offset " << c[0] << ", length " << c[1];
+  }
+}
+
+}  // namespace
