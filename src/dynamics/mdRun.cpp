@@ -12,6 +12,7 @@
 #include "dynamics/mdUnits.h"
 #include "dynamics/rigidBody.h"
 #include "energy/hb128Triplets.h"
+#include "energy/termTotals.h"
 #include "records/defgeom.h"
 #include "records/energyTotals.h"
 #include "records/engXYZtra.h"
@@ -63,8 +64,8 @@ struct SlowForces {
   const float* compact = mdZeroForce.f;
 };
 
-// Slow level of outer step k: the terms behind their switches, the unweighted solvation sum
-// into enforcef03.eSolvTot and the unweighted slow force into atomForceF3.
+// Slow level of outer step k: the terms behind their switches (energies into mdslow01 and
+// compef02) and the unweighted slow force into atomForceF3.
 void slowLevel(int k, const float* xyz, SlowForces& sf) {
   const MdRunStages& st = linkedStages;
   const OptionPar& o = option_par;
@@ -80,7 +81,6 @@ void slowLevel(int k, const float* xyz, SlowForces& sf) {
   slowTerm(o.OPT_SolvSAShp, st.hydrophobic, "hydrophobic surface term", xyz, e.eSolvCav, sf.hp);
   slowTerm(o.OPT_CompactForce, st.compactness, "compactness restraint", xyz, compef02.eCompcEng,
            sf.compact);
-  enforcef03.eSolvTot = e.eSolvGS + e.eSolvCav + e.eSolvWbr + e.eSolvGBp;
   float* f3 = enforcef03.atomForceF3;
   for (int i = 1; i <= 3 * pdbinfo3a.natom; ++i)
     f3[i] = sf.solv[i] + sf.compact[i] + sf.wbrg[i] + sf.hp[i] + sf.born[i];
@@ -107,19 +107,6 @@ void pairListSchedule(int nstep, int updateR1PL, int updateR2PL, const float* xy
   }
   pairlvdw.makeVdW = 0;
   if (paircl.makeCL == 1) paircl.makeCL = pairls.makeSL = 0;
-}
-
-// Energy totals of the outer step with the term weights.
-void energyTotals() {
-  const float* w = enforcewf.fEngWF;
-  const Enforcef1& f1 = enforcef1;
-  const Mdslow01& s = mdslow01;
-  Enforceft& ft = enforceft;
-  ft.eGeoDef = w[1] * f1.eVbondDef + w[2] * f1.eVangDef + w[3] * f1.eImpDef + w[4] * f1.eTorsDef;
-  ft.eGeoRst = w[8] * (f1.eRstH1At + f1.eRstHW1ML + f1.eRstH2At) + w[9] * compef02.eCompcEng;
-  ft.eCOUL = w[6] * f1.engCOULR1 + w[7] * enforcef2.engCOULR2;
-  enforcef03.eSolvTot = w[9] * (s.eSolvGS + s.eSolvWbr + s.eSolvCav + s.eSolvGBp);
-  ft.ePOTENT = w[5] * f1.engVDWR1 + ft.eGeoDef + ft.eCOUL + f1.engHb128 + enforcef03.eSolvTot;
 }
 
 // Kinetic energy and temperature over the moving atoms, nDOF degrees of freedom.
@@ -161,10 +148,7 @@ void storeSnapshot() {
     writeLog("ERROR: mdRun: nstepTraMAX is SMALL (engXYZtra)!");
     stopFatal();
   }
-  const Mdslow01& s = mdslow01;
-  const float solv = s.eSolvGS + s.eSolvCav + s.eSolvWbr + s.eSolvGBp;
-  enforcef03.eSolvTot = solv;
-  mdStoreSnapshot(t1.nSnap, solv);
+  mdStoreSnapshot(t1.nSnap, solvationSum(termEnergiesOfDynamics()));
 }
 
 }  // namespace
@@ -183,14 +167,23 @@ void mdEnergyMeans(int n, float solv) {
 void mdStoreSnapshot(int n, float solv) {
   const Enforcef1& f1 = enforcef1;
   const Enforceft& ft = enforceft;
+  namespace c = engTraCol;
   float* row = engtra02.engTra[n];
-  const float values[] = {0.0f,          f1.eVbondDef, f1.eVangDef, f1.eImpDef,  f1.eTorsDef,
-                          f1.engVDWR1,   f1.engCOULR1, f1.eRstH1At, f1.eRstHW1ML, ft.eGeoDef,
-                          ft.eCOUL,      ft.ePOTENT,   ft.kinEng};
-  std::copy(values + 1, values + 13, row + 1);
-  row[14] = ft.tempT0;
-  row[15] = solv;
-  row[16] = f1.engHb128;
+  row[c::eVbondDef] = f1.eVbondDef;
+  row[c::eVangDef] = f1.eVangDef;
+  row[c::eImpDef] = f1.eImpDef;
+  row[c::eTorsDef] = f1.eTorsDef;
+  row[c::engVDWR1] = f1.engVDWR1;
+  row[c::engCOULR1] = f1.engCOULR1;
+  row[c::eRstH1At] = f1.eRstH1At;
+  row[c::eRstHW1ML] = f1.eRstHW1ML;
+  row[c::eGeoDef] = ft.eGeoDef;
+  row[c::eCOUL] = ft.eCOUL;
+  row[c::ePOTENT] = ft.ePOTENT;
+  row[c::kinEng] = ft.kinEng;
+  row[c::tempT0] = ft.tempT0;
+  row[c::solvSum] = solv;
+  row[c::engHb128] = f1.engHb128;
   Engtra03& a = engtra03;
   mdEnergyMeans(n, solv);
   runningMeanSd(n, ft.tempT0, a.tempT0traAv, a.tempT0traSd);
@@ -205,13 +198,7 @@ namespace {
 void ligandPass() {
   MdLigEnergies& e = mdlig01.e;
   required(linkedStages.ligandEnergies, "ligand force driver")(mdatxyz.atomXYZmd, e);
-  const float* w = enforcewf.fEngWF;
-  e.eGeoDefLG = w[1] * e.eVbondDefLG + w[2] * e.eVangDefLG + w[3] * e.eImpDefLG +
-                w[4] * e.eTorsDefLG;
-  e.eGeoRstLG = w[8] * (e.restr1EngLG + e.eRstHW1MLLG);
-  e.engCOULLG = w[6] * e.engCOULR1LG + w[7] * e.engCOULR2LG;
-  e.engPOTENTLG = w[9] * e.engSolvLG + w[5] * e.engVDWR1LG + e.eGeoDefLG + e.engCOULLG +
-                  e.hBHxYeng128Lg;
+  ligandTotals(e, enforcewf.fEngWF, TotalsForm::dynamics);
 }
 
 // The number of output steps of the call must fit the snapshot store; returns that number.

@@ -8,6 +8,7 @@
 #include "dynamics/mdRepLOutput.h"
 #include "dynamics/mdRun.h"
 #include "dynamics/mdRunVariant.h"
+#include "energy/termTotals.h"
 #include "records/energyTotals.h"
 #include "records/engXYZtra.h"
 #include "records/ligInfo.h"
@@ -83,12 +84,7 @@ void copyInto(float* to, const float* from, int n) { std::copy(from + 1, from + 
 void ligandPass() {
   MdLigEnergies& e = mdlig01.e;
   required(mdRunStages().ligandEnergies, "ligand force driver")(mdatxyz.atomXYZmd, e);
-  const float* w = enforcewf.fEngWF;
-  e.eGeoDefLG = w[1] * e.eVbondDefLG + w[2] * e.eVangDefLG + w[3] * e.eImpDefLG;
-  e.eGeoRstLG = w[8] * (e.restr1EngLG + e.eRstHW1MLLG);
-  e.engCOULLG = w[6] * e.engCOULR1LG + w[7] * e.engCOULR2LG;
-  e.engPOTENTLG = w[9] * e.engSolvLG + w[5] * e.engVDWR1LG + w[4] * e.eTorsDefLG + e.eGeoDefLG +
-                  e.engCOULLG + e.hBHxYeng128Lg;
+  ligandTotals(e, enforcewf.fEngWF, TotalsForm::replica);
 }
 
 class ReplicaRun final : public MdRunVariant {
@@ -133,14 +129,8 @@ class ReplicaRun final : public MdRunVariant {
   }
 
   void energyTotals() override {
-    const float* w = enforcewf.fEngWF;
-    const Enforcef1& f1 = enforcef1;
-    Enforceft& ft = enforceft;
-    ft.eGeoDef = w[1] * f1.eVbondDef + w[2] * f1.eVangDef + w[3] * f1.eImpDef;
-    ft.eGeoRst = w[8] * (f1.eRstH1At + f1.eRstHW1ML + f1.eRstH2At) + w[9] * compef02.eCompcEng;
-    ft.eCOUL = w[6] * f1.engCOULR1 + w[7] * enforcef2.engCOULR2;
-    ft.ePOTENT = w[4] * f1.eTorsDef + ft.eGeoDef + w[5] * f1.engVDWR1 + ft.eCOUL +
-                 w[9] * mdslow01.eSolvGS + f1.engHb128;
+    const TotalsForm form = TotalsForm::replica;
+    storeTotals(totalsOf(termEnergiesOfDynamics(), enforcewf.fEngWF, form), form);
   }
 
   // The lowest-energy state (strictly lower engPOTENT1 only), then the output step when due.

@@ -86,7 +86,7 @@ void setHb128TripWeights(float wClass1, float wClass2) {
 void setHb128TermWeights() {
   const float* w = enforcewf.fEngWF;
   const float scale = hb128_04.hB128WfScaleALL;
-  setHb128TripWeights(w[10] * scale, w[11] * scale);
+  setHb128TripWeights(w[wHb128Back] * scale, w[wHb128Side] * scale);
 }
 
 namespace {

@@ -1,0 +1,100 @@
+#include "energy/termTotals.h"
+
+#include "records/energyTotals.h"
+#include "records/runOptions.h"
+
+namespace zx {
+
+TermEnergies termEnergiesOfSlots(float eRstHW1RS) {
+  const Enforcef1& s = enforcef1;
+  return TermEnergies{s.eVbondDef,          s.eVangDef,
+                      s.eImpDef,            s.eTorsDef,
+                      s.engVDWR1,           s.engCOULR1,
+                      enforcef2.engCOULR2,  s.engHb128,
+                      s.eRstH1At,           s.eRstHW1ML,
+                      s.eRstH2At,           eRstHW1RS,
+                      compef02.eCompcEng,   enforcesolgs.eSolvGS,
+                      enforcehpsol01.eSolvCav, enforcefwbrg01.eSolvWbr,
+                      enforcegb01.eSolvGBp};
+}
+
+TermEnergies termEnergiesOfDynamics() {
+  TermEnergies t = termEnergiesOfSlots(0.0f);
+  const Mdslow01& m = mdslow01;
+  t.eSolvGS = m.eSolvGS;
+  t.eSolvCav = m.eSolvCav;
+  t.eSolvWbr = m.eSolvWbr;
+  t.eSolvGBp = m.eSolvGBp;
+  return t;
+}
+
+EnergyTotals totalsOf(const TermEnergies& t, const float* w, TotalsForm form) {
+  EnergyTotals s{};
+  const float bondAngleImp =
+      w[wBond] * t.eVbondDef + w[wAngle] * t.eVangDef + w[wImproper] * t.eImpDef;
+  const float eTors = w[wTorsion] * t.eTorsDef;
+  const float eVdw = w[wVdw] * t.engVDWR1;
+  s.eCOUL = w[wCoulR1] * t.engCOULR1 + w[wCoulR2] * t.engCOULR2;
+  const float restraints = t.eRstH1At + t.eRstHW1ML + t.eRstH2At;
+  if (form == TotalsForm::objective)
+    s.eGeoRst = w[wRestraint] * (restraints + t.eRstHW1RS) + w[wSolv] * t.eCompcEng;
+  else
+    s.eGeoRst = w[wRestraint] * restraints + w[wSolv] * t.eCompcEng;
+
+  switch (form) {
+    case TotalsForm::objective:
+    case TotalsForm::dynamics:
+      s.eGeoDef = bondAngleImp + eTors;
+      s.eSolvTot = w[wSolv] * (t.eSolvGS + t.eSolvWbr + t.eSolvCav + t.eSolvGBp);
+      if (form == TotalsForm::objective)
+        s.ePOTENT = eVdw + s.eGeoDef + s.eCOUL + s.eSolvTot + t.engHb128;
+      else
+        s.ePOTENT = eVdw + s.eGeoDef + s.eCOUL + t.engHb128 + s.eSolvTot;
+      break;
+    case TotalsForm::replica:
+      s.eGeoDef = bondAngleImp;
+      s.eSolvTot = w[wSolv] * t.eSolvGS;
+      s.ePOTENT = eTors + s.eGeoDef + eVdw + s.eCOUL + s.eSolvTot + t.engHb128;
+      break;
+  }
+  return s;
+}
+
+float solvationSum(const TermEnergies& t) {
+  return t.eSolvGS + t.eSolvCav + t.eSolvWbr + t.eSolvGBp;
+}
+
+void storeTotals(const EnergyTotals& t, TotalsForm form) {
+  Enforceft& ft = enforceft;
+  ft.eGeoDef = t.eGeoDef;
+  ft.eGeoRst = t.eGeoRst;
+  ft.eCOUL = t.eCOUL;
+  ft.ePOTENT = t.ePOTENT;
+  if (form != TotalsForm::replica) enforcef03.eSolvTot = t.eSolvTot;
+}
+
+void ligandTotals(MdLigEnergies& e, const float* w, TotalsForm form) {
+  const float bondAngleImp =
+      w[wBond] * e.eVbondDefLG + w[wAngle] * e.eVangDefLG + w[wImproper] * e.eImpDefLG;
+  const float eTors = w[wTorsion] * e.eTorsDefLG;
+  const float eVdw = w[wVdw] * e.engVDWR1LG;
+  const float eSolv = w[wSolv] * e.engSolvLG;
+  e.eGeoRstLG = w[wRestraint] * (e.restr1EngLG + e.eRstHW1MLLG);
+  e.engCOULLG = w[wCoulR1] * e.engCOULR1LG + w[wCoulR2] * e.engCOULR2LG;
+  switch (form) {
+    case TotalsForm::objective:
+      e.eGeoDefLG = bondAngleImp + eTors;
+      e.engPOTENTLG = eVdw + e.eGeoDefLG + e.engCOULLG + eSolv + e.hBHxYeng128Lg;
+      break;
+    case TotalsForm::dynamics:
+      e.eGeoDefLG = bondAngleImp + eTors;
+      e.engPOTENTLG = eSolv + eVdw + e.eGeoDefLG + e.engCOULLG + e.hBHxYeng128Lg;
+      break;
+    case TotalsForm::replica:
+      e.eGeoDefLG = bondAngleImp;
+      e.engPOTENTLG = eSolv + eVdw + eTors + e.eGeoDefLG + e.engCOULLG + e.hBHxYeng128Lg;
+      break;
+  }
+}
+
+}  // namespace zx
