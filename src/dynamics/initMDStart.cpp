@@ -11,6 +11,7 @@
 #include "records/mdDynamics.h"
 #include "records/pairLists.h"
 #include "records/runOptions.h"
+#include "records/termWeight.h"
 #include "records/xyzPDBinfo.h"
 #include "io/status.h"
 #include "io/stop.h"

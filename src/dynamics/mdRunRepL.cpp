@@ -42,16 +42,17 @@ float restraintSum() {
 void repLRecord(float* rec, bool snapshotForm) {
   const Enforcef1& f1 = enforcef1;
   const Enforceft& ft = enforceft;
-  rec[1] = ft.ePOTENT;
-  rec[2] = snapshotForm ? ft.ePOTENT - f1.eVbondDef - f1.eVangDef - f1.eImpDef
-                        : ft.ePOTENT - ft.eGeoDef;
-  rec[3] = ft.eGeoDef;
-  rec[4] = f1.engVDWR1;
-  rec[5] = f1.engHb128;
-  rec[6] = ft.eCOUL;
-  rec[7] = mdslow01.eSolvGS;
-  rec[8] = restraintSum();
-  rec[9] = ft.tempT0;
+  namespace c = repLCol;
+  rec[c::ePOTENT] = ft.ePOTENT;
+  rec[c::engPOTENT1] = snapshotForm ? ft.ePOTENT - f1.eVbondDef - f1.eVangDef - f1.eImpDef
+                                    : ft.ePOTENT - ft.eGeoDef;
+  rec[c::eGeoDef] = ft.eGeoDef;
+  rec[c::engVDWR1] = f1.engVDWR1;
+  rec[c::engHb128] = f1.engHb128;
+  rec[c::eCOUL] = ft.eCOUL;
+  rec[c::eSolvGS] = mdslow01.eSolvGS;
+  rec[c::restraintSum] = restraintSum();
+  rec[c::tempT0] = ft.tempT0;
 }
 
 // The energy trajectory of the replica on its unit: continued when the unit is still open on
@@ -203,11 +204,17 @@ class ReplicaRun final : public MdRunVariant {
     copyInto(a_.xyzSnap.at() + n3 * (k_ - 1), mdatxyz.atomXYZmd, n3);
     copyInto(a_.velSnap.at() + n3 * (k_ - 1), mdatvel.atomVel, n3);
 
-    const float avRec[nRepLEng + 1] = {
-        0.0f,           av.engPOTTraAv,  av.engPOTTraAv - av.eGeoDefTraAv,
-        av.eGeoDefTraAv, av.eVDWR1TraAv, av.eHBHxY128TraAv,
-        av.eCOULTraAv,  av.eSolvTotAv,   av.eGeoRstTraAv,
-        av.tempT0traAv};
+    namespace c = repLCol;
+    float avRec[nRepLEng + 1] = {};
+    avRec[c::ePOTENT] = av.engPOTTraAv;
+    avRec[c::engPOTENT1] = av.engPOTTraAv - av.eGeoDefTraAv;
+    avRec[c::eGeoDef] = av.eGeoDefTraAv;
+    avRec[c::engVDWR1] = av.eVDWR1TraAv;
+    avRec[c::engHb128] = av.eHBHxY128TraAv;
+    avRec[c::eCOUL] = av.eCOULTraAv;
+    avRec[c::eSolvGS] = av.eSolvTotAv;
+    avRec[c::restraintSum] = av.eGeoRstTraAv;
+    avRec[c::tempT0] = av.tempT0traAv;
     copyInto(a_.engAv, avRec, nRepLEng);
     if (a_.first == 1) copyInto(a_.eng1Av, avRec, nRepLEng);
   }

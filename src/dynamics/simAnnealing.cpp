@@ -9,6 +9,7 @@
 #include "records/energyTotals.h"
 #include "records/engXYZtra.h"
 #include "records/hbond128.h"
+#include "records/termWeight.h"
 #include "io/status.h"
 #include "io/stop.h"
 #include "io/units.h"

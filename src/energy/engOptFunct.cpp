@@ -13,6 +13,7 @@
 #include "records/hbond128.h"
 #include "records/pairLists.h"
 #include "records/runOptions.h"
+#include "records/termWeight.h"
 #include "records/xyzPDBinfo.h"
 #include "solvation/surfDielectric.h"
 #include "io/status.h"

@@ -20,6 +20,7 @@
 #include "records/pair1234array.h"
 #include "records/pairLists.h"
 #include "records/runOptions.h"
+#include "records/termWeight.h"
 #include "records/xyzPDBinfo.h"
 #include "solvation/solventEnForces.h"
 #include "solvation/bornRadius.h"

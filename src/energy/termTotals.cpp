@@ -2,6 +2,7 @@
 
 #include "records/energyTotals.h"
 #include "records/runOptions.h"
+#include "records/termWeight.h"
 
 namespace zx {
 

@@ -4,6 +4,7 @@
 // sums here (termEnergies* gathers it, totalsOf and ligandTotals add it).
 #pragma once
 #include "records/mdDynamics.h"
+#include "records/termWeight.h"
 
 namespace zx {
 

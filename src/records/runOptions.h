@@ -207,20 +207,6 @@ struct Shake01 {
 ZX_RECORD(Shake01, shake01);
 
 // Energy-term weights fEngWF(1..11) and the force drivers' call counter.
-// The place of each term's weight in fEngWF.
-enum TermWeight {
-  wBond = 1,
-  wAngle,
-  wImproper,
-  wTorsion,
-  wVdw,         // van der Waals R1
-  wCoulR1,      // Coulomb within R1
-  wCoulR2,      // Coulomb R1 to R2
-  wRestraint,   // the four restraint terms
-  wSolv,        // solvation terms and the compactness wall
-  wHb128Back,   // hb128 triplets of class 1 (backbone)
-  wHb128Side,   // hb128 triplets of class 2
-};
 struct Enforcewf {
   float fEngWF[11 + 1];
   int fcall;
