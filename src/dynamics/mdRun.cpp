@@ -217,7 +217,7 @@ int checkSnapshotCapacity(const std::string& tag, const MdLevels& lv, int writeT
   stopFatal();
 }
 
-void openTrajectories() {
+void openPlainTrajectories() {
   const Filedat06& f = filedat06;
   writeLog("XYZ tra file:", f.xyzTraFile);
   writeLog("Eng tra file:", f.engTraFile);
@@ -226,6 +226,56 @@ void openTrajectories() {
   if (option_par.OPT_mdXYZtra != 0) openUnit(kanal05.kanalXYZtra, f.xyzTraFile.trimmed(), "unknown");
   openUnit(kanal05.kanalEngtra, f.engTraFile.trimmed(), "unknown");
 }
+
+// The plain driver: all slow terms, the rigid-body step, the trajectories of filedat06, the
+// snapshot store of engtra01-engtra02 and the final-structure file.
+class PlainRun final : public MdRunVariant {
+ public:
+  const char* tag() const override { return "mdRun"; }
+
+  void openTrajectories(int openTraFile) override {
+    if (openTraFile == 1) openPlainTrajectories();
+  }
+
+  void checkStores(int) override { engtra01.nSnap = 0; }
+
+  void slowForces(int k, const float* xyz) override { slowLevel(k, xyz, slow_); }
+
+  const RigidBodyStep* rigidBodies(float* xyz, float* forceTot, float dt) override {
+    if (option_par.OPT_RigidBodyMd == 0) return nullptr;
+    return required(linkedStages.rigidBodies, "rigid-body step")(xyz, forceTot, dt);
+  }
+
+  void energyTotals() override {
+    const TotalsForm form = TotalsForm::dynamics;
+    storeTotals(totalsOf(termEnergiesOfDynamics(), enforcewf.fEngWF, form), form);
+  }
+
+  void outerStepDone(int nstep, int nstepGlobal, bool output, MdOutValues& out) override {
+    if (!output) return;
+    out.ligSelFlag = ligflag01.ligSelFlag = option_par.OPT_LigRes != 0 ? 1 : 0;
+    if (out.ligSelFlag == 1) ligandPass();
+    if (option_par.OPT_SolvWbrg != 0)
+      out.bridgingWaters = required(linkedStages.writeBridgingWaters, "bridging-water file writer");
+    writeMdOutputStep(nstep, nstepGlobal, out);
+    storeSnapshot();
+  }
+
+  void finish(int ntimeMX, int nstep, int nstepTotal, const MdOutValues& out,
+              int closeTraFile) override {
+    writeMdFinalFile(ntimeMX, nstep, nstepTotal, out);
+    if (closeTraFile == 1) {
+      closeUnit(kanal05.kanalXYZtra);
+      closeUnit(kanal05.kanalEngtra);
+    }
+    if (option_par.OPT_SolvWbrg != 0)
+      required(linkedStages.writeBridgingWaters, "bridging-water file writer")();
+    writeLog("mdRun Finish: StepDone=ntime:", nstep);
+  }
+
+ private:
+  SlowForces slow_;
+};
 
 }  // namespace
 
@@ -302,19 +352,20 @@ void mdRun(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& upda
            int& ntimeF1, int& ntimeF2, int& ntimeF3, float& mdTimeStep, float& tempStart,
            float& tempEnd, float& bathMDTau, int& NTV, int& openTraFile, int& writeTraFile,
            int& nwtra, int& closeTraFile) {
+  PlainRun plain;
   mdRunCall(ntimeMX, nstepTotal, nstep, updateR1PL, updateR2PL, ntimeF1, ntimeF2, ntimeF3,
             mdTimeStep, tempStart, tempEnd, bathMDTau, NTV, openTraFile, writeTraFile, nwtra,
-            closeTraFile, nullptr);
+            closeTraFile, plain);
 }
 
 void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& updateR2PL,
                int& ntimeF1, int& ntimeF2, int& ntimeF3, float& mdTimeStep, float& tempStart,
                float& tempEnd, float& bathMDTau, int& NTV, int& openTraFile, int& writeTraFile,
-               int& nwtra, int& closeTraFile, MdRunVariant* variant) {
+               int& nwtra, int& closeTraFile, MdRunVariant& variant) {
   const MdStartStages& fst = mdStartStages();
   const MdRunStages& st = linkedStages;
   const int nDOF = moveatom.nAtFreedomDg;
-  const std::string tag = variant != nullptr ? variant->tag() : "mdRun";
+  const std::string tag = variant.tag();
   writeLog(tag + " start: ntimeMX:", ntimeMX);
   writeLog("EnergyTerms:fEngWF(*):", std::span<const float>(enforcewf.fEngWF + 1, 11));
   writeLog("N atom freedom degrees:", nDOF);
@@ -329,8 +380,7 @@ void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
   MdOutValues out;
   out.lambTR = 1.0f;
   out.dt = mdTimeStep;
-  if (variant != nullptr) variant->openTrajectories(openTraFile);
-  else if (openTraFile == 1) openTrajectories();
+  variant.openTrajectories(openTraFile);
   if (writeTraFile == 1) writeEngTraHeader(tempStart, NTV);
 
   const MdLevels lv =
@@ -343,20 +393,17 @@ void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
   writeFmt(kanal00.kanalRunOut, "(a29,3(f6.4,1x))", tag + ":MTS: dt1,dt2,dt3(ps): ", dt1, dt2,
            dt3);
   const int nOut = checkSnapshotCapacity(tag, lv, writeTraFile, nwtra);
-  if (variant != nullptr) variant->checkStores(nOut);
+  variant.checkStores(nOut);
   nstep = 0;
-  if (variant == nullptr) engtra01.nSnap = 0;
   const int stepOffset = nstepTotal;
 
   float* xyz = mdatxyz.atomXYZmd;
   const int n3 = 3 * pdbinfo3a.natom;
   const ShakeBondSet bonds =
       shake01.shake > 0 ? required(st.shakeBondSet, "SHAKE bond list")() : ShakeBondSet{};
-  SlowForces slow;
   for (int k = 0; k <= lv.nOuterStep; ++k) {
     out.tempTarget = mdTargetTemp(tempStart, tempEnd, k, lv.nOuterStep);
-    if (variant != nullptr) variant->slowForces(k, xyz);
-    else slowLevel(k, xyz, slow);
+    variant.slowForces(k, xyz);
     for (int m = 1; m <= lv.nF2InF3; ++m) {
       const float* coulR2 = required(fst.coulombR2Force, "R1-R2 Coulomb term")(xyz);
       std::copy(coulR2 + 1, coulR2 + 1 + n3, enforcef02.atomForceF2 + 1);
@@ -369,9 +416,7 @@ void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
         for (int i = 1; i <= n3; ++i)
           fTot[i] = enforcef01.atomForceF1[i] + enforcef02.atomForceF2[i] +
                     enforcef03.atomForceF3[i];
-        const RigidBodyStep* rigid = nullptr;
-        if (option_par.OPT_RigidBodyMd != 0 && variant == nullptr)
-          rigid = required(st.rigidBodies, "rigid-body step")(xyz, fTot, mdTimeStep);
+        const RigidBodyStep* rigid = variant.rigidBodies(xyz, fTot, mdTimeStep);
         mdTimeStepProp01(moveatom.nmoveatom, moveatom.moveAtomList, moveatom.mvFlag,
                          mdTimeStep, bonds, rigid);
         nstep += 1;
@@ -383,39 +428,20 @@ void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
       initZeroCMvelocity(natom, pdbinfo3a.atomMass, mdatvel.atomVelm);
       std::copy(mdatvel.atomVelm + 1, mdatvel.atomVelm + 1 + 3 * natom, mdatvel.atomVelp + 1);
     }
-    if (variant != nullptr) variant->energyTotals();
-    else energyTotals();
+    variant.energyTotals();
     kineticEnergy(nDOF);
     if (NTV == 1) {
       out.lambTR = mdCouplingFactor(dt3, bathMDTau, out.tempTarget, enforceft.tempT0);
       scaleVelocities(out.lambTR);
     }
-    if (variant != nullptr) {
-      out.eRstHW1RS = mdRunRestraint.eRstHW1RS;
-      const bool output = writeTraFile > 0 && nstep % nwtra == 0;
-      variant->outerStepDone(nstep, stepOffset + nstep, output, out);
-    } else if (writeTraFile > 0 && nstep % nwtra == 0) {
-      out.eRstHW1RS = mdRunRestraint.eRstHW1RS;
-      out.ligSelFlag = ligflag01.ligSelFlag = option_par.OPT_LigRes != 0 ? 1 : 0;
-      if (out.ligSelFlag == 1) ligandPass();
-      if (option_par.OPT_SolvWbrg != 0)
-        out.bridgingWaters = required(st.writeBridgingWaters, "bridging-water file writer");
-      writeMdOutputStep(nstep, stepOffset + nstep, out);
-      storeSnapshot();
-    }
+    out.eRstHW1RS = mdRunRestraint.eRstHW1RS;
+    const bool output = writeTraFile > 0 && nstep % nwtra == 0;
+    variant.outerStepDone(nstep, stepOffset + nstep, output, out);
   }
 
   nstepTotal = stepOffset + nstep;
   out.eRstHW1RS = mdRunRestraint.eRstHW1RS;
-  if (variant != nullptr) return variant->finish(ntimeMX, nstep, nstepTotal, out, closeTraFile);
-  writeMdFinalFile(ntimeMX, nstep, nstepTotal, out);
-  if (closeTraFile == 1) {
-    closeUnit(kanal05.kanalXYZtra);
-    closeUnit(kanal05.kanalEngtra);
-  }
-  if (option_par.OPT_SolvWbrg != 0)
-    required(st.writeBridgingWaters, "bridging-water file writer")();
-  writeLog("mdRun Finish: StepDone=ntime:", nstep);
+  variant.finish(ntimeMX, nstep, nstepTotal, out, closeTraFile);
 }
 
 }  // namespace zx

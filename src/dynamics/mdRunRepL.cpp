@@ -135,7 +135,7 @@ class ReplicaRun final : public MdRunVariant {
   }
 
   // The lowest-energy state (strictly lower engPOTENT1 only), then the output step when due.
-  void outerStepDone(int nstep, int nstepGlobal, bool output, const MdOutValues& out) override {
+  void outerStepDone(int nstep, int nstepGlobal, bool output, MdOutValues& out) override {
     const float engPOTENT1 = enforceft.ePOTENT - enforceft.eGeoDef;
     if (engPOTENT1 < eMin_) {
       eMin_ = engPOTENT1;
@@ -236,7 +236,7 @@ void mdRunRepL(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
   ReplicaRun run(a);
   mdRunCall(ntimeMX, nstepTotal, nstep, updateR1PL, updateR2PL, ntimeF1, ntimeF2, ntimeF3,
             mdTimeStep, tempStart, tempEnd, bathMDTau, NTV, openTraFile, writeTraFile, nwtra,
-            closeTraFile, &run);
+            closeTraFile, run);
 }
 
 }  // namespace zx
