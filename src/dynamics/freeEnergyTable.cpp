@@ -65,22 +65,8 @@ void evaluateSnapshot(int s, int natom) {
 
 // Row s of the energy table and the running statistics of the five tabulated energies.
 void storeSnapshot(int s) {
-  const Enforcef1& f1 = enforcef1;
-  const Enforceft& ft = enforceft;
-  namespace c = engTraCol;
-  float* row = engtra02.engTra[s];
-  row[c::eVbondDef] = f1.eVbondDef;
-  row[c::eVangDef] = f1.eVangDef;
-  row[c::eImpDef] = f1.eImpDef;
-  row[c::eTorsDef] = f1.eTorsDef;
-  row[c::engVDWR1] = f1.engVDWR1;
-  row[c::engCOULR1] = f1.engCOULR1;
-  row[c::eGeoDef] = ft.eGeoDef;
-  row[c::eCOUL] = ft.eCOUL;
-  row[c::ePOTENT] = ft.ePOTENT;
   const float eSolv = solvationSum(termEnergiesOfSlots(0.0f));
-  row[c::solvSum] = eSolv;
-  row[c::engHb128] = f1.engHb128;
+  mdEnergyRow(s, eSolv);
   mdEnergyMeans(s, eSolv);
 }
 

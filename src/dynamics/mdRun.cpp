@@ -164,7 +164,7 @@ void mdEnergyMeans(int n, float solv) {
   runningMeanSd(n, solv, a.eSolvTotAv, a.eSolvTotSd);
 }
 
-void mdStoreSnapshot(int n, float solv) {
+void mdEnergyRow(int n, float solv) {
   const Enforcef1& f1 = enforcef1;
   const Enforceft& ft = enforceft;
   namespace c = engTraCol;
@@ -175,15 +175,23 @@ void mdStoreSnapshot(int n, float solv) {
   row[c::eTorsDef] = f1.eTorsDef;
   row[c::engVDWR1] = f1.engVDWR1;
   row[c::engCOULR1] = f1.engCOULR1;
-  row[c::eRstH1At] = f1.eRstH1At;
-  row[c::eRstHW1ML] = f1.eRstHW1ML;
   row[c::eGeoDef] = ft.eGeoDef;
   row[c::eCOUL] = ft.eCOUL;
   row[c::ePOTENT] = ft.ePOTENT;
-  row[c::kinEng] = ft.kinEng;
-  row[c::tempT0] = ft.tempT0;
   row[c::solvSum] = solv;
   row[c::engHb128] = f1.engHb128;
+}
+
+void mdStoreSnapshot(int n, float solv) {
+  const Enforcef1& f1 = enforcef1;
+  const Enforceft& ft = enforceft;
+  namespace c = engTraCol;
+  mdEnergyRow(n, solv);
+  float* row = engtra02.engTra[n];
+  row[c::eRstH1At] = f1.eRstH1At;
+  row[c::eRstHW1ML] = f1.eRstHW1ML;
+  row[c::kinEng] = ft.kinEng;
+  row[c::tempT0] = ft.tempT0;
   Engtra03& a = engtra03;
   mdEnergyMeans(n, solv);
   runningMeanSd(n, ft.tempT0, a.tempT0traAv, a.tempT0traSd);
@@ -246,10 +254,7 @@ class PlainRun final : public MdRunVariant {
     return required(linkedStages.rigidBodies, "rigid-body step")(xyz, forceTot, dt);
   }
 
-  void energyTotals() override {
-    const TotalsForm form = TotalsForm::dynamics;
-    storeTotals(totalsOf(termEnergiesOfDynamics(), enforcewf.fEngWF, form), form);
-  }
+  void energyTotals() override { storeDynamicsTotals(TotalsForm::dynamics); }
 
   void outerStepDone(int nstep, int nstepGlobal, bool output, MdOutValues& out) override {
     if (!output) return;

@@ -129,10 +129,7 @@ class ReplicaRun final : public MdRunVariant {
       f3[i] = (solv != nullptr ? solv[i] : 0.0f) + (compact != nullptr ? compact[i] : 0.0f);
   }
 
-  void energyTotals() override {
-    const TotalsForm form = TotalsForm::replica;
-    storeTotals(totalsOf(termEnergiesOfDynamics(), enforcewf.fEngWF, form), form);
-  }
+  void energyTotals() override { storeDynamicsTotals(TotalsForm::replica); }
 
   // The lowest-energy state (strictly lower engPOTENT1 only), then the output step when due.
   void outerStepDone(int nstep, int nstepGlobal, bool output, MdOutValues& out) override {

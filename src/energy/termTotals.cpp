@@ -74,6 +74,10 @@ void storeTotals(const EnergyTotals& t, TotalsForm form) {
   if (form != TotalsForm::replica) enforcef03.eSolvTot = t.eSolvTot;
 }
 
+void storeDynamicsTotals(TotalsForm form) {
+  storeTotals(totalsOf(termEnergiesOfDynamics(), enforcewf.fEngWF, form), form);
+}
+
 void ligandTotals(MdLigEnergies& e, const float* w, TotalsForm form) {
   const float bondAngleImp =
       w[wBond] * e.eVbondDefLG + w[wAngle] * e.eVangDefLG + w[wImproper] * e.eImpDefLG;

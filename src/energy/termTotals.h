@@ -62,6 +62,10 @@ float solvationSum(const TermEnergies& t);
 // enforcef03 alone: the replica reports show the Gaussian-shell energy itself.
 void storeTotals(const EnergyTotals& t, TotalsForm form);
 
+// The totals of an outer step of dynamics (termEnergiesOfDynamics, w = enforcewf.fEngWF) in
+// form, stored.
+void storeDynamicsTotals(TotalsForm form);
+
 // The four ligand sums of e (eGeoDefLG, eGeoRstLG, engCOULLG, engPOTENTLG) from its eleven
 // terms, in the form of the pass (eGeoRstLG = wRestraint·(restr1EngLG + eRstHW1MLLG)):
 //   objective: eGeoDefLG with torsions; engPOTENTLG = wVdw·vdW + eGeoDefLG + engCOULLG
