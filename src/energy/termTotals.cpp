@@ -8,15 +8,23 @@ namespace zx {
 
 TermEnergies termEnergiesOfSlots(float eRstHW1RS) {
   const Enforcef1& s = enforcef1;
-  return TermEnergies{s.eVbondDef,          s.eVangDef,
-                      s.eImpDef,            s.eTorsDef,
-                      s.engVDWR1,           s.engCOULR1,
-                      enforcef2.engCOULR2,  s.engHb128,
-                      s.eRstH1At,           s.eRstHW1ML,
-                      s.eRstH2At,           eRstHW1RS,
-                      compef02.eCompcEng,   enforcesolgs.eSolvGS,
-                      enforcehpsol01.eSolvCav, enforcefwbrg01.eSolvWbr,
-                      enforcegb01.eSolvGBp};
+  return TermEnergies{.eVbondDef = s.eVbondDef,
+                      .eVangDef = s.eVangDef,
+                      .eImpDef = s.eImpDef,
+                      .eTorsDef = s.eTorsDef,
+                      .engVDWR1 = s.engVDWR1,
+                      .engCOULR1 = s.engCOULR1,
+                      .engCOULR2 = enforcef2.engCOULR2,
+                      .engHb128 = s.engHb128,
+                      .eRstH1At = s.eRstH1At,
+                      .eRstHW1ML = s.eRstHW1ML,
+                      .eRstH2At = s.eRstH2At,
+                      .eRstHW1RS = eRstHW1RS,
+                      .eCompcEng = compef02.eCompcEng,
+                      .eSolvGS = enforcesolgs.eSolvGS,
+                      .eSolvCav = enforcehpsol01.eSolvCav,
+                      .eSolvWbr = enforcefwbrg01.eSolvWbr,
+                      .eSolvGBp = enforcegb01.eSolvGBp};
 }
 
 TermEnergies termEnergiesOfDynamics() {
