@@ -60,7 +60,8 @@ void doRepLMCexch(int& nMCexCycle) {
     const int j = i - 1;
     const float Ti = repl012.tempRepL[i], Tj = repl012.tempRepL[j];
     const float dT = Ti - Tj;
-    const float eDelt0 = repl043.mdEngRepL0MixMin[i][2] - repl043.mdEngRepL0MixMin[j][2];
+    const float eDelt0 = repl043.mdEngRepL0MixMin[i][repLCol::engPOTENT1] -
+                         repl043.mdEngRepL0MixMin[j][repLCol::engPOTENT1];
     const float eCorrT = dT * tempCorrPerAtom * float(pdbinfo3a.natom);
     const float eDelt1 = eDelt0 - eCorrT;
     const float delta = std::fabs(1.0f / Tj - 1.0f / Ti) * eDelt1 * invKB;

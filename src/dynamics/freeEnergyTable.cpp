@@ -5,6 +5,7 @@
 #include "dynamics/mdRun.h"
 #include "dynamics/modeAnalysis.h"
 #include "energy/engOptFunct.h"
+#include "energy/termTotals.h"
 #include "math/molrotate.h"
 #include "records/energyTotals.h"
 #include "records/engXYZtra.h"
@@ -64,23 +65,8 @@ void evaluateSnapshot(int s, int natom) {
 
 // Row s of the energy table and the running statistics of the five tabulated energies.
 void storeSnapshot(int s) {
-  const Enforcef1& f1 = enforcef1;
-  const Enforceft& ft = enforceft;
-  float* row = engtra02.engTra[s];
-  row[1] = f1.eVbondDef;
-  row[2] = f1.eVangDef;
-  row[3] = f1.eImpDef;
-  row[4] = f1.eTorsDef;
-  row[5] = f1.engVDWR1;
-  row[6] = f1.engCOULR1;
-  row[9] = ft.eGeoDef;
-  row[10] = ft.eCOUL;
-  row[11] = ft.ePOTENT;
-  const float eSolv = enforcesolgs.eSolvGS + enforcehpsol01.eSolvCav +
-                      enforcefwbrg01.eSolvWbr + enforcegb01.eSolvGBp;
-  enforcef03.eSolvTot = eSolv;
-  row[15] = eSolv;
-  row[16] = f1.engHb128;
+  const float eSolv = solvationSum(termEnergiesOfSlots(0.0f));
+  mdEnergyRow(s, eSolv);
   mdEnergyMeans(s, eSolv);
 }
 
@@ -89,7 +75,9 @@ void writeTable(int unit, int nSnap) {
   writeFmt(unit, "(a50)", "# is     ePot     eVDW     eCOL     eHbond   eSOLV ");
   for (int s = 1; s <= nSnap; ++s) {
     const float* r = engtra02.engTra[s];
-    writeFmt(unit, fmtRow, s, r[11], r[5], r[10], r[16], r[15]);
+    namespace c = engTraCol;
+    writeFmt(unit, fmtRow, s, r[c::ePOTENT], r[c::engVDWR1], r[c::eCOUL], r[c::engHb128],
+             r[c::solvSum]);
   }
   const Engtra03& a = engtra03;
   writeFmt(unit, fmtSums, "#aver: ", a.engPOTTraAv, a.eVDWR1TraAv, a.eCOULTraAv,

@@ -19,8 +19,8 @@ namespace zx {
 // moving-atom vector moveatom2 (the last snapshot's stay there), the surface and pair-list
 // build counters set to 0, one engOptFunct call with the "$ENERGY:" block and the energy
 // file, a status record; row s of engtra02.engTra gets columns 1-6, 9, 10, 11, 16 anew and
-// column 15 the unweighted solvation sum eSolvGS + eSolvCav + eSolvWbr + eSolvGBp (also into
-// enforcef03.eSolvTot).
+// column 15 the unweighted solvation sum eSolvGS + eSolvCav + eSolvWbr + eSolvGBp
+// (solvationSum; enforcef03.eSolvTot keeps the weighted total of the evaluation).
 //
 // Running statistics of ePOTENT, engVDWR1, eCOUL, engHb128 and the solvation sum into the
 // means and spreads of engtra03, by the dynamics driver's recurrence (mdEnergyMeans): for

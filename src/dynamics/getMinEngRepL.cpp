@@ -33,12 +33,13 @@ void writeMinEngFile(int r, int nMdCycle, const Text<4>& cccc, const char* remar
   writeFmt(u, "(a8,2x,a6)", "$ENERGY: ", " :Kcal");
   writeFmt(u, "(a23,2x,i4)", termLabel, 2);
   const char* const f10 = "(a10,f14.5)";
-  writeFmt(u, f10, "eGeoDef  :", rec[3]);
-  writeFmt(u, f10, "engVDWR1 :", rec[4]);
-  writeFmt(u, "(a12,f14.5)", "hBHxYeng128:", rec[5]);
-  const EngLine lines[] = {{"engCOULR1:", rec[6]}, {"restrEng :", rec[8]},
-                           {"engSolv  :", rec[7]}, {"engPOTENT:", rec[1]},
-                           {"engPOTENT1:", rec[2]}, {"Temp(K)  :", rec[9]}};
+  namespace c = repLCol;
+  writeFmt(u, f10, "eGeoDef  :", rec[c::eGeoDef]);
+  writeFmt(u, f10, "engVDWR1 :", rec[c::engVDWR1]);
+  writeFmt(u, "(a12,f14.5)", "hBHxYeng128:", rec[c::engHb128]);
+  const EngLine lines[] = {{"engCOULR1:", rec[c::eCOUL]},      {"restrEng :", rec[c::restraintSum]},
+                           {"engSolv  :", rec[c::eSolvGS]},    {"engPOTENT:", rec[c::ePOTENT]},
+                           {"engPOTENT1:", rec[c::engPOTENT1]}, {"Temp(K)  :", rec[c::tempT0]}};
   writeEngLines(u, f10, lines);
   writeFmt(u, "(a12)", "REMARK: PDB: ");
   writePdbChains(u, xyz);
@@ -77,7 +78,7 @@ void getMinEngRepLTra(int& nMdCycle) {
              std::span<const int>(at + 1, nRepLEng));
     writeFmt(kanal00.kanalRunOut, "(a25,10f8.2)", "mdEngRepL0MixMin(*,nRpL):",
              std::span<const float>(mn + 1, nRepLEng));
-    const int s = at[2];
+    const int s = at[repLCol::engPOTENT1];  // the snapshot of lowest engPOTENT1
     if (s == 0) {
       writeLog("getMinEngRepLTra: WARNING! replica", r, " stored no snapshot in MD cycle",
                nMdCycle, ": it keeps its state, no file is written");

@@ -11,6 +11,7 @@
 #include "records/mdDynamics.h"
 #include "records/pairLists.h"
 #include "records/runOptions.h"
+#include "records/termWeight.h"
 #include "records/xyzPDBinfo.h"
 #include "io/status.h"
 #include "io/stop.h"
@@ -73,8 +74,8 @@ void initMDStart(float T) {
   if (option_par.OPT_hBond128 != 0) {
     required(st.buildHb128Triplets, "hb128 triplet build")(xyz);
     for (int t = 1; t <= hb128_03.nHBbondHxY; ++t) {
-      if (hb128_04.hb128TypeList[t] == 1) hb128_04.hB128WfList[t] = w[10];
-      if (hb128_04.hb128TypeList[t] == 2) hb128_04.hB128WfList[t] = w[11];
+      if (hb128_04.hb128TypeList[t] == 1) hb128_04.hB128WfList[t] = w[wHb128Back];
+      if (hb128_04.hb128TypeList[t] == 2) hb128_04.hB128WfList[t] = w[wHb128Side];
     }
   }
   required(st.initSurfaceDielectric, "surface-dielectric set-up")(xyz);
@@ -106,8 +107,8 @@ void initMDStart(float T) {
       float& f2 = at3(enforcef02.atomForceF2, a)[c];
       float& f3 = at3(enforcef03.atomForceF3, a)[c];
       float& fTot = at3(enforceft.atomForceTot, a)[c];
-      f2 = w[7] * at3(coulR2, a)[c];
-      f3 = solv != nullptr ? w[9] * at3(solv, a)[c] : 0.0f;
+      f2 = w[wCoulR2] * at3(coulR2, a)[c];
+      f3 = solv != nullptr ? w[wSolv] * at3(solv, a)[c] : 0.0f;
       fTot = at3(enforcef01.atomForceF1, a)[c] + f2 + f3;
       const float x = f * fTot;
       float& v = at3(mdatvel.atomVel, a)[c];

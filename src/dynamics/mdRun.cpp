@@ -12,6 +12,7 @@
 #include "dynamics/mdUnits.h"
 #include "dynamics/rigidBody.h"
 #include "energy/hb128Triplets.h"
+#include "energy/termTotals.h"
 #include "records/defgeom.h"
 #include "records/energyTotals.h"
 #include "records/engXYZtra.h"
@@ -63,8 +64,8 @@ struct SlowForces {
   const float* compact = mdZeroForce.f;
 };
 
-// Slow level of outer step k: the terms behind their switches, the unweighted solvation sum
-// into enforcef03.eSolvTot and the unweighted slow force into atomForceF3.
+// Slow level of outer step k: the terms behind their switches (energies into mdslow01 and
+// compef02) and the unweighted slow force into atomForceF3.
 void slowLevel(int k, const float* xyz, SlowForces& sf) {
   const MdRunStages& st = linkedStages;
   const OptionPar& o = option_par;
@@ -80,7 +81,6 @@ void slowLevel(int k, const float* xyz, SlowForces& sf) {
   slowTerm(o.OPT_SolvSAShp, st.hydrophobic, "hydrophobic surface term", xyz, e.eSolvCav, sf.hp);
   slowTerm(o.OPT_CompactForce, st.compactness, "compactness restraint", xyz, compef02.eCompcEng,
            sf.compact);
-  enforcef03.eSolvTot = e.eSolvGS + e.eSolvCav + e.eSolvWbr + e.eSolvGBp;
   float* f3 = enforcef03.atomForceF3;
   for (int i = 1; i <= 3 * pdbinfo3a.natom; ++i)
     f3[i] = sf.solv[i] + sf.compact[i] + sf.wbrg[i] + sf.hp[i] + sf.born[i];
@@ -107,19 +107,6 @@ void pairListSchedule(int nstep, int updateR1PL, int updateR2PL, const float* xy
   }
   pairlvdw.makeVdW = 0;
   if (paircl.makeCL == 1) paircl.makeCL = pairls.makeSL = 0;
-}
-
-// Energy totals of the outer step with the term weights.
-void energyTotals() {
-  const float* w = enforcewf.fEngWF;
-  const Enforcef1& f1 = enforcef1;
-  const Mdslow01& s = mdslow01;
-  Enforceft& ft = enforceft;
-  ft.eGeoDef = w[1] * f1.eVbondDef + w[2] * f1.eVangDef + w[3] * f1.eImpDef + w[4] * f1.eTorsDef;
-  ft.eGeoRst = w[8] * (f1.eRstH1At + f1.eRstHW1ML + f1.eRstH2At) + w[9] * compef02.eCompcEng;
-  ft.eCOUL = w[6] * f1.engCOULR1 + w[7] * enforcef2.engCOULR2;
-  enforcef03.eSolvTot = w[9] * (s.eSolvGS + s.eSolvWbr + s.eSolvCav + s.eSolvGBp);
-  ft.ePOTENT = w[5] * f1.engVDWR1 + ft.eGeoDef + ft.eCOUL + f1.engHb128 + enforcef03.eSolvTot;
 }
 
 // Kinetic energy and temperature over the moving atoms, nDOF degrees of freedom.
@@ -161,10 +148,7 @@ void storeSnapshot() {
     writeLog("ERROR: mdRun: nstepTraMAX is SMALL (engXYZtra)!");
     stopFatal();
   }
-  const Mdslow01& s = mdslow01;
-  const float solv = s.eSolvGS + s.eSolvCav + s.eSolvWbr + s.eSolvGBp;
-  enforcef03.eSolvTot = solv;
-  mdStoreSnapshot(t1.nSnap, solv);
+  mdStoreSnapshot(t1.nSnap, solvationSum(termEnergiesOfDynamics()));
 }
 
 }  // namespace
@@ -180,17 +164,34 @@ void mdEnergyMeans(int n, float solv) {
   runningMeanSd(n, solv, a.eSolvTotAv, a.eSolvTotSd);
 }
 
+void mdEnergyRow(int n, float solv) {
+  const Enforcef1& f1 = enforcef1;
+  const Enforceft& ft = enforceft;
+  namespace c = engTraCol;
+  float* row = engtra02.engTra[n];
+  row[c::eVbondDef] = f1.eVbondDef;
+  row[c::eVangDef] = f1.eVangDef;
+  row[c::eImpDef] = f1.eImpDef;
+  row[c::eTorsDef] = f1.eTorsDef;
+  row[c::engVDWR1] = f1.engVDWR1;
+  row[c::engCOULR1] = f1.engCOULR1;
+  row[c::eGeoDef] = ft.eGeoDef;
+  row[c::eCOUL] = ft.eCOUL;
+  row[c::ePOTENT] = ft.ePOTENT;
+  row[c::solvSum] = solv;
+  row[c::engHb128] = f1.engHb128;
+}
+
 void mdStoreSnapshot(int n, float solv) {
   const Enforcef1& f1 = enforcef1;
   const Enforceft& ft = enforceft;
+  namespace c = engTraCol;
+  mdEnergyRow(n, solv);
   float* row = engtra02.engTra[n];
-  const float values[] = {0.0f,          f1.eVbondDef, f1.eVangDef, f1.eImpDef,  f1.eTorsDef,
-                          f1.engVDWR1,   f1.engCOULR1, f1.eRstH1At, f1.eRstHW1ML, ft.eGeoDef,
-                          ft.eCOUL,      ft.ePOTENT,   ft.kinEng};
-  std::copy(values + 1, values + 13, row + 1);
-  row[14] = ft.tempT0;
-  row[15] = solv;
-  row[16] = f1.engHb128;
+  row[c::eRstH1At] = f1.eRstH1At;
+  row[c::eRstHW1ML] = f1.eRstHW1ML;
+  row[c::kinEng] = ft.kinEng;
+  row[c::tempT0] = ft.tempT0;
   Engtra03& a = engtra03;
   mdEnergyMeans(n, solv);
   runningMeanSd(n, ft.tempT0, a.tempT0traAv, a.tempT0traSd);
@@ -205,13 +206,7 @@ namespace {
 void ligandPass() {
   MdLigEnergies& e = mdlig01.e;
   required(linkedStages.ligandEnergies, "ligand force driver")(mdatxyz.atomXYZmd, e);
-  const float* w = enforcewf.fEngWF;
-  e.eGeoDefLG = w[1] * e.eVbondDefLG + w[2] * e.eVangDefLG + w[3] * e.eImpDefLG +
-                w[4] * e.eTorsDefLG;
-  e.eGeoRstLG = w[8] * (e.restr1EngLG + e.eRstHW1MLLG);
-  e.engCOULLG = w[6] * e.engCOULR1LG + w[7] * e.engCOULR2LG;
-  e.engPOTENTLG = w[9] * e.engSolvLG + w[5] * e.engVDWR1LG + e.eGeoDefLG + e.engCOULLG +
-                  e.hBHxYeng128Lg;
+  ligandTotals(e, enforcewf.fEngWF, TotalsForm::dynamics);
 }
 
 // The number of output steps of the call must fit the snapshot store; returns that number.
@@ -230,7 +225,7 @@ int checkSnapshotCapacity(const std::string& tag, const MdLevels& lv, int writeT
   stopFatal();
 }
 
-void openTrajectories() {
+void openPlainTrajectories() {
   const Filedat06& f = filedat06;
   writeLog("XYZ tra file:", f.xyzTraFile);
   writeLog("Eng tra file:", f.engTraFile);
@@ -239,6 +234,53 @@ void openTrajectories() {
   if (option_par.OPT_mdXYZtra != 0) openUnit(kanal05.kanalXYZtra, f.xyzTraFile.trimmed(), "unknown");
   openUnit(kanal05.kanalEngtra, f.engTraFile.trimmed(), "unknown");
 }
+
+// The plain driver: all slow terms, the rigid-body step, the trajectories of filedat06, the
+// snapshot store of engtra01-engtra02 and the final-structure file.
+class PlainRun final : public MdRunVariant {
+ public:
+  const char* tag() const override { return "mdRun"; }
+
+  void openTrajectories(int openTraFile) override {
+    if (openTraFile == 1) openPlainTrajectories();
+  }
+
+  void checkStores(int) override { engtra01.nSnap = 0; }
+
+  void slowForces(int k, const float* xyz) override { slowLevel(k, xyz, slow_); }
+
+  const RigidBodyStep* rigidBodies(float* xyz, float* forceTot, float dt) override {
+    if (option_par.OPT_RigidBodyMd == 0) return nullptr;
+    return required(linkedStages.rigidBodies, "rigid-body step")(xyz, forceTot, dt);
+  }
+
+  void energyTotals() override { storeDynamicsTotals(TotalsForm::dynamics); }
+
+  void outerStepDone(int nstep, int nstepGlobal, bool output, MdOutValues& out) override {
+    if (!output) return;
+    out.ligSelFlag = ligflag01.ligSelFlag = option_par.OPT_LigRes != 0 ? 1 : 0;
+    if (out.ligSelFlag == 1) ligandPass();
+    if (option_par.OPT_SolvWbrg != 0)
+      out.bridgingWaters = required(linkedStages.writeBridgingWaters, "bridging-water file writer");
+    writeMdOutputStep(nstep, nstepGlobal, out);
+    storeSnapshot();
+  }
+
+  void finish(int ntimeMX, int nstep, int nstepTotal, const MdOutValues& out,
+              int closeTraFile) override {
+    writeMdFinalFile(ntimeMX, nstep, nstepTotal, out);
+    if (closeTraFile == 1) {
+      closeUnit(kanal05.kanalXYZtra);
+      closeUnit(kanal05.kanalEngtra);
+    }
+    if (option_par.OPT_SolvWbrg != 0)
+      required(linkedStages.writeBridgingWaters, "bridging-water file writer")();
+    writeLog("mdRun Finish: StepDone=ntime:", nstep);
+  }
+
+ private:
+  SlowForces slow_;
+};
 
 }  // namespace
 
@@ -315,19 +357,20 @@ void mdRun(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& upda
            int& ntimeF1, int& ntimeF2, int& ntimeF3, float& mdTimeStep, float& tempStart,
            float& tempEnd, float& bathMDTau, int& NTV, int& openTraFile, int& writeTraFile,
            int& nwtra, int& closeTraFile) {
+  PlainRun plain;
   mdRunCall(ntimeMX, nstepTotal, nstep, updateR1PL, updateR2PL, ntimeF1, ntimeF2, ntimeF3,
             mdTimeStep, tempStart, tempEnd, bathMDTau, NTV, openTraFile, writeTraFile, nwtra,
-            closeTraFile, nullptr);
+            closeTraFile, plain);
 }
 
 void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& updateR2PL,
                int& ntimeF1, int& ntimeF2, int& ntimeF3, float& mdTimeStep, float& tempStart,
                float& tempEnd, float& bathMDTau, int& NTV, int& openTraFile, int& writeTraFile,
-               int& nwtra, int& closeTraFile, MdRunVariant* variant) {
+               int& nwtra, int& closeTraFile, MdRunVariant& variant) {
   const MdStartStages& fst = mdStartStages();
   const MdRunStages& st = linkedStages;
   const int nDOF = moveatom.nAtFreedomDg;
-  const std::string tag = variant != nullptr ? variant->tag() : "mdRun";
+  const std::string tag = variant.tag();
   writeLog(tag + " start: ntimeMX:", ntimeMX);
   writeLog("EnergyTerms:fEngWF(*):", std::span<const float>(enforcewf.fEngWF + 1, 11));
   writeLog("N atom freedom degrees:", nDOF);
@@ -342,8 +385,7 @@ void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
   MdOutValues out;
   out.lambTR = 1.0f;
   out.dt = mdTimeStep;
-  if (variant != nullptr) variant->openTrajectories(openTraFile);
-  else if (openTraFile == 1) openTrajectories();
+  variant.openTrajectories(openTraFile);
   if (writeTraFile == 1) writeEngTraHeader(tempStart, NTV);
 
   const MdLevels lv =
@@ -356,20 +398,17 @@ void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
   writeFmt(kanal00.kanalRunOut, "(a29,3(f6.4,1x))", tag + ":MTS: dt1,dt2,dt3(ps): ", dt1, dt2,
            dt3);
   const int nOut = checkSnapshotCapacity(tag, lv, writeTraFile, nwtra);
-  if (variant != nullptr) variant->checkStores(nOut);
+  variant.checkStores(nOut);
   nstep = 0;
-  if (variant == nullptr) engtra01.nSnap = 0;
   const int stepOffset = nstepTotal;
 
   float* xyz = mdatxyz.atomXYZmd;
   const int n3 = 3 * pdbinfo3a.natom;
   const ShakeBondSet bonds =
       shake01.shake > 0 ? required(st.shakeBondSet, "SHAKE bond list")() : ShakeBondSet{};
-  SlowForces slow;
   for (int k = 0; k <= lv.nOuterStep; ++k) {
     out.tempTarget = mdTargetTemp(tempStart, tempEnd, k, lv.nOuterStep);
-    if (variant != nullptr) variant->slowForces(k, xyz);
-    else slowLevel(k, xyz, slow);
+    variant.slowForces(k, xyz);
     for (int m = 1; m <= lv.nF2InF3; ++m) {
       const float* coulR2 = required(fst.coulombR2Force, "R1-R2 Coulomb term")(xyz);
       std::copy(coulR2 + 1, coulR2 + 1 + n3, enforcef02.atomForceF2 + 1);
@@ -382,9 +421,7 @@ void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
         for (int i = 1; i <= n3; ++i)
           fTot[i] = enforcef01.atomForceF1[i] + enforcef02.atomForceF2[i] +
                     enforcef03.atomForceF3[i];
-        const RigidBodyStep* rigid = nullptr;
-        if (option_par.OPT_RigidBodyMd != 0 && variant == nullptr)
-          rigid = required(st.rigidBodies, "rigid-body step")(xyz, fTot, mdTimeStep);
+        const RigidBodyStep* rigid = variant.rigidBodies(xyz, fTot, mdTimeStep);
         mdTimeStepProp01(moveatom.nmoveatom, moveatom.moveAtomList, moveatom.mvFlag,
                          mdTimeStep, bonds, rigid);
         nstep += 1;
@@ -396,39 +433,20 @@ void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
       initZeroCMvelocity(natom, pdbinfo3a.atomMass, mdatvel.atomVelm);
       std::copy(mdatvel.atomVelm + 1, mdatvel.atomVelm + 1 + 3 * natom, mdatvel.atomVelp + 1);
     }
-    if (variant != nullptr) variant->energyTotals();
-    else energyTotals();
+    variant.energyTotals();
     kineticEnergy(nDOF);
     if (NTV == 1) {
       out.lambTR = mdCouplingFactor(dt3, bathMDTau, out.tempTarget, enforceft.tempT0);
       scaleVelocities(out.lambTR);
     }
-    if (variant != nullptr) {
-      out.eRstHW1RS = mdRunRestraint.eRstHW1RS;
-      const bool output = writeTraFile > 0 && nstep % nwtra == 0;
-      variant->outerStepDone(nstep, stepOffset + nstep, output, out);
-    } else if (writeTraFile > 0 && nstep % nwtra == 0) {
-      out.eRstHW1RS = mdRunRestraint.eRstHW1RS;
-      out.ligSelFlag = ligflag01.ligSelFlag = option_par.OPT_LigRes != 0 ? 1 : 0;
-      if (out.ligSelFlag == 1) ligandPass();
-      if (option_par.OPT_SolvWbrg != 0)
-        out.bridgingWaters = required(st.writeBridgingWaters, "bridging-water file writer");
-      writeMdOutputStep(nstep, stepOffset + nstep, out);
-      storeSnapshot();
-    }
+    out.eRstHW1RS = mdRunRestraint.eRstHW1RS;
+    const bool output = writeTraFile > 0 && nstep % nwtra == 0;
+    variant.outerStepDone(nstep, stepOffset + nstep, output, out);
   }
 
   nstepTotal = stepOffset + nstep;
   out.eRstHW1RS = mdRunRestraint.eRstHW1RS;
-  if (variant != nullptr) return variant->finish(ntimeMX, nstep, nstepTotal, out, closeTraFile);
-  writeMdFinalFile(ntimeMX, nstep, nstepTotal, out);
-  if (closeTraFile == 1) {
-    closeUnit(kanal05.kanalXYZtra);
-    closeUnit(kanal05.kanalEngtra);
-  }
-  if (option_par.OPT_SolvWbrg != 0)
-    required(st.writeBridgingWaters, "bridging-water file writer")();
-  writeLog("mdRun Finish: StepDone=ntime:", nstep);
+  variant.finish(ntimeMX, nstep, nstepTotal, out, closeTraFile);
 }
 
 }  // namespace zx

@@ -74,6 +74,10 @@ float mdCouplingFactor(float dt3, float tau, float tTarget, float tNow);
 // mean += (x − mean)/n; then d = x − mean and sd = sqrt((1 − 1/n)·sd² + (n−1)/(n+1)²·d²).
 void runningMeanSd(int n, float x, float& mean, float& sd);
 
+// Row n of engtra02.engTra from the energies of the last evaluation: the term energies of
+// enforcef1, the totals of enforceft and the solvation sum solv (columns 1-6, 9-11, 15, 16).
+void mdEnergyRow(int n, float solv);
+
 // The running means and spreads (runningMeanSd) of engtra03 over the n-th value of
 // engVDWR1, eCOUL and ePOTENT (enforcef1, enforceft), engHb128 and the solvation sum solv.
 void mdEnergyMeans(int n, float solv);

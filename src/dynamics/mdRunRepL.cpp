@@ -8,6 +8,7 @@
 #include "dynamics/mdRepLOutput.h"
 #include "dynamics/mdRun.h"
 #include "dynamics/mdRunVariant.h"
+#include "energy/termTotals.h"
 #include "records/energyTotals.h"
 #include "records/engXYZtra.h"
 #include "records/ligInfo.h"
@@ -41,16 +42,17 @@ float restraintSum() {
 void repLRecord(float* rec, bool snapshotForm) {
   const Enforcef1& f1 = enforcef1;
   const Enforceft& ft = enforceft;
-  rec[1] = ft.ePOTENT;
-  rec[2] = snapshotForm ? ft.ePOTENT - f1.eVbondDef - f1.eVangDef - f1.eImpDef
-                        : ft.ePOTENT - ft.eGeoDef;
-  rec[3] = ft.eGeoDef;
-  rec[4] = f1.engVDWR1;
-  rec[5] = f1.engHb128;
-  rec[6] = ft.eCOUL;
-  rec[7] = mdslow01.eSolvGS;
-  rec[8] = restraintSum();
-  rec[9] = ft.tempT0;
+  namespace c = repLCol;
+  rec[c::ePOTENT] = ft.ePOTENT;
+  rec[c::engPOTENT1] = snapshotForm ? ft.ePOTENT - f1.eVbondDef - f1.eVangDef - f1.eImpDef
+                                    : ft.ePOTENT - ft.eGeoDef;
+  rec[c::eGeoDef] = ft.eGeoDef;
+  rec[c::engVDWR1] = f1.engVDWR1;
+  rec[c::engHb128] = f1.engHb128;
+  rec[c::eCOUL] = ft.eCOUL;
+  rec[c::eSolvGS] = mdslow01.eSolvGS;
+  rec[c::restraintSum] = restraintSum();
+  rec[c::tempT0] = ft.tempT0;
 }
 
 // The energy trajectory of the replica on its unit: continued when the unit is still open on
@@ -83,12 +85,7 @@ void copyInto(float* to, const float* from, int n) { std::copy(from + 1, from + 
 void ligandPass() {
   MdLigEnergies& e = mdlig01.e;
   required(mdRunStages().ligandEnergies, "ligand force driver")(mdatxyz.atomXYZmd, e);
-  const float* w = enforcewf.fEngWF;
-  e.eGeoDefLG = w[1] * e.eVbondDefLG + w[2] * e.eVangDefLG + w[3] * e.eImpDefLG;
-  e.eGeoRstLG = w[8] * (e.restr1EngLG + e.eRstHW1MLLG);
-  e.engCOULLG = w[6] * e.engCOULR1LG + w[7] * e.engCOULR2LG;
-  e.engPOTENTLG = w[9] * e.engSolvLG + w[5] * e.engVDWR1LG + w[4] * e.eTorsDefLG + e.eGeoDefLG +
-                  e.engCOULLG + e.hBHxYeng128Lg;
+  ligandTotals(e, enforcewf.fEngWF, TotalsForm::replica);
 }
 
 class ReplicaRun final : public MdRunVariant {
@@ -132,19 +129,10 @@ class ReplicaRun final : public MdRunVariant {
       f3[i] = (solv != nullptr ? solv[i] : 0.0f) + (compact != nullptr ? compact[i] : 0.0f);
   }
 
-  void energyTotals() override {
-    const float* w = enforcewf.fEngWF;
-    const Enforcef1& f1 = enforcef1;
-    Enforceft& ft = enforceft;
-    ft.eGeoDef = w[1] * f1.eVbondDef + w[2] * f1.eVangDef + w[3] * f1.eImpDef;
-    ft.eGeoRst = w[8] * (f1.eRstH1At + f1.eRstHW1ML + f1.eRstH2At) + w[9] * compef02.eCompcEng;
-    ft.eCOUL = w[6] * f1.engCOULR1 + w[7] * enforcef2.engCOULR2;
-    ft.ePOTENT = w[4] * f1.eTorsDef + ft.eGeoDef + w[5] * f1.engVDWR1 + ft.eCOUL +
-                 w[9] * mdslow01.eSolvGS + f1.engHb128;
-  }
+  void energyTotals() override { storeDynamicsTotals(TotalsForm::replica); }
 
   // The lowest-energy state (strictly lower engPOTENT1 only), then the output step when due.
-  void outerStepDone(int nstep, int nstepGlobal, bool output, const MdOutValues& out) override {
+  void outerStepDone(int nstep, int nstepGlobal, bool output, MdOutValues& out) override {
     const float engPOTENT1 = enforceft.ePOTENT - enforceft.eGeoDef;
     if (engPOTENT1 < eMin_) {
       eMin_ = engPOTENT1;
@@ -213,11 +201,17 @@ class ReplicaRun final : public MdRunVariant {
     copyInto(a_.xyzSnap.at() + n3 * (k_ - 1), mdatxyz.atomXYZmd, n3);
     copyInto(a_.velSnap.at() + n3 * (k_ - 1), mdatvel.atomVel, n3);
 
-    const float avRec[nRepLEng + 1] = {
-        0.0f,           av.engPOTTraAv,  av.engPOTTraAv - av.eGeoDefTraAv,
-        av.eGeoDefTraAv, av.eVDWR1TraAv, av.eHBHxY128TraAv,
-        av.eCOULTraAv,  av.eSolvTotAv,   av.eGeoRstTraAv,
-        av.tempT0traAv};
+    namespace c = repLCol;
+    float avRec[nRepLEng + 1] = {};
+    avRec[c::ePOTENT] = av.engPOTTraAv;
+    avRec[c::engPOTENT1] = av.engPOTTraAv - av.eGeoDefTraAv;
+    avRec[c::eGeoDef] = av.eGeoDefTraAv;
+    avRec[c::engVDWR1] = av.eVDWR1TraAv;
+    avRec[c::engHb128] = av.eHBHxY128TraAv;
+    avRec[c::eCOUL] = av.eCOULTraAv;
+    avRec[c::eSolvGS] = av.eSolvTotAv;
+    avRec[c::restraintSum] = av.eGeoRstTraAv;
+    avRec[c::tempT0] = av.tempT0traAv;
     copyInto(a_.engAv, avRec, nRepLEng);
     if (a_.first == 1) copyInto(a_.eng1Av, avRec, nRepLEng);
   }
@@ -239,7 +233,7 @@ void mdRunRepL(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
   ReplicaRun run(a);
   mdRunCall(ntimeMX, nstepTotal, nstep, updateR1PL, updateR2PL, ntimeF1, ntimeF2, ntimeF3,
             mdTimeStep, tempStart, tempEnd, bathMDTau, NTV, openTraFile, writeTraFile, nwtra,
-            closeTraFile, &run);
+            closeTraFile, run);
 }
 
 }  // namespace zx

@@ -9,6 +9,7 @@
 #include "records/energyTotals.h"
 #include "records/engXYZtra.h"
 #include "records/hbond128.h"
+#include "records/termWeight.h"
 #include "io/status.h"
 #include "io/stop.h"
 #include "io/units.h"
@@ -44,12 +45,12 @@ void stageAverages() {
   }
   for (int s = 1; s <= n; ++s) {
     const float* row = engtra02.engTra[s];
-    a.engPOTTraAv += row[11];
-    a.eVDWR1TraAv += row[5];
-    a.eCOULTraAv += row[10];
-    a.tempT0traAv += row[14];
-    a.eHBHxY128TraAv += row[16];
-    a.eSolvTotAv += row[15];
+    a.engPOTTraAv += row[engTraCol::ePOTENT];
+    a.eVDWR1TraAv += row[engTraCol::engVDWR1];
+    a.eCOULTraAv += row[engTraCol::eCOUL];
+    a.tempT0traAv += row[engTraCol::tempT0];
+    a.eHBHxY128TraAv += row[engTraCol::engHb128];
+    a.eSolvTotAv += row[engTraCol::solvSum];
   }
   const float rn = float(n);
   a.engPOTTraAv /= rn;
@@ -96,8 +97,8 @@ void simAnnealing(int nStage, int nPar, const float (*table)[nSAparMX + 1]) {
     g.ntimeMX = int(stage[1]);
     float T2 = stage[2];
     vdwparsc.aSC = saSoftCore(stage[3]);
-    w[10] = stage[4];
-    w[11] = stage[5];
+    w[wHb128Back] = stage[4];
+    w[wHb128Side] = stage[5];
     setHb128TermWeights();
 
     g.openTraFile = 0;

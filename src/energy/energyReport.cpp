@@ -4,6 +4,7 @@
 
 #include "energy/engOptFunct.h"
 #include "energy/ligandPass.h"
+#include "energy/termTotals.h"
 #include "model/pdbAtomName.h"
 #include "records/energyTotals.h"
 #include "records/ligInfo.h"
@@ -62,14 +63,9 @@ void writeEnergyLines(int unit, float eRstHW1RS, float atForceMX, const char* hb
 
 // The ligand pass at the evaluated coordinates and its block in the energy file.
 void writeLigandBlock(int unit) {
-  const float* w = enforcewf.fEngWF;
   MdLigEnergies e{};  // local to the call: the dynamics' ligand record is not touched
   ligandTermsAt(pdbinfoopt.atomXYZopt, e);
-  const float eGeoDefLG =
-      w[1] * e.eVbondDefLG + w[2] * e.eVangDefLG + w[3] * e.eImpDefLG + w[4] * e.eTorsDefLG;
-  const float engCOULLG = w[6] * e.engCOULR1LG + w[7] * e.engCOULR2LG;
-  const float engPOTENTLG =
-      w[5] * e.engVDWR1LG + eGeoDefLG + engCOULLG + w[9] * e.engSolvLG + e.hBHxYeng128Lg;
+  ligandTotals(e, enforcewf.fEngWF, TotalsForm::objective);
   writeFmt(unit, "(a8)", "$ENGLIG:");
   const EnergyLine first[] = {{"eVbondDefLG:", e.eVbondDefLG}, {"eVangDefLG :", e.eVangDefLG},
                               {"eImpDefLG  :", e.eImpDefLG},   {"eTorsDefLG :", e.eTorsDefLG},
@@ -77,9 +73,9 @@ void writeLigandBlock(int unit) {
   for (const EnergyLine& l : first) writeFmt(unit, fmtLigLine, l.label, l.value);
   writeFmt(unit, fmtLigLineHb, "hBHxYeng128LG:", e.hBHxYeng128Lg);
   const EnergyLine rest[] = {{"engCOULR2LG:", e.engCOULR2LG}, {"restr1EngLG:", e.restr1EngLG},
-                             {"eRstHW1MLLG:", e.eRstHW1MLLG}, {"eGeoDefLG  :", eGeoDefLG},
-                             {"engCOULLG  :", engCOULLG},     {"engSolvLG  :", e.engSolvLG},
-                             {"engPOTENTLG:", engPOTENTLG}};
+                             {"eRstHW1MLLG:", e.eRstHW1MLLG}, {"eGeoDefLG  :", e.eGeoDefLG},
+                             {"engCOULLG  :", e.engCOULLG},   {"engSolvLG  :", e.engSolvLG},
+                             {"engPOTENTLG:", e.engPOTENTLG}};
   for (const EnergyLine& l : rest) writeFmt(unit, fmtLigLine, l.label, l.value);
   writeFmt(unit, "(a7)", "$ENDLIG");
 }

@@ -7,11 +7,13 @@
 #include "energy/forceDrivers.h"
 #include "energy/hb128Triplets.h"
 #include "energy/restraintTerms.h"
+#include "energy/termTotals.h"
 #include "pairlist/nonbondListVCS.h"
 #include "records/energyTotals.h"
 #include "records/hbond128.h"
 #include "records/pairLists.h"
 #include "records/runOptions.h"
+#include "records/termWeight.h"
 #include "records/xyzPDBinfo.h"
 #include "solvation/surfDielectric.h"
 #include "io/status.h"
@@ -29,19 +31,6 @@ ZX_RECORD(EngOptRestraint, engOptRestraint);
 
 const char* const fmtOptRun = "(a45,6f9.1)";
 
-// The weighted totals of the slots (w = fEngWF).
-void formTotals(const float* w, float eRstHW1RS) {
-  const Enforcef1& s = enforcef1;
-  Enforceft& t = enforceft;
-  t.eGeoDef = w[1] * s.eVbondDef + w[2] * s.eVangDef + w[3] * s.eImpDef + w[4] * s.eTorsDef;
-  t.eGeoRst = w[8] * (s.eRstH1At + s.eRstHW1ML + s.eRstH2At + eRstHW1RS) +
-              w[9] * compef02.eCompcEng;
-  t.eCOUL = w[6] * s.engCOULR1 + w[7] * enforcef2.engCOULR2;
-  enforcef03.eSolvTot = w[9] * (enforcesolgs.eSolvGS + enforcefwbrg01.eSolvWbr +
-                                enforcehpsol01.eSolvCav + enforcegb01.eSolvGBp);
-  t.ePOTENT = w[5] * s.engVDWR1 + t.eGeoDef + t.eCOUL + enforcef03.eSolvTot + s.engHb128;
-}
-
 // g of the moving atoms: minus the weighted sum of the term forces; returns max |g|.
 float formGradient(const float* w, const float* restr1RHWAtForce, float* g) {
   const Enforcef1& s = enforcef1;
@@ -51,14 +40,15 @@ float formGradient(const float* w, const float* restr1RHWAtForce, float* g) {
     for (int c = 1; c <= 3; ++c) {
       const int i = 3 * a - 3 + c;
       const float sum =
-          w[1] * s.vbdefForce[i] + w[2] * s.vAngdefForce[i] + w[3] * s.impDefForce[i] +
-          w[4] * s.torsAngForce[i] + w[5] * s.vdwForceR1[i] + w[6] * s.coulForceR1[i] +
-          w[7] * enforcef2.coulForceR2[i] +
-          w[8] * (s.restr1AtForce[i] + s.restr1HWAtForce[i] + restr1RHWAtForce[i] +
-                  s.restrDistA2Force[i]) +
-          w[9] * (enforcesolgs.atomSolFr[i] + compef02.compactGeoForce[i] +
-                  enforcefwbrg01.watBrgForce[i] + enforcehpsol01.hpSoLEForce[i] +
-                  enforcegb01.bornPolzForceAt[i]) +
+          w[wBond] * s.vbdefForce[i] + w[wAngle] * s.vAngdefForce[i] +
+          w[wImproper] * s.impDefForce[i] + w[wTorsion] * s.torsAngForce[i] +
+          w[wVdw] * s.vdwForceR1[i] + w[wCoulR1] * s.coulForceR1[i] +
+          w[wCoulR2] * enforcef2.coulForceR2[i] +
+          w[wRestraint] * (s.restr1AtForce[i] + s.restr1HWAtForce[i] + restr1RHWAtForce[i] +
+                           s.restrDistA2Force[i]) +
+          w[wSolv] * (enforcesolgs.atomSolFr[i] + compef02.compactGeoForce[i] +
+                      enforcefwbrg01.watBrgForce[i] + enforcehpsol01.hpSoLEForce[i] +
+                      enforcegb01.bornPolzForceAt[i]) +
           s.hBHxY128force[i];
       float& gk = g[3 * k - 3 + c];
       gk = -sum;
@@ -96,7 +86,8 @@ void engOptFunct(const float* x, float& f, float* g, int reportFlag, int writeFl
   EngOptRestraint& rr = engOptRestraint;
   initAllForce(enforcewf.fcall, xyz, 1, 1, 1,
                systemForceSlots(rr.eRstHW1RS, rr.restr1RHWAtForce));
-  formTotals(w, rr.eRstHW1RS);
+  storeTotals(totalsOf(termEnergiesOfSlots(rr.eRstHW1RS), w, TotalsForm::objective),
+              TotalsForm::objective);
   // The objective holds the weighted restraint and compactness energies whose forces the
   // gradient holds, so that the line search sees the function it descends.
   const float fObjective = enforceft.ePOTENT + enforceft.eGeoRst;

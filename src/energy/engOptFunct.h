@@ -8,13 +8,8 @@ namespace zx {
 // 3k-2..3k, the layout of moveatom2.moveAtomXYZ, Å): scatters x into pdbinfoopt, rebuilds
 // the three pair lists and the hb128 triplets (weights w10, w11 times hB128WfScaleALL),
 // evaluates the compactness wall when option_par.OPT_CompactForce is on, runs initAllForce
-// with every switch on, forms the weighted totals of enforceft and
-// enforcef03 (w = enforcewf.fEngWF):
-//   eGeoDef = w1·bond + w2·angle + w3·improper + w4·torsion
-//   eGeoRst = w8·(the four restraint energies) + w9·compactness   (not part of ePOTENT)
-//   eCOUL   = w6·Coulomb R1 + w7·Coulomb R1-R2
-//   eSolvTot = w9·(Gaussian shell + water bridges + hydrophobic + generalized Born)
-//   ePOTENT = w5·vdW R1 + eGeoDef + eCOUL + eSolvTot + hb128
+// with every switch on, forms the weighted totals of enforceft and enforcef03 in the
+// objective form of totalsOf (energy/termTotals.h; eGeoRst is not part of ePOTENT), and
 //   f = ePOTENT + eGeoRst
 // and g[1..3·nmoveatom] = minus the weighted sum of every term's force on the moving atoms
 // (restraints and compactness included), kcal/(mol·Å). reportFlag 1 writes the "$ENERGY:"

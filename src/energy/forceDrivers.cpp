@@ -20,6 +20,7 @@
 #include "records/pair1234array.h"
 #include "records/pairLists.h"
 #include "records/runOptions.h"
+#include "records/termWeight.h"
 #include "records/xyzPDBinfo.h"
 #include "solvation/solventEnForces.h"
 #include "solvation/bornRadius.h"
@@ -189,14 +190,16 @@ void initAllForce01(int& fcall, const float* fEngWF, const float* xyz, const Fas
 
   const float* w = fEngWF;
   for (int k = 1; k <= n; ++k)
-    atomForceF1[k] = w[1] * s.bond.f[k] + w[2] * s.angle.f[k] + w[3] * s.improper.f[k] +
-                     w[4] * s.torsion.f[k] + w[5] * s.vdwR1.f[k] + w[6] * s.coulR1.f[k] +
-                     w[8] * (s.restrAt.f[k] + s.restrHW.f[k] + s.restrRHW.f[k] +
-                             s.restrDist.f[k]) +
+    atomForceF1[k] = w[wBond] * s.bond.f[k] + w[wAngle] * s.angle.f[k] +
+                     w[wImproper] * s.improper.f[k] + w[wTorsion] * s.torsion.f[k] +
+                     w[wVdw] * s.vdwR1.f[k] + w[wCoulR1] * s.coulR1.f[k] +
+                     w[wRestraint] * (s.restrAt.f[k] + s.restrHW.f[k] + s.restrRHW.f[k] +
+                                      s.restrDist.f[k]) +
                      s.hb128.f[k];
-  ePotF1 = w[1] * s.bond.e + w[2] * s.angle.e + w[3] * s.improper.e + w[4] * s.torsion.e +
-           w[5] * s.vdwR1.e + w[6] * s.coulR1.e +
-           w[8] * (s.restrAt.e + s.restrHW.e + s.restrRHW.e + s.restrDist.e) + s.hb128.e;
+  ePotF1 = w[wBond] * s.bond.e + w[wAngle] * s.angle.e + w[wImproper] * s.improper.e +
+           w[wTorsion] * s.torsion.e + w[wVdw] * s.vdwR1.e + w[wCoulR1] * s.coulR1.e +
+           w[wRestraint] * (s.restrAt.e + s.restrHW.e + s.restrRHW.e + s.restrDist.e) +
+           s.hb128.e;
 }
 
 void initAllForceLig(int fcall, const float* xyz, const LigForceSlots& s) {

@@ -7,6 +7,7 @@
 #include "records/pair1234array.h"
 #include "records/pairLists.h"
 #include "records/runOptions.h"
+#include "records/termWeight.h"
 #include "records/xyzPDBinfo.h"
 #include "io/status.h"
 #include "io/stop.h"
@@ -86,7 +87,7 @@ void setHb128TripWeights(float wClass1, float wClass2) {
 void setHb128TermWeights() {
   const float* w = enforcewf.fEngWF;
   const float scale = hb128_04.hB128WfScaleALL;
-  setHb128TripWeights(w[10] * scale, w[11] * scale);
+  setHb128TripWeights(w[wHb128Back] * scale, w[wHb128Side] * scale);
 }
 
 namespace {

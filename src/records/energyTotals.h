@@ -39,7 +39,7 @@ struct Enforcef2 {
 };
 ZX_RECORD(Enforcef2, enforcef2);
 
-// Totals of the last evaluation.
+// Totals of the last evaluation, formed by energy/termTotals (storeTotals).
 struct Enforceft {
   float eGeoDef;  // weighted bonded sum
   float eCOUL;    // weighted Coulomb sum
@@ -67,7 +67,7 @@ ZX_RECORD(Enforcef02, enforcef02);
 
 // Slow level: the solvation total and the solvation plus compactness force.
 struct Enforcef03 {
-  float eSolvTot;
+  float eSolvTot;  // weighted solvation total of the last evaluation (storeTotals)
   float atomForceF3[3 * atomMAX + 1];
 };
 ZX_RECORD(Enforcef03, enforcef03);

@@ -25,9 +25,26 @@ struct Engtra01 {
 };
 ZX_RECORD(Engtra01, engtra01);
 
-// engTra[s][c]: energy c of snapshot s: 1 eVbondDef, 2 eVangDef, 3 eImpDef, 4 eTorsDef,
-// 5 engVDWR1, 6 engCOULR1, 7 eRstH1At, 8 eRstHW1ML, 9 eGeoDef, 10 eCOUL, 11 ePOTENT,
-// 12 kinEng, 13 unused, 14 temperature (K), 15 unweighted solvation sum, 16 engHb128.
+// engTra[s][c]: energy c of snapshot s, c one of engTraCol (column 13 is unused).
+namespace engTraCol {
+enum : int {
+  eVbondDef = 1,
+  eVangDef,
+  eImpDef,
+  eTorsDef,
+  engVDWR1,
+  engCOULR1,
+  eRstH1At,
+  eRstHW1ML,
+  eGeoDef,
+  eCOUL,
+  ePOTENT,
+  kinEng,
+  tempT0 = 14,  // temperature, K
+  solvSum,      // the unweighted solvation sum (solvationSum)
+  engHb128,
+};
+}  // namespace engTraCol
 struct Engtra02 {
   float engTra[nstepTraMAX + 1][nEngTraCol + 1];
 };

@@ -18,9 +18,20 @@ constexpr int nRepLstateMX = 3 * atomMAX * nRepLicaMAX;           // values of t
 constexpr int nRepLtraMX = nRepLEng * nRepLicaMAX * nMDsnapRepLMAX;  // mdEngRepLtra
 constexpr int nRepLexchMX = 2 * nRepLicaMAX * nMdCycleMAX;        // exchange-log entries
 
-// The replica energy record, values [1..9]: 1 ePOTENT, 2 engPOTENT1 (the potential energy less
-// the deformation terms), 3 eGeoDef (bond, angle, improper), 4 engVDWR1, 5 engHb128, 6 eCOUL,
-// 7 eSolvGS, 8 the unweighted restraint sum, 9 the temperature (K); energies in kcal/mol.
+// The replica energy record, values [1..9] at the places repLCol; energies in kcal/mol.
+namespace repLCol {
+enum : int {
+  ePOTENT = 1,
+  engPOTENT1,    // the potential energy less the deformation terms
+  eGeoDef,       // bond, angle, improper
+  engVDWR1,
+  engHb128,
+  eCOUL,
+  eSolvGS,
+  restraintSum,  // unweighted
+  tempT0,        // temperature, K
+};
+}  // namespace repLCol
 
 // Replica count and temperature ladder (K):
 // tempRepL[i] = tempRepL0·(1 + dTempRepL/tempRepL0)^(i−1).

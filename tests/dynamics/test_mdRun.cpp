@@ -207,6 +207,39 @@ TEST(MdRun, StoreHoldsEachSnapshotAndItsStatistics) {
   EXPECT_EQ(zx::engtra02.engTra[nSnap][12], zx::enforceft.kinEng);
 }
 
+// eSolvTot is the weighted solvation total wherever it is read, also after an output step that
+// stored the unweighted sum in its snapshot row: the final file shows what the records show.
+const float* constShell(const float*, float& e) {
+  static std::vector<float> zero(3 * zx::atomMAX + 1, 0.0f);
+  e = -8.0f;
+  return zero.data();
+}
+
+TEST(MdRun, SolvationTotalIsWeightedAlsoAfterAStoredSnapshot) {
+  zxtest::RunDir run;
+  const zxtest::MdFragment frag = zxtest::freeAtoms(3, {12.0f});
+  zxtest::LinkRunStages link(frag);
+  zxtest::loadFragment(frag);
+  zxtest::nameFragment(3, 1);
+  zxtest::setRunParameters(9, 10);  // 10 steps, the last one an output step
+  zx::initMDStart(10.0f);
+  zx::MdRunStages st = zx::mdRunStages();
+  st.gaussShell = constShell;
+  const zx::MdRunStages before = zx::setMdRunStages(st);
+  zx::option_par.OPT_SolvGS = 1;
+  zx::enforcewf.fEngWF[9] = 0.5f;
+  zxtest::callMdRun(10.0f, 10.0f);
+  zx::setMdRunStages(before);
+  ASSERT_EQ(zx::engtra01.nSnap, 1);
+  EXPECT_EQ(zx::engtra02.engTra[1][15], -8.0f);  // the unweighted sum
+  EXPECT_EQ(zx::engtra03.eSolvTotAv, -8.0f);
+  EXPECT_EQ(zx::enforcef03.eSolvTot, -4.0f);
+  const std::string fin = run.read("molMdFin.pdb");
+  EXPECT_NE(fin.find("eSolvTot :      -4.00000\n"), std::string::npos) << fin;
+  EXPECT_NE(run.read("molMdRes0001.pdb").find("eSolvTot :      -4.00000\n"),
+            std::string::npos);
+}
+
 // More output steps than the store holds are refused before the first step.
 TEST(MdRun, RefusesMoreSnapshotsThanTheStoreHoldsBeforeStarting) {
   zxtest::RunDir run;
