@@ -163,7 +163,6 @@ void inputMDSApar() {
   liginfo02.ligLocPDBFile = "./molAtXYZintLig.pdb";
   switchReal(par, "molAtIntLig", o.OPT_WRmolAtIntLig, liginfo02.rLigLoc);
   writeLog("inputMDSApar: OPT_WRmolAtIntLig:", logical(o.OPT_WRmolAtIntLig));
-  if (liginfo02.rLigLoc < 3.0f) liginfo02.rLigLoc = 3.0f;
   numKeyw(par, "doLigDock", option_par2.doLigDock);
 
   // 21-28: annealing, solvation models, surface.
@@ -333,6 +332,7 @@ void inputMDSApar() {
 
   warnUnmatchedKeywordLines(par);
   refuseParValuesOutOfRange();
+  warnStagesThatWillNotRun(par);
 
   // Consistency rules.
   if (coulpar01.coulEnVar == 3) coulpar01.coulEnVar = 2;

@@ -140,11 +140,11 @@ TEST_F(InputPar, KeywordsAndConsistencyRules) {
   zxtest::put("SAprotocol.inp", "1\n   100.   300.0    1.0    1.0    1.0\n");
   const OptionPar& o = option_par;
   const std::vector<ParCase> cases = {
-      {"water shell without a value: thickness 0, residue wells on", "$SolvateExWat\n",
+      {"water shell: its thickness, residue wells on", "$SolvateExWat 3.3\n",
        [&](const Log&) {
          EXPECT_EQ(o.OPT_SolvateExWat, 1);
          EXPECT_EQ(option_par3.OPT_SolvateExWatCopy, 1);
-         EXPECT_FLOAT_EQ(solvbox01.dSHELL, 0.0f);
+         EXPECT_FLOAT_EQ(solvbox01.dSHELL, 3.3f);
          EXPECT_EQ(o.OPT_harmRes1PosRst, 1);
          EXPECT_FLOAT_EQ(restr1rhw03.restr1RHWConst, 0.5f);
        }},
@@ -162,7 +162,7 @@ TEST_F(InputPar, KeywordsAndConsistencyRules) {
        }},
       {"hBond128 scale fills every triplet weight", "$hBond128 2.5\n",
        [&](const Log&) { EXPECT_FLOAT_EQ(hb128_04.hB128WfList[nHb128TripMAX], 2.5f); }},
-      {"molAtIntLig without a value: raised to 3.0", "$molAtIntLig\n",
+      {"molAtIntLig at its minimum", "$molAtIntLig 3.0\n",
        [&](const Log& log) {
          EXPECT_EQ(o.OPT_WRmolAtIntLig, 1);
          EXPECT_FLOAT_EQ(liginfo02.rLigLoc, 3.0f);
@@ -184,8 +184,10 @@ TEST_F(InputPar, KeywordsAndConsistencyRules) {
        }},
       {"doZOvu keeps a given step count", "$runMDnstep 500\n$doZOvu 1\n",
        [&](const Log&) { EXPECT_EQ(mdrungv.ntimeMX, 500); }},
-      {"real in thousandths", "$harmAt1PosRst 15\n$restr1File at.inp\n",
-       [&](const Log&) {
+      {"real in thousandths, with a warning", "$harmAt1PosRst 15\n$restr1File at.inp\n",
+       [&](const Log& log) {
+         EXPECT_TRUE(zxtest::hasLine(log, "WARNING! read_keyw: $harmAt1PosRst 15 has no decimal "
+                                          "point and is read in thousandths: 0.015"));
          EXPECT_EQ(o.OPT_harmAt1PosRst, 1);
          EXPECT_FLOAT_EQ(restr1inf01.restr1AtConst, 0.015f);
          EXPECT_EQ(restr1inf00.restr1File.str(), "at.inp");
