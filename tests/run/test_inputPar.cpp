@@ -336,7 +336,9 @@ TEST_F(InputPar, KeywordsAndConsistencyRules) {
              "WARNING! inputMDSApar: line 7 of ./ZovuPar.inp matches no keyword and is not used: $"};
          Log got;
          for (const std::string& l : log)
-           if (l.rfind("WARNING! inputMDSApar:", 0) == 0) got.push_back(l);
+           if (l.rfind("WARNING! inputMDSApar: line", 0) == 0 ||
+               l.rfind("WARNING! inputMDSApar: $", 0) == 0)
+             got.push_back(l);
          EXPECT_EQ(got, want);
        }},
   };
@@ -371,7 +373,29 @@ TEST_F(InputPar, DataHomeRule) {
     EXPECT_EQ(solvatgs02.solvAtmTypeFile.str(), c.solvAtmTypeFile);
     EXPECT_TRUE(zxtest::hasLine(log, "HOMEQZ_dir = " + c.home.value_or("").substr(0, size_t(c.ndirlett)) +
                                          " ndirlett= " + std::to_string(c.ndirlett)));
+    EXPECT_EQ(zxtest::hasLine(log, "WARNING! inputMDSApar: ZEPHALIXHOME is not set: the data "
+                                   "files are looked for in /dat/"),
+              !c.home.has_value());
   }
+}
+
+// A home directory that makes the name of a data file the run reads longer than its record
+// stops the run, named; a keyword that names the file keeps it from being formed.
+TEST_F(InputPar, DataHomeTooLongForTheNamesStops) {
+  const std::string home = "/" + std::string(34, 'h');  // 35 + 26 characters: one too many
+  zxtest::EnvVar env("ZEPHALIXHOME", home);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(stopStatusOf([&] { readPar("$SolvGS\n"); }), exitFatal);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("inputMDSApar: ZEPHALIXHOME gives the data-file name " + home +
+                     "/dat/solvGSPar_all_amb.dat of 61 characters, more than the 60 its record "
+                     "holds"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(stopStatusOf([&] { readPar(""); }), -1);  // the table is not read
+  EXPECT_EQ(stopStatusOf([&] { readPar("$SolvGS\n$solvAtmTypeFile t.dat\n"); }), -1);
+  zxtest::EnvVar longer("ZEPHALIXHOME", std::string(81, 'h'));
+  EXPECT_EQ(stopStatusOf([&] { readPar(""); }), exitFatal);
 }
 
 TEST_F(InputPar, MoleculeNamePrefixesTheOutputNames) {
