@@ -103,6 +103,16 @@ class SolvGSParam : public ::testing::Test {
                   n.atomNameEx, n.resName, pdbinfo3b.nres, n.resNameRes, pdbinfo3b.startAtInRes,
                   n.resChain, pdbinfo3a.atomCharge, solvatgs01.atomQSolv, solvatgs01.solvPar);
   }
+  // Runs define(): its exit status, and in standard output `error` (nullptr: no `absent`).
+  void expectDefine(int status, const char* error, const char* absent) {
+    EXPECT_EQ(zxtest::stopStatusOf([&] { define(); }), status);
+    const std::string out = dir_.out();
+    if (error != nullptr) {
+      EXPECT_NE(out.find(error), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(out.find(absent), std::string::npos) << out;
+    }
+  }
   zxtest::RunDir dir_;
 };
 
@@ -189,13 +199,7 @@ TEST_F(SolvGSParam, AtomsWithoutParametersAndDamagedRowsStop) {
     if (c.rowsText != nullptr) dir_.write("rows.dat", c.rowsText);
     loadMolecule({{"PRO", "NT  ", {{"N", -0.2f}, {"H2", 0.6f}, {"CA", 0.6f}}},
                   {c.res, "    ", {{c.atom, 0.0f}}}});
-    EXPECT_EQ(zxtest::stopStatusOf([&] { define(); }), c.status);
-    const std::string out = dir_.out();
-    if (c.error != nullptr) {
-      EXPECT_NE(out.find(c.error), std::string::npos) << out;
-    } else {
-      EXPECT_EQ(out.find("of ION"), std::string::npos) << out;
-    }
+    expectDefine(c.status, c.error, "of ION");
   }
 }
 
@@ -219,13 +223,7 @@ TEST_F(SolvGSParam, TableCapacitiesStopTheRunOneOver) {
     dir_.write("types.dat", types);
     dir_.write("rows.dat", rows);
     loadMolecule({});
-    EXPECT_EQ(zxtest::stopStatusOf([&] { define(); }), c.status);
-    const std::string out = dir_.out();
-    if (c.error != nullptr) {
-      EXPECT_NE(out.find(c.error), std::string::npos) << out;
-    } else {
-      EXPECT_EQ(out.find("of ION"), std::string::npos) << out;
-    }
+    expectDefine(c.status, c.error, "Error:");
   }
 }
 
