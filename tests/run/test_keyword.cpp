@@ -16,6 +16,7 @@ struct KeywCase {
   float rv;
   std::string tv;        // trimmed text value
   int cutWidth = 0;      // the value was cut to this width: a WARNING record on the log
+  std::string warning = "";  // else this WARNING record
 };
 
 class ReadKeyw : public zxtest::RunControlTest {};
@@ -36,12 +37,12 @@ TEST_F(ReadKeyw, ValueTypesMatchingAndFields) {
       {"real with a point", "$initMDTemp 300.5\n", "initMDTemp", keywReal, 0, 1, 0, 0, 300.5f,
        ""},
       {"real, implied decimals", "$harmAt1PosRst 15\n", "harmAt1PosRst", keywReal, 0, 1, 0, 0,
-       0.015f, ""},
+       0.015f, "", 0,
+       "WARNING! read_keyw: $harmAt1PosRst 15 has no decimal point and is read in thousandths: "
+       "0.015"},
       {"real, blank field", "$SolvateExWat\n", "SolvateExWat", keywReal, 0, 1, 0, 0, 0.0f, ""},
       {"real, 14-character keyword reads 7 characters", "$harmMol1PosRst 1234.56 kcal\n",
        "harmMol1PosRst", keywReal, 0, 1, 0, 0, 1234.56f, ""},
-      {"rcutV with one blank: the field starts at the point", "$rcutV 9.0\n", "rcutV ",
-       keywReal, 6, 1, 0, 0, 0.0f, ""},
       {"rcutV with two blanks", "$rcutV  9.0\n", "rcutV ", keywReal, 6, 1, 0, 0, 9.0f, ""},
       {"rcutV does not match rcutVx", "$rcutVx 9.0\n", "rcutV ", keywReal, 6, 0, 0, 0, 0.0f,
        ""},
@@ -93,6 +94,8 @@ TEST_F(ReadKeyw, ValueTypesMatchingAndFields) {
       EXPECT_EQ(log, std::vector<std::string>{zxtest::rtrim(
                          "WARNING! read_keyw: value of " + std::string(c.keyword) + " is cut to " +
                          std::to_string(c.cutWidth) + " characters: " + c.tv)});
+    } else if (!c.warning.empty()) {
+      EXPECT_EQ(log, std::vector<std::string>{c.warning});
     } else {
       EXPECT_TRUE(log.empty());
     }
@@ -143,6 +146,12 @@ TEST_F(ReadKeyw, ValuesThatCannotBeReadStopTheRun) {
        longerThan("file name", "molecFile", 8, "./m.pdb")},
       {"$solvAtmTypeFile ./solv.dat\n", "solvAtmTypeFile", zx::keywFile, fatal,
        longerThan("file name", "solvAtmTypeFile", 5, "./solv.dat")},
+      {"$rcutV 9.0\n", "rcutV ", zx::keywReal, fatal,
+       "Error: read_keyw: the value 9.0 of $rcutV begins in column 8, which is not read: it "
+       "must start in column 9"},
+      {"$nwtra10\n", "nwtra", zx::keywInt, fatal,
+       "Error: read_keyw: the value 10 of $nwtra begins in column 7, which is not read: it must "
+       "start in column 8"},
       {"$doZOvu yes\n", "doZOvu", zx::keywInt, io, io15},
       {"$initMDTemp warm\n", "initMDTemp", zx::keywReal, io, io15},
       {nullptr, "NTV", zx::keywInt, io, io15},
