@@ -1,11 +1,11 @@
-# Drives CMake. `make run` builds and runs the example job (`make run-restrained` and
-# `make run-annealing` the other examples); `make test` builds and runs the whole test suite,
-# then the unit tests once more under AddressSanitizer and UBSan.
+# Drives CMake. `make run` builds the program alone and runs the example job (`make
+# run-restrained` and `make run-annealing` the other examples); `make test` builds and runs the
+# whole test suite, then the unit tests once more under AddressSanitizer and UBSan.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANBUILD ?= build-asan
 
-.PHONY: all deps build run run-restrained run-annealing test unit sanitize bench clean data
+.PHONY: all deps build program run run-restrained run-annealing test unit sanitize bench clean data
 
 all: build
 
@@ -16,13 +16,18 @@ build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program alone, without the test suite and the benchmarks.
+program: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target zephalix
+
+run: program
 	bash examples/run-example.sh $(BUILD)/zephalix
 
-run-restrained: build
+run-restrained: program
 	bash examples/run-example.sh $(BUILD)/zephalix restrained
 
-run-annealing: build
+run-annealing: program
 	bash examples/run-example.sh $(BUILD)/zephalix annealing
 
 unit: build

@@ -1,4 +1,5 @@
-// inputMDSApar: the keyword table, in its lookup order, and the consistency rules.
+// inputMDSApar: the keywords in the order of the keyword table (run/keywordTable), the values
+// fixed between them, and the consistency rules.
 #include "run/inputPar.h"
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "records/energyTotals.h"
 #include "records/engXYZtra.h"
 #include "records/hbond128.h"
+#include "records/keywordGiven.h"
 #include "records/pairLists.h"
 #include "records/restrDistA2.h"
 #include "records/runOptions.h"
@@ -15,6 +17,7 @@
 #include "records/ssbond.h"
 #include "run/argLine.h"
 #include "run/keyword.h"
+#include "run/keywordTable.h"
 #include "run/parFileChecks.h"
 #include "io/status.h"
 
@@ -27,37 +30,50 @@ struct Keyw {
   Text<60> tv;
 };
 
-// Looks up one keyword; keyLen 0 takes the length of the keyword.
-Keyw keyw(const Text<60>& parFile, std::string_view key, int type, int keyLen = 0) {
+// Looks up one keyword by its row of the keyword table; a number found is noted for the
+// range checks.
+Keyw keyw(const Text<60>& parFile, std::string_view key) {
+  const KeywordRow& row = keywordRow(key);
   Keyw r;
-  read_keyw(parFile, Text<20>(key), type, keyLen > 0 ? keyLen : int(key.size()), r.found, r.flag,
-            r.iv, r.rv, r.tv);
+  read_keyw(parFile, Text<20>(row.name), int(row.type), matchLength(row), r.found, r.flag, r.iv,
+            r.rv, r.tv);
+  if (r.found == 1 && isNumber(row)) {
+    const int k = keywordRowNumber(row);
+    keywgiven.given[k] = 1;
+    keywgiven.intValue[k] = r.iv;
+    keywgiven.realValue[k] = r.rv;
+  }
   return r;
 }
 
 // A file-name keyword: the member takes the value when the line is found.
 template <int N>
 void textKeyw(const Text<60>& parFile, std::string_view key, Text<N>& member) {
-  const Keyw r = keyw(parFile, key, keywFile);
+  const Keyw r = keyw(parFile, key);
   if (r.found == 1) member = r.tv.view();
 }
 
-// A number keyword: the member takes the value when the line is found.
-void numKeyw(const Text<60>& parFile, std::string_view key, int& member, int keyLen = 0) {
-  const Keyw r = keyw(parFile, key, keywInt, keyLen);
-  if (r.found == 1) member = r.iv;
+// A number keyword: the member takes the value when the line is found, else `dflt`.
+void numKeyw(const Text<60>& parFile, std::string_view key, int& member, int dflt) {
+  const Keyw r = keyw(parFile, key);
+  member = r.found == 1 ? r.iv : dflt;
 }
-void numKeyw(const Text<60>& parFile, std::string_view key, float& member, int keyLen = 0) {
-  const Keyw r = keyw(parFile, key, keywReal, keyLen);
-  if (r.found == 1) member = r.rv;
+void numKeyw(const Text<60>& parFile, std::string_view key, float& member, float dflt) {
+  const Keyw r = keyw(parFile, key);
+  member = r.found == 1 ? r.rv : dflt;
+}
+// The same with the default of the keyword's row.
+template <class V>
+void numKeyw(const Text<60>& parFile, std::string_view key, V& member) {
+  numKeyw(parFile, key, member, static_cast<V>(keywordRow(key).dflt));
 }
 
 // A real keyword that switches an option on: found, the switch is 1 and the member takes the
-// value; else the switch is 0 and the member keeps `dflt`.
-void switchReal(const Text<60>& parFile, std::string_view key, int& sw, float& member, float dflt) {
-  const Keyw r = keyw(parFile, key, keywReal);
+// value; else the switch is 0 and the member keeps the row's default.
+void switchReal(const Text<60>& parFile, std::string_view key, int& sw, float& member) {
+  const Keyw r = keyw(parFile, key);
   sw = r.found;
-  member = r.found == 1 ? r.rv : dflt;
+  member = r.found == 1 ? r.rv : static_cast<float>(keywordRow(key).dflt);
 }
 
 // A data-file name in the home directory: home + tail ("/dat/...").
@@ -114,13 +130,13 @@ void inputMDSApar() {
   dataFileKeyw(par, "hInfoFile", filedat01.hInfoFile, "/dat/h_add.dat", "hInfoFile:");
 
   // 9-10: hydrogens, disulfides, water box.
-  o.OPT_Hread = keyw(par, "Hread", keywFlag).flag;
+  o.OPT_Hread = keyw(par, "Hread").flag;
   option_par3.OPT_HreadCopy = o.OPT_Hread;
   ssbond03.optSSbonds = 1;
   ssbond02.ssAtName = "SG  ";
   ssbond01.ssBondDist2MX = 17.64f;
   ssbond02.ssResName = "CYX ";
-  if ((r = keyw(par, "SSBonds", keywText)).found) {
+  if ((r = keyw(par, "SSBonds")).found) {
     const Text<4> name(r.tv.view());
     if (!(name == ssbond02.ssResName)) ssbond02.ssResName = name;
   }
@@ -128,43 +144,43 @@ void inputMDSApar() {
   writeLog("fileWATBOX0:", filedat01.fileWATBOX0);
 
   // 11-17: solvent shells, input mode, moving segments.
-  switchReal(par, "SolvateExWat", o.OPT_SolvateExWat, solvbox01.dSHELL, 4.5f);
+  switchReal(par, "SolvateExWat", o.OPT_SolvateExWat, solvbox01.dSHELL);
   option_par3.OPT_SolvateExWatCopy = o.OPT_SolvateExWat;
-  o.OPT_coIonShell = keyw(par, "coIonShell", keywFlag).flag;
-  o.OPT_resSeqInp = keyw(par, "resSeqInp", keywFlag).flag;
+  o.OPT_coIonShell = keyw(par, "coIonShell").flag;
+  o.OPT_resSeqInp = keyw(par, "resSeqInp").flag;
   o.OPT_pdbInp = o.OPT_resSeqInp == 1 ? 0 : 1;
-  o.OPT_AddLoop = keyw(par, "AddLoop", keywFlag).flag;
+  o.OPT_AddLoop = keyw(par, "AddLoop").flag;
   o.OPT_fullProtMD = 1;
-  if (keyw(par, "fullProtMD", keywFlag).flag) o.OPT_fullProtMD = 1;
-  o.OPT_LoopMD = keyw(par, "MovingRes", keywFlag).flag;
-  if (keyw(par, "MoveRes", keywFlag).flag) o.OPT_LoopMD = 1;
+  if (keyw(par, "fullProtMD").flag) o.OPT_fullProtMD = 1;
+  o.OPT_LoopMD = keyw(par, "MovingRes").flag;
+  if (keyw(par, "MoveRes").flag) o.OPT_LoopMD = 1;
   o.OPT_fullProtMD = o.OPT_LoopMD == 1 ? 0 : 1;
   o.OPT_LoopMDcopy = o.OPT_LoopMD;
 
   // 18-20: ligand.
   liginfo01.ligFile = "./ligRes.inp";
-  o.OPT_LigRes = keyw(par, "LigRes", keywFlag).flag;
+  o.OPT_LigRes = keyw(par, "LigRes").flag;
   liginfo02.ligLocPDBFile = "./molAtXYZintLig.pdb";
-  switchReal(par, "molAtIntLig", o.OPT_WRmolAtIntLig, liginfo02.rLigLoc, 4.5f);
+  switchReal(par, "molAtIntLig", o.OPT_WRmolAtIntLig, liginfo02.rLigLoc);
   writeLog("inputMDSApar: OPT_WRmolAtIntLig:", logical(o.OPT_WRmolAtIntLig));
   if (liginfo02.rLigLoc < 3.0f) liginfo02.rLigLoc = 3.0f;
-  option_par2.doLigDock = keyw(par, "doLigDock", keywInt).iv;
+  numKeyw(par, "doLigDock", option_par2.doLigDock);
 
   // 21-28: annealing, solvation models, surface.
-  o.OPT_VOVO = keyw(par, "VOVO", keywFlag).flag;
-  o.OPT_SolvGS = keyw(par, "SolvGS", keywFlag).flag;
+  o.OPT_VOVO = keyw(par, "VOVO").flag;
+  o.OPT_SolvGS = keyw(par, "SolvGS").flag;
   sasdat00.dprobeSAS = 2.8f;
   sasdat00.dotden = 4.0f;
   solwbrg05.wBrgXYZFile = molPrefixedName<60>("./watBrgSolvXYZ.pdb", ".watBrgSolvXYZ.pdb");
-  o.OPT_SolvWbrg = keyw(par, "SolvEFS", keywFlag).flag;
-  if (keyw(par, "SolvWbrg", keywFlag).flag) o.OPT_SolvWbrg = 1;
+  o.OPT_SolvWbrg = keyw(par, "SolvEFS").flag;
+  if (keyw(par, "SolvWbrg").flag) o.OPT_SolvWbrg = 1;
   o.OPT_SolvWbrgCopy = o.OPT_SolvWbrg;
   sasdat00.nSAScall = 0;
-  o.OPT_SolvSAShp = keyw(par, "SolvSAShp", keywFlag).flag;
+  o.OPT_SolvSAShp = keyw(par, "SolvSAShp").flag;
   sasdat07.dotSASXYZFile = molPrefixedName<60>("molSASXYZ.pdb", ".molSASXYZ.pdb");
-  sasdat07.writeSASxyz = keyw(par, "writeSASxyz", keywFlag).flag;
-  o.OPT_SolvGBorn = keyw(par, "SolvGBorn", keywFlag).flag;
-  o.OPT_zeroRot = keyw(par, "zeroRot", keywFlag).flag;
+  sasdat07.writeSASxyz = keyw(par, "writeSASxyz").flag;
+  o.OPT_SolvGBorn = keyw(par, "SolvGBorn").flag;
+  o.OPT_zeroRot = keyw(par, "zeroRot").flag;
   if (o.OPT_fullProtMD == 0) o.OPT_zeroRot = 0;
   if (o.OPT_LoopMD == 1) textKeyw(par, "moveResFile", filedat04.moveRes);
 
@@ -174,13 +190,7 @@ void inputMDSApar() {
   o.OPT_hBond128 = 1;
   enforcewf.fEngWF[10] = 1.0f;
   hb128_07.rcutHb128 = 3.5f;
-  hb128_04.hB128WfScaleALL = 1.5f;
-  if ((r = keyw(par, "hBond128", keywReal)).found) {
-    hb128_04.hB128WfScaleALL = r.rv;
-    o.OPT_hBond128 = 1;
-    enforcewf.fEngWF[10] = 1.0f;
-    hb128_07.rcutHb128 = 3.5f;
-  }
+  numKeyw(par, "hBond128", hb128_04.hB128WfScaleALL);  // found, the term stays as it is
   hm128_02b.hb128CosA0 = -1.0f;
   hm128_02b.hb128WidthA = 0.018f;
   enforcewf.fEngWF[11] = enforcewf.fEngWF[10];
@@ -190,23 +200,23 @@ void inputMDSApar() {
   }
 
   // 31-38: restraints.
-  switchReal(par, "harmAt1PosRst", o.OPT_harmAt1PosRst, restr1inf01.restr1AtConst, 0.0f);
+  switchReal(par, "harmAt1PosRst", o.OPT_harmAt1PosRst, restr1inf01.restr1AtConst);
   restr1inf00.restr1File = filedat05.inRestrainA1.view();
   if (o.OPT_harmAt1PosRst == 1) textKeyw(par, "restr1File", restr1inf00.restr1File);
   restr1hw01.size1HW = 4.0f;
-  switchReal(par, "harmMol1PosRst", o.OPT_HW1MolPosRst, restr1hw01.restr1MHWConst, 0.0f);
+  switchReal(par, "harmMol1PosRst", o.OPT_HW1MolPosRst, restr1hw01.restr1MHWConst);
   restr1hw00.harmMol1RsFile = "./restrMol1.inp";
   // The group-well file takes the keyword of the residue-well file.
   if (o.OPT_HW1MolPosRst == 1) textKeyw(par, "harmRes1RsFile", restr1hw00.harmMol1RsFile);
   restr1rhw03.sizeRestr1RHW = 1.7f;
-  switchReal(par, "harmRes1PosRst", o.OPT_harmRes1PosRst, restr1rhw03.restr1RHWConst, 0.0f);
+  switchReal(par, "harmRes1PosRst", o.OPT_harmRes1PosRst, restr1rhw03.restr1RHWConst);
   if (o.OPT_harmRes1PosRst == 0 && o.OPT_SolvateExWat == 1) {
     o.OPT_harmRes1PosRst = 1;
     restr1rhw03.restr1RHWConst = 0.5f;
   }
   restr1rhw00.harmRes1RsFile = "./restrRes1.inp";
   if (o.OPT_harmRes1PosRst == 1) textKeyw(par, "harmRes1RsFile", restr1rhw00.harmRes1RsFile);
-  o.OPT_restrDistA2 = keyw(par, "distRestrA2", keywFlag).flag;
+  o.OPT_restrDistA2 = keyw(par, "distRestrA2").flag;
   writeLog("inputMDSApar:OPT_restrDistA2:", logical(o.OPT_restrDistA2));
   restrdista20.restrA2File = filedat05.inRestrainA2.view();
   writeLog("inputMDSApar:restrA2File:", restrdista20.restrA2File);
@@ -218,103 +228,80 @@ void inputMDSApar() {
   compef01.bb = 1.0f;
   compef01.del2 = 2.0f;
   compef02.eCompcEng = 0.0f;
-  switchReal(par, "compactForce", o.OPT_CompactForce, compef01.aa, 1.0f);
+  switchReal(par, "compactForce", o.OPT_CompactForce, compef01.aa);
   writeLog("inputMDSApar:OPT_CompactForce:", logical(o.OPT_CompactForce));
   if (o.OPT_CompactForce == 1)
     writeLog("compactGeoF Par: aa,del1,bb,del2:", compef01.aa, compef01.del1, compef01.bb,
              compef01.del2);
-  option_par2.OPT_shake = keyw(par, "shake", keywInt).iv;
+  numKeyw(par, "shake", option_par2.OPT_shake);
   shake01.shake = option_par2.OPT_shake;
   shake01.shakeTol = 0.0001f;
   shake01.shakeIterMAX = 100;
   rigbodyd00.rgbFile = "./rigBody.inp";
-  o.OPT_RigidBodyMd = keyw(par, "rigidBodyMd", keywFlag).flag;
+  o.OPT_RigidBodyMd = keyw(par, "rigidBodyMd").flag;
   writeLog("inputMDSApar:OPT_RigidBodyMd:", logical(o.OPT_RigidBodyMd));
   if (o.OPT_RigidBodyMd == 1) textKeyw(par, "rigBodyFile", rigbodyd00.rgbFile);
   writeLog("inputMDSApar: restrA2File:", restrdista20.restrA2File);
-  switchReal(par, "rigBodyCAdist", o.OPT_RigidBodyCADist, rigbody011.cAcARigBodyHK, 0.0f);
+  switchReal(par, "rigBodyCAdist", o.OPT_RigidBodyCADist, rigbody011.cAcARigBodyHK);
   writeLog("inputMDSApar:OPT_RigidBodyCADist:", logical(o.OPT_RigidBodyCADist), " cAcARigBodyHK:",
            rigbody011.cAcARigBodyHK);
 
   // 44-53: electrostatics, minimiser, cut-offs, soft core, solvation constants.
-  coulpar01.epsConstR = 3.33f;
-  coulpar01.coulEnVar = 2;
+  coulpar01.epsConstR = float(keywordRow("epsConstR").dflt);
   numKeyw(par, "coulEnVar", coulpar01.coulEnVar);
-  if (coulpar01.coulEnVar == 2 && (r = keyw(par, "epsConstR", keywReal)).found)
+  if (coulpar01.coulEnVar == 2 && (r = keyw(par, "epsConstR")).found)
     coulpar01.epsConstR = r.rv;
-  o.OPT_engCalc = keyw(par, "engCalc", keywFlag).flag;
+  o.OPT_engCalc = keyw(par, "engCalc").flag;
   engopt1.optTol = 0.001f;
-  o.OPT_engOptim = keyw(par, "engOptim", keywFlag).flag;
-  engopt1.nOptIterMax = 100;
+  o.OPT_engOptim = keyw(par, "engOptim").flag;
   numKeyw(par, "nOptStep", engopt1.nOptIterMax);
-  pairlvdw.rcutV = 8.0f;
   pairlvdw.drV = 1.0f;
   pairls.drS = 1.0f;
   paircl.drC = 1.0f;
-  numKeyw(par, "rcutV ", pairlvdw.rcutV, 6);
+  numKeyw(par, "rcutV", pairlvdw.rcutV);
   pairls.rcutS = pairlvdw.rcutV;
-  paircl.rcutC = 14.0f;
-  numKeyw(par, "rcutC ", paircl.rcutC, 6);
+  numKeyw(par, "rcutC", paircl.rcutC);
   vdwparsc.aSC0 = 0.65f;
-  vdwparsc.aSC = 0.65f;
-  if ((r = keyw(par, "aSoftCore", keywReal)).found)
-    vdwparsc.aSC = vdwparsc.aSC0 * r.rv + 0.975f * (1.0f - r.rv);
+  float mix;  // 1 gives aSC0, 0 gives 0.975
+  numKeyw(par, "aSoftCore", mix);
+  vdwparsc.aSC = vdwparsc.aSC0 * mix + 0.975f * (1.0f - mix);
   coulpar01.epsIN = 6.0f;
   coulpar01.epsSOL = 80.0f;
   sasdat00.dprobeSAS = 2.8f;
-  coulpar03.qPhosphSc = 1.0f;
-  coulpar03.OPT_qPhosphSc = 0;
-  if ((r = keyw(par, "qPhosphSc", keywReal)).found) {
-    coulpar03.qPhosphSc = r.rv;
-    coulpar03.OPT_qPhosphSc = 1;
-  }
-  solvatgs03.atomHydPhSolv = 0.45f;
-  solvatgs03.ihydrPhSolv = 1;
-  if ((r = keyw(par, "hydrPHsolv", keywReal)).found) {
-    solvatgs03.atomHydPhSolv = r.rv;
-    if (r.rv == 0.0f) solvatgs03.ihydrPhSolv = 0;
-  }
+  switchReal(par, "qPhosphSc", coulpar03.OPT_qPhosphSc, coulpar03.qPhosphSc);
+  numKeyw(par, "hydrPHsolv", solvatgs03.atomHydPhSolv);
+  solvatgs03.ihydrPhSolv = solvatgs03.atomHydPhSolv == 0.0f ? 0 : 1;
   writeLog("inputMDSApar: Mod:ihydrPhSolv:", solvatgs03.ihydrPhSolv);
   writeLog("inputMDSApar: atomHydPhSolv:", solvatgs03.atomHydPhSolv);
 
   // 54-70: dynamics and its output files.
-  enforceft.tempT0 = 50.0f;
   numKeyw(par, "initMDTemp", enforceft.tempT0);
-  mdrungv.bathMDTemp = 50.0f;
   numKeyw(par, "bathMDTemp", mdrungv.bathMDTemp);
-  mdrungv.mdTimeStep = 0.001f;
   numKeyw(par, "mdTimeStep", mdrungv.mdTimeStep);
   o.OPT_doZOvu = 0;
-  mdrungv.ntimeMX = 0;
   numKeyw(par, "runMDnstep", mdrungv.ntimeMX);
-  if (keyw(par, "doZOvu", keywInt).found) o.OPT_doZOvu = 1;
+  if (keyw(par, "doZOvu").found) o.OPT_doZOvu = 1;
   if (o.OPT_doZOvu == 1 && mdrungv.ntimeMX == 0) {
     mdrungv.ntimeMX = 100;
     writeLog("WARNING! ntimeMX is not defined! is set =100 ");
   }
   o.OPT_mdRestart = 0;
   filedat03.mdRestXYZVfile = "./mdXYZVin.pdb";
-  if ((r = keyw(par, "mdRestart", keywFile)).found) {
+  if ((r = keyw(par, "mdRestart")).found) {
     o.OPT_mdRestart = 1;
     if (r.tv.view().substr(0, 2) != "  ") filedat03.mdRestXYZVfile = r.tv.view();
   }
-  mdrungv.updateR1PL = 20;
   numKeyw(par, "updateR1PL", mdrungv.updateR1PL);
-  mdrungv.updateR2PL = mdrungv.updateR1PL;
-  numKeyw(par, "updateR2PL", mdrungv.updateR2PL);
+  numKeyw(par, "updateR2PL", mdrungv.updateR2PL, mdrungv.updateR1PL);
   mdrungv.ntimeF1 = 1;
-  mdrungv.ntimeF2 = mdrungv.ntimeF1;
-  numKeyw(par, "multStepF2", mdrungv.ntimeF2);
-  mdrungv.ntimeF3 = mdrungv.ntimeF1;
-  numKeyw(par, "multStepF3", mdrungv.ntimeF3);
-  mdrungv.NTV = 1;
+  numKeyw(par, "multStepF2", mdrungv.ntimeF2, mdrungv.ntimeF1);
+  numKeyw(par, "multStepF3", mdrungv.ntimeF3, mdrungv.ntimeF1);
   numKeyw(par, "NTV", mdrungv.NTV);
   mdrungv.bathMDTau = 0.1f;
-  mdrungv.nwtra = 100;
   numKeyw(par, "nwtra", mdrungv.nwtra);
   o.OPT_mdXYZtra = 0;
   filedat06.xyzTraFile = molPrefixedName<80>("./xyzMd.tra", ".xyzMd.tra");
-  if ((r = keyw(par, "mdXYZtra", keywFile)).found) {
+  if ((r = keyw(par, "mdXYZtra")).found) {
     o.OPT_mdXYZtra = 1;
     if (r.tv.view().substr(0, 2) != "  ") filedat06.xyzTraFile = r.tv.view();
   }
@@ -336,13 +323,13 @@ void inputMDSApar() {
   }
   o.OPT_EssModeAnalys = 0;
   protbb00.essModeAtSet = 0;
-  if (o.OPT_VOVO == 1 && (r = keyw(par, "EssModeAnalys", keywText)).found) {
+  if (o.OPT_VOVO == 1 && (r = keyw(par, "EssModeAnalys")).found) {
     o.OPT_EssModeAnalys = 1;
     protbb00.essModeAtSet = r.tv.view().substr(0, 3) == "PBB" ? 2 : 1;
     o.OPT_zeroRot = o.OPT_fullProtMD;
   }
   o.OPT_FreeEnergy = 0;
-  if (o.OPT_EssModeAnalys == 1 && keyw(par, "FreeEnergy", keywText).found) o.OPT_FreeEnergy = 1;
+  if (o.OPT_EssModeAnalys == 1 && keyw(par, "FreeEnergy").found) o.OPT_FreeEnergy = 1;
 
   warnUnmatchedKeywordLines(par);
   refuseParValuesOutOfRange();

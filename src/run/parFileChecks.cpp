@@ -6,9 +6,11 @@
 
 #include "dynamics/mdRun.h"
 #include "records/energyTotals.h"
+#include "records/keywordGiven.h"
 #include "records/pairLists.h"
 #include "records/runControl.h"
 #include "records/runOptions.h"
+#include "run/keywordTable.h"
 #include "io/status.h"
 #include "io/stop.h"
 #include "io/units.h"
@@ -16,28 +18,12 @@
 namespace zx {
 namespace {
 
-// The keywords of inputMDSApar, in its lookup order.
-const char* const keywords[] = {
-    "molecFile",     "resSeqFile",     "ffAtype",        "ffParFile",      "solvAtmTypeFile",
-    "solvAtmDatFile", "pbdInAmbZmFile", "hInfoFile",     "Hread",          "SSBonds",
-    "SolvateExWat",  "coIonShell",     "resSeqInp",      "AddLoop",        "fullProtMD",
-    "MovingRes",     "MoveRes",        "LigRes",         "molAtIntLig",    "doLigDock",
-    "VOVO",          "SolvGS",         "SolvEFS",        "SolvWbrg",       "SolvSAShp",
-    "writeSASxyz",   "SolvGBorn",      "zeroRot",        "moveResFile",    "hBond128",
-    "harmAt1PosRst", "restr1File",     "harmMol1PosRst", "harmRes1RsFile", "harmRes1PosRst",
-    "distRestrA2",   "distRestrA2File", "compactForce",  "shake",          "rigidBodyMd",
-    "rigBodyFile",   "rigBodyCAdist",  "coulEnVar",      "epsConstR",      "engCalc",
-    "engOptim",      "nOptStep",       "rcutV ",         "rcutC ",         "aSoftCore",
-    "qPhosphSc",     "hydrPHsolv",     "initMDTemp",     "bathMDTemp",     "mdTimeStep",
-    "runMDnstep",    "doZOvu",         "mdRestart",      "updateR1PL",     "updateR2PL",
-    "multStepF2",    "multStepF3",     "NTV",            "nwtra",          "mdXYZtra",
-    "engMdTra",      "pdbMdTra",       "pdbMdFin",       "pdbOptim",       "fileSAProt",
-    "EssModeAnalys", "FreeEnergy",
-};
-
+// A line matches a keyword when its columns 2 on begin with the keyword's compared characters.
 bool matchesKeyword(std::string_view line) {
-  for (const char* k : keywords)
-    if (line.substr(1).starts_with(k)) return true;
+  for (const KeywordRow& row : keywordRows()) {
+    const Text<20> key(row.name);
+    if (line.substr(1).starts_with(key.view().substr(0, size_t(matchLength(row))))) return true;
+  }
   return false;
 }
 
@@ -104,29 +90,20 @@ void warnUnmatchedKeywordLines(const Text<60>& parFile) {
 
 void refuseParValuesOutOfRange() {
   const Coulpar01& c = coulpar01;
-  const Mdrungv& g = mdrungv;
-  if (c.coulEnVar < 0 || c.coulEnVar > 4)
-    refuse("coulEnVar", c.coulEnVar,
-           "0 to 4 (0 plain, 1 shifted, 2 shifted with epsConstR*r, 3 taken as 2, "
-           "4 generalized Born)");
+  for (const KeywordRow& row : keywordRows()) {
+    const int k = keywordRowNumber(row);
+    if (keywgiven.given[k] == 0) continue;
+    // The bath temperature counts only with the temperature coupling.
+    if (row.name == std::string_view("bathMDTemp") && mdrungv.NTV != 1) continue;
+    const bool real = row.type == KeywordType::real;
+    if (inRange(row, real ? double(keywgiven.realValue[k]) : double(keywgiven.intValue[k])))
+      continue;
+    const std::string allowed = rangeText(row);
+    if (real) refuse(row.name, keywgiven.realValue[k], allowed.c_str());
+    refuse(row.name, keywgiven.intValue[k], allowed.c_str());
+  }
   if (c.coulEnVar == 4 && option_par.OPT_SolvGBorn == 0)
     refuse("coulEnVar", c.coulEnVar, "4 only with generalized Born ($SolvGBorn), which sets it");
-  if (c.coulEnVar == 2 && !(c.epsConstR > 0.0f)) refuse("epsConstR", c.epsConstR, "> 0");
-  if (engopt1.nOptIterMax < 0) refuse("nOptStep", engopt1.nOptIterMax, ">= 0 iterations");
-  const char* const cut = "> 0 A (one blank after the keyword reads the value from its second "
-                          "character)";
-  if (!(pairlvdw.rcutV > 0.0f)) refuse("rcutV", pairlvdw.rcutV, cut);
-  if (!(paircl.rcutC > 0.0f)) refuse("rcutC", paircl.rcutC, cut);
-  if (shake01.shake < 0)
-    refuse("shake", shake01.shake, ">= 0 (0 none, 1 bonds with hydrogen, 2 or more all bonds)");
-  if (!(enforceft.tempT0 >= 0.0f)) refuse("initMDTemp", enforceft.tempT0, ">= 0 K");
-  if (g.NTV == 1 && !(g.bathMDTemp >= 0.0f))
-    refuse("bathMDTemp", g.bathMDTemp, ">= 0 K with the temperature coupling ($NTV 1)");
-  if (!(g.mdTimeStep > 0.0f)) refuse("mdTimeStep", g.mdTimeStep, "> 0 ps");
-  if (g.ntimeMX < 0) refuse("runMDnstep", g.ntimeMX, ">= 0 time steps");
-  if (g.updateR1PL <= 0) refuse("updateR1PL", g.updateR1PL, "> 0 time steps");
-  if (g.updateR2PL <= 0) refuse("updateR2PL", g.updateR2PL, "> 0 time steps");
-  if (g.nwtra <= 0) refuse("nwtra", g.nwtra, "> 0 time steps");
   refuseOuterStepLongerThanRun();
   // The hydrophobic term stands on the surface that generalized Born or the bridging waters
   // build: alone it would find none and add nothing. (The Gaussian shell switches it off.)

@@ -12,9 +12,11 @@ namespace zx {
 void warnUnmatchedKeywordLines(const Text<60>& parFile);
 
 // Stops the run (exit 1) at the first value that the run cannot use, with a log and an
-// "Error:" record naming the keyword, the value and the allowed range. Called after the
-// keywords are read, before the consistency rules (coulEnVar is the value given). A setting
-// that counts only with another one that is not given gets a WARNING record instead.
+// "Error:" record naming the keyword, the value and the allowed range: every number given
+// is tested against the range of its keyword-table row, then the rules that join several
+// settings. Called after the keywords are read, before the consistency rules (coulEnVar is
+// the value given). A setting that counts only with another one that is not given gets a
+// WARNING record instead.
 void refuseParValuesOutOfRange();
 
 }  // namespace zx
