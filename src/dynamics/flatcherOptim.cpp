@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dynamics/flatcherOptim.h"
+#include "dynamics/resultChecks.h"
 #include "energy/engOptFunct.h"
 #include "records/minimiser.h"
 #include "io/status.h"
@@ -17,6 +18,7 @@ const int optIterCap = 100;     // iterations, whatever the parameter file asks
 const float dXMin = 1e-6f;      // A: mean |coordinate change| of an iteration
 const float gradMin = 0.01f;    // kcal/(mol*A): mean |gradient component|
 const char* const fmtXshiftMin = "(a14,i4,a18,f8.6)";
+const char* const stageName = "minimisation";
 
 // Mean absolute value of a[1..n]; 0 for an empty vector.
 float meanAbs(const float* a, int n) {
@@ -58,9 +60,13 @@ void flatcher_Optim(int n, float* p, float /*optTol*/, int nIterMax, float& fret
   float sumgrad = meanAbs(xi, n);
   writeLog("Flatcher: initial:func  =", fp, " sumgrad=", sumgrad);
   fret = fp;  // the result when no line search runs
-  // Nothing to minimise: no variables, a gradient that is zero (every line would be flat and
-  // the bracketing would never end) or a start point without finite energy or gradient.
-  if (n == 0 || sumgrad == 0.0f || !std::isfinite(fp) || !std::isfinite(sumgrad)) {
+  // A start point without finite energy or gradient stops the run.
+  checkEnergyTerms(stageName, 0);
+  checkResult(stageName, 0, "the objective", fp);
+  checkResult(stageName, 0, "the mean gradient", sumgrad);
+  // Nothing to minimise: no variables or a gradient that is zero (every line would be flat
+  // and the bracketing would never end).
+  if (n == 0 || sumgrad == 0.0f) {
     writeLog("fletcherOptimizer : no optimization: nOptXYZ,func,sumgrad:", n, fp, sumgrad);
     return;
   }
@@ -75,6 +81,13 @@ void flatcher_Optim(int n, float* p, float /*optTol*/, int nIterMax, float& fret
   for (; its <= itMax; ++its) {
     for (int k = 1; k <= n; ++k) p1[k] = p[k];
     linmin(p, xi, n, fret);
+    // The line search takes a non-finite energy as +infinity; at the point it ends on, it
+    // stops the run, with the terms evaluated there.
+    if (!std::isfinite(fret)) {
+      objective(p, fp, xi, 0, 0);
+      checkEnergyTerms(stageName, its);
+      checkResult(stageName, its, "the objective", fret);
+    }
     float s = 0.0f;
     for (int k = 1; k <= n; ++k) s += std::fabs(p1[k] - p[k]);
     dX = s / float(n);
@@ -91,6 +104,9 @@ void flatcher_Optim(int n, float* p, float /*optTol*/, int nIterMax, float& fret
     objective(p, fp, xi, nEval, 0);
     ++nEval;
     sumgrad = meanAbs(xi, n);
+    checkEnergyTerms(stageName, its);
+    checkResult(stageName, its, "the objective", fp);
+    checkResult(stageName, its, "the mean gradient", sumgrad);
     if (sumgrad < gradMin) break;
     float gg = 0.0f, dgg = 0.0f;
     for (int k = 1; k <= n; ++k) {

@@ -1,8 +1,10 @@
 #include "dynamics/mdOutput.h"
 
+#include <array>
 #include <span>
 #include <string>
 
+#include "dynamics/resultChecks.h"
 #include "math/printers.h"
 #include "model/pdbAtomName.h"
 #include "records/energyTotals.h"
@@ -30,23 +32,7 @@ const char* const xyzColumns2 = "        x       y       z";
 
 // The 26 lines of the energy-trajectory record.
 void writeEngTraLines(int unit, const MdOutValues& v) {
-  const Enforcef1& f1 = enforcef1;
-  const Mdslow01& s = mdslow01;
-  const EngLine lines[] = {
-      {"eVbondDef:", f1.eVbondDef},    {"eVangDef :", f1.eVangDef},
-      {"eImpDef  :", f1.eImpDef},      {"eTorsDef :", f1.eTorsDef},
-      {"engVDWR1 :", f1.engVDWR1},     {"engHb128 :", f1.engHb128},
-      {"engCOULR1:", f1.engCOULR1},    {"engCOULR2:", enforcef2.engCOULR2},
-      {"eRstH1At :", f1.eRstH1At},     {"eRstHW1RS:", v.eRstHW1RS},
-      {"eRstHW1ML:", f1.eRstHW1ML},    {"eRstH2At :", f1.eRstH2At},
-      {"eCompcEng:", compef02.eCompcEng}, {"eGeoRst  :", enforceft.eGeoRst},
-      {"eGeoDef  :", enforceft.eGeoDef}, {"eCOUL    :", enforceft.eCOUL},
-      {"eSolvGS  :", s.eSolvGS},       {"eSolvCav :", s.eSolvCav},
-      {"eSolvWbr :", s.eSolvWbr},      {"eSolvGBp :", s.eSolvGBp},
-      {"eSolvTot :", enforcef03.eSolvTot}, {"ePOTENT  :", enforceft.ePOTENT},
-      {"kinEng   :", enforceft.kinEng}, {"Temp(K)  :", enforceft.tempT0},
-      {"lambTR   :", v.lambTR},        {"engTotal :", enforceft.engTotal}};
-  writeEngLines(unit, fmtEngLine, lines);
+  writeEngLines(unit, fmtEngLine, engTraLines(v));
 }
 
 // The 24 energy lines of the snapshot and final files.
@@ -70,6 +56,25 @@ void writeEngFileLines(int unit, float eRstHW1RS) {
 }
 
 }  // namespace
+
+std::array<EngLine, nEngTraLines> engTraLines(const MdOutValues& v) {
+  const Enforcef1& f1 = enforcef1;
+  const Mdslow01& s = mdslow01;
+  return {{
+      {"eVbondDef:", f1.eVbondDef},    {"eVangDef :", f1.eVangDef},
+      {"eImpDef  :", f1.eImpDef},      {"eTorsDef :", f1.eTorsDef},
+      {"engVDWR1 :", f1.engVDWR1},     {"engHb128 :", f1.engHb128},
+      {"engCOULR1:", f1.engCOULR1},    {"engCOULR2:", enforcef2.engCOULR2},
+      {"eRstH1At :", f1.eRstH1At},     {"eRstHW1RS:", v.eRstHW1RS},
+      {"eRstHW1ML:", f1.eRstHW1ML},    {"eRstH2At :", f1.eRstH2At},
+      {"eCompcEng:", compef02.eCompcEng}, {"eGeoRst  :", enforceft.eGeoRst},
+      {"eGeoDef  :", enforceft.eGeoDef}, {"eCOUL    :", enforceft.eCOUL},
+      {"eSolvGS  :", s.eSolvGS},       {"eSolvCav :", s.eSolvCav},
+      {"eSolvWbr :", s.eSolvWbr},      {"eSolvGBp :", s.eSolvGBp},
+      {"eSolvTot :", enforcef03.eSolvTot}, {"ePOTENT  :", enforceft.ePOTENT},
+      {"kinEng   :", enforceft.kinEng}, {"Temp(K)  :", enforceft.tempT0},
+      {"lambTR   :", v.lambTR},        {"engTotal :", enforceft.engTotal}}};
+}
 
 void writeEngLines(int unit, const char* layout, std::span<const EngLine> lines) {
   for (const EngLine& l : lines) writeFmt(unit, layout, l.label, l.value);
@@ -160,7 +165,7 @@ std::string numberedPdbName(std::string_view base, int n, std::string_view what)
   }
   Text<4> digits;
   conv_numb_to_char00n(n, digits);
-  const size_t keep = base.size() > 4 ? base.size() - 4 : 0;
+  const size_t keep = base.ends_with(".pdb") ? base.size() - 4 : base.size();
   std::string name = std::string(base.substr(0, keep)) + std::string(digits.view()) + ".pdb";
   if (name.size() > 60) name.resize(60);
   return name;
@@ -195,6 +200,7 @@ void writeEngTraHeader(float tempStart, int NTV) {
 }
 
 void writeMdOutputStep(int nstep, int nstepGlobal, const MdOutValues& v) {
+  checkEnergyTerms("dynamics", nstepGlobal, v);
   const Enforcef1& f1 = enforcef1;
   const Enforceft& ft = enforceft;
   writeFmt(kanal00.kanalRunOut, "(a57,i7,f8.1,5f8.1,2f7.1)",
@@ -215,6 +221,8 @@ void writeMdOutputStep(int nstep, int nstepGlobal, const MdOutValues& v) {
 }
 
 void writeMdFinalFile(int ntimeMX, int nstep, int nstepTotal, const MdOutValues& v) {
+  checkAtomVectors("dynamics", nstepTotal, "coordinate", mdatxyz.atomXYZmd, pdbinfo3a.natom);
+  checkAtomVectors("dynamics", nstepTotal, "velocity", mdatvel.atomVelm, pdbinfo3a.natom);
   const int unit = kanal05.kanalPDBfin;
   openUnit(unit, filedat06.pdbFinFile.trimmed().substr(0, 60), "unknown");
   rewindUnit(unit);

@@ -3,6 +3,7 @@
 // the final-structure file with velocities, which is also the restart file, its reader, and
 // the two standalone structure writers.
 #pragma once
+#include <array>
 #include <span>
 #include <string>
 
@@ -20,7 +21,7 @@ struct MdOutValues {
   void (*bridgingWaters)() = nullptr;  // writes the bridging-water file with each snapshot
 };
 
-// base less its last four characters, the four digits of n, ".pdb" (at most 60 characters).
+// base less a ".pdb" it ends with, the four digits of n, ".pdb" (at most 60 characters).
 // n above 9999: the log record "mdRun: ERROR!:number of <what> > 9999 ", then the run stops.
 std::string numberedPdbName(std::string_view base, int n, std::string_view what);
 
@@ -44,6 +45,11 @@ struct EngLine {
   float value;
 };
 void writeEngLines(int unit, const char* layout, std::span<const EngLine> lines);
+
+// The 26 lines of the energy-trajectory record: the terms of the last evaluation, the
+// temperature and the driver's values of v.
+constexpr int nEngTraLines = 26;
+std::array<EngLine, nEngTraLines> engTraLines(const MdOutValues& v);
 
 // The ligand lines of mdlig01 (14, or 13 without the hb128 line as the pose files and the
 // result file of the orientation scan show them), and the block of them: "########", tag,

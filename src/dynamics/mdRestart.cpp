@@ -1,5 +1,10 @@
 // The restart reader of dynamics: coordinates and velocities of the final-structure file.
+#include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "dynamics/mdOutput.h"
 #include "model/pdbAtomName.h"
@@ -42,6 +47,37 @@ void checkAtomRecord(int n, const std::string& line) {
   stopFatal();
 }
 
+[[noreturn]] void stopOnRestartValues(const std::string& what) {
+  writeLog("ERROR!! mdRestXYZVfile: ", what);
+  writeErrorRecord(" Wrong mdXYZin.pdb file ! ", what);
+  stopFatal();
+}
+
+// The coordinates and velocities read, as the input structure is checked: finite numbers of
+// the (f8.3) columns, and no two atoms at one point (found by sorting the atoms by position).
+void checkRestartValues(int natom, const float* xyz, const float* vel) {
+  for (int i = 1; i <= natom; ++i)
+    for (int c = 1; c <= 3; ++c) {
+      if (!std::isfinite(at3(xyz, i)[c]))
+        stopOnRestartValues("ATOM record " + std::to_string(i) + ": a coordinate is not a number");
+      if (!std::isfinite(at3(vel, i)[c]))
+        stopOnRestartValues("ATOM record " + std::to_string(i) + ": a velocity is not a number");
+    }
+  std::vector<int> order(static_cast<size_t>(natom));
+  std::iota(order.begin(), order.end(), 1);
+  auto pos = [&](int i) {
+    const float* x = at3(xyz, i);
+    return std::tuple(x[1], x[2], x[3]);
+  };
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return pos(a) < pos(b); });
+  for (size_t k = 1; k < order.size(); ++k) {
+    const int a = std::min(order[k - 1], order[k]), b = std::max(order[k - 1], order[k]);
+    if (pos(a) == pos(b))
+      stopOnRestartValues("ATOM records " + std::to_string(a) + " and " + std::to_string(b) +
+                          " are at one point");
+  }
+}
+
 }  // namespace
 
 void readPDBxyzV01(const Text<80>& fileName, int natom, float* xyz, float* vel, int& nRecPdb,
@@ -68,6 +104,7 @@ void readPDBxyzV01(const Text<80>& fileName, int natom, float* xyz, float* vel, 
     writeLog("ERROR!! mdRestXYZVfile is notEqual molec.pdb records");
     stopFatal();
   }
+  checkRestartValues(natom, xyz, vel);
   closeUnit(restartUnit);
 }
 

@@ -49,6 +49,12 @@ Unit& stdoutUnit() {
 }  // namespace
 
 void ioErrorFile(int unit, std::string_view file, std::string_view what) {
+  // Standard output ends with the error too, unless it is the unit that failed.
+  if (unit != stdOutUnit) {
+    std::fprintf(stdout, "Error: I/O error on unit %d, file \"%.*s\": %.*s\n", unit,
+                 int(file.size()), file.data(), int(what.size()), what.data());
+    stdoutUnit().lastWasError = true;
+  }
   std::fflush(stdout);
   std::fprintf(stderr, "zephalix: I/O error on unit %d, file \"%.*s\": %.*s\n", unit,
                int(file.size()), file.data(), int(what.size()), what.data());

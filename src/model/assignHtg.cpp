@@ -46,12 +46,7 @@ void readHtgTable(const std::string& file) {
 void assign_htg(const Text<80>& fileName, int natm, const Text<4>* atName, const Text<8>* resNameEx,
                 const int* resNumb, const Text<1>* chain) {
   const std::string file = tableName(fileName);
-  if (!fileExists(file)) {
-    writeLog("ERROR:Dat file:", file, " does not exist");
-    writeErrorRecord(" file ", file, " does not exist");
-    stopFatal();
-  }
-  openUnit(hTableUnit, file, "old");
+  openUnit(hTableUnit, file, "old");  // a missing table is an I/O error, as every data file
   writeLog("reading hatoms info from file", file);
   readHtgTable(file);
   closeUnit(hTableUnit);

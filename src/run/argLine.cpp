@@ -25,8 +25,33 @@ void checkValueLength(const Text<80>& flag, const std::string& value) {
   stopFatal();
 }
 
-const char* const fmtUnknownFlag = "(/,5x,a,a)";
 const char* const fmtNameReport = "(/,5x,a,/,5x,a,a,a,/,9(5x,a,a,/),a)";
+const char* const usage1 = "usage: Tuvrak -i inProtcol  -c inPDB -mv moveRes ";
+const char* const usage2 = " -r inRestrainA1 -d inRestrainA2 -sa saProtocol ";
+const char* const usage3 = " -mn molName -o runOutFile -er errorFile";
+
+// The member a flag sets; nullptr for a word that is no flag (flags are compared whole).
+Text<80>* flagMember(std::string_view word) {
+  if (word == "-i") return &filedat04.inProtcol;
+  if (word == "-c") return &filedat02.inPDB;
+  if (word == "-mv") return &filedat04.moveRes;
+  if (word == "-sa") return &filedat04.saProtocol;
+  if (word == "-r") return &filedat05.inRestrainA1;
+  if (word == "-d") return &filedat05.inRestrainA2;
+  if (word == "-o") return &outfile01.runOutFile;
+  if (word == "-er") return &outfile01.errorFile;
+  if (word == "-mn") return &filedat08.molName;
+  return nullptr;
+}
+
+// A word that is no flag, or a flag without its value (the last word, or a flag in its
+// place), would run on files the user did not name: the usage line and the "Error:" record
+// on standard output (the run log is not open yet), then the run stops.
+[[noreturn]] void refuseCommandLine(std::string_view word, const char* what) {
+  writeFree(kanal00.kanalErr, "     ", usage1, usage2, usage3);
+  writeFree(kanal00.kanalErr, "Error:", " getArgLine: ", what, ": ", word);
+  stopFatal();
+}
 
 // Every output name that the molecule name prefixes, with the characters its writer keeps.
 struct PrefixedName {
@@ -76,28 +101,16 @@ void getArgLine() {
   const size_t nw = words.size();
   bool runOutGiven = false, errorGiven = false;
   for (size_t k = 0; k < nw; ++k) {
-    const Text<80> word(words[k]);
-    Text<80> value;
-    if (k + 1 < nw) value = Text<80>(words[k + 1]);
-    Text<80>* dst = nullptr;
-    if (word == "-i") dst = &filedat04.inProtcol;
-    else if (word == "-c") dst = &filedat02.inPDB;
-    else if (word == "-mv") dst = &filedat04.moveRes;
-    else if (word == "-sa") dst = &filedat04.saProtocol;
-    else if (word == "-r") dst = &filedat05.inRestrainA1;
-    else if (word == "-d") dst = &filedat05.inRestrainA2;
-    else if (word == "-o") dst = &outfile01.runOutFile;
-    else if (word == "-er") dst = &outfile01.errorFile;
-    else if (word == "-mn") dst = &filedat08.molName;
-    if (dst == nullptr) {
-      writeFmt(kanal00.kanalErr, fmtUnknownFlag, "getArgLine: unknown flag: ", word);
-      continue;
-    }
-    if (k + 1 < nw) checkValueLength(word, words[k + 1]);
-    *dst = value;
+    const std::string& word = words[k];
+    Text<80>* const dst = flagMember(word);
+    if (dst == nullptr) refuseCommandLine(word, "unknown flag");
+    if (k + 1 == nw || flagMember(words[k + 1]) != nullptr)
+      refuseCommandLine(word, "flag without its value");
+    checkValueLength(Text<80>(word), words[k + 1]);
+    *dst = Text<80>(words[k + 1]);
     if (dst == &outfile01.runOutFile) runOutGiven = true;
     if (dst == &outfile01.errorFile) errorGiven = true;
-    if (dst == &filedat08.molName) filedat08.nMolNameLett = lettersBeforeBlank(value);
+    if (dst == &filedat08.molName) filedat08.nMolNameLett = lettersBeforeBlank(*dst);
     ++k;  // the value
   }
 
@@ -117,9 +130,7 @@ void getArgLine() {
   }
   writeLog("User defined fileNames are taken:");
   writeFmt(kanal00.kanalRunOut, fmtNameReport, " job file name are taken:",
-           "usage: Tuvrak -i inProtcol  -c inPDB -mv moveRes ",
-           " -r inRestrainA1 -d inRestrainA2 -sa saProtocol ",
-           " -mn molName -o runOutFile -er errorFile",
+           usage1, usage2, usage3,
            "inProtcol      =", filedat04.inProtcol, "inPDB          =", filedat02.inPDB,
            "moveRes        =", filedat04.moveRes, "inRestrainA1   =", filedat05.inRestrainA1,
            "inRestrainA2   =", filedat05.inRestrainA2, "saProtocol     =", filedat04.saProtocol,

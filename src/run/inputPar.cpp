@@ -20,6 +20,7 @@
 #include "run/keywordTable.h"
 #include "run/parFileChecks.h"
 #include "io/status.h"
+#include "io/stop.h"
 
 namespace zx {
 namespace {
@@ -77,24 +78,67 @@ void switchReal(const Text<60>& parFile, std::string_view key, int& sw, float& m
 }
 
 // A data-file name in the home directory: home + tail ("/dat/...").
-Text<80> homeName(std::string_view tail) {
+std::string homeName(std::string_view tail) {
   std::string s(filedat00.HOMEQZ_dir.view().substr(0, size_t(filedat00.ndirlett)));
   s += tail;
-  return Text<80>(s);
+  return s;
+}
+
+// A data-file name from the home directory longer than its record would be cut and name
+// another file: the run stops, naming the variable.
+[[noreturn]] void refuseLongHomeName(const std::string& name, int width) {
+  const std::string why = "ZEPHALIXHOME gives the data-file name " + name + " of " +
+                          std::to_string(name.size()) + " characters, more than the " +
+                          std::to_string(width) + " its record holds: install the data in a "
+                          "shorter path";
+  writeLog("inputMDSApar: ERROR! ", why);
+  writeErrorRecord(" inputMDSApar: ", why);
+  stopFatal();
+}
+
+// The name in the home directory into member; returns the whole name when the member cuts
+// it (blank when it fits), so that a file the run uses can be refused.
+template <int N>
+std::string setHomeName(Text<N>& member, std::string_view tail) {
+  const std::string name = homeName(tail);
+  member = std::string_view(name);
+  return name.size() > size_t(N) ? name : std::string();
 }
 
 // A data-file keyword: the default is the file in the home directory, a keyword value
-// replaces the whole name; the name in force goes on the log after `label`.
+// replaces the whole name; the name in force goes on the log after `label`. Returns the
+// whole default name when its member cuts it.
 template <int N>
-void dataFileKeyw(const Text<60>& parFile, std::string_view key, Text<N>& member,
-                  std::string_view tail, std::string_view label) {
-  member = homeName(tail).view();
-  textKeyw(parFile, key, member);
+std::string dataFileKeyw(const Text<60>& parFile, std::string_view key, Text<N>& member,
+                         std::string_view tail, std::string_view label) {
+  const Keyw r = keyw(parFile, key);
+  std::string cut;
+  if (r.found == 1) member = r.tv.view();
+  else cut = setHomeName(member, tail);
   writeLog(label, member);
+  return cut;
 }
+
+// Data-file names from the home directory that their members cut, of the files the run
+// reads: the first stops the run.
+struct CutHomeNames {
+  std::string ffPar, solvType, solvDat, ambZm, hInfo, watBox;
+  void refuseUsed(const OptionPar& o) const {
+    for (const std::string* n : {&ffPar, &ambZm, &hInfo})
+      if (!n->empty()) refuseLongHomeName(*n, 80);
+    if (o.OPT_SolvGS == 1 && !solvType.empty()) refuseLongHomeName(solvType, 60);
+    if (o.OPT_SolvGS == 1 && !solvDat.empty()) refuseLongHomeName(solvDat, 60);
+    if (o.OPT_SolvateExWat == 1 && !watBox.empty()) refuseLongHomeName(watBox, 80);
+  }
+};
 
 void readDataHome() {
   const char* home = std::getenv("ZEPHALIXHOME");
+  if (home == nullptr)
+    writeLog("WARNING! inputMDSApar: ZEPHALIXHOME is not set: the data files are looked for "
+             "in /dat/");
+  else if (std::string_view(home).size() > size_t(Text<80>::size()))
+    refuseLongHomeName(home, Text<80>::size());
   filedat00.HOMEQZ_dir = home != nullptr ? home : "";
   filedat00.ndirlett = lettersBeforeBlank(filedat00.HOMEQZ_dir);
 }
@@ -119,15 +163,17 @@ void inputMDSApar() {
   writeLog("atomXYZ are taken : ", pdbinfo1.pdbFile);
   filedat01.resSeqFile = "./resSeq.inp";
   textKeyw(par, "resSeqFile", filedat01.resSeqFile);
+  CutHomeNames cut;
   dataFileKeyw(par, "ffAtype", filedat01.ffAtomTypeFile, "/dat/atmAAambff.dat", "ffAtomTypeFile :");
-  dataFileKeyw(par, "ffParFile", filedat01.ffParFile, "/dat/qzparBATV.dat", "ffParFile :");
-  dataFileKeyw(par, "solvAtmTypeFile", solvatgs02.solvAtmTypeFile, "/dat/solvGSPar_all_amb.dat",
-               "solvAtmTypeFile : ");
-  dataFileKeyw(par, "solvAtmDatFile", solvatgs02.solvAtmDatFile, "/dat/solvGSPar.dat",
-               "solvAtmDatFile :");
-  dataFileKeyw(par, "pbdInAmbZmFile", filedat01.pdbAmbZmFile, "/dat/pdbAtName_ambZm.dat",
-               "pdbAmbZmFile :");
-  dataFileKeyw(par, "hInfoFile", filedat01.hInfoFile, "/dat/h_add.dat", "hInfoFile:");
+  cut.ffPar = dataFileKeyw(par, "ffParFile", filedat01.ffParFile, "/dat/qzparBATV.dat",
+                           "ffParFile :");
+  cut.solvType = dataFileKeyw(par, "solvAtmTypeFile", solvatgs02.solvAtmTypeFile,
+                              "/dat/solvGSPar_all_amb.dat", "solvAtmTypeFile : ");
+  cut.solvDat = dataFileKeyw(par, "solvAtmDatFile", solvatgs02.solvAtmDatFile,
+                             "/dat/solvGSPar.dat", "solvAtmDatFile :");
+  cut.ambZm = dataFileKeyw(par, "pbdInAmbZmFile", filedat01.pdbAmbZmFile,
+                           "/dat/pdbAtName_ambZm.dat", "pdbAmbZmFile :");
+  cut.hInfo = dataFileKeyw(par, "hInfoFile", filedat01.hInfoFile, "/dat/h_add.dat", "hInfoFile:");
 
   // 9-10: hydrogens, disulfides, water box.
   o.OPT_Hread = keyw(par, "Hread").flag;
@@ -140,7 +186,7 @@ void inputMDSApar() {
     const Text<4> name(r.tv.view());
     if (!(name == ssbond02.ssResName)) ssbond02.ssResName = name;
   }
-  filedat01.fileWATBOX0 = homeName("/dat/spc216.amb.dat");
+  cut.watBox = setHomeName(filedat01.fileWATBOX0, "/dat/spc216.amb.dat");
   writeLog("fileWATBOX0:", filedat01.fileWATBOX0);
 
   // 11-17: solvent shells, input mode, moving segments.
@@ -163,7 +209,6 @@ void inputMDSApar() {
   liginfo02.ligLocPDBFile = "./molAtXYZintLig.pdb";
   switchReal(par, "molAtIntLig", o.OPT_WRmolAtIntLig, liginfo02.rLigLoc);
   writeLog("inputMDSApar: OPT_WRmolAtIntLig:", logical(o.OPT_WRmolAtIntLig));
-  if (liginfo02.rLigLoc < 3.0f) liginfo02.rLigLoc = 3.0f;
   numKeyw(par, "doLigDock", option_par2.doLigDock);
 
   // 21-28: annealing, solvation models, surface.
@@ -333,6 +378,7 @@ void inputMDSApar() {
 
   warnUnmatchedKeywordLines(par);
   refuseParValuesOutOfRange();
+  warnStagesThatWillNotRun(par);
 
   // Consistency rules.
   if (coulpar01.coulEnVar == 3) coulpar01.coulEnVar = 2;
@@ -345,6 +391,7 @@ void inputMDSApar() {
     o.OPT_SolvGBorn = 0;
     o.OPT_SolvSAShp = 0;
   }
+  cut.refuseUsed(o);
   writeRunSummary();
 }
 

@@ -31,6 +31,30 @@ std::string givenValue(const std::string& line, size_t start) {
   stopFatal();
 }
 
+// A number whose text begins in the column between the keyword and its field, which is not
+// read (for "rcutV" and "rcutC" the blank after the keyword is compared too): read from its
+// field it would lose its first digits.
+void refuseValueInSkippedColumn(const Text<20>& keyword, const std::string& line, int start) {
+  const size_t skipped = size_t(start - 1);
+  if (skipped >= line.size()) return;
+  const char c = line[skipped];
+  if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-' && c != '+' && c != '.') return;
+  const std::string value = givenValue(line, skipped);
+  writeLog("read_keyw: ERROR! the value ", value, " of $", keyword.trimmed(), " begins in column",
+           start, ", which is not read: it must start in column", start + 1);
+  writeErrorRecord(" read_keyw: the value ", value, " of $", keyword.trimmed(), " begins in column",
+                   start, ", which is not read: it must start in column", start + 1);
+  stopFatal();
+}
+
+// A real without a decimal point is read in thousandths: said on the log with the value.
+void warnNoDecimalPoint(const Text<20>& keyword, const std::string& field, float value) {
+  const size_t b = field.find_first_not_of(' ');
+  if (b == std::string::npos || field.find('.') != std::string::npos) return;
+  writeLog("WARNING! read_keyw: $", keyword.trimmed(), " ", givenValue(field, b),
+           " has no decimal point and is read in thousandths:", value);
+}
+
 }  // namespace
 
 void read_keyw(const Text<60>& fileName, const Text<20>& keyword, int type, int keyLen, int& found,
@@ -65,10 +89,12 @@ void read_keyw(const Text<60>& fileName, const Text<20>& keyword, int type, int 
       const size_t next = size_t(start + w);
       if (next < line.size() && std::isdigit(static_cast<unsigned char>(line[next])))
         refuseLongValue(keyword, "the number", w, givenValue(line, size_t(start)));
+      refuseValueInSkippedColumn(keyword, line, start);
       if (w > 0) {
         if (type == keywInt) readFmtRec(unit, field, layout, intValue);
         else readFmtRec(unit, field, layout, realValue);
       }
+      if (type == keywReal) warnNoDecimalPoint(keyword, field, realValue);
     } else if (type == keywText || type == keywFile) {
       const int w = width < 8 ? width : 8;
       textValue = std::string_view(line).substr(size_t(start), size_t(w));

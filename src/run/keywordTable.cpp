@@ -51,9 +51,6 @@ constexpr KeywordRow withTrailingBlank(KeywordRow row) {
 }
 
 constexpr double any = noBound;
-const char* const cutNote =
-    "(one blank after the keyword reads the value from its second character)";
-
 const KeywordRow rows[] = {
     // Input and data files.
     fileRow("molecFile", "-c value (./molec.pdb)", "input structure (PDB)"),
@@ -71,7 +68,7 @@ const KeywordRow rows[] = {
     flagRow("Hread", "take the hydrogens from the input structure"),
     textRow(T::text, "SSBonds", "CYX", "residue name of the cysteines that form disulfide bonds"),
     // Solvent shells, input mode, moving segments.
-    realRow("SolvateExWat", 4.5, -any, atLeast, any, "A",
+    realRow("SolvateExWat", 4.5, 3.3, atLeast, 20, "A",
             "explicit water shell of this thickness (the line switches it on)"),
     flagRow("coIonShell", "counter-ion shell"),
     flagRow("resSeqInp", "build the molecule from the residue-sequence file"),
@@ -81,9 +78,9 @@ const KeywordRow rows[] = {
     flagRow("MoveRes", "the same as $MovingRes"),
     // Ligand.
     flagRow("LigRes", "the ligand of ./ligRes.inp"),
-    realRow("molAtIntLig", 4.5, -any, atLeast, any, "A",
+    realRow("molAtIntLig", 4.5, 3.0, atLeast, 50, "A",
             "write the atoms within this distance of the ligand (the line switches it on)"),
-    intRow("doLigDock", 0, -any, atLeast, any, "", "write only the ligand's residues"),
+    intRow("doLigDock", 0, 0, atLeast, 1, "", "write only the ligand's residues (1)"),
     // Annealing, solvation models, surface.
     flagRow("VOVO", "simulated annealing by the protocol file"),
     flagRow("SolvGS", "Gaussian-shell solvation"),
@@ -95,70 +92,69 @@ const KeywordRow rows[] = {
     flagRow("zeroRot", "remove the overall rotation in dynamics"),
     fileRow("moveResFile", "-mv value (./moveRes.inp)",
             "moving-residue file (with $MovingRes)"),
-    realRow("hBond128", 1.5, -any, atLeast, any, "", "weight scale of the hb128 term"),
+    realRow("hBond128", 1.5, 0, atLeast, 10, "", "weight scale of the hb128 term"),
     // Restraints.
-    realRow("harmAt1PosRst", 0.0, -any, atLeast, any, "kcal/(mol*A^2)",
+    realRow("harmAt1PosRst", 0.0, 0, atLeast, 1000, "kcal/(mol*A^2)",
             "atom positional restraints of this constant (the line switches them on)"),
     fileRow("restr1File", "-r value (./restrAt1.inp)",
             "atom-restraint file (with $harmAt1PosRst)"),
-    realRow("harmMol1PosRst", 0.0, -any, atLeast, any, "kcal/(mol*A^2)",
+    realRow("harmMol1PosRst", 0.0, 0, atLeast, 1000, "kcal/(mol*A^2)",
             "group harmonic well of this constant (the line switches it on)"),
     fileRow("harmRes1RsFile", "./restrMol1.inp, ./restrRes1.inp",
             "group-well file (with $harmMol1PosRst) and residue-well file (with "
             "$harmRes1PosRst)"),
-    realRow("harmRes1PosRst", 0.0, -any, atLeast, any, "kcal/(mol*A^2)",
+    realRow("harmRes1PosRst", 0.0, 0, atLeast, 1000, "kcal/(mol*A^2)",
             "residue harmonic wells of this constant (the line switches them on)", "",
             "0 (0.5 with $SolvateExWat)"),
     flagRow("distRestrA2", "distance restraints"),
     fileRow("distRestrA2File", "-d value (./distRestrA2.inp)",
             "distance-restraint file (the line also switches them on)"),
     // Compactness, SHAKE, rigid bodies.
-    realRow("compactForce", 1.0, -any, atLeast, any, "kcal/mol",
+    realRow("compactForce", 1.0, 0, atLeast, 1000, "kcal/mol",
             "compactness wall of this strength (the line switches it on)"),
-    intRow("shake", 0, 0, atLeast, any, "", "SHAKE constraints in dynamics",
-           "(0 none, 1 bonds with hydrogen, 2 or more all bonds)"),
+    intRow("shake", 0, 0, atLeast, 2, "", "SHAKE constraints in dynamics",
+           "(0 none, 1 bonds with hydrogen, 2 all bonds)"),
     flagRow("rigidBodyMd", "rigid-body dynamics"),
     fileRow("rigBodyFile", "./rigBody.inp", "rigid-body file (with $rigidBodyMd)"),
-    realRow("rigBodyCAdist", 0.0, -any, atLeast, any, "kcal/(mol*A^2)",
+    realRow("rigBodyCAdist", 0.0, 0, atLeast, 1000, "kcal/(mol*A^2)",
             "CA-CA elastic network of this constant in the rigid bodies (the line switches it "
             "on)"),
     // Electrostatics, minimiser, cut-offs, soft core, solvation constants.
     intRow("coulEnVar", 2, 0, atLeast, 4, "", "electrostatics model",
            "(0 plain, 1 shifted, 2 shifted with epsConstR*r, 3 taken as 2, 4 generalized Born)"),
-    realRow("epsConstR", 3.33, 0, above, any, "",
+    realRow("epsConstR", 3.33, 1, atLeast, 100, "",
             "factor of the distance-dependent dielectric epsConstR*r (with $coulEnVar 2)"),
     flagRow("engCalc", "one energy of the start structure"),
     flagRow("engOptim", "energy minimisation"),
-    intRow("nOptStep", 100, 0, atLeast, any, "iterations", "iteration limit of the minimiser"),
-    withTrailingBlank(realRow("rcutV", 8.0, 0, above, any, "A",
-                              "cut-off of van der Waals and short-range Coulomb (zone R1)",
-                              cutNote)),
-    withTrailingBlank(realRow("rcutC", 14.0, 0, above, any, "A",
-                              "cut-off of the long-range Coulomb (zone R2)", cutNote)),
-    realRow("aSoftCore", 1.0, -any, atLeast, any, "",
+    intRow("nOptStep", 100, 0, atLeast, 100000, "iterations", "iteration limit of the minimiser"),
+    withTrailingBlank(realRow("rcutV", 8.0, 6, atLeast, 50, "A",
+                              "cut-off of van der Waals and short-range Coulomb (zone R1)")),
+    withTrailingBlank(realRow("rcutC", 14.0, 6, atLeast, 50, "A",
+                              "cut-off of the long-range Coulomb (zone R2), at least $rcutV")),
+    realRow("aSoftCore", 1.0, 0, atLeast, 1, "",
             "soft-core mix v: aSC = 0.65*v + 0.975*(1 - v)", "", "1 (aSC 0.65)"),
-    realRow("qPhosphSc", 1.0, -any, atLeast, any, "", "charge scale of the phosphate atoms"),
-    realRow("hydrPHsolv", 0.45, -any, atLeast, any, "kcal/(mol*A^2)",
+    realRow("qPhosphSc", 1.0, 0, atLeast, 2, "", "charge scale of the phosphate atoms"),
+    realRow("hydrPHsolv", 0.45, 0, atLeast, 10, "kcal/(mol*A^2)",
             "hydrophobic surface constant (0 switches the term off)"),
     // Dynamics and its output files.
-    realRow("initMDTemp", 50.0, 0, atLeast, any, "K", "start temperature of dynamics"),
-    realRow("bathMDTemp", 50.0, 0, atLeast, any, "K", "temperature of the heat bath",
+    realRow("initMDTemp", 50.0, 0, atLeast, 2000, "K", "start temperature of dynamics"),
+    realRow("bathMDTemp", 50.0, 0, atLeast, 2000, "K", "temperature of the heat bath",
             "with the temperature coupling ($NTV 1)"),
-    realRow("mdTimeStep", 0.001, 0, above, any, "ps", "time step of dynamics"),
-    intRow("runMDnstep", 0, 0, atLeast, any, "time steps", "length of the dynamics run", "",
+    realRow("mdTimeStep", 0.001, 0, above, 0.005, "ps", "time step of dynamics"),
+    intRow("runMDnstep", 0, 0, atLeast, 100000000, "time steps", "length of the dynamics run", "",
            "0 (100 with $doZOvu)"),
     intRow("doZOvu", 0, -any, atLeast, any, "", "dynamics (the value is not used)"),
     fileRow("mdRestart", "./mdXYZVin.pdb",
             "start dynamics from this restart file (the line switches it on)"),
-    intRow("updateR1PL", 20, 0, above, any, "time steps",
+    intRow("updateR1PL", 20, 0, above, 100000000, "time steps",
            "interval of the pair lists of zone R1"),
-    intRow("updateR2PL", 0, 0, above, any, "time steps",
+    intRow("updateR2PL", 0, 0, above, 100000000, "time steps",
            "interval of the pair list of zone R2", "", "$updateR1PL"),
-    intRow("multStepF2", 1, -any, atLeast, any, "", "time steps per middle step"),
-    intRow("multStepF3", 1, -any, atLeast, any, "",
+    intRow("multStepF2", 1, 1, atLeast, 100, "", "time steps per middle step"),
+    intRow("multStepF3", 1, 1, atLeast, 100, "",
            "time steps per outer step (rounded down to a multiple of $multStepF2)"),
-    intRow("NTV", 1, -any, atLeast, any, "", "ensemble", "(1 constant temperature, 0 constant energy)"),
-    intRow("nwtra", 100, 0, above, any, "time steps", "output interval of dynamics"),
+    intRow("NTV", 1, 0, atLeast, 1, "", "ensemble", "(1 constant temperature, 0 constant energy)"),
+    intRow("nwtra", 100, 0, above, 100000000, "time steps", "output interval of dynamics"),
     fileRow("mdXYZtra", "<molName>.xyzMd.tra",
             "coordinate trajectory (the line switches it on)"),
     fileRow("engMdTra", "<molName>.engMd.tra", "energy trajectory"),
@@ -200,8 +196,12 @@ int keywordRowNumber(const KeywordRow& row) { return int(&row - rows) + 1; }
 
 bool inRange(const KeywordRow& row, double value) {
   if (std::isnan(value)) return false;
-  if (row.minExcluded ? !(value > row.min) : !(value >= row.min)) return false;
-  return value <= row.max;
+  // A real is read in single precision: its bounds are compared as the reader holds them.
+  const bool real = row.type == KeywordType::real;
+  const double min = real ? double(float(row.min)) : row.min;
+  const double max = real ? double(float(row.max)) : row.max;
+  if (row.minExcluded ? !(value > min) : !(value >= min)) return false;
+  return value <= max;
 }
 
 std::string rangeText(const KeywordRow& row) {

@@ -11,6 +11,7 @@
 #include "dynamics/mdRun.h"
 #include "dynamics/mdSystemStages.h"
 #include "dynamics/modeAnalysis.h"
+#include "dynamics/resultChecks.h"
 #include "dynamics/simAnnealing.h"
 #include "dynamics/rigidBody.h"
 #include "math/molrotate.h"
@@ -158,6 +159,7 @@ void ZephALIX_main() {
     writeLog("engCalculation: OPT_engCalc: Starts:");
     float fStart = 0.0f;  // the objective, ePOTENT + eGeoRst; ePOTENT keeps its own terms
     engOptFunct(moveatom2.moveAtomXYZ, fStart, enforceft.atomForceTot, 1, 1);
+    checkEnergyTerms("energy of the start structure", 0);
     writeStatus(1, " initialXYZ energy calculation done ...");
     initSwap01(pdbinfo3a.natom, pdbinfo4.atomXYZ, mdatxyz.atomXYZmd);
     printHb128EngForces();

@@ -102,6 +102,8 @@ void refuseParValuesOutOfRange() {
     if (real) refuse(row.name, keywgiven.realValue[k], allowed.c_str());
     refuse(row.name, keywgiven.intValue[k], allowed.c_str());
   }
+  if (paircl.rcutC < pairlvdw.rcutV)
+    refuse("rcutC", paircl.rcutC, ("at least $rcutV, " + shortestReal(pairlvdw.rcutV) + " A").c_str());
   if (c.coulEnVar == 4 && option_par.OPT_SolvGBorn == 0)
     refuse("coulEnVar", c.coulEnVar, "4 only with generalized Born ($SolvGBorn), which sets it");
   refuseOuterStepLongerThanRun();
@@ -115,9 +117,36 @@ void refuseParValuesOutOfRange() {
   // The output filter keeps the atoms of the ligand's residue name: it needs a ligand.
   if (option_par2.doLigDock == 1 && option_par.OPT_LigRes == 0)
     refuse("doLigDock", option_par2.doLigDock, "1 only with a ligand ($LigRes)");
-  if (option_par.OPT_WRmolAtIntLig == 1 && option_par.OPT_LigRes == 0)
-    writeLog("WARNING! inputMDSApar: $molAtIntLig counts only with $LigRes: no ligand-"
-             "neighbourhood file is written");
+}
+
+void warnStagesThatWillNotRun(const Text<60>& parFile) {
+  const OptionPar& o = option_par;
+  auto given = [&](const char* name) {
+    const KeywordRow& row = keywordRow(name);
+    int found, flag, iv;
+    float rv;
+    Text<60> tv;
+    read_keyw(parFile, Text<20>(row.name), int(KeywordType::flag), matchLength(row), found, flag,
+              iv, rv, tv);
+    return found == 1;
+  };
+  const char* const w = "WARNING! inputMDSApar: ";
+  if (o.OPT_WRmolAtIntLig == 1 && o.OPT_LigRes == 0)
+    writeLog(w, "$molAtIntLig counts only with $LigRes: no ligand-neighbourhood file is written");
+  if (o.OPT_VOVO == 0 && given("EssModeAnalys"))
+    writeLog(w, "$EssModeAnalys counts only with annealing ($VOVO): no mode analysis is done");
+  if (o.OPT_EssModeAnalys == 0 && given("FreeEnergy"))
+    writeLog(w, "$FreeEnergy counts only with the mode analysis ($EssModeAnalys): no free-energy "
+                "table is written");
+  if (o.OPT_mdRestart == 1 && o.OPT_engCalc == 1)
+    writeLog(w, "$engCalc is not done with $mdRestart: no energy of the start structure");
+  if (o.OPT_mdRestart == 1 && o.OPT_engOptim == 1)
+    writeLog(w, "$engOptim is not done with $mdRestart: no minimisation");
+  if (option_par2.doLigDock == 1 && o.OPT_doZOvu == 0)
+    writeLog(w, "$doLigDock counts only with dynamics ($doZOvu): no ligand output is written");
+  if (given("ffAtype"))
+    writeLog(w, "$ffAtype names a file that the run does not read: the atom types and charges "
+                "come from the residue library");
 }
 
 }  // namespace zx

@@ -15,8 +15,12 @@ void warnUnmatchedKeywordLines(const Text<60>& parFile);
 // "Error:" record naming the keyword, the value and the allowed range: every number given
 // is tested against the range of its keyword-table row, then the rules that join several
 // settings. Called after the keywords are read, before the consistency rules (coulEnVar is
-// the value given). A setting that counts only with another one that is not given gets a
-// WARNING record instead.
+// the value given).
 void refuseParValuesOutOfRange();
+
+// One WARNING record on the run log for each setting that switches on a stage or an output
+// which the run will not make (it counts only with another setting that is not given), and
+// for a named file that the run does not read.
+void warnStagesThatWillNotRun(const Text<60>& parFile);
 
 }  // namespace zx

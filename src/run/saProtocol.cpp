@@ -29,6 +29,39 @@ void writeStage(int k) {
   writeFmt(kanal00.kanalRunOut, fmtSAstage, v[1], v[2], v[3], v[4], v[5]);
 }
 
+// A protocol value outside what the run can use: the log and "Error:" records name the file,
+// the line, the field and the allowed range, then the run stops.
+template <class V>
+[[noreturn]] void refuseProtocolValue(long lineNo, const char* field, V value, const char* allowed) {
+  const std::string_view file = saprot.SAprotocolFile.trimmed();
+  writeLog("readSAprotocol: ERROR! line", lineNo, " of ", file, ": ", field, " =", value,
+           " is outside its range: allowed ", allowed);
+  writeErrorRecord(" readSAprotocol: line", lineNo, " of ", file, ": ", field, " =", value,
+                   " is outside its range: allowed ", allowed);
+  stopFatal();
+}
+
+// The fields of one stage: steps, target temperature, soft-core mix and the two hb128 weights.
+struct StageField {
+  const char* name;
+  float min, max;
+  const char* allowed;
+};
+const StageField stageFields[] = {
+    {"ntimeMX (steps of the stage)", 0.0f, 1.0e8f, "0 to 100000000 steps"},
+    {"tempTg (target temperature)", 0.0f, 2000.0f, "0 to 2000 K"},
+    {"vwwSC (soft-core mix)", 0.0f, 1.0f, "0 to 1"},
+    {"wfHbBB (hb128 weight, backbone pairs)", 0.0f, 10.0f, "0 to 10"},
+    {"wfHbSS (hb128 weight, other pairs)", 0.0f, 10.0f, "0 to 10"},
+};
+
+void checkStage(long lineNo, const float* v) {
+  for (int f = 1; f <= nSAparMX; ++f) {
+    const StageField& sf = stageFields[f - 1];
+    if (!(v[f] >= sf.min && v[f] <= sf.max)) refuseProtocolValue(lineNo, sf.name, v[f], sf.allowed);
+  }
+}
+
 }  // namespace
 
 void readSAprotocol() {
@@ -43,10 +76,15 @@ void readSAprotocol() {
     if (isEndMark(line)) break;
     if (isComment(line)) continue;
     readFmtRec(unit, line, fmtSAcount, saprot.nSAstep);
+    if (saprot.nSAstep > nSAstepMAX || saprot.nSAstep <= 0)
+      refuseProtocolValue(unitLineNumber(unit), "nSAstep (the stage count)", saprot.nSAstep,
+                          "1 to nSAstepMAX = 50");
     break;
   }
-  if (saprot.nSAstep > nSAstepMAX || saprot.nSAstep <= 0) {
+  if (saprot.nSAstep > nSAstepMAX || saprot.nSAstep <= 0) {  // no count line
     writeLog("ERROR!!: nSAstep .gt. nSAstepMAX!!", saprot.nSAstep);
+    writeErrorRecord(" readSAprotocol: ", saprot.SAprotocolFile.trimmed(),
+                     " has no stage-count line");
     stopFatal();
   }
   int k = 0;
@@ -56,6 +94,7 @@ void readSAprotocol() {
     if (++k > saprot.nSAstep) break;
     float* v = saprot.SAprotcol[k];
     readFmtRec(unit, line, fmtSAstage, v[1], v[2], v[3], v[4], v[5]);
+    checkStage(unitLineNumber(unit), v);
     writeLog("nSAP=", k);
     writeLog(line);
     writeStage(k);

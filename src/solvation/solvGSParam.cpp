@@ -38,6 +38,7 @@ struct SolvGSTables {
   Text<4> rnumb[nSolvTypeLineMAX + 1];
   Text<1> chnam[nSolvTypeLineMAX + 1];
   int row[nSolvTypeLineMAX + 1];  // 0 for a refused line
+  long fileLine[nSolvTypeLineMAX + 1];  // line of the file that holds it
   int nRow;
   Text<4> typeName[nSolvGSRowMAX + 1];
   float par[nSolvGSRowMAX + 1][5 + 1];  // dV, dGref, dGfree, λ, Ra
@@ -59,6 +60,32 @@ bool nextEntry(int unit, std::string& line) {
   return false;
 }
 
+// A table that cannot give the model its parameters: the log and "Error:" records, then the
+// run stops.
+[[noreturn]] void stopOnTable(const std::string& what) {
+  writeLog("ERROR! solvAtmParDef: ", what);
+  writeErrorRecord(" solvAtmParDef: ", what);
+  stopFatal();
+}
+
+// The five numbers of a parameter row (layout fmtParRow) must all be given, and the
+// correlation length and the radius be positive (the amplitude divides by the length).
+void checkParRow(const Text<60>& file, const std::string& line, const float* p) {
+  const char* const names[] = {"dV", "dGref", "dGfree", "lambda", "Ra"};
+  const std::string at = "line " + std::to_string(unitLineNumber(parTableUnit)) + " of " +
+                         std::string(file.trimmed()) + ": ";
+  for (int k = 0; k < 5; ++k) {
+    const size_t b = size_t(10 + 8 * k);
+    const std::string field = b < line.size() ? line.substr(b, 8) : "";
+    if (field.find_first_not_of(' ') == std::string::npos)
+      stopOnTable(at + names[k] + " (columns " + std::to_string(b + 1) + "-" +
+                  std::to_string(b + 8) + ") is blank");
+  }
+  if (!(p[4] > 0.0f) || !(p[5] > 0.0f))
+    stopOnTable(at + "lambda and Ra must be above 0: " + shortestReal(p[4]) + ", " +
+                shortestReal(p[5]));
+}
+
 void readTypeTable(const Text<60>& file) {
   SolvGSTables& t = solvGSTables;
   openUnit(typeTableUnit, file.trimmed(), "old");
@@ -77,6 +104,7 @@ void readTypeTable(const Text<60>& file) {
     readFmtRec(typeTableUnit, line, fmtTypeLine, t.atnam[n], t.term[n], t.rnam[n], t.chnam[n],
                t.row[n]);
     t.rnumb[n].blank();
+    t.fileLine[n] = unitLineNumber(typeTableUnit);
   }
   closeUnit(typeTableUnit);
 }
@@ -96,6 +124,7 @@ void readParTable(const Text<60>& file) {
     const int n = ++t.nRow;
     float* p = t.par[n];
     readFmtRec(parTableUnit, line, fmtParRow, t.typeName[n], p[1], p[2], p[3], p[4], p[5]);
+    checkParRow(file, line, p);
     writeFmt(kanal00.kanalRunOut, fmtParRow, t.typeName[n], p[1], p[2], p[3], p[4], p[5]);
   }
   closeUnit(parTableUnit);
@@ -174,7 +203,17 @@ void solvAtmParDef(const Text<60>& solvAtmTypeFile, const Text<60>& solvAtmDatFi
     if (found == 0 || t.row[line] == 0) {
       writeLog("ERROR:! atom ia:", i, " ", atomNameEx[i], " is not found in solvAtmDatFile:", " ",
                solvAtmDatFile.trimmed());
-      continue;
+      // Only the ions of the library have no row: any other atom without parameters stops.
+      if (resName[i] == "ION") continue;
+      const std::string atomText = "atom " + std::to_string(i) + " " +
+                                   std::string(atomNameEx[i].trimmed()) + " of " +
+                                   std::string(resName[i].trimmed());
+      if (found == 0)
+        stopOnTable(atomText + " has no line in " + std::string(solvAtmTypeFile.trimmed()));
+      stopOnTable(atomText + ": line " + std::to_string(t.fileLine[line]) + " of " +
+                  std::string(solvAtmTypeFile.trimmed()) + " names no row of " +
+                  std::string(solvAtmDatFile.trimmed()) + " (rows 1 to " +
+                  std::to_string(t.nRow) + ")");
     }
     solvGSTables.atomRow[i] = t.row[line];
     const float* r = t.par[t.row[line]];

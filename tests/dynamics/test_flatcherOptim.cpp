@@ -325,8 +325,7 @@ TEST_F(FlatcherOptim, ReturnsAfterOneEvaluationWhenThereIsNothingToMinimise) {
     std::vector<float> p;
   };
   const Case cases[] = {{"no variables", bowl, {0.0f}},
-                        {"zero start gradient", bowl, {0.0f, 1.0f, -2.0f, 0.5f}},
-                        {"energy not finite", notFinite, {0.0f, 0.5f, 0.5f}}};
+                        {"zero start gradient", bowl, {0.0f, 1.0f, -2.0f, 0.5f}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     calls.clear();
@@ -340,6 +339,16 @@ TEST_F(FlatcherOptim, ReturnsAfterOneEvaluationWhenThereIsNothingToMinimise) {
     EXPECT_GE(countContaining(log_, "fletcherOptimizer : no optimization"), 1);
     EXPECT_EQ(countContaining(log_, "Fletcher: iter="), 0);
   }
+}
+
+// A start point whose energy is not finite: the run stops naming the stage and the value.
+TEST_F(FlatcherOptim, NonFiniteStartEnergyStopsTheRun) {
+  calls.clear();
+  std::vector<float> p = {0.0f, 0.5f, 0.5f};
+  EXPECT_EQ(zxtest::stopStatusOf([&] { run(notFinite, p); }), zx::exitFatal);
+  EXPECT_EQ(calls.size(), 1u);
+  zx::flushUnit(zx::kanal00.kanalRunOut);
+  EXPECT_EQ(countContaining(readLines("run.log"), "minimisation: ERROR! at step 0 the objective is"), 1);
 }
 
 TEST_F(FlatcherOptim, FlatLineEndsTheBracketingAtTheStart) {

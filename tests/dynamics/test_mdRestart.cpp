@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -94,9 +95,12 @@ TEST(MdRestart, FinalFileRestartsTheRunAndContinuesTheNumbering) {
 // the atom table's, stops the run.
 TEST(MdRestart, RefusesAFileOfAnotherMolecule) {
   zxtest::RunDir run;
-  const std::string atom =
-      "ATOM      1  N   ALA A   1       1.000   2.000   3.000   0.100   0.200   0.300\n";
-  run.write("three.pdb", "$nstep:       12\n" + atom + atom + "TER       2\n" + atom + "END   \n");
+  // Atom k at (k, 2, 3): no two on one point.
+  auto atom = [](int k) {
+    return "ATOM      1  N   ALA A   1       " + std::to_string(k) +
+           ".000   2.000   3.000   0.100   0.200   0.300\n";
+  };
+  run.write("three.pdb", "$nstep:       12\n" + atom(1) + atom(2) + "TER       2\n" + atom(3) + "END   \n");
   for (int i = 1; i <= 4; ++i) {  // the atom table the records are checked against
     zx::pdbinfo2.atomName[i] = "N";
     zx::pdbinfo2.resName[i] = "ALA";
@@ -143,15 +147,50 @@ TEST(MdRestart, RefusesAFileOfAnotherMolecule) {
   EXPECT_NE(run.out().find("Error: Wrong mdXYZin.pdb file ! ATOM record 2 is N ALA 1, the "
                            "molecule has CA ALA 1\n"),
             std::string::npos);
+  // Two atoms on one point (a collapsed residue).
+  zx::pdbinfo2.atomName[2] = "N";
+  zx::pdbinfo3a.resNumb[3] = 1;
+  run.write("bad.pdb", atom(1) + atom(2) + atom(1) + "END   \n");
+  EXPECT_EQ(zxtest::stopStatusOf([&] {
+              zx::readPDBxyzV01("bad.pdb", 3, x.data(), v.data(), nRec, nstepTotal);
+            }),
+            zx::exitFatal);
+  EXPECT_NE(run.out().find("Error: Wrong mdXYZin.pdb file ! ATOM records 1 and 3 are at one point"),
+            std::string::npos);
 }
 
-// Numbered names: four digits before the last four characters; above 9999 the run stops.
+// Numbered names: four digits before a ".pdb" ending; above 9999 the run stops.
 TEST(MdOutputNames, FourDigitNumbersAndTheirLimit) {
   zxtest::RunDir run;
   EXPECT_EQ(zx::numberedPdbName("./molMdRes.pdb", 1, "nRecPdb"), "./molMdRes0001.pdb");
   EXPECT_EQ(zx::numberedPdbName("1ubq.mdXYZres.pdb", 9999, "nRecPdb"), "1ubq.mdXYZres9999.pdb");
+  EXPECT_EQ(zx::numberedPdbName("ff", 1, "nRecPdb"), "ff0001.pdb");  // no ".pdb" to cut
   EXPECT_THROW(zx::numberedPdbName("./molMdRes.pdb", 10000, "nRecPdb"), zx::RunStop);
   EXPECT_NE(run.log().find("mdRun: ERROR!:number of nRecPdb > 9999 "), std::string::npos);
+}
+
+// A value that is not finite or too large for its field stops the run before the output
+// step or the final file writes it: named by stage, step and term (or atom).
+TEST(MdOutputNames, NonFiniteOrTooLargeValuesStopTheRun) {
+  zxtest::RunDir run;
+  zx::enforceft.ePOTENT = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(zxtest::stopStatusOf([] { zx::writeMdOutputStep(7, 7, zx::MdOutValues{}); }),
+            zx::exitFatal);
+  EXPECT_NE(run.out().find("Error: dynamics: at step 7 the energy term ePOTENT is NaN"),
+            std::string::npos)
+      << run.out();
+  zx::enforceft.ePOTENT = 0.0f;
+  zx::enforceft.kinEng = 2.0e7f;
+  EXPECT_EQ(zxtest::stopStatusOf([] { zx::writeMdOutputStep(8, 8, zx::MdOutValues{}); }),
+            zx::exitFatal);
+  EXPECT_NE(run.out().find("at step 8 the energy term kinEng is"), std::string::npos);
+  zx::pdbinfo3a.natom = 2;
+  zx::mdatxyz.atomXYZmd[5] = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(zxtest::stopStatusOf([] { zx::writeMdFinalFile(10, 10, 10, zx::MdOutValues{}); }),
+            zx::exitFatal);
+  EXPECT_NE(run.out().find("Error: dynamics: at step 10 the coordinate of atom 2 is"),
+            std::string::npos)
+      << run.out();
 }
 
 // The standalone writers: a structure with its energies, a ligand pose with the name

@@ -152,9 +152,8 @@ TEST(AddHatom, MissingTableStops) {
     placeHydrogens("no_such_table.dat");
     FAIL() << "no stop";
   } catch (const zx::RunStop& s) {
-    EXPECT_EQ(s.status, zx::exitFatal);
+    EXPECT_EQ(s.status, zx::exitIoError);  // as every missing data file
   }
-  EXPECT_NE(log.text().find("ERROR:Dat file:no_such_table.dat does not exist"), std::string::npos);
 }
 
 }  // namespace

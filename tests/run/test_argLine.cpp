@@ -16,12 +16,11 @@ struct ArgCase {
               restrA2 = "./distRestrA2.inp", molName = "", runOut = "./Tuvrak.out",
               errorFile = "./Tuvrak.err";
   int nMolNameLett = 0;
-  std::vector<std::string> unknown = {};  // words reported as unknown flags, in order
 };
 
 class ArgLine : public zxtest::RunControlTest {};
 
-TEST_F(ArgLine, FlagsPrefixAndUnknownWords) {
+TEST_F(ArgLine, FlagsAndPrefix) {
   const std::vector<ArgCase> cases = {
       {.name = "no words", .words = {}},
       {.name = "each flag",
@@ -36,12 +35,6 @@ TEST_F(ArgLine, FlagsPrefixAndUnknownWords) {
        .runOut = "x.out", .errorFile = "y.err", .nMolNameLett = 3},
       {.name = "blank inside the molecule name", .words = {"-mn", "a b"}, .molName = "a b",
        .runOut = "a.Tuvrak.out", .errorFile = "a.Tuvrak.err", .nMolNameLett = 1},
-      {.name = "unknown word then a file name", .words = {"-x", "file.pdb"},
-       .unknown = {"-x", "file.pdb"}},
-      {.name = "flag followed by a flag", .words = {"-i", "-c", "m.pdb"}, .inProtcol = "-c",
-       .unknown = {"m.pdb"}},
-      {.name = "flag as the last word", .words = {"-c"}, .inPDB = ""},
-      {.name = "flags compared whole", .words = {"-ii", "v"}, .unknown = {"-ii", "v"}},
   };
   for (const ArgCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -62,18 +55,39 @@ TEST_F(ArgLine, FlagsPrefixAndUnknownWords) {
     EXPECT_EQ(zx::filedat08.nMolNameLett, c.nMolNameLett);
     EXPECT_EQ(zx::outfile01.runOutFile.str(), c.runOut);
     EXPECT_EQ(zx::outfile01.errorFile.str(), c.errorFile);
-    // Each unknown word: an empty line, then the message indented by 5 blanks.
-    ASSERT_EQ(out.size(), 2 * c.unknown.size());
-    for (size_t k = 0; k < c.unknown.size(); ++k) {
-      EXPECT_EQ(out[2 * k], "");
-      EXPECT_EQ(out[2 * k + 1], "     getArgLine: unknown flag: " + c.unknown[k]);
-    }
+    EXPECT_TRUE(out.empty());
     // The run log is open under its name, never the error file.
     const std::vector<std::string> log = logLines(c.runOut);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log[0], c.words.empty() ? "ArgLine: ALL defalt fileNames are taken:"
                                       : "User defined fileNames are taken:");
     EXPECT_FALSE(std::filesystem::exists(c.errorFile));
+  }
+}
+
+// A word that is no flag, or a flag without its value, stops the run before the run log
+// opens: the usage line, then the error record, on standard output.
+TEST_F(ArgLine, UnknownFlagOrMissingValueStops) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"-C", "other.pdb"}, "unknown flag: -C"},
+      {{"-ii", "v"}, "unknown flag: -ii"},  // flags are compared whole
+      {{"-c", "m.pdb", "file.pdb"}, "unknown flag: file.pdb"},
+      {{"-c"}, "flag without its value: -c"},
+      {{"-i", "-c", "m.pdb"}, "flag without its value: -i"},
+  };
+  for (const auto& [words, message] : cases) {
+    SCOPED_TRACE(message);
+    zx::resetAllRecords();
+    zx::initUnitTable();
+    zx::setCommandLineWords(words);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(stopStatusOf([] { zx::getArgLine(); }), zx::exitFatal);
+    std::fflush(stdout);
+    const std::vector<std::string> out = linesOf(testing::internal::GetCapturedStdout());
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].rfind("     usage: Tuvrak -i inProtcol", 0), 0u) << out[0];
+    EXPECT_EQ(out[1], "Error: getArgLine: " + message);
+    EXPECT_FALSE(std::filesystem::exists("Tuvrak.out"));
   }
 }
 

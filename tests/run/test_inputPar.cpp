@@ -140,11 +140,11 @@ TEST_F(InputPar, KeywordsAndConsistencyRules) {
   zxtest::put("SAprotocol.inp", "1\n   100.   300.0    1.0    1.0    1.0\n");
   const OptionPar& o = option_par;
   const std::vector<ParCase> cases = {
-      {"water shell without a value: thickness 0, residue wells on", "$SolvateExWat\n",
+      {"water shell: its thickness, residue wells on", "$SolvateExWat 3.3\n",
        [&](const Log&) {
          EXPECT_EQ(o.OPT_SolvateExWat, 1);
          EXPECT_EQ(option_par3.OPT_SolvateExWatCopy, 1);
-         EXPECT_FLOAT_EQ(solvbox01.dSHELL, 0.0f);
+         EXPECT_FLOAT_EQ(solvbox01.dSHELL, 3.3f);
          EXPECT_EQ(o.OPT_harmRes1PosRst, 1);
          EXPECT_FLOAT_EQ(restr1rhw03.restr1RHWConst, 0.5f);
        }},
@@ -162,7 +162,7 @@ TEST_F(InputPar, KeywordsAndConsistencyRules) {
        }},
       {"hBond128 scale fills every triplet weight", "$hBond128 2.5\n",
        [&](const Log&) { EXPECT_FLOAT_EQ(hb128_04.hB128WfList[nHb128TripMAX], 2.5f); }},
-      {"molAtIntLig without a value: raised to 3.0", "$molAtIntLig\n",
+      {"molAtIntLig at its minimum", "$molAtIntLig 3.0\n",
        [&](const Log& log) {
          EXPECT_EQ(o.OPT_WRmolAtIntLig, 1);
          EXPECT_FLOAT_EQ(liginfo02.rLigLoc, 3.0f);
@@ -184,8 +184,10 @@ TEST_F(InputPar, KeywordsAndConsistencyRules) {
        }},
       {"doZOvu keeps a given step count", "$runMDnstep 500\n$doZOvu 1\n",
        [&](const Log&) { EXPECT_EQ(mdrungv.ntimeMX, 500); }},
-      {"real in thousandths", "$harmAt1PosRst 15\n$restr1File at.inp\n",
-       [&](const Log&) {
+      {"real in thousandths, with a warning", "$harmAt1PosRst 15\n$restr1File at.inp\n",
+       [&](const Log& log) {
+         EXPECT_TRUE(zxtest::hasLine(log, "WARNING! read_keyw: $harmAt1PosRst 15 has no decimal "
+                                          "point and is read in thousandths: 0.015"));
          EXPECT_EQ(o.OPT_harmAt1PosRst, 1);
          EXPECT_FLOAT_EQ(restr1inf01.restr1AtConst, 0.015f);
          EXPECT_EQ(restr1inf00.restr1File.str(), "at.inp");
@@ -334,7 +336,9 @@ TEST_F(InputPar, KeywordsAndConsistencyRules) {
              "WARNING! inputMDSApar: line 7 of ./ZovuPar.inp matches no keyword and is not used: $"};
          Log got;
          for (const std::string& l : log)
-           if (l.rfind("WARNING! inputMDSApar:", 0) == 0) got.push_back(l);
+           if (l.rfind("WARNING! inputMDSApar: line", 0) == 0 ||
+               l.rfind("WARNING! inputMDSApar: $", 0) == 0)
+             got.push_back(l);
          EXPECT_EQ(got, want);
        }},
   };
@@ -369,7 +373,29 @@ TEST_F(InputPar, DataHomeRule) {
     EXPECT_EQ(solvatgs02.solvAtmTypeFile.str(), c.solvAtmTypeFile);
     EXPECT_TRUE(zxtest::hasLine(log, "HOMEQZ_dir = " + c.home.value_or("").substr(0, size_t(c.ndirlett)) +
                                          " ndirlett= " + std::to_string(c.ndirlett)));
+    EXPECT_EQ(zxtest::hasLine(log, "WARNING! inputMDSApar: ZEPHALIXHOME is not set: the data "
+                                   "files are looked for in /dat/"),
+              !c.home.has_value());
   }
+}
+
+// A home directory that makes the name of a data file the run reads longer than its record
+// stops the run, named; a keyword that names the file keeps it from being formed.
+TEST_F(InputPar, DataHomeTooLongForTheNamesStops) {
+  const std::string home = "/" + std::string(34, 'h');  // 35 + 26 characters: one too many
+  zxtest::EnvVar env("ZEPHALIXHOME", home);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(stopStatusOf([&] { readPar("$SolvGS\n"); }), exitFatal);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("inputMDSApar: ZEPHALIXHOME gives the data-file name " + home +
+                     "/dat/solvGSPar_all_amb.dat of 61 characters, more than the 60 its record "
+                     "holds"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(stopStatusOf([&] { readPar(""); }), -1);  // the table is not read
+  EXPECT_EQ(stopStatusOf([&] { readPar("$SolvGS\n$solvAtmTypeFile t.dat\n"); }), -1);
+  zxtest::EnvVar longer("ZEPHALIXHOME", std::string(81, 'h'));
+  EXPECT_EQ(stopStatusOf([&] { readPar(""); }), exitFatal);
 }
 
 TEST_F(InputPar, MoleculeNamePrefixesTheOutputNames) {

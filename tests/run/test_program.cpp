@@ -126,12 +126,12 @@ TEST_F(MainProgram, ExitStatusOfTheProgram) {
   EXPECT_EQ(linesOf(out), statusOfEmptyRun);
   EXPECT_FALSE(summaryOf(linesOf(slurp("Tuvrak.out"))).empty());
   // A protocol without a count: the log message, a stop with the fatal status, no closing
-  // record; an error record naming the run log ends standard output.
+  // record; an error record naming the file ends standard output.
   put("ZovuPar.inp", "$VOVO\n");
   put("SAprotocol.inp", "END\n");
   EXPECT_EQ(runBinary("", out, err), zx::exitFatal);
   EXPECT_EQ(linesOf(out), (Lines{"Status: 1 run ZephALIX ...",
-                                 "Error: the run stopped on a fatal condition: see the run log ./Tuvrak.out"}));
+                                 "Error: readSAprotocol: ./SAprotocol.inp has no stage-count line"}));
   EXPECT_EQ(linesOf(slurp("Tuvrak.out")).back(), "ERROR!!: nSAstep .gt. nSAstepMAX!! 0");
 }
 

@@ -52,24 +52,41 @@ TEST_F(RefusedSettings, EachStopsWithItsStatusAndMessage) {
   const std::string longMolName(42, 'm');
   const std::vector<SettingCase> cases = {
       // Values that make the run meaningless stop at reading.
-      {"$epsConstR 0.0\n", 1, "$epsConstR = 0" + range + "> 0"},
-      {"$epsConstR -2.0\n", 1, "$epsConstR = -2" + range + "> 0"},
+      {"$epsConstR 0.0\n", 1, "$epsConstR = 0" + range + "1 to 100"},
+      {"$epsConstR -2.0\n", 1, "$epsConstR = -2" + range + "1 to 100"},
       {"$mdTimeStep 0.0\n", 1, "$mdTimeStep = 0" + range + "> 0 ps"},
-      {"$runMDnstep -10\n", 1, "$runMDnstep = -10" + range + ">= 0 time steps"},
-      {"$engOptim\n$nOptStep -1\n", 1, "$nOptStep = -1" + range + ">= 0 iterations"},
-      {"$initMDTemp -5.0\n", 1, "$initMDTemp = -5" + range + ">= 0 K"},
-      {"$bathMDTemp -5.0\n", 1, "$bathMDTemp = -5" + range + ">= 0 K with the temperature"},
+      {"$runMDnstep -10\n", 1, "$runMDnstep = -10" + range + "0 to 100000000 time steps"},
+      {"$engOptim\n$nOptStep -1\n", 1, "$nOptStep = -1" + range + "0 to 100000 iterations"},
+      {"$initMDTemp -5.0\n", 1, "$initMDTemp = -5" + range + "0 to 2000 K"},
+      {"$initMDTemp 1.0e9\n", 1, "$initMDTemp = 1e+09" + range + "0 to 2000 K"},
+      {"$bathMDTemp -5.0\n", 1, "$bathMDTemp = -5" + range + "0 to 2000 K with the temperature"},
       {"$nwtra 0\n", 1, "$nwtra = 0" + range + "> 0 time steps"},
       {"$updateR1PL 0\n", 1, "$updateR1PL = 0" + range + "> 0 time steps"},
       {"$updateR2PL -20\n", 1, "$updateR2PL = -20" + range + "> 0 time steps"},
-      {"$shake -1\n", 1, "$shake = -1" + range + ">= 0"},
+      {"$shake -1\n", 1, "$shake = -1" + range + "0 to 2"},
+      {"$shake 5\n", 1, "$shake = 5" + range + "0 to 2"},
+      {"$NTV 7\n", 1, "$NTV = 7" + range + "0 to 1"},
+      {"$multStepF2 0\n", 1, "$multStepF2 = 0" + range + "1 to 100"},
+      {"$multStepF3 -2\n", 1, "$multStepF3 = -2" + range + "1 to 100"},
+      {"$rcutC  5.0\n", 1, "$rcutC = 5" + range + "6 to 50 A"},
+      {"$rcutV  12.0\n$rcutC  10.0\n", 1, "$rcutC = 10" + range + "at least $rcutV, 12 A"},
+      {"$aSoftCore -1.0\n", 1, "$aSoftCore = -1" + range + "0 to 1"},
+      {"$harmAt1PosRst -2.0\n", 1, "$harmAt1PosRst = -2" + range + "0 to 1000 kcal/(mol*A^2)"},
+      {"$compactForce 1.0e30\n", 1, "$compactForce = 1e+30" + range + "0 to 1000"},
+      {"$SolvateExWat -5.0\n", 1, "$SolvateExWat = -5" + range + "3.3 to 20 A"},
+      {"$SolvateExWat 0.5\n", 1, "$SolvateExWat = 0.5" + range + "3.3 to 20 A"},
+      {"$hydrPHsolv 10000.0\n", 1, "$hydrPHsolv = 10000" + range + "0 to 10"},
+      {"$molAtIntLig 1e30\n", 1, "$molAtIntLig = 1e+27" + range + "3 to 50 A"},
       {"$coulEnVar 7\n", 1, "$coulEnVar = 7" + range + "0 to 4"},
       {"$coulEnVar 4\n", 1, "$coulEnVar = 4" + range + "4 only with generalized Born"},
       {"$SolvSAShp\n", 1, "$SolvSAShp = 1" + range + "1 only with generalized Born ($SolvGBorn) or bridging"},
-      {"$rcutV 9.0\n", 1, "$rcutV = 0" + range + "> 0 A (one blank after the keyword"},
-      {"$rcutC  -14.0\n", 1, "$rcutC = -14" + range + "> 0 A"},
-      {shortDynamics + "$multStepF2 999999999\n", 1,
-       "$multStepF2 = 999999999" + range + outer},
+      // A value that begins in the column before its field.
+      {"$rcutV 9.0\n", 1,
+       "read_keyw: the value 9.0 of $rcutV begins in column 8, which is not read: it must "
+       "start in column 9"},
+      {"$rcutC 14.0\n", 1, "the value 14.0 of $rcutC begins in column 8"},
+      {"$rcutC  -14.0\n", 1, "$rcutC = -14" + range + "6 to 50 A"},
+      {shortDynamics + "$multStepF2 20\n", 1, "$multStepF2 = 20" + range + outer},
       {shortDynamics + "$multStepF2 2\n$multStepF3 12\n", 1,
        "$multStepF3 = 12" + range + outer},
       {"$doLigDock 1\n", 1, "$doLigDock = 1" + range + "1 only with a ligand ($LigRes)"},
@@ -87,6 +104,9 @@ TEST_F(RefusedSettings, EachStopsWithItsStatusAndMessage) {
        "getArgLine: the molecule name (-mn) of 42 characters makes the output name "
        "<molName>.coIonSheLXYZin.pdb longer than its 60 characters: allowed at most 41",
        {"-mn", longMolName}},
+      // An unknown flag, a flag without its value.
+      {"", 1, "getArgLine: unknown flag: -C", {"-C", "other.pdb"}},
+      {"", 1, "getArgLine: flag without its value: -c", {"-c"}},
       // A restart file of another atom order.
       {shortDynamics + "$mdRestart\n", 1,
        "Wrong mdXYZin.pdb file ! ATOM record 5 is HA MET 1, the molecule has CA MET 1",
@@ -101,6 +121,15 @@ TEST_F(RefusedSettings, EachStopsWithItsStatusAndMessage) {
       {"$molAtIntLig 5.0\n", 0,
        "WARNING! inputMDSApar: $molAtIntLig counts only with $LigRes: no ligand-neighbourhood "
        "file is written"},
+      {"$initMDTemp 300\n", 0,
+       "WARNING! read_keyw: $initMDTemp 300 has no decimal point and is read in thousandths: "
+       "0.3"},
+      {"$EssModeAnalys\n", 0,
+       "WARNING! inputMDSApar: $EssModeAnalys counts only with annealing ($VOVO): no mode "
+       "analysis is done"},
+      {"$ffAtype ff.dat\n", 0,
+       "WARNING! inputMDSApar: $ffAtype names a file that the run does not read: the atom "
+       "types and charges come from the residue library"},
       {"$NTV 0\n$NTV 1\n", 0,
        "WARNING! inputMDSApar: $NTV is given again on line 2 of ./ZovuPar.inp: the first, on "
        "line 1, is used"},
@@ -134,6 +163,9 @@ TEST_F(RefusedSettings, EachStopsWithItsStatusAndMessage) {
       EXPECT_NE(out.back().find(c.message), std::string::npos) << out.back();
     } else if (c.status == zx::exitIoError) {
       EXPECT_NE(err.find(c.message), std::string::npos) << err;
+      ASSERT_FALSE(out.empty());
+      EXPECT_EQ(out.back(), "Error: " + err.substr(err.find("I/O error"), err.size() - 1 -
+                                                       err.find("I/O error")));
     } else {
       const std::string logName =
           c.words.empty() ? "Tuvrak.out" : c.words[1] + ".Tuvrak.out";

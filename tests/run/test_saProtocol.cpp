@@ -16,6 +16,7 @@ struct ProtCase {
   int stop;  // -1: none
   int nSAstep, nRead;
   std::vector<Stage> stages;  // expected stages 1..n (n may exceed nRead: zeros)
+  std::string error = "";     // last line of the log when it stops ("": no count line)
 };
 
 class SAProtocol : public zxtest::RunControlTest {};
@@ -36,9 +37,18 @@ TEST_F(SAProtocol, CountsStagesAndChecks) {
       {"no decimal point: tenths in the last four fields, whole in the first",
        "1\n      1000     300     10      5      1\n", -1, 1, 1, {{1000, 30, 1, 0.5f, 0.1f}}},
       {"lower-case end mark", "1\nend\n", -1, 1, 0, {{0, 0, 0, 0, 0}}},
-      {"count 0", "0\n", exitFatal, 0, 0, {}},
-      {"count 51", "51\n", exitFatal, 51, 0, {}},
-      {"negative count", "-2\n", exitFatal, -2, 0, {}},
+      {"count 0", "0\n", exitFatal, 0, 0, {}, "line 1 of sa.inp: nSAstep (the stage count) = 0"},
+      {"count 51", "51\n", exitFatal, 51, 0, {}, "line 1 of sa.inp: nSAstep (the stage count) = 51"},
+      {"negative count", "# c\n-2\n", exitFatal, -2, 0, {},
+       "line 2 of sa.inp: nSAstep (the stage count) = -2 is outside its range: allowed 1 to "
+       "nSAstepMAX = 50"},
+      {"negative temperature", "1\n      1000.  -300.0    1.0    1.0    1.0\n", exitFatal, 1, 0,
+       {}, "line 2 of sa.inp: tempTg (target temperature) = -300 is outside its range: allowed "
+           "0 to 2000 K"},
+      {"step count of 1e38", "1\n    1.0e38   300.0    1.0    1.0    1.0\n", exitFatal, 1, 0,
+       {}, "line 2 of sa.inp: ntimeMX (steps of the stage) = 1e+38"},
+      {"hb128 weight below 0", "1\n      1000.   300.0    1.0   -1.0    1.0\n", exitFatal, 1, 0,
+       {}, "line 2 of sa.inp: wfHbBB (hb128 weight, backbone pairs) = -1"},
       {"starts with END: no count", "END\n2\n", exitFatal, 0, 0, {}},
       {"empty file: no count", "", exitFatal, 0, 0, {}},
       {"count 50 is allowed", "50\n", -1, 50, 0, {}},
@@ -56,7 +66,11 @@ TEST_F(SAProtocol, CountsStagesAndChecks) {
     const std::vector<std::string> log = logLines();
     if (c.stop != -1) {
       ASSERT_FALSE(log.empty());
-      EXPECT_EQ(log.back(), "ERROR!!: nSAstep .gt. nSAstepMAX!! " + std::to_string(c.nSAstep));
+      if (c.error.empty())
+        EXPECT_EQ(log.back(), "ERROR!!: nSAstep .gt. nSAstepMAX!! " + std::to_string(c.nSAstep));
+      else
+        EXPECT_NE(log.back().find("readSAprotocol: ERROR! " + c.error), std::string::npos)
+            << log.back();
       continue;
     }
     EXPECT_EQ(saprot.nSAparMX, 5);

@@ -1,5 +1,5 @@
 // Set-up of the Gaussian-shell model: the type-table lookup by key order, refused lines,
-// hydrogens and unmatched atoms, charged residues, the capacities of both tables, the
+// hydrogens, unmatched atoms and damaged rows, charged residues, the capacities of both tables, the
 // hydrophobic modification, the radii, the hydrogen-partner limit and neutralizeQ.
 #include <gtest/gtest.h>
 
@@ -94,7 +94,7 @@ class SolvGSParam : public ::testing::Test {
     solvatgs02.solvAtmDatFile = "rows.dat";
     // PRO first (net +1), ALA inner (neutral), ASP last (net −0.9999995).
     loadMolecule({{"PRO", "NT  ", {{"N", -0.2f}, {"H2", 0.6f}, {"CA", 0.6f}}},
-                  {"ALA", "    ", {{"N", -0.4f}, {"H", 0.3f}, {"CA", 0.1f}, {"CB", 0.0f}, {"XY", 0.0f}}},
+                  {"ALA", "    ", {{"N", -0.4f}, {"H", 0.3f}, {"CA", 0.1f}}},
                   {"ASP", "CT  ", {{"N", -0.4f}, {"CA", 0.4f}, {"O", -0.4999995f}, {"OXT", -0.5f}}}});
   }
   void define() {
@@ -102,6 +102,16 @@ class SolvGSParam : public ::testing::Test {
     solvAtmParDef(solvatgs02.solvAtmTypeFile, solvatgs02.solvAtmDatFile, pdbinfo3a.natom,
                   n.atomNameEx, n.resName, pdbinfo3b.nres, n.resNameRes, pdbinfo3b.startAtInRes,
                   n.resChain, pdbinfo3a.atomCharge, solvatgs01.atomQSolv, solvatgs01.solvPar);
+  }
+  // Runs define(): its exit status, and in standard output `error` (nullptr: no `absent`).
+  void expectDefine(int status, const char* error, const char* absent) {
+    EXPECT_EQ(zxtest::stopStatusOf([&] { define(); }), status);
+    const std::string out = dir_.out();
+    if (error != nullptr) {
+      EXPECT_NE(out.find(error), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(out.find(absent), std::string::npos) << out;
+    }
   }
   zxtest::RunDir dir_;
 };
@@ -117,9 +127,9 @@ TEST_F(SolvGSParam, AtomsFindTheirRowsByKeyOrder) {
       {3, 4, 6.0f},   // PRO CA: (CA, PRO) before (CA, NT)
       {4, 1, 3.5f},   // ALA N: the atom alone
       {6, 4, 3.5f},   // ALA CA
-      {9, 1, 6.0f},   // ASP N (no (N, CT) line): the atom alone; ASP is charged
-      {11, 7, 6.0f},  // ASP O: (O, CT)
-      {12, 7, 6.0f},  // OXT
+      {7, 1, 6.0f},   // ASP N (no (N, CT) line): the atom alone; ASP is charged
+      {9, 7, 6.0f},   // ASP O: (O, CT)
+      {10, 7, 6.0f},  // OXT
   };
   const float rows[][6] = {{}, {4.4f, -5.95f, -8.9f, 3.5f, 1.6f}, {0.0f, -1.0f, -1.55f, 3.5f, 1.6f},
                            {11.2f, -20.0f, -20.0f, 6.0f, 1.6f}, {23.7f, -0.187f, -0.25f, 3.5f, 2.365f},
@@ -147,24 +157,50 @@ TEST_F(SolvGSParam, AtomsFindTheirRowsByKeyOrder) {
   EXPECT_EQ(solvatgs01.solvPar[2][2], 0.0f);
   EXPECT_EQ(log.find("atom ia: 2 "), std::string::npos);
   EXPECT_EQ(log.find("atom ia: 5 "), std::string::npos);
-  // ALA CB and XY match refused lines (row 31, blank row): zeros, a message each.
-  for (int a : {7, 8}) {
-    for (int k = 1; k <= 5; ++k) EXPECT_EQ(solvatgs01.solvPar[a][k], 0.0f) << a;
-    EXPECT_EQ(solvGSAtomRow(a), 0);
-  }
+  // Lines that name no row (row 31, blank row) are refused with a message each.
   EXPECT_NE(log.find("WARNING! solvAtmParDef: line 9 of types.dat: CB      ALA  row 31 is not in 1 .. 7"),
             std::string::npos) << log;
   EXPECT_NE(log.find("WARNING! solvAtmParDef: line 10 of types.dat: XY      ALA  row 0"),
             std::string::npos);
-  EXPECT_NE(log.find("ERROR:! atom ia: 7 CB       is not found in solvAtmDatFile: rows.dat"),
-            std::string::npos);
-  EXPECT_NE(log.find("ERROR:! atom ia: 8 XY"), std::string::npos);
-  EXPECT_EQ(log.find("atom ia: 9 "), std::string::npos);
+  EXPECT_EQ(log.find("atom ia: 7 "), std::string::npos);
   // Rows echoed, the lines after END not read; the table logged.
   EXPECT_NE(log.find("OC          10.800 -10.000 -10.000   6.000   1.600"), std::string::npos);
   EXPECT_EQ(log.find("XX "), std::string::npos);
-  EXPECT_NE(log.find("    11 O   CT  ASP   10.800 -10.000   6.000  -0.150   1.600  -0.500"),
+  EXPECT_NE(log.find("     9 O   CT  ASP   10.800 -10.000   6.000  -0.150   1.600  -0.500"),
             std::string::npos) << log;
+}
+
+// A heavy atom that finds no line, or a refused one, stops the run naming the atom, the line
+// and the files (an ion of the library goes without parameters); so does a parameter row
+// with a blank number or a correlation length of 0.
+TEST_F(SolvGSParam, AtomsWithoutParametersAndDamagedRowsStop) {
+  struct Case {
+    const char* what;
+    const char* atom;
+    const char* res;
+    const char* rowsText;  // nullptr: the test's table
+    int status;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"refused line", "CB", "ALA", nullptr, 1,
+       "Error: solvAtmParDef: atom 4 CB of ALA: line 11 of types.dat names no row of rows.dat "
+       "(rows 1 to 7)"},
+      {"no line", "ZZ", "ALA", nullptr, 1,
+       "Error: solvAtmParDef: atom 4 ZZ of ALA has no line in types.dat"},
+      {"ion", "ZZ", "ION", nullptr, -1, nullptr},
+      {"blank number", "CA", "ALA", "N            0.000  -1.000          3.500   1.600\n", 1,
+       "Error: solvAtmParDef: line 1 of rows.dat: dGfree (columns 27-34) is blank"},
+      {"zero lambda", "CA", "ALA", "N            0.000  -1.000  -1.550   0.000   1.600\n", 1,
+       "Error: solvAtmParDef: line 1 of rows.dat: lambda and Ra must be above 0: 0, 1.6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.rowsText != nullptr) dir_.write("rows.dat", c.rowsText);
+    loadMolecule({{"PRO", "NT  ", {{"N", -0.2f}, {"H2", 0.6f}, {"CA", 0.6f}}},
+                  {c.res, "    ", {{c.atom, 0.0f}}}});
+    expectDefine(c.status, c.error, "of ION");
+  }
 }
 
 // Capacities: the type table holds 2047 lines, the parameter table 30 rows; one more stops.
@@ -187,13 +223,7 @@ TEST_F(SolvGSParam, TableCapacitiesStopTheRunOneOver) {
     dir_.write("types.dat", types);
     dir_.write("rows.dat", rows);
     loadMolecule({});
-    EXPECT_EQ(zxtest::stopStatusOf([&] { define(); }), c.status);
-    const std::string out = dir_.out();
-    if (c.error != nullptr) {
-      EXPECT_NE(out.find(c.error), std::string::npos) << out;
-    } else {
-      EXPECT_EQ(out.find("Error:"), std::string::npos) << out;
-    }
+    expectDefine(c.status, c.error, "Error:");
   }
 }
 
@@ -225,7 +255,7 @@ TEST_F(SolvGSParam, HydrophobicTermRaisesDGrefAndAmplitudeInProportion) {
   EXPECT_NE(log.find("SolvationGSmodel Param + HydrPhSolv: 2.925"), std::string::npos) << log;
 }
 
-// The whole set-up: radii (Ra; 1.1 Å for hydrogens; 0 for an unmatched atom) and the
+// The whole set-up: radii (Ra; 1.1 Å for hydrogens) and the
 // hydrophobic term of solvatgs03; a heavy atom with more than 6 hydrogens is refused.
 TEST_F(SolvGSParam, SetUpGivesRadiiAndRefusesTooManyHydrogens) {
   solvatgs03.ihydrPhSolv = 1;
@@ -234,7 +264,6 @@ TEST_F(SolvGSParam, SetUpGivesRadiiAndRefusesTooManyHydrogens) {
   EXPECT_EQ(pdbinfo3a.atomRad[1], 1.6f);
   EXPECT_EQ(pdbinfo3a.atomRad[2], 1.1f);
   EXPECT_EQ(pdbinfo3a.atomRad[3], 2.365f);
-  EXPECT_EQ(pdbinfo3a.atomRad[7], 0.0f);
   EXPECT_FLOAT_EQ(solvatgs01.solvPar[4][2], -5.95f + 0.45f * std::pow(4.4f, 0.66667f));
   const std::string log = dir_.log();
   EXPECT_NE(log.find("initSolvatGSmod: Mod:ihydrPhSolv: 1"), std::string::npos);
