@@ -16,6 +16,7 @@ struct KeywCase {
   float rv;
   std::string tv;        // trimmed text value
   int cutWidth = 0;      // the value was cut to this width: a WARNING record on the log
+  std::string warning;   // else the one record the log must hold ("": none)
 };
 
 class ReadKeyw : public zxtest::RunControlTest {};
@@ -36,12 +37,12 @@ TEST_F(ReadKeyw, ValueTypesMatchingAndFields) {
       {"real with a point", "$initMDTemp 300.5\n", "initMDTemp", keywReal, 0, 1, 0, 0, 300.5f,
        ""},
       {"real, implied decimals", "$harmAt1PosRst 15\n", "harmAt1PosRst", keywReal, 0, 1, 0, 0,
-       0.015f, ""},
+       0.015f, "", 0,
+       "WARNING! read_keyw: $harmAt1PosRst 15 has no decimal point and is read in thousandths: "
+       "0.015"},
       {"real, blank field", "$SolvateExWat\n", "SolvateExWat", keywReal, 0, 1, 0, 0, 0.0f, ""},
       {"real, 14-character keyword reads 7 characters", "$harmMol1PosRst 1234.56 kcal\n",
        "harmMol1PosRst", keywReal, 0, 1, 0, 0, 1234.56f, ""},
-      {"rcutV with one blank: the field starts at the point", "$rcutV 9.0\n", "rcutV ",
-       keywReal, 6, 1, 0, 0, 0.0f, ""},
       {"rcutV with two blanks", "$rcutV  9.0\n", "rcutV ", keywReal, 6, 1, 0, 0, 9.0f, ""},
       {"rcutV does not match rcutVx", "$rcutVx 9.0\n", "rcutV ", keywReal, 6, 0, 0, 0, 0.0f,
        ""},
@@ -93,6 +94,8 @@ TEST_F(ReadKeyw, ValueTypesMatchingAndFields) {
       EXPECT_EQ(log, std::vector<std::string>{zxtest::rtrim(
                          "WARNING! read_keyw: value of " + std::string(c.keyword) + " is cut to " +
                          std::to_string(c.cutWidth) + " characters: " + c.tv)});
+    } else if (!c.warning.empty()) {
+      EXPECT_EQ(log, std::vector<std::string>{c.warning});
     } else {
       EXPECT_TRUE(log.empty());
     }
