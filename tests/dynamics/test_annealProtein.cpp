@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../run/runFixture.h"
+#include "exampleRun.h"
 #include "../testutil/engTraRecords.h"
 #include "math/jacobi.h"
 #include "records/engXYZtra.h"
@@ -73,28 +73,14 @@ std::vector<double> largestEigenvalues(const std::vector<std::vector<double>>& x
   return out;
 }
 
-class AnnealProtein : public zxtest::ProgramRunTest {
- protected:
-  // Runs the program on the example's input files, as the example runs it.
-  int runExample(std::vector<std::string>& out) {
-    const std::string ex = ZEPHALIX_SOURCE_DIR "/examples/";
-    zxtest::put("1ubq.pdb", slurp((ex + "ubiquitin/1ubq.pdb").c_str()));
-    zxtest::put("ZovuPar.inp", slurp((ex + "annealing/ZovuPar.inp").c_str()));
-    zxtest::put("SAprotocol.inp", slurp((ex + "annealing/SAprotocol.inp").c_str()));
-    testing::internal::CaptureStdout();
-    const int status = zx::runProgram({"-c", "1ubq.pdb", "-i", "ZovuPar.inp"});
-    std::fflush(stdout);
-    out = linesOf(testing::internal::GetCapturedStdout());
-    return status;
-  }
-};
+class AnnealProtein : public zxtest::ExampleRunTest {};
 
 // Over the last 20 % of the records of each stage the mean temperature is within 15 K of
 // the mean target of the same records (the coupling's lag behind the ramp is about 7 K).
 TEST_F(AnnealProtein, ExampleStagesFollowTheirRampsAndTheLastIsAnalysed) {
   ZX_RELEASE_BUILD_ONLY();
   std::vector<std::string> out;
-  ASSERT_EQ(runExample(out), 0);
+  ASSERT_EQ(runExample("annealing", out), 0);
   ASSERT_FALSE(out.empty());
   const auto done = std::find_if(out.begin(), out.end(), [](const std::string& l) {
     return l.find(" simulated annealing is done ...") != std::string::npos;
@@ -126,6 +112,13 @@ TEST_F(AnnealProtein, ExampleStagesFollowTheirRampsAndTheLastIsAnalysed) {
                 meanT - meanTarget);
     EXPECT_NEAR(meanT, meanTarget, 15.0) << "stage " << s + 1;
   }
+  // Back from the soft cores of stage 2, the first record of stage 3 lies well above its
+  // target of about 297 K (the example's README gives the range).
+  const zxtest::EngTraRecord& first3 = calls[3].records.front();
+  std::printf("annealing stage 3: first record %.1f K, target %.1f K\n", double(first3.temperature),
+              double(first3.target));
+  EXPECT_GT(first3.temperature, 320.0f);
+  EXPECT_LT(first3.temperature, 400.0f);
 
   // The files of the last stage, and the snapshots numbered on through all calls.
   EXPECT_EQ(zx::mdrungv.nstepTotal, 1752 + 3502);
@@ -165,6 +158,13 @@ TEST_F(AnnealProtein, ExampleStagesFollowTheirRampsAndTheLastIsAnalysed) {
   }
   std::printf("T*S = %.3f kcal/mol at %.1f K\n", double(zx::modexyz03.essModeEntropyT),
               double(zx::engtra03.tempT0traAv));
+  // The ranges of the example's README: they depend on the trajectory, so on the kernel set.
+  EXPECT_GT(zx::modexyz03.lambda[1], 8.0f);
+  EXPECT_LT(zx::modexyz03.lambda[1], 30.0f);
+  EXPECT_GT(zx::modexyz03.essModeEntropyT, 50.0f);
+  EXPECT_LT(zx::modexyz03.essModeEntropyT, 70.0f);
+  EXPECT_GT(zx::engtra03.tempT0traAv, 195.0f);
+  EXPECT_LT(zx::engtra03.tempT0traAv, 220.0f);
 }
 
 }  // namespace
