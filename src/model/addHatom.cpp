@@ -111,7 +111,17 @@ void def_atmJKLxyz(int i, int rec, const AtomListView& list, const Text<4>* refN
   writeLog("");
 }
 
-void add_hatom(const AtomListView& in, const AtomListView& out) {
+namespace {
+// Whether residue ir of the list holds an atom named `name`.
+bool residueHas(const AtomListView& list, int ir, const Text<4>& name) {
+  if (ir < 1 || ir > *list.nres) return false;
+  for (int a = list.startA[ir]; a <= list.stopA[ir]; ++a)
+    if (list.atName[a] == name) return true;
+  return false;
+}
+}  // namespace
+
+int add_hatom(const AtomListView& in, const AtomListView& out, bool keepInputHydrogens) {
   const Htg_tbl1& t = htg_tbl1;
   const int* link = htg_atmlink.nlineHtag_tb;
   const int nres = *in.nres;
@@ -172,6 +182,11 @@ void add_hatom(const AtomListView& in, const AtomListView& out) {
         hatmWat_xyz(in.atName[i], in.resName[i], ir, in.chain[i], xi, hnames, nH, hxyz);
       }
     }
+    // With the input's hydrogens kept, a group is placed only when the input has none of it: a
+    // group the input has in part keeps its own, and the rest are placed next to them later.
+    int nPresent = 0;
+    for (int h = 1; h <= nH && keepInputHydrogens; ++h) nPresent += residueHas(in, ir, t.hname_tb[rec][h]) ? 1 : 0;
+    if (nPresent > 0) nH = 0;
     for (int h = 1; h <= nH; ++h) {
       ++nAdded;
       append(out, in.head[i], t.hname_tb[rec][h], in.resName[i], ir, in.chain[i], hxyz[h]);
@@ -192,6 +207,7 @@ void add_hatom(const AtomListView& in, const AtomListView& out) {
   writeLog("  i, resnam_r1(i),startA1(i),stopA1(i) startA0(i),stopA0(i):");
   for (int r = 1; r <= nres; ++r)
     writeLog(r, out.resNameRes[r], out.startA[r], out.stopA[r], in.startA[r], in.stopA[r]);
+  return nAdded;
 }
 
 }  // namespace zx
