@@ -431,9 +431,9 @@ TEST_F(MolecCompletion, PartialResiduesKeepTheirDepositedAtoms) {
     std::vector<std::string> drop;  // columns 13-16
     float nearDeposited;            // Å, 0: not compared (a free side-chain torsion)
   } cases[] = {
-      {"C terminus without OXT", 76, {" OXT"}, 0.25f},
+      {"C terminus without OXT", 76, {" OXT"}, 0.15f},
       {"PHE 45 without CZ", 45, {" CZ "}, 0.1f},
-      {"PHE 4 without CE2 and CZ", 4, {" CE2", " CZ "}, 0.15f},
+      {"PHE 4 without CE2 and CZ", 4, {" CE2", " CZ "}, 0.1f},
       {"LYS 6 without CG, CD, CE, NZ", 6, {" CG ", " CD ", " CE ", " NZ "}, 0.0f},
   };
   const std::string ubq = zxtest::withoutHetatm(pdbText("1ubq.pdb"));
@@ -467,6 +467,7 @@ TEST_F(MolecCompletion, PartialResiduesKeepTheirDepositedAtoms) {
         float d2 = 0.0f;
         for (int k = 1; k <= 3; ++k) d2 += std::pow(zx::at3(zx::pdbinfo4.atomXYZ, i)[k] - deposited[name][size_t(k - 1)], 2.0f);
         EXPECT_LE(std::sqrt(d2), c.nearDeposited) << name;
+        std::printf("%s: %s placed %.3f A from its deposited position\n", c.what, name.c_str(), double(std::sqrt(d2)));
       }
     }
     std::vector<std::string> placed = placedInAddHvyAt();
@@ -555,6 +556,7 @@ TEST_F(MolecCompletion, LysozymeAsDepositedFindsItsBridges) {
   const Run r = run(hel);
   ASSERT_EQ(r.status, 0);
   ASSERT_EQ(zx::ssbond01.nSSbonds, 4);
+  expectDepositedKept();
   ASSERT_EQ(zx::pdbinfo3a.natom, natomCyx);
   EXPECT_EQ(std::vector<float>(zx::pdbinfo4.atomXYZ + 1, zx::pdbinfo4.atomXYZ + 3 * natomCyx + 1), xyzCyx);
   std::vector<std::string> bridges;
