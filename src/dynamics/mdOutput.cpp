@@ -24,7 +24,7 @@ namespace {
 
 const char* const fmtEngLine = "(a10,f14.5)";
 const char* const fmtLigLine = "(a12,f14.5)";
-const char* const fmtPdbAtom = "(A6,1X,I4,1X,A4,1X,A4,A1,I4,4X,3F8.3,7X,F8.5)";
+const char* const fmtPdbAtom = "(A6,1X,I4,1X,A4,1X,A4,A1,I4,4X,3F8.3,7X,F8.5,7X,A2)";
 const char* const fmtPdbAtomVel = "(A6,1X,I4,1X,A4,1X,A4,A1,I4,4X,3F8.3,1X,3F8.3)";
 const char* const fmtCounter = "(a9,i7)";
 const char* const xyzColumns1 = "#   x      y        z       x       y       z";
@@ -176,7 +176,7 @@ void writePdbAtom(int unit, int i, const float* xyz, const float* vel) {
   if (vel == nullptr) {
     writeFmt(unit, fmtPdbAtom, "ATOM  ", pdbinfo3a.atomNumb[i], pdbNameColumns(pdbinfo2.atomName[i]),
              pdbinfo2.resName[i], pdbinfo2.atomChain[i], pdbinfo3a.resNumb[i], x[1], x[2], x[3],
-             pdbinfo3a.atomCharge0[i]);
+             pdbinfo3a.atomCharge0[i], pdbElementSymbol(pdbinfo2.atomName[i], pdbinfo2.resName[i]));
     return;
   }
   const float* u = at3(vel, i);

@@ -22,7 +22,7 @@ const char* const fmtEnergyLine = "(a10,f14.5)";
 const char* const fmtEnergyLineHb = "(a12,f14.5)";  // the log's "engHb128 :" line
 const char* const fmtLigLine = "(a12,f14.5)";
 const char* const fmtLigLineHb = "(a14,f14.5)";
-const char* const fmtAtomRec = "(A6,1X,I4,1X,A4,1X,A4,A1,I4,4X,3F8.3,7X,F8.5)";
+const char* const fmtAtomRec = "(A6,1X,I4,1X,A4,1X,A4,A1,I4,4X,3F8.3,7X,F8.5,7X,A2)";
 const char* const fmtTerEndRec = "(A6,1X,I4)";
 
 struct EnergyLine {
@@ -91,7 +91,7 @@ void writeStructure(int unit) {
       const float* x = at3(xyz, i);
       writeFmt(unit, fmtAtomRec, "ATOM  ", pdbinfo3a.atomNumb[i], pdbNameColumns(pdbinfo2.atomName[i]),
                pdbinfo2.resName[i], pdbinfo2.atomChain[i], pdbinfo3a.resNumb[i], x[1], x[2],
-               x[3], pdbinfo3a.atomCharge[i]);
+               x[3], pdbinfo3a.atomCharge[i], pdbElementSymbol(pdbinfo2.atomName[i], pdbinfo2.resName[i]));
     }
     const int last = ch.stopAtInCha[c];
     const std::string_view res = pdbinfo2.resName[last].view().substr(0, 3);

@@ -16,19 +16,20 @@ namespace {
 const char* const fmtAtomRec = "(A6,1X,I4,2X,A4,A4,A1,I4,4X,3F8.3)";
 const char* const fmtAtomLink = "(a25,3i5,1x,a9,3a5,a7,3a5)";
 
-void checkRoom(int natm, const AtomListView& out) {
+// in: the list the hydrogens are added to (its size, for the message).
+void checkRoom(int natm, const AtomListView& out, const AtomListView& in) {
   if (natm + 1 <= out.capacity) return;
-  writeLog("ERROR!: add_hatom: too many atoms with hydrogens: natm_h >", out.capacity,
-           " increase parameter (atomMAX) in xyzPDBsize");
-  writeErrorRecord(" (-c file) with hydrogens has too many atoms, increase parameter (atomMAX)",
-                   " in xyzPDBsize file ");
+  writeLog("ERROR!: add_hatom: too many atoms with hydrogens: natm_h >", out.capacity);
+  writeErrorRecord(" (-c file) with its hydrogens the molecule has more than the capacity of ", std::to_string(out.capacity),
+                   " atoms (", std::to_string(*in.natm), " atoms in ", std::to_string(*in.nres),
+                   " residues before the hydrogens): leave out waters or chains");
   stopFatal();
 }
 
 // Appends one atom to the completed list.
-void append(const AtomListView& out, const Text<6>& head, const Text<4>& atName,
+void append(const AtomListView& in, const AtomListView& out, const Text<6>& head, const Text<4>& atName,
             const Text<4>& resName, int resNumb, const Text<1>& chain, const double* x) {
-  checkRoom(*out.natm, out);
+  checkRoom(*out.natm, out, in);
   const int k = ++*out.natm;
   out.head[k] = head;
   out.atName[k] = atName;
@@ -111,7 +112,17 @@ void def_atmJKLxyz(int i, int rec, const AtomListView& list, const Text<4>* refN
   writeLog("");
 }
 
-void add_hatom(const AtomListView& in, const AtomListView& out) {
+namespace {
+// Whether residue ir of the list holds an atom named `name`.
+bool residueHas(const AtomListView& list, int ir, const Text<4>& name) {
+  if (ir < 1 || ir > *list.nres) return false;
+  for (int a = list.startA[ir]; a <= list.stopA[ir]; ++a)
+    if (list.atName[a] == name) return true;
+  return false;
+}
+}  // namespace
+
+int add_hatom(const AtomListView& in, const AtomListView& out, bool keepInputHydrogens) {
   const Htg_tbl1& t = htg_tbl1;
   const int* link = htg_atmlink.nlineHtag_tb;
   const int nres = *in.nres;
@@ -137,7 +148,7 @@ void add_hatom(const AtomListView& in, const AtomListView& out) {
   for (int i = 1; i <= *in.natm; ++i) {
     const int ir = in.resNumb[i];
     const double* xi = at3(in.xyz, i);
-    append(out, in.head[i], in.atName[i], in.resName[i], ir, in.chain[i], xi);
+    append(in, out, in.head[i], in.atName[i], in.resName[i], ir, in.chain[i], xi);
     const int iOut = *out.natm;
     const int rec = link[i];
     writeLog("");
@@ -172,9 +183,14 @@ void add_hatom(const AtomListView& in, const AtomListView& out) {
         hatmWat_xyz(in.atName[i], in.resName[i], ir, in.chain[i], xi, hnames, nH, hxyz);
       }
     }
+    // With the input's hydrogens kept, a group is placed only when the input has none of it: a
+    // group the input has in part keeps its own, and the rest are placed next to them later.
+    int nPresent = 0;
+    for (int h = 1; h <= nH && keepInputHydrogens; ++h) nPresent += residueHas(in, ir, t.hname_tb[rec][h]) ? 1 : 0;
+    if (nPresent > 0) nH = 0;
     for (int h = 1; h <= nH; ++h) {
       ++nAdded;
-      append(out, in.head[i], t.hname_tb[rec][h], in.resName[i], ir, in.chain[i], hxyz[h]);
+      append(in, out, in.head[i], t.hname_tb[rec][h], in.resName[i], ir, in.chain[i], hxyz[h]);
       writeLog("Atom i:", i, " Added Hatom:", nH, nAdded);
       writeAtom("ATOMh:", out, *out.natm);
     }
@@ -192,6 +208,7 @@ void add_hatom(const AtomListView& in, const AtomListView& out) {
   writeLog("  i, resnam_r1(i),startA1(i),stopA1(i) startA0(i),stopA0(i):");
   for (int r = 1; r <= nres; ++r)
     writeLog(r, out.resNameRes[r], out.startA[r], out.stopA[r], in.startA[r], in.stopA[r]);
+  return nAdded;
 }
 
 }  // namespace zx

@@ -42,9 +42,10 @@ void def_atmJKLxyz(int i, int rec, const AtomListView& list, const Text<4>* refN
                    double refXYZ[3 + 1][3 + 1], int refFound[3 + 1]);
 
 // Builds `out` from `in`: every atom copied in order, followed by the hydrogens of its table
-// record. An atom whose record needs a reference atom that is not there gets no hydrogens
-// (warning on the run log). out must have room for every atom: atomMAX is checked before
-// every store.
-void add_hatom(const AtomListView& in, const AtomListView& out);
+// record (with keepInputHydrogens, an atom's hydrogens are placed only when its residue in `in`
+// holds none of their names). An atom whose record needs a reference atom that is not there gets no
+// hydrogens (warning on the run log). out must have room for every atom: atomMAX is checked
+// before every store. Returns the number of hydrogens placed.
+int add_hatom(const AtomListView& in, const AtomListView& out, bool keepInputHydrogens = false);
 
 }  // namespace zx

@@ -1,3 +1,12 @@
+// Heavy-atom completion. Every residue of a chain whose heavy atoms differ from the library's
+// keeps the atoms it was deposited with, at their input coordinates; an input atom that the
+// library residue lacks is dropped with a warning, and only the atoms the input lacks are
+// placed. A residue's library fragment (built in extended form) gives the internal
+// coordinates: an atom whose bond-reference chain is present takes its library bond length and
+// angle on it, its torsion relative to a present sibling on the same bond when there is one;
+// an atom between present atoms (a missing CA), or at a chain start where the chain runs into
+// the previous residue, takes the place of the fragment superposed on the three present atoms
+// nearest to it. OXT lies on the outward bisector of CA-C-O.
 #include "model/addHeavyAtom.h"
 
 #include <algorithm>
@@ -7,8 +16,11 @@
 
 #include "math/frames.h"
 #include "math/vector3.h"
+#include "model/chainGaps.h"
 #include "model/getXYZaaSeqFiPsi.h"
+#include "model/internalPlace.h"
 #include "model/pdbAtomName.h"
+#include "model/readPDB05.h"
 #include "model/zmcoord01.h"
 #include "records/xyzPDBinfo.h"
 #include "records/zmatrix.h"
@@ -20,10 +32,9 @@ namespace zx {
 
 namespace {
 
-const char* const fmtAtomRec = "(A6,1X,I4,1X,A4,1X,A4,A1,I4,4X,3F8.3)";
-const double minContact = 2.0;  // Å: a rebuilt atom closer than this to another residue is reported
-const char* const fmtRefXYZ = "(4(3f7.2),1x)";
-const char* const backboneNames[4 + 1] = {"", "N ", "CA", "C ", "O "};
+const char* const fmtAtomRec = "(A6,1X,I4,1X,A4,1X,A4,A1,I4,4X,3F8.3,I2,20X,A2)";
+const double minContact = 2.0;   // Å: a placed atom closer than this to another residue is reported
+const float minNonCollinear = 0.01f;  // |u x v|² of the unit vectors below this (under 6°): three points on a line
 
 enum class ChainPos { none, first, inner, last };
 
@@ -36,32 +47,37 @@ struct SavedWorkSet {
   float xyz[3 * (atomMAX + 1)];
 };
 
-// The library fragment of one residue and the new atoms taken from it.
+// The library fragment of one residue, and its atoms in the frame of the input.
 struct Fragment {
   int nat;
-  float xyz[3 * (natzmcMAX + 1)];
-  float charge[natzmcMAX + 1];
+  float xyz[3 * (natzmcMAX + 1)];  // the fragment as built (extended)
+  float charge[atomMAX + 1];
   Text<4> names[natzmcMAX + 1];
-  Text<2> ffTypes[natzmcMAX + 1];
+  Text<2> ffTypes[atomMAX + 1];
   int startAtInRes[2 + 1];
   Conn5 conn[natzmcMAX + 1];
-  int nNew;
-  Text<4> newName[natzmcMAX + 1];
-  float newXYZ[3 * (natzmcMAX + 1)];
+  Text<4> wantName[natzmcMAX + 1];  // the name of a heavy atom of the completed residue, else blank
+  int have[natzmcMAX + 1];          // 0 no coordinates, 1 from the input, 2 placed
+  int inputOf[natzmcMAX + 1];       // the input atom (old number) that gave them
+  float at[3 * (natzmcMAX + 1)];    // coordinates in the input frame
+  int lead[3 + 1], cap[3 + 1];      // the dummies: previous residue's N, CA, C; next residue's N, CA, C
 };
 
 thread_local SavedWorkSet saved;
 thread_local Fragment frag;
-thread_local int rebuiltAtom[atomMAX + 1];  // 1: placed from the superposed fragment
+thread_local int placedAtom[atomMAX + 1];  // work set: 1 placed by the completion
 
 bool startsWith(const Text<4>& name, std::string_view s) { return name.view().substr(0, s.size()) == s; }
+bool isHydrogenName(const Text<4>& name) { return name.at(1) == 'H'; }
 
-void chainPositions(ChainPos* pos) {
+// pos(r): the residue's place in its chain; chainStart(r): it begins its chain.
+void chainPositions(ChainPos* pos, bool* chainStart) {
   const Pdbinfo3e& e = pdbinfo3e;
-  for (int r = 1; r <= addh02.nres_nh; ++r) pos[r] = ChainPos::none;
+  for (int r = 1; r <= addh02.nres_nh; ++r) pos[r] = ChainPos::none, chainStart[r] = false;
   for (int c = 1; c <= e.nCha; ++c)
     for (int r = e.startResInCha[c]; r <= e.stopResInCha[c]; ++r) {
       if (r < 1 || r > addh02.nres_nh) continue;
+      chainStart[r] = r == e.startResInCha[c];
       pos[r] = r == e.stopResInCha[c] ? ChainPos::last
                : r == e.startResInCha[c] ? ChainPos::first
                                          : ChainPos::inner;
@@ -78,125 +94,284 @@ void saveWorkSet() {
   }
 }
 
-[[noreturn]] void stopBackbone(int nA, int nB, const int* refB, int nRefB) {
-  writeLog("WARNING! Missing BackBone Atoms ! ", " nrefAt0,nrefAt1,nrefAtMAX:", nA, nB, 4);
-  std::string numbers = " refAtNumb1():";
-  for (int k = 1; k <= nRefB; ++k) numbers += freeRec(refB[k]);
-  writeLog(numbers);
-  std::string names;
-  for (int k = 1; k <= nRefB && k <= 6; ++k) names += std::string(saved.atomName[refB[k]].view());
-  writeFmt(kanal00.kanalRunOut, "(a12,a)", " refAtNames:", names);
-  writeFmt(kanal00.kanalRunOut, "(a25,6a4)", "refAtNames(EXpect):", "N   ", "CA  ", "C   ", "O   ");
-  writeLog("FATAL ERROR: program ABorted!!");
-  writeLog("WARNING!check atoms with EQUAL names in the RES in INit.pdb!");
-  writeErrorRecord(" (-c file) has ATOMs missing in the molTopLIB:qz*.dat files",
-                   " or (-c file) has ATOMs with EQUAL names in the same RES ");
-  writeErrorRecord(" see (-o file runOut ) for details ");
-  stopFatal();
+// "LYS 29 of chain A": the residue as the input file names it.
+std::string residueLabel(int r) {
+  const Text<6> id = pdbResidueId(r);
+  if (id.isBlank()) return std::string(addh01.resNameRes_nh[r].trimmed()) + " " + std::to_string(r);
+  return pdbResidueLabel(addh01.resNameRes_nh[r], id);
 }
 
-float carbonylLength(const float* c, const float* o) {
-  float s = 0.0f;
-  for (int k = 1; k <= 3; ++k) s += (o[k] - c[k]) * (o[k] - c[k]);
-  return std::sqrt(s);
-}
-
-// The second carboxyl oxygen: in the CA-C-O plane of the input, on the outward bisector of
-// CA-C-O, at the library C-O length. (The fragment's next-residue N lies where the input O may
-// already be, whatever the input psi.)
-void placeOxt(const float* ca, const float* c, const float* o, float len, float* oxt) {
-  float u[4], w[4], e[4];
-  for (int k = 1; k <= 3; ++k) {
-    u[k] = ca[k] - c[k];
-    w[k] = o[k] - c[k];
+// Whether residue r needs completing: its heavy atoms differ from those of library residue r
+// (by name when the library model holds the residue, else by count).
+bool needsCompletion(int r) {
+  const int first = addh02.startAtInRes_nh[r], last = addh02.stopAtInRes_nh[r];
+  if (pdbinfo3b.atHvyNbInRes[r] != zmatrix05.nHvyAtinres[r]) return true;
+  const Pdbinfo3b& b = pdbinfo3b;
+  if (r > b.nres || b.startAtInRes[r] < 1 || b.stopAtInRes[r] < b.startAtInRes[r]) return false;
+  for (int a = first; a <= last; ++a) {
+    if (isHydrogenName(saved.atomName[a])) continue;
+    bool found = false;
+    for (int i = b.startAtInRes[r]; i <= b.stopAtInRes[r] && !found; ++i) found = pdbinfo2.atomName[i] == saved.atomName[a];
+    if (!found) return true;
   }
-  vectornrm1(u);
-  vectornrm1(w);
-  for (int k = 1; k <= 3; ++k) e[k] = u[k] + w[k];
-  vectornrm1(e);
-  for (int k = 1; k <= 3; ++k) oxt[k] = c[k] - len * e[k];
+  return false;
 }
 
-// Builds the fragment of residue r, superposes it on the input N, CA, C and collects the new
-// atoms. refB(1..4): the input N, CA, C, O (old numbers).
-void buildResidue(int r, ChainPos pos, int* refB) {
+int bondRef(int a) { return a >= 1 && a <= frag.nat ? zmatrxi02tmp.molZmatrx2Tmp[a][2] : 0; }
+bool has(int a) { return a >= 1 && a <= frag.nat && frag.have[a] != 0; }
+bool inResidue(int a) { return a > frag.lead[3] && a < frag.cap[1]; }
+
+void setAt(int a, const float* x, int how) {
+  for (int k = 1; k <= 3; ++k) at3(frag.at, a)[k] = x[k];
+  frag.have[a] = how;
+}
+
+// The fragment atom named `name` (blank: none) among first..last.
+int fragmentAtom(const Text<4>& name, int first, int last) {
+  for (int a = first; a <= last; ++a)
+    if (frag.names[a] == name) return a;
+  return 0;
+}
+
+// Builds the fragment of residue r and marks what the completed residue holds: the library's
+// heavy atoms, and OXT (the cap's N) at a chain's end.
+void buildFragment(int r, ChainPos pos) {
   Text<4> names[2 + 1] = {"", addh01.resNameRes_nh[r], ""};
   float fiPsi[6 + 1] = {0.0f, 0.0f, 180.0f, 180.0f, 180.0f, 180.0f, 180.0f};
   getXYZaaSeqFiPsi(1, names, fiPsi, frag.nat, frag.xyz, frag.charge, frag.names, frag.ffTypes,
                    frag.startAtInRes, frag.conn);
-
-  const int first = addh02.startAtInRes_nh[r], last = addh02.stopAtInRes_nh[r];
-  int refA[4 + 1] = {}, nA = 0, nB = 0;
-  thread_local int listB[atomMAX + 1];
-  for (int k = 1; k <= 4; ++k) {
-    for (int a = 1; a <= frag.nat; ++a)
-      if (startsWith(frag.names[a], backboneNames[k])) refA[k] = a, ++nA;
-    for (int a = first; a <= last; ++a)
-      if (startsWith(saved.atomName[a], backboneNames[k])) {
-        ++nB;
-        listB[nB] = a;
-        refB[k] = a;
-      }
-  }
-  writeLog("addHeavyAtom: res,startAtInRes_nh(ir),stopAtInRes_nh(ir):", r, first, last);
-  if (nB != 4 || nA != 4) stopBackbone(nA, nB, listB, nB);
-  for (int k = 1; k <= 4; ++k) refB[k] = listB[k];
-  writeLog("addHeavyAtom: refAt0:", refA[1], refA[2], refA[3], refA[4]);
-  writeLog("addHeavyAtom: refAtXYZ0:");
-  const float* fa[5];
-  const float* fb[5];
-  for (int k = 1; k <= 4; ++k) {
-    fa[k] = at3(frag.xyz, refA[k]);
-    fb[k] = at3(saved.xyz, refB[k]);
-  }
-  writeFmt(kanal00.kanalRunOut, fmtRefXYZ, fa[1][1], fa[1][2], fa[1][3], fa[2][1], fa[2][2],
-           fa[2][3], fa[3][1], fa[3][2], fa[3][3], fa[4][1], fa[4][2], fa[4][3]);
-  writeLog("addHeavyAtom: refAt1:", refB[1], refB[2], refB[3], refB[4]);
-  writeLog("addHeavyAtom: refAtXYZ1:");
-  writeFmt(kanal00.kanalRunOut, fmtRefXYZ, fb[1][1], fb[1][2], fb[1][3], fb[2][1], fb[2][2],
-           fb[2][3], fb[3][1], fb[3][2], fb[3][3], fb[4][1], fb[4][2], fb[4][3]);
-
-  // new atoms in fragment order; the last residue also takes the cap's first dummy as OXT
-  frag.nNew = 0;
   int nDummy = 0;
-  thread_local float tmp[3 * (natzmcMAX + 1)];
   for (int a = 1; a <= frag.nat; ++a) {
+    frag.have[a] = frag.inputOf[a] = 0;
+    frag.wantName[a].blank();
     const Text<4>& nm = frag.names[a];
-    bool take = !startsWith(nm, "DU") && !startsWith(nm, "H");
-    Text<4> newName = nm;
-    if (startsWith(nm, "DU") && ++nDummy == 4 && pos == ChainPos::last) {
-      take = true;
-      newName = "OXT ";
+    if (startsWith(nm, "DU")) {
+      ++nDummy;
+      if (nDummy <= 3) frag.lead[nDummy] = a;
+      else if (nDummy <= 6) frag.cap[nDummy - 3] = a;
+      if (nDummy == 4 && pos == ChainPos::last) frag.wantName[a] = "OXT ";
+      continue;
     }
-    if (!take) continue;
-    ++frag.nNew;
-    frag.newName[frag.nNew] = newName;
-    for (int k = 1; k <= 3; ++k) at3(tmp, frag.nNew)[k] = at3(frag.xyz, a)[k];
+    if (!isHydrogenName(nm)) frag.wantName[a] = nm;
   }
-  rotmolby3p(fa[1], fa[2], fa[3], fa[2], frag.nNew, tmp, fb[1], fb[2], fb[3], fb[2], frag.newXYZ);
-  for (int k = 1; k <= frag.nNew; ++k)
-    if (frag.newName[k] == "OXT ") placeOxt(fb[2], fb[3], fb[4], carbonylLength(fa[3], fa[4]), at3(frag.newXYZ, k));
 }
 
-void checkAtomRoom(int n) {
-  if (n <= atomMAX) return;
-  writeLog("ERROR!: addHeavyAtom: Too much atoms after completion: natom >", atomMAX,
-           "       increase parameter (atomMAX) in xyzPDBsize");
-  writeErrorRecord(" (-c file) with completed heavy atoms has to much atoms, increase parameter (atomMAX)",
-                   " in xyzPDBsize file ");
+// The input atoms of residue r onto the fragment (by name; a hydrogen only as a reference),
+// and the neighbours' backbone onto the dummies. keep(1..nKeep): the input atoms kept, in
+// input order.
+void mapInput(int r, ChainPos pos, bool chainStart, int* keep, int& nKeep) {
+  const int first = addh02.startAtInRes_nh[r], last = addh02.stopAtInRes_nh[r];
+  nKeep = 0;
+  for (int j = first; j <= last; ++j) {
+    const Text<4>& nm = saved.atomName[j];
+    int hit = 0;
+    for (int a = 1; a <= frag.nat && hit == 0; ++a)
+      if (inResidue(a) || frag.wantName[a] == "OXT ") {
+        const Text<4>& want = frag.wantName[a].isBlank() ? frag.names[a] : frag.wantName[a];
+        if (want == nm && frag.have[a] == 0) hit = a;
+      }
+    if (hit != 0) {
+      setAt(hit, at3(saved.xyz, j), 1);
+      frag.inputOf[hit] = j;
+    }
+    if (hit != 0 || isHydrogenName(nm)) {
+      keep[++nKeep] = j;
+      continue;
+    }
+    writeLog("WARNING! addHeavyAtom: atom ", nm.trimmed(), " of ", residueLabel(r),
+             " is not an atom of the library residue ", addh01.resNameRes_nh[r].trimmed(), ": it is dropped");
+  }
+  // the previous residue (already completed, new numbering) and the next one (as read)
+  const Text<4> backbone[3 + 1] = {"", "N   ", "CA  ", "C   "};
+  if (!chainStart)
+    for (int k = 1; k <= 3; ++k)
+      for (int j = addh02.startAtInRes_nh[r - 1]; j <= addh02.stopAtInRes_nh[r - 1]; ++j)
+        if (addh01.atomName_nh[j] == backbone[k]) {
+          float x[4];
+          for (int c = 1; c <= 3; ++c) x[c] = float(at3(addh03.atomXYZ_nh, j)[c]);
+          setAt(frag.lead[k], x, 1);
+          break;
+        }
+  if (pos == ChainPos::first || pos == ChainPos::inner)
+    for (int k = 1; k <= 3; ++k)
+      for (int j = addh02.startAtInRes_nh[r + 1]; j <= addh02.stopAtInRes_nh[r + 1]; ++j)
+        if (saved.atomName[j] == backbone[k]) {
+          setAt(frag.cap[k], at3(saved.xyz, j), 1);
+          break;
+        }
+}
+
+float dist2(const float* a, const float* b) {
+  float s = 0.0f;
+  for (int k = 1; k <= 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
+  return s;
+}
+
+// Normalises a in place; false (a untouched) when it is zero.
+bool unit3(float* a) {
+  const float n = std::sqrt(dot3(a, a));
+  if (!(n > 0.0f)) return false;
+  for (int k = 1; k <= 3; ++k) a[k] /= n;
+  return true;
+}
+
+bool collinear(const float* p, const float* q, const float* s) {
+  float u[4], v[4], w[4];
+  for (int k = 1; k <= 3; ++k) {
+    u[k] = q[k] - p[k];
+    v[k] = s[k] - p[k];
+  }
+  if (!unit3(u) || !unit3(v)) return true;
+  cross3(u, v, w);
+  return dot3(w, w) < minNonCollinear;
+}
+
+// Three atoms of the residue with coordinates, not on a line, nearest (in the fragment) to
+// fragment atom a; false when there are none.
+bool nearestFrame(int a, int* p) {
+  thread_local int order[natzmcMAX + 1];
+  int n = 0;
+  for (int b = 1; b <= frag.nat; ++b)
+    if (b != a && has(b) && (inResidue(b) || !frag.wantName[b].isBlank())) order[++n] = b;
+  const float* xa = at3(frag.xyz, a);
+  std::sort(order + 1, order + n + 1, [&](int u, int v) {
+    const float du = dist2(at3(frag.xyz, u), xa), dv = dist2(at3(frag.xyz, v), xa);
+    return du < dv || (du == dv && u < v);
+  });
+  for (int i = 1; i <= n; ++i)
+    for (int j = i + 1; j <= n; ++j)
+      for (int k = j + 1; k <= n; ++k)
+        if (!collinear(at3(frag.at, order[i]), at3(frag.at, order[j]), at3(frag.at, order[k]))) {
+          p[1] = order[i], p[2] = order[j], p[3] = order[k];
+          return true;
+        }
+  return false;
+}
+
+// Fragment atom a from the fragment superposed on its three nearest atoms with coordinates.
+bool placeBySuperposition(int a) {
+  int p[3 + 1];
+  if (!nearestFrame(a, p)) return false;
+  float x[4];
+  rotmolby3p(at3(frag.xyz, p[2]), at3(frag.xyz, p[1]), at3(frag.xyz, p[3]), at3(frag.xyz, p[1]), 1, at3(frag.xyz, a),
+             at3(frag.at, p[2]), at3(frag.at, p[1]), at3(frag.at, p[3]), at3(frag.at, p[1]), x);
+  setAt(a, x, 2);
+  return true;
+}
+
+// Fragment atom a from its library internal coordinates on its bond-reference chain C, B, A,
+// the torsion taken relative to a sibling with coordinates on the same bond when there is one.
+bool placeByChain(int a) {
+  const int c = bondRef(a), b = bondRef(c), aa = bondRef(b);
+  if (!has(c) || !has(b) || !has(aa)) return false;
+  const ZmGeometry* geo = zmatrix03tmp.molZmatrx3Tmp;
+  double phi = double(geo[a][3]);
+  for (int s = 1; s <= frag.nat; ++s) {
+    double actual = 0.0;
+    if (s == a || !has(s) || bondRef(s) != c) continue;
+    if (!dihedralDeg(at3(frag.at, aa), at3(frag.at, b), at3(frag.at, c), at3(frag.at, s), actual)) continue;
+    phi = actual + (double(geo[a][3]) - double(geo[s][3]));
+    break;
+  }
+  float x[4];
+  if (!placeByInternal(at3(frag.at, aa), at3(frag.at, b), at3(frag.at, c), double(geo[a][1]), double(geo[a][2]), phi, x))
+    return false;
+  setAt(a, x, 2);
+  return true;
+}
+
+// An atom with coordinates whose bond reference is a: a lies between atoms that are there.
+bool hasPresentDependent(int a) {
+  for (int b = 1; b <= frag.nat; ++b)
+    if (frag.have[b] == 1 && bondRef(b) == a) return true;
+  return false;
+}
+
+// The second carboxyl oxygen: in the CA-C-O plane, on the outward bisector of CA-C-O, at
+// the library C-O length. (The fragment's next-residue N lies where the input O may already
+// be, whatever the input psi.)
+bool placeOxt(int oxt) {
+  const int o = fragmentAtom("O   ", frag.lead[3] + 1, frag.cap[1] - 1), c = bondRef(o), ca = bondRef(c);
+  if (!has(o) || !has(c) || !has(ca)) return false;
+  const float len = std::sqrt(dist2(at3(frag.xyz, c), at3(frag.xyz, o)));
+  float u[4], w[4], e[4], x[4];
+  for (int k = 1; k <= 3; ++k) {
+    u[k] = at3(frag.at, ca)[k] - at3(frag.at, c)[k];
+    w[k] = at3(frag.at, o)[k] - at3(frag.at, c)[k];
+  }
+  if (!unit3(u) || !unit3(w)) return false;
+  for (int k = 1; k <= 3; ++k) e[k] = u[k] + w[k];
+  if (!unit3(e)) return false;
+  for (int k = 1; k <= 3; ++k) x[k] = at3(frag.at, c)[k] - len * e[k];
+  setAt(oxt, x, 2);
+  return true;
+}
+
+// A residue with fewer than three present library atoms off one line cannot be placed.
+[[noreturn]] void stopIncomplete(int r) {
+  std::string lacks;
+  for (int a = 1; a <= frag.nat; ++a)
+    if (!frag.wantName[a].isBlank() && frag.have[a] != 1) {
+      lacks += ' ';
+      lacks += frag.wantName[a].trimmed();
+    }
+  const std::string what = residueLabel(r) + " has too few of its library atoms to complete it (at least three, " +
+                           "not on one line); it lacks" + lacks;
+  writeLog("ERROR!: addHeavyAtom: ", what);
+  writeErrorRecord(" (-c file): ", what);
   stopFatal();
 }
 
-// A rebuilt atom (laid in extended form) closer than minContact to an atom of another
-// residue: one warning per pair, so that the user knows to minimise.
-void warnRebuiltContacts() {
+// Whether three atoms of the completed residue are present in the input, not on one line.
+bool hasPresentFrame() {
+  thread_local int present[natzmcMAX + 1];
+  int n = 0;
+  for (int a = 1; a <= frag.nat; ++a)
+    if (!frag.wantName[a].isBlank() && frag.have[a] == 1) present[++n] = a;
+  for (int i = 1; i <= n; ++i)
+    for (int j = i + 1; j <= n; ++j)
+      for (int k = j + 1; k <= n; ++k)
+        if (!collinear(at3(frag.at, present[i]), at3(frag.at, present[j]), at3(frag.at, present[k]))) return true;
+  return false;
+}
+
+// Places the library heavy atoms that the input of residue r lacks, in fragment order, OXT last.
+void placeMissing(int r) {
+  if (!hasPresentFrame()) stopIncomplete(r);
+  int oxt = 0;
+  for (int a = 1; a <= frag.nat; ++a) {
+    if (frag.wantName[a].isBlank() || has(a)) continue;
+    if (frag.wantName[a] == "OXT ") {
+      oxt = a;
+      continue;
+    }
+    const bool placed = (!hasPresentDependent(a) && placeByChain(a)) || placeBySuperposition(a);
+    if (!placed) stopIncomplete(r);
+  }
+  if (oxt != 0 && !placeOxt(oxt) && !placeBySuperposition(oxt)) stopIncomplete(r);
+}
+
+void checkAtomRoom(int n, int r) {
+  if (n <= atomMAX) return;
+  const std::string what = "the completed heavy atoms exceed the capacity of " + std::to_string(atomMAX) +
+                           " atoms at residue " + residueLabel(r) + " (" + std::to_string(r) + " of the " +
+                           std::to_string(addh02.nres_nh) + " residues read, " + std::to_string(addh02.natom_nh) +
+                           " atoms read in " + std::to_string(pdbinfo3e.nCha) + " chains)";
+  writeLog("ERROR!: addHeavyAtom: ", what);
+  writeErrorRecord(" (-c file): ", what);
+  stopFatal();
+}
+
+// A placed atom closer than minContact to an atom of another residue: one warning per pair, so
+// that the user knows to minimise.
+void warnPlacedContacts() {
   const Addh01& n1 = addh01;
   const Addh02& n2 = addh02;
   for (int j = 1; j <= n2.natom_nh; ++j) {
-    if (rebuiltAtom[j] == 0) continue;
+    if (placedAtom[j] == 0) continue;
     const double* xj = at3(addh03.atomXYZ_nh, j);
     for (int k = 1; k <= n2.natom_nh; ++k) {
-      if (n2.resNumb_nh[k] == n2.resNumb_nh[j] || (rebuiltAtom[k] == 1 && k < j)) continue;
+      if (n2.resNumb_nh[k] == n2.resNumb_nh[j] || (placedAtom[k] == 1 && k < j)) continue;
       const double* xk = at3(addh03.atomXYZ_nh, k);
       double s = 0.0;
       for (int c = 1; c <= 3; ++c) s += (xk[c] - xj[c]) * (xk[c] - xj[c]);
@@ -208,7 +383,8 @@ void warnRebuiltContacts() {
   }
 }
 
-// "molAddHvyAt.pdb": the chains in order, each closed by a TER record.
+// "molAddHvyAt.pdb": the chains in order, each closed by a TER record; columns 55-56 hold 1
+// for an atom as read and 0 for one the completion placed.
 void writeMolAddHvyAt() {
   const Pdbinfo3e& e = pdbinfo3e;
   const Addh02& n2 = addh02;
@@ -218,7 +394,8 @@ void writeMolAddHvyAt() {
   auto writeAtom = [](int i) {
     const double* x = at3(addh03.atomXYZ_nh, i);
     writeFmt(molFileUnit, fmtAtomRec, "ATOM  ", i, pdbNameColumns(addh01.atomName_nh[i]), addh01.resName_nh[i],
-             addh01.atomChain_nh[i], addh02.resNumb_nh[i], x[1], x[2], x[3]);
+             addh01.atomChain_nh[i], addh02.resNumb_nh[i], x[1], x[2], x[3], 1 - placedAtom[i],
+             pdbElementSymbol(addh01.atomName_nh[i], addh01.resName_nh[i]));
   };
   for (int c = 1; c <= e.nCha; ++c) {
     const int r0 = e.startResInCha[c], r1 = e.stopResInCha[c];
@@ -233,67 +410,81 @@ void writeMolAddHvyAt() {
   closeUnit(molFileUnit);
 }
 
+// One atom of residue r into the work set at j: from the input (old number) or placed.
+void storeAtom(int j, int r, int old, const float* x, bool placed, const Text<4>& name, const std::string& tag) {
+  Addh01& n1 = addh01;
+  if (old > 0) {
+    n1.atomName_nh[j] = saved.atomName[old];
+    n1.atomNameEx_nh[j] = saved.atomNameEx[old];
+    n1.resNameEx_nh[j] = saved.resNameEx[old];
+  } else {
+    n1.atomName_nh[j] = name;
+    n1.atomNameEx_nh[j] = Text<8>(std::string(name.view()) + tag);
+    n1.resNameEx_nh[j] = Text<8>(std::string(n1.resNameRes_nh[r].view()) + tag);
+  }
+  for (int c = 1; c <= 3; ++c) at3(addh03.atomXYZ_nh, j)[c] = double(x[c]);
+  placedAtom[j] = placed ? 1 : 0;
+  n1.resName_nh[j] = n1.resNameRes_nh[r];
+  addh02.resNumb_nh[j] = r;
+  n1.atomChain_nh[j] = n1.resChain_nh[r];
+  addh02.realAtomFlag_nh[j] = 1;
+}
+
 }  // namespace
 
+bool heavyAtomPlaced(int j) { return j >= 1 && j <= addh02.natom_nh && placedAtom[j] == 1; }
+
 void addHeavyAtom() {
-  Addh01& n1 = addh01;
   Addh02& n2 = addh02;
   saveWorkSet();
   const int natOld = n2.natom_nh;
   thread_local ChainPos pos[nresMAX + 1];
-  chainPositions(pos);
-  int s = 0;
+  thread_local bool chainStart[nresMAX + 1];
+  thread_local int keep[atomMAX + 1];
+  chainPositions(pos, chainStart);
+  int s = 0, nPlaced = 0;
   for (int r = 1; r <= n2.nres_nh; ++r) {
     const int first = n2.startAtInRes_nh[r], last = n2.stopAtInRes_nh[r];
-    const bool rebuild = pos[r] != ChainPos::none && pdbinfo3b.atHvyNbInRes[r] != zmatrix05.nHvyAtinres[r];
-    int nAdd = 0;
-    int refB[4 + 1] = {};
-    if (rebuild) {
-      writeLog("WARNING! addHeavyAtom: Miss heavy At in resN:", r, " atPDB, atZMlib:",
-               pdbinfo3b.atHvyNbInRes[r], zmatrix05.nHvyAtinres[r]);
-      buildResidue(r, pos[r], refB);
-      nAdd = frag.nNew - (last - first + 1);
+    const std::string tag(saved.resNameEx[first].view().substr(4, 4));
+    const int newFirst = first + s;
+    if (pos[r] == ChainPos::none || !needsCompletion(r)) {
+      checkAtomRoom(last + s, r);
+      for (int old = first; old <= last; ++old) storeAtom(old + s, r, old, at3(saved.xyz, old), false, "", tag);
+      n2.startAtInRes_nh[r] = newFirst;
+      n2.stopAtInRes_nh[r] = last + s;
+      continue;
     }
-    const int newFirst = first + s, newLast = last + s + nAdd;
-    checkAtomRoom(newLast);
-    const Text<8> tagged = saved.resNameEx[first];
-    const std::string tag(tagged.view().substr(4, 4));
-    for (int j = newFirst; j <= newLast; ++j) {
-      const int k = j - newFirst + 1;
-      double* x = at3(addh03.atomXYZ_nh, j);
-      if (!rebuild) {
-        const int old = j - s;
-        rebuiltAtom[j] = 0;
-        n1.atomName_nh[j] = saved.atomName[old];
-        n1.atomNameEx_nh[j] = saved.atomNameEx[old];
-        n1.resNameEx_nh[j] = saved.resNameEx[old];
-        for (int c = 1; c <= 3; ++c) x[c] = double(at3(saved.xyz, old)[c]);
-      } else {
-        const Text<4>& nm = frag.newName[k];
-        n1.atomName_nh[j] = nm;
-        n1.atomNameEx_nh[j] = Text<8>(std::string(nm.view()) + tag);
-        n1.resNameEx_nh[j] = Text<8>(std::string(n1.resNameRes_nh[r].view()) + tag);
-        int ref = 0;
-        if (nm.view().substr(0, 3) == "N  ") ref = refB[1];
-        if (nm.view().substr(0, 3) == "CA ") ref = refB[2];
-        if (nm.view().substr(0, 3) == "C  ") ref = refB[3];
-        if (nm.view().substr(0, 3) == "O  ") ref = refB[4];
-        const float* src = ref > 0 ? at3(saved.xyz, ref) : at3(frag.newXYZ, k);
-        for (int c = 1; c <= 3; ++c) x[c] = double(src[c]);
-        rebuiltAtom[j] = ref > 0 ? 0 : 1;
-      }
-      n1.resName_nh[j] = n1.resNameRes_nh[r];
-      n2.resNumb_nh[j] = r;
-      n1.atomChain_nh[j] = n1.resChain_nh[r];
-      n2.realAtomFlag_nh[j] = 1;
-    }
-    n2.startAtInRes_nh[r] += s;
-    s += nAdd;
-    n2.stopAtInRes_nh[r] += s;
+    writeLog("WARNING! addHeavyAtom: Miss heavy At in resN:", r, " atPDB, atZMlib:", pdbinfo3b.atHvyNbInRes[r],
+             zmatrix05.nHvyAtinres[r]);
+    writeLog("addHeavyAtom: res,startAtInRes_nh(ir),stopAtInRes_nh(ir):", r, first, last);
+    buildFragment(r, pos[r]);
+    int nKeep = 0;
+    mapInput(r, pos[r], chainStart[r], keep, nKeep);
+    placeMissing(r);
+    int nNew = nKeep;
+    for (int a = 1; a <= frag.nat; ++a) nNew += frag.have[a] == 2 && !frag.wantName[a].isBlank();
+    const int newLast = newFirst + nNew - 1;
+    checkAtomRoom(newLast, r);
+    int j = newFirst;
+    for (int k = 1; k <= nKeep; ++k, ++j) storeAtom(j, r, keep[k], at3(saved.xyz, keep[k]), false, "", tag);
+    auto storePlaced = [&](int a) {
+      storeAtom(j++, r, 0, at3(frag.at, a), true, frag.wantName[a], tag);
+      ++nPlaced;
+      writeLog("addHeavyAtom: atom ", frag.wantName[a].trimmed(), " of ", residueLabel(r),
+               " placed from the library geometry");
+    };
+    for (int a = 1; a <= frag.nat; ++a)
+      if (frag.have[a] == 2 && !frag.wantName[a].isBlank() && !(frag.wantName[a] == "OXT ")) storePlaced(a);
+    for (int a = 1; a <= frag.nat; ++a)
+      if (frag.have[a] == 2 && frag.wantName[a] == "OXT ") storePlaced(a);
+    n2.startAtInRes_nh[r] = newFirst;
+    n2.stopAtInRes_nh[r] = newLast;
+    s = newLast - last;
   }
   n2.natom_nh = natOld + s;
   n2.startAtInRes_nh[n2.nres_nh + 1] = n2.natom_nh + 1;
-  warnRebuiltContacts();
+  warnPlacedContacts();
+  writeLog("addHeavyAtom: heavy atoms placed from the library geometry:", nPlaced);
   writeLog(" Finish addHeavyAtom !");
   writeMolAddHvyAt();
 }

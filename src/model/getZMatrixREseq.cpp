@@ -6,6 +6,7 @@
 #include "model/chainGaps.h"
 #include "model/readPDB05.h"
 #include "model/resLib.h"
+#include "model/zmcoord01.h"
 #include "records/runOptions.h"
 #include "records/pair1234array.h"
 #include "records/xyzPDBinfo.h"
@@ -103,22 +104,48 @@ bool isSolvent(int ir) {
         " at position", ir);
 }
 
+int libraryUnit(int ir) {
+  switch (resKind(pdbinfo3b.resTypeREseq[ir])) {
+    case ResKind::Beg:
+    case ResKind::Iso: return resLibUnitBeg;
+    case ResKind::Int: return resLibUnitInt;
+    case ResKind::Fin: return resLibUnitFin;
+    case ResKind::None: break;
+  }
+  unknownType(ir);
+}
+
+// Near the atom capacity: the atoms that residues ir..nres add (their library entries
+// counted), and a stop that says the figure when the molecule would not fit.
+void checkMoleculeFits(int ir, int natom) {
+  const Pdbinfo3b& rt = pdbinfo3b;
+  int total = natom;
+  for (int r = ir; r <= rt.nres; ++r) total += resLibEntryAtoms(libraryUnit(r), pdbinfo2.resListSeq[r], 1);
+  if (total <= atomMAX) return;
+  const std::string text = std::string(inputTag()) + " the completed molecule would have " + std::to_string(total) +
+                           " atoms (hydrogens included) in " + std::to_string(rt.nres) + " residues and " +
+                           std::to_string(pdbinfo3e.nCha) + " chains, more than the capacity of " +
+                           std::to_string(atomMAX) + " atoms (and " + std::to_string(nresMAX) +
+                           " residues): leave out waters or chains";
+  writeLog("getZMatrixREseq: ERROR!", text);
+  writeErrorRecord(text);
+  stopFatal();
+}
+
 // Library atoms of every residue, the residue ranges and the ring-closure pairs.
 void readResidues() {
   Pdbinfo3b& rt = pdbinfo3b;
   int natom = 0;
+  bool counted = false;
   zmatrix04.nAtPairCyc = 0;
   const ZmTarget zm = moleculeZmTarget();
   for (int ir = 1; ir <= rt.nres; ++ir) {
     rt.startAtInRes[ir] = natom + 1;
     zmatrix05.nHvyAtinres[ir] = 0;
-    int unit = 0;
-    switch (resKind(rt.resTypeREseq[ir])) {
-      case ResKind::Beg:
-      case ResKind::Iso: unit = resLibUnitBeg; break;
-      case ResKind::Int: unit = resLibUnitInt; break;
-      case ResKind::Fin: unit = resLibUnitFin; break;
-      case ResKind::None: unknownType(ir);
+    const int unit = libraryUnit(ir);
+    if (natom + natzmcMAX > atomMAX && !counted) {  // a residue entry holds fewer atoms
+      checkMoleculeFits(ir, natom);
+      counted = true;
     }
     const bool alone = resKind(rt.resTypeREseq[ir]) == ResKind::Iso;
     int added = 0;

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "model/chainGaps.h"
+#include "model/disulfideForm.h"
 #include "model/getAmbZmAtomName.h"
 #include "model/getSSbonds.h"
 #include "model/getZMatrixREseq.h"
@@ -90,6 +91,7 @@ void readInputPdb(int hRead) {
                     std::span<const int>(pdbinfo3a.resNumb, na), pdbinfo3b.nres,
                     std::span<Text<4>>(n.resNameRes, nr));
   writeLog("initMolecTopSeq01: end of getAmbZmAtomNamef:");
+  nameBridgedCysteines();
   for (int r = 1; r <= pdbinfo3b.nres; ++r) {
     n.resListSeq[r] = Text<6>(n.resNameRes[r].view());
     pdbinfo3c.resLoopFlag[r] = 0;

@@ -39,6 +39,19 @@ Text<4> pdbNameColumns(const Text<4>& name) {
   return field;
 }
 
+Text<2> pdbElementSymbol(const Text<4>& atomName, const Text<4>& resName) {
+  std::string e;
+  const bool ion = resName.view().substr(0, 3) == "ION";
+  for (int k = 1; k <= 4 && e.size() < 2; ++k) {
+    const char c = atomName.at(k);
+    if (isLetter(c)) e += char(std::toupper(static_cast<unsigned char>(c)));
+    else if (!e.empty()) break;
+    if (!ion && !e.empty()) break;
+  }
+  if (e.size() == 1) e = " " + e;
+  return Text<2>(e);
+}
+
 void writePdbTerRecord(int unit, int serial, const Text<4>& resName, const Text<1>& chain, int resNumb) {
   writeFmt(unit, fmtPdbTer, "TER   ", serial, resName, chain, resNumb);
 }

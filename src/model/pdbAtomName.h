@@ -23,6 +23,11 @@ char pdbAltLoc(std::string_view line);
 // shorter one after a blank.
 Text<4> pdbNameColumns(const Text<4>& name);
 
+// The element symbol for columns 77-78 of a written ATOM record, right-justified: the letters
+// of the name of an ion (residue ION: "NA+" gives "NA"), else the first letter of the name
+// (digits before it skipped: "1HB" gives " H").
+Text<2> pdbElementSymbol(const Text<4>& atomName, const Text<4>& resName);
+
 // One "TER" record after a chain: serial, then residue name, chain letter and residue number
 // of its last atom in the columns of an ATOM record.
 void writePdbTerRecord(int unit, int serial, const Text<4>& resName, const Text<1>& chain, int resNumb);

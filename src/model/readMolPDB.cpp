@@ -7,6 +7,7 @@
 #include "model/addHatom.h"
 #include "model/addHeavyAtom.h"
 #include "model/getAmbZmAtomName.h"
+#include "model/internalPlace.h"
 #include "model/pdbAtomName.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
@@ -19,20 +20,23 @@ namespace zx {
 
 namespace {
 
-const char* const fmtMolAtom = "(A6,I5,1X,A4,1X,A4,A1,I4,4X,3F8.3,I2,1X,A2,1X,F8.5)";
+const char* const fmtMolAtom = "(A6,I5,1X,A4,1X,A4,A1,I4,4X,3F8.3,I2,1X,A2,1X,F8.5,8X,A2)";
 const char* const fmtMissing = "(a14,i3,1x,a1,i4,1x,a4,a4,i4,1x,i4,1x,i4,1x,a26)";
 
 const float chainFrameStep = 20.0f;  // Å along z between the frames of chains built without coordinates
 
 // Atoms placed from the library geometry: placed for every later stage, written with flag 0.
 thread_local int libraryPlaced[atomMAX + 1];
+// With hydrogens read: the atoms of the completed list that the completion placed (heavy atoms,
+// hydrogens from the table); a model atom that takes its coordinates is written with flag 0.
+thread_local int completionPlaced[atomMAX + 1];
 
 void writeMolAtom(int unit, int i) {
   const float* x = at3(pdbinfo4.atomXYZ, i);
   const int flag = pdbinfo3c.realAtomFlag[i] == 1 && libraryPlaced[i] == 0 ? 1 : 0;
   writeFmt(unit, fmtMolAtom, "ATOM  ", pdbinfo3a.atomNumb[i], pdbNameColumns(pdbinfo2.atomName[i]),
            pdbinfo2.resName[i], pdbinfo2.atomChain[i], pdbinfo3a.resNumb[i], x[1], x[2], x[3], flag,
-           pdbinfo2.ffAtomName[i], pdbinfo3a.atomCharge[i]);
+           pdbinfo2.ffAtomName[i], pdbinfo3a.atomCharge[i], pdbElementSymbol(pdbinfo2.atomName[i], pdbinfo2.resName[i]));
 }
 
 // "molAllAtXYZ.pdb": chain by chain, each chain closed by a TER record.
@@ -53,7 +57,19 @@ void writeMolAllAtXYZ() {
   closeUnit(molFileUnit);
 }
 
-void completeWorkSet() {
+// completionPlaced of the completed list: the work-set atoms in order, each followed by the
+// hydrogens placed on it.
+void markCompletionPlaced(const AtomListView& done) {
+  int j = 1;
+  for (int k = 1; k <= *done.natm; ++k) {
+    const bool fromWorkSet = j <= addh02.natom_nh && done.atName[k] == addh01.atomName_nh[j] &&
+                             done.resNumb[k] == addh02.resNumb_nh[j];
+    completionPlaced[k] = fromWorkSet ? (heavyAtomPlaced(j) ? 1 : 0) : 1;
+    if (fromWorkSet) ++j;
+  }
+}
+
+void completeWorkSet(bool hRead) {
   Addh01& n1 = addh01;
   Addh02& n2 = addh02;
   writeLog("readMolPDB: start  getAmbZmAtomNamef:");
@@ -70,7 +86,11 @@ void completeWorkSet() {
   assign_htg(filedat01.hInfoFile, n2.natom_nh, n1.atomName_nh, n1.resNameEx_nh, n2.resNumb_nh,
              n1.atomChain_nh);
   writeLog("readMolPDB: start  add_hatom:");
-  add_hatom(workSetView(), completedListView());
+  const int nH = add_hatom(workSetView(), completedListView(), hRead);
+  if (hRead) {
+    writeLog("readMolPDB: hydrogens placed from the hydrogen table (the input lacks them):", nH);
+    markCompletionPlaced(completedListView());
+  }
 }
 
 struct MissingCount {
@@ -109,6 +129,7 @@ MissingCount mapAtoms(const AtomListView& in) {
         used[a] = 1;
         for (int k = 1; k <= 3; ++k) at3(pdbinfo4.atomXYZ, i)[k] = float(at3(in.xyz, a)[k]);
         pdbinfo3c.realAtomFlag[i] = 1;
+        libraryPlaced[i] = option_par.OPT_Hread == 1 ? completionPlaced[a] : 0;
         break;
       }
     }
@@ -205,42 +226,6 @@ void placeMissing() {
 
 }  // namespace
 
-namespace {
-
-// Dihedral A-B-C-D in degrees: atan2((b x v).w, v.w), b the unit vector from B to C, v and w
-// the parts of A - B and D - C perpendicular to b; false when it is undefined.
-bool dihedralDeg(const float* a, const float* b, const float* c, const float* d, double& phi) {
-  double u[4], v[4], w[4], bv[4], nb = 0, sv = 0, sw = 0;
-  for (int k = 1; k <= 3; ++k) {
-    u[k] = double(c[k]) - double(b[k]);
-    nb += u[k] * u[k];
-  }
-  nb = std::sqrt(nb);
-  if (!(nb > 0.0)) return false;
-  for (int k = 1; k <= 3; ++k) {
-    u[k] /= nb;
-    sv += (double(a[k]) - double(b[k])) * u[k];
-    sw += (double(d[k]) - double(c[k])) * u[k];
-  }
-  for (int k = 1; k <= 3; ++k) {
-    v[k] = double(a[k]) - double(b[k]) - sv * u[k];
-    w[k] = double(d[k]) - double(c[k]) - sw * u[k];
-  }
-  bv[1] = u[2] * v[3] - u[3] * v[2];
-  bv[2] = u[3] * v[1] - u[1] * v[3];
-  bv[3] = u[1] * v[2] - u[2] * v[1];
-  double x = 0, y = 0;
-  for (int k = 1; k <= 3; ++k) {
-    x += v[k] * w[k];
-    y += bv[k] * w[k];
-  }
-  if (x == 0.0 && y == 0.0) return false;
-  phi = std::atan2(y, x) * 180.0 / 3.141592653589793;
-  return true;
-}
-
-}  // namespace
-
 bool placeFromLibrary(int i, const int* placed, float* xyz, const float* dummies) {
   const ZmNumbers* num = zmatrxi02.molZmatrx2;
   const ZmGeometry* geo = zmatrix03.molZmatrx3;
@@ -271,33 +256,7 @@ bool placeFromLibrary(int i, const int* placed, float* xyz, const float* dummies
     phiDeg = actual + (double(geo[i][3]) - double(geo[s][3]));
     break;
   }
-  const double deg = 3.141592653589793 / 180.0;
-  const double R = double(geo[i][1]), th = double(geo[i][2]) * deg, ph = phiDeg * deg;
-  double bc[4], ab[4], nrm[4], m[4];
-  double lbc = 0, ln = 0;
-  for (int k = 1; k <= 3; ++k) {
-    bc[k] = double(xc[k]) - double(xb[k]);
-    ab[k] = double(xb[k]) - double(xa[k]);
-    lbc += bc[k] * bc[k];
-  }
-  lbc = std::sqrt(lbc);
-  if (!(lbc > 0.0)) return false;
-  for (int k = 1; k <= 3; ++k) bc[k] /= lbc;
-  nrm[1] = ab[2] * bc[3] - ab[3] * bc[2];
-  nrm[2] = ab[3] * bc[1] - ab[1] * bc[3];
-  nrm[3] = ab[1] * bc[2] - ab[2] * bc[1];
-  for (int k = 1; k <= 3; ++k) ln += nrm[k] * nrm[k];
-  ln = std::sqrt(ln);
-  if (!(ln > 1e-8)) return false;
-  for (int k = 1; k <= 3; ++k) nrm[k] /= ln;
-  // m = n x bc: the in-plane axis pointing from the B-C line towards A's side
-  m[1] = nrm[2] * bc[3] - nrm[3] * bc[2];
-  m[2] = nrm[3] * bc[1] - nrm[1] * bc[3];
-  m[3] = nrm[1] * bc[2] - nrm[2] * bc[1];
-  const double d1 = -R * std::cos(th), d2 = R * std::sin(th) * std::cos(ph),
-               d3 = R * std::sin(th) * std::sin(ph);
-  for (int k = 1; k <= 3; ++k) xyz[k] = float(double(xc[k]) + d1 * bc[k] + d2 * m[k] + d3 * nrm[k]);
-  return true;
+  return placeByInternal(xa, xb, xc, double(geo[i][1]), double(geo[i][2]), phiDeg, xyz);
 }
 
 void readMolPDB() {
@@ -305,10 +264,13 @@ void readMolPDB() {
   pdbinfo3b.nresMX = nresMAX;
   writeLog("readMolPDB: PDBfile: ", pdbinfo1.pdbFile);
   writeLog("in readMolPDB:OPT_Hread:", logical(option_par.OPT_Hread));
-  if (option_par.OPT_Hread == 0) completeWorkSet();
-  const AtomListView in = option_par.OPT_Hread == 0 ? completedListView() : workSetView();
+  completeWorkSet(option_par.OPT_Hread == 1);
+  const AtomListView in = completedListView();
   const MissingCount miss = mapAtoms(in);
-  if (option_par.OPT_AddLoop == 0 && miss.atoms > 1) stopMissingAtoms(miss);
+  // with hydrogens read, a hydrogen group the input has in part is completed from the library
+  // geometry next to the hydrogens present
+  const int counted = miss.atoms - (option_par.OPT_Hread == 1 ? miss.hydrogens : 0);
+  if (option_par.OPT_AddLoop == 0 && counted > 1) stopMissingAtoms(miss);
   if (miss.atoms > 0) placeMissing();
   writeFmt(kanal00.kanalRunOut, "(a40)", "readMolPDB: reOrdered TOPO: xyzPDBinfo");
   writeLog("      Nat  aNam rNam ch resN   X  Y  Z   realAtFlag ff  Qat");

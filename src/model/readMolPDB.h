@@ -1,6 +1,7 @@
 // Mapping of the input structure onto the library topology: every atom of the chain-built
 // model takes the coordinates of the atom of the same name in the same residue of the
-// completed input (heavy atoms and hydrogens added unless hydrogens are read). Writes
+// completed input (names converted, heavy atoms and hydrogens added; with hydrogens read, the
+// input's own hydrogens are kept and only those it lacks are placed). Writes
 // "molAllAtXYZ.pdb": the chains in order, each with its chain letter and closed by a TER
 // record, atom names placed as the PDB format places them.
 #pragma once
@@ -12,7 +13,8 @@ namespace zx {
 // letter of the atom's residue, 'A' for a blank), realAtomFlag, atomXYZ and resNameRes. Each
 // input atom gives its coordinates once per residue. More than one model atom without
 // partner stops the run unless OPT_AddLoop is set, with an error record that counts them
-// (and the hydrogens among them). A model atom without partner is placed from the library
+// (and the hydrogens among them). With OPT_Hread, an atom that takes the coordinates of an atom
+// the completion placed is written with flag 0. A model atom without partner is placed from the library
 // geometry on its bond-reference chain: it counts as placed (realAtomFlag 1: bonded terms,
 // excluded pairs, moving set) and is written with flag 0 in "molAllAtXYZ.pdb". A chain with
 // no input coordinates at all (sequence input) is built from the library in extended form,

@@ -50,6 +50,8 @@ struct PdbReadState {
 // Residue identity (columns 22-27) of each residue as read, for the messages.
 thread_local Text<6> residueIdOf[nresMAX + 1];
 thread_local int nResidueIds = 0;
+thread_local PdbSsbond ssbondOf[nSsbondRecordMAX + 1];
+thread_local int nSsbonds = 0;
 
 bool typeIs(const Text<9>& t, std::string_view kind) { return t.view().substr(0, 3) == kind; }
 
@@ -60,12 +62,48 @@ bool typeIs(const Text<9>& t, std::string_view kind) { return t.view().substr(0,
   stopFatal();
 }
 
-[[noreturn]] void stopAtomCapacity(int atomCap) {
+// What the rest of the file (after the current line, up to END) would add: ATOM lines kept by
+// the hydrogen filter, and residues opened (changes of columns 22-27).
+struct RestCount {
+  int atoms = 0, residues = 0;
+};
+RestCount countRest(int unit, int hRead, Text<6> lastResId) {
+  RestCount n;
+  std::string line;
+  while (readLine(unit, line, 80)) {
+    if (line.compare(0, 3, "END") == 0) break;
+    if (line.compare(0, 4, "ATOM") != 0 || (hRead == 0 && pdbLineIsHydrogen(line))) continue;
+    ++n.atoms;
+    const Text<6> resId(std::string_view(line).substr(21, 6));
+    if (!(resId == lastResId)) ++n.residues;
+    lastResId = resId;
+  }
+  return n;
+}
+
+// The input that exceeds a capacity: what it would hold, and what was read up to the line.
+[[noreturn]] void stopInputCapacity(const std::string& line, int hRead, const char* what, int cap) {
+  const int unit = kanal01.kanalPDBin;
+  const std::string lineNo = std::to_string(unitLineNumber(unit));
+  const Text<6> resId(std::string_view(line).substr(21, 6));
+  const bool opens = pdbinfo3a.natom == 0 || !(resId == residueIdOf[pdbinfo3b.nres]);
+  const RestCount rest = countRest(unit, hRead, resId);
+  const int atoms = pdbinfo3a.natom + 1 + rest.atoms, residues = pdbinfo3b.nres + (opens ? 1 : 0) + rest.residues;
+  const std::string text = " (-c file) holds " + std::to_string(atoms) + " atoms in " + std::to_string(residues) +
+                           " residues (ATOM records up to END), more than the capacity of " + std::to_string(cap) +
+                           " " + what + " (this program holds at most " + std::to_string(atomMAX) + " atoms and " +
+                           std::to_string(nresMAX) + " residues); line " + lineNo + " of the file, in " +
+                           pdbResidueLabel(Text<4>(std::string_view(line).substr(17, 4)), resId) +
+                           ", is the first over it: leave out waters or chains";
+  writeLog("ERROR!:", text);
+  writeErrorRecord(text);
+  stopFatal();
+}
+
+[[noreturn]] void stopAtomCapacity(const std::string& line, int atomCap, int hRead) {
   writeLog("ERROR!: Too much atoms in PDB file");
   writeLog("       Allowed atomMAX = ", atomCap);
-  writeLog("       increase parameter (atomMAX)...");
-  writeErrorRecord(" (-c file) has to much atoms, increase parameter (atomMAX)", " in xyzPDBsize file ");
-  stopFatal();
+  stopInputCapacity(line, hRead, "atoms", atomCap);
 }
 
 void clearTables(int atomCap, int nresCap) {
@@ -195,6 +233,33 @@ void checkCoordinates(int unit, const float* xyz) {
   }
 }
 
+// Columns 31-54 hold the three coordinates: a blank field, or a line cut before it, is no
+// coordinate (reading it would give 0.0).
+void checkCoordinateFields(int unit, const std::string& line) {
+  static const char* const axis[3] = {"x", "y", "z"};
+  for (size_t k = 0; k < 3; ++k) {
+    const size_t from = 30 + 8 * k;
+    const std::string f = from < line.size() ? line.substr(from, 8) : std::string();
+    if (f.find_first_not_of(' ') != std::string::npos) continue;
+    const std::string cols = std::to_string(from + 1) + "-" + std::to_string(from + 8);
+    stopLine(unit, std::string("the ") + axis[k] + " coordinate (columns " + cols +
+                       ") is blank or the line ends before it: the atom has no coordinates");
+  }
+}
+
+// An SSBOND record: the two residues in the form of ATOM columns 22-27 (chain letter in column
+// 16 resp. 30, residue number and insertion code in columns 18-22 resp. 32-36).
+void storeSsbond(int unit, const std::string& line) {
+  if (nSsbonds + 1 > nSsbondRecordMAX)
+    stopLine(unit, "more than " + std::to_string(nSsbondRecordMAX) + " SSBOND records, the capacity of the reader");
+  auto id = [&](size_t chainCol, size_t numberCol) {
+    std::string t(1, chainCol <= line.size() ? line[chainCol - 1] : ' ');
+    t += numberCol <= line.size() ? line.substr(numberCol - 1, 5) : std::string();
+    return Text<6>(t);
+  };
+  ssbondOf[++nSsbonds] = {id(16, 18), id(30, 32)};
+}
+
 // An atom after a TER line that continues the residue before it: the chain would end inside
 // a residue.
 void checkChainEnd(const std::string& line, PdbReadState& st) {
@@ -207,22 +272,25 @@ void checkChainEnd(const std::string& line, PdbReadState& st) {
   st.afterTer = false;
 }
 
-void storeAtom(const std::string& line, int atomCap, int nresCap, PdbReadState& st) {
+void storeAtom(const std::string& line, int atomCap, int nresCap, int hRead, PdbReadState& st) {
   Pdbinfo2& n = pdbinfo2;
   Pdbinfo3a& a = pdbinfo3a;
   Pdbinfo3b& b = pdbinfo3b;
   Pdbinfo3e& e = pdbinfo3e;
-  if (a.natom + 1 > atomCap) stopAtomCapacity(atomCap);
+  if (a.natom + 1 > atomCap) stopAtomCapacity(line, atomCap, hRead);
   const Text<6> resId(std::string_view(line).substr(21, 6));
   const bool opensResidue = a.natom == 0 || !(resId == st.lastResId);
-  if (opensResidue && b.nres + 1 > nresCap)
-    stopCapacity("ERROR!:pdbRead: nresMAX is low !", " (-c file) nresMAX is low! , increase param nresMAX !");
+  if (opensResidue && b.nres + 1 > nresCap) {
+    writeLog("ERROR!:pdbRead: nresMAX is low !");
+    stopInputCapacity(line, hRead, "residues", nresCap);
+  }
   const int i = ++a.natom;
   st.lastResId = resId;
 
   Text<6> tag;
   int resNumbFile = 0;
   float* xyz = at3(pdbinfo4.atomXYZ, i);
+  checkCoordinateFields(kanal01.kanalPDBin, line);
   readFmtRec(kanal01.kanalPDBin, line, fmtPdbAtomIn, tag, a.atomNumb[i], n.atomName[i], n.resName[i],
              n.atomChain[i], resNumbFile, xyz[1], xyz[2], xyz[3]);
   checkCoordinates(kanal01.kanalPDBin, xyz);
@@ -318,6 +386,9 @@ void listTables() {
 
 }  // namespace
 
+int pdbSsbondCount() { return nSsbonds; }
+PdbSsbond pdbSsbond(int k) { return k >= 1 && k <= nSsbonds ? ssbondOf[k] : PdbSsbond{}; }
+
 Text<6> pdbResidueId(int r) { return r >= 1 && r <= nResidueIds ? residueIdOf[r] : Text<6>(); }
 
 bool pdbLineIsHydrogen(std::string_view line) {
@@ -339,6 +410,8 @@ void readPDB05(std::string_view pdbFile, int atomCap, int nresCap, int hRead) {
   writeLog("In readPDB05:pdbfile:", pdbFile);
   clearTables(atomCap, nresCap);
   nResidueIds = 0;
+  nSsbonds = 0;
+  clearHetatmLinks();
   const int unit = kanal01.kanalPDBin;
   openUnit(unit, pdbFile, "old");
   rewindUnit(unit);
@@ -352,7 +425,11 @@ void readPDB05(std::string_view pdbFile, int atomCap, int nresCap, int hRead) {
     }
     if (line.compare(0, 4, "ATOM") == 0) {
       checkChainEnd(line, st);
-      if (acceptAtom(line, hRead, st)) storeAtom(line, atomCap, nresCap, st);
+      if (acceptAtom(line, hRead, st)) storeAtom(line, atomCap, nresCap, hRead, st);
+    } else if (line.compare(0, 6, "HETATM") == 0) {
+      noteHetatmAtom(line);
+    } else if (line.compare(0, 6, "SSBOND") == 0) {
+      storeSsbond(unit, line);
     } else if (line.compare(0, 3, "TER") == 0 && !st.solvent) {
       closeChain(nresCap);
       st.lastEvent = "TERCHA";
@@ -365,7 +442,9 @@ void readPDB05(std::string_view pdbFile, int atomCap, int nresCap, int hRead) {
     stopFatal();
   }
   nResidueIds = pdbinfo3b.nres;
+  pdbinfo3b.stopAtInRes[pdbinfo3b.nres] = pdbinfo3a.natom;  // the last residue's atoms, for the link tests
   splitChainsAtGaps(residueIdOf, nresCap);
+  warnHetatmAtChainEnds(residueIdOf);
   finishTables();
   listTables();
   closeUnit(unit);

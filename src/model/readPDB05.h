@@ -19,6 +19,17 @@ void readPDB05(std::string_view pdbFile, int atomCap, int nresCap, int hRead);
 // residue r as the last readPDB05 read it; blank outside its residues.
 Text<6> pdbResidueId(int r);
 
+// The SSBOND records of the file the last readPDB05 read, in file order: the residue
+// identities of the two cysteines (chain letter, residue number, insertion code: the form of
+// columns 22-27 of an ATOM line). At most nSsbondRecordMAX are kept; the reader stops the run
+// on more.
+constexpr int nSsbondRecordMAX = 50;
+struct PdbSsbond {
+  Text<6> res1, res2;
+};
+int pdbSsbondCount();
+PdbSsbond pdbSsbond(int k);
+
 // Copies the tables as read into the completion work set (addh01 except head_nh, addh02,
 // addh03) and lists it on the run log.
 void readPDB05_nh();

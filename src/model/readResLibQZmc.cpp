@@ -30,6 +30,23 @@ const Text<4> duatname[3 + 1][3 + 1] = {
 
 }  // namespace
 
+int resLibEntryAtoms(int unit, const Text<6>& resName, int dummySwitch) {
+  rewindUnit(unit);
+  const Text<4> key(resName.view().substr(0, 4));
+  std::string line;
+  while (readLine(unit, line, 80)) {
+    if (!reslib::startsWith(line, "$MTRES")) continue;
+    if (!reslib::readDataLine(unit, line, 80)) break;
+    if (!(Text<4>(std::string_view(line).substr(0, 4)) == key)) continue;
+    Text<9> rType;
+    int natl = 0, qCol = 0;
+    float qres = 0.0f;
+    readFmtRec(unit, line, fmtHeader, rType, natl, qres, qCol);
+    return std::max(0, natl - (dummySwitch == 1 ? 3 : 0));
+  }
+  return 0;
+}
+
 bool readResLibQZmc(int unit, int ir, const Text<6>& resName, Text<9>* resTypeREseq, int dummySwitch,
                     int& natom, int& nAtAdded, int& nHvyAt, const ZmTarget& zm, int nAtPairCycMX,
                     int& nAtPairCyc, AtomPair* atPairCycList) {

@@ -39,6 +39,10 @@ bool readResLibQZmc(int unit, int ir, const Text<6>& resName, Text<9>* resTypeRE
                     int& natom, int& nAtAdded, int& nHvyAt, const ZmTarget& zm, int nAtPairCycMX,
                     int& nAtPairCyc, AtomPair* atPairCycList);
 
+// The atoms that readResLibQZmc would append for the entry named by the first four characters
+// of resName (its atom lines, less the three dummies with dummySwitch 1); 0 when there is none.
+int resLibEntryAtoms(int unit, const Text<6>& resName, int dummySwitch);
+
 // The older reader of the fragment builder: 7-character type, no charge column; only amino-acid
 // entries link to the atoms before (N, CA, C); renumbering depends on whether atoms precede.
 void readResLibJV(int unit, const Text<4>& resName, int dummySwitch, int& natom, int& nAtAdded,

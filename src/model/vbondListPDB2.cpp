@@ -22,6 +22,23 @@ struct CysResidues {
 };
 CysResidues cysRes;
 
+// The chain of each residue by the chain table (0: in no chain).
+thread_local int chainOfRes[nresMAX + 1];
+
+void indexChains() {
+  const Pdbinfo3e& e = pdbinfo3e;
+  for (int r = 1; r <= pdbinfo3b.nres; ++r) chainOfRes[r] = 0;
+  for (int c = 1; c <= e.nCha; ++c)
+    for (int r = std::max(1, e.startResInCha[c]); r <= std::min(pdbinfo3b.nres, e.stopResInCha[c]); ++r) chainOfRes[r] = c;
+}
+
+// Residues r and w lie in one chain: the same entry of the chain table, or, both outside every
+// chain, the same chain letter. (A chain broken in the input keeps its letter on both sides.)
+bool sameChain(int r, int w) {
+  if (chainOfRes[r] != 0 || chainOfRes[w] != 0) return chainOfRes[r] == chainOfRes[w];
+  return pdbinfo2.resChain[r] == pdbinfo2.resChain[w];
+}
+
 bool isCysLike(const Text<4>& resName) { return resName.view().substr(0, 2) == "CY"; }
 bool isSG(const Text<4>& atomName) { return atomName.view().substr(0, 2) == "SG"; }
 bool isC(const Text<4>& atomName) { return atomName.view().substr(0, 3) == "C  "; }
@@ -56,7 +73,7 @@ void partnersInResidue(int q, int w, int cap12, int& total) {
   getCovAtRad(name[q], radQ);
   const float* xq = at3(pdbinfo4.atomXYZ, q);
   for (int r = pdbinfo3b.startAtInRes[w]; r < pdbinfo3b.startAtInRes[w + 1]; ++r) {
-    if (r == q || pdbinfo2.atomChain[r] != pdbinfo2.atomChain[q]) continue;
+    if (r == q) continue;
     float radR = 0.0f;
     getCovAtRad(name[r], radR);
     const float* xr = at3(pdbinfo4.atomXYZ, r);
@@ -66,7 +83,7 @@ void partnersInResidue(int q, int w, int cap12, int& total) {
     const bool peptide = (pdbinfo3a.resNumb[r] == rq + 1 && isC(name[q]) && isN(name[r])) ||
                          (pdbinfo3a.resNumb[r] == rq - 1 && isN(name[q]) && isC(name[r]));
     const bool bridge = sgQ && isCysLike(pdbinfo2.resName[r]) && isSG(name[r]) && d2 <= lim2;
-    const bool partner = (pdbinfo3a.resNumb[r] == rq && d2 <= lim2) || peptide || bridge;
+    const bool partner = (pdbinfo3a.resNumb[r] == rq && d2 <= lim2) || (peptide && sameChain(rq, w)) || bridge;
     if (!partner) continue;
     if (total + 1 > cap12) {
       writeLog("ERROR:vbondList:np12MAX is low");
@@ -85,14 +102,14 @@ void partnersInResidue(int q, int w, int cap12, int& total) {
 void findPartners(int cap12) {
   Pair1234& p = pair1234;
   const int nres = pdbinfo3b.nres;
-  const Text<1>* chain = pdbinfo2.resChain;
   int total = 0;
+  indexChains();
   for (int k = 1; k <= moveatom.nmoveatom; ++k) {
     const int q = moveatom.moveAtomList[k];
     const int r = pdbinfo3a.resNumb[q];
     int lo = std::max(1, r - 1), hi = std::min(nres, r + 1);
-    if (lo < r && chain[lo] != chain[r]) lo = r;
-    if (hi > r && chain[hi] != chain[r]) hi = r;
+    if (lo < r && !sameChain(lo, r)) lo = r;
+    if (hi > r && !sameChain(hi, r)) hi = r;
     p.nPairL12[q] = 0;
     for (int w = lo; w <= hi; ++w) partnersInResidue(q, w, cap12, total);
     if (isCysLike(pdbinfo2.resName[q]) && isSG(pdbinfo2.atomName[q])) {

@@ -23,14 +23,16 @@ namespace zx {
 // S 1.2, X 1.2, any other 1.2.
 void getCovAtRad(const Text<4>& atomName, float& rad);
 
-// Q and R are 1-2 partners when R ≠ Q carries Q's chain letter, lies in the residue window of
-// Q (Q's residue and its neighbours of the same chain letter; for the SG of a residue named
-// CY.. also every other residue named CY.., each searched once) and
+// Q and R are 1-2 partners when R ≠ Q lies in the residue window of Q (Q's residue and its
+// neighbours in the same chain; for the SG of a residue named CY.. also every other residue
+// named CY.., each searched once) and
 // - is in Q's residue within the sum of the two radii (d² ≤ (rQ + rR)²), or
 // - is the N of the next residue while Q is a C, or the C of the residue before while Q is an
-//   N (the peptide bond, at any distance, found from both ends so that the 1-2 runs stay
-//   symmetric and a loop's first N keeps its fixed neighbour), or
-// - is, like Q, the SG of a residue named CY.., within the sum of the radii.
+//   N, both in one chain (the peptide bond, at any distance, found from both ends so that the
+//   1-2 runs stay symmetric and a loop's first N keeps its fixed neighbour), or
+// - is, like Q, the SG of a residue named CY.., within the sum of the radii (in any chain).
+// "The same chain" is the same entry of the chain table pdbinfo3e (a chain split at a break
+// of the input keeps one letter on both sides); residues in no chain go by their letter.
 // Each bond, angle and torsion is listed once, from its lowest-numbered moving atom or from its
 // moving atom when the other end is fixed; an improper for every moving atom with exactly
 // three partners. More than nCYSresMAX residues named CY.. and every list overflow stop the

@@ -180,11 +180,11 @@ TEST(MdOutput, NumberedSnapshotFile) {
                         "$nRecPDB:      3\n") +
                 fileEnergyGolden +
                 "REMARK: PDB:\n"
-                "ATOM      1  N   ALA A   1       3.000   0.499  -0.251        0.10000\n"
-                "ATOM      2 HD11 ALA A   1       6.000   0.999  -0.501        0.20000\n"
+                "ATOM      1  N   ALA A   1       3.000   0.499  -0.251        0.10000        N\n"
+                "ATOM      2 HD11 ALA A   1       6.000   0.999  -0.501        0.20000        H\n"
                 "TER       2\n"
-                "ATOM      3  OW  HOH B   2       9.000  -0.001  -0.751        0.30000\n"
-                "ATOM      4  HW  HOH B   2      12.000   0.499  -1.001        0.40000\n"
+                "ATOM      3  OW  HOH B   2       9.000  -0.001  -0.751        0.30000        O\n"
+                "ATOM      4  HW  HOH B   2      12.000   0.499  -1.001        0.40000        H\n"
                 "TER       4\n"
                 "END   \n");
 }

@@ -198,7 +198,8 @@ TEST(AddHatom, ListCapacityIsCheckedBeforeTheStore) {
     EXPECT_NE(log.text().find("ERROR!: add_hatom: too many atoms with hydrogens: natm_h > " +
                               std::to_string(c.capacity)),
               std::string::npos);
-    EXPECT_NE(stdOut.find("Error: (-c file) with hydrogens has too many atoms, increase parameter (atomMAX)"),
+    EXPECT_NE(stdOut.find("Error: (-c file) with its hydrogens the molecule has more than the capacity of " +
+                          std::to_string(c.capacity) + " atoms (10 atoms in 2 residues before the hydrogens)"),
               std::string::npos);
   }
 }

@@ -1,5 +1,6 @@
 // Heavy-atom completion at the atom capacity: a work set filled by hand up to just below
-// atomMAX, whose last residue (ALA without CB, the chain's end) grows by CB and OXT.
+// atomMAX, whose last residue (ALA without CB, the chain's end) grows by CB and OXT. (The
+// residue labels come from the last file read: none here.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +51,7 @@ void fillNearCapacity(int nBig) {
   pdbinfo3e.nCha = 1;
   pdbinfo3e.startResInCha[1] = 1;
   pdbinfo3e.stopResInCha[1] = 2;
+  pdbinfo3b.nres = 0;  // no library model: residues compared by their heavy-atom counts
 }
 
 TEST(AddHeavyAtom, AtomCapacityIsCheckedBeforeTheStore) {
@@ -67,9 +69,13 @@ TEST(AddHeavyAtom, AtomCapacityIsCheckedBeforeTheStore) {
     const int status = zxtest::stopStatusOf([] { addHeavyAtom(); });
     if (c.stops) {
       EXPECT_EQ(status, exitFatal);
-      EXPECT_NE(run.log().find("ERROR!: addHeavyAtom: Too much atoms after completion: natom > 10000"),
+      EXPECT_NE(run.log().find("ERROR!: addHeavyAtom: the completed heavy atoms exceed the capacity of 10000 atoms at "
+                               "residue ALA "),
                 std::string::npos);
-      EXPECT_NE(run.out().find("Error: (-c file) with completed heavy atoms has to much atoms, increase parameter (atomMAX)"),
+      EXPECT_NE(run.log().find("(2 of the 2 residues read, " + std::to_string(nBig + 4) + " atoms read in 1 chains)"),
+                std::string::npos);
+      EXPECT_NE(run.out().find("Error: (-c file): the completed heavy atoms exceed the capacity of 10000 atoms at residue "
+                               "ALA "),
                 std::string::npos);
       // nothing of the ALA was stored: the work set still holds it as read
       EXPECT_EQ(addh02.natom_nh, nBig + 4);
@@ -80,7 +86,8 @@ TEST(AddHeavyAtom, AtomCapacityIsCheckedBeforeTheStore) {
       EXPECT_EQ(addh02.natom_nh, atomMAX);
       EXPECT_EQ(addh02.stopAtInRes_nh[2], atomMAX);
       EXPECT_EQ(addh01.atomName_nh[atomMAX], "OXT");
-      EXPECT_EQ(addh01.atomName_nh[nBig + 3], "CB");
+      EXPECT_EQ(addh01.atomName_nh[nBig + 4], "O");  // the input atoms first, then the placed ones
+      EXPECT_EQ(addh01.atomName_nh[nBig + 5], "CB");
     }
   }
 }

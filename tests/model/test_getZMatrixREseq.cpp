@@ -153,7 +153,8 @@ TEST(GetZMatrixREseq, CapacitiesAndMissingFiles) {
     chain.front() = chain.back() = "ALA";
     setSequence({chain});
     EXPECT_EQ(stopStatus(fixtureHome), exitFatal);
-    EXPECT_NE(log.log().find("atomMAX is low"), std::string::npos);
+    EXPECT_NE(log.out().find("Error: (resSeq file) the completed molecule would have "), std::string::npos) << log.out();
+    EXPECT_NE(log.out().find(" more than the capacity of 10000 atoms"), std::string::npos) << log.out();
   }
   {  // more residues than the residue tables hold
     zxtest::RunDir log;

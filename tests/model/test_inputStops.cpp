@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../run/completionRun.h"
+#include "io/editfmt.h"
 
 namespace {
 
@@ -58,6 +59,19 @@ TEST_F(InputStops, SayWhatIsWrong) {
        }(),
        "Error: (-c file) atoms CA and CB of residue ALA 28 (chain A) have the same coordinates: the hydrogens of CA "
        "cannot be placed"},
+      {"more atoms than the capacity once completed",  // nine copies of ubiquitin, 60 A apart
+       [] {
+         std::string pdb;
+         for (int k = 0; k < 9; ++k)
+           pdb += filterPdb(ubiquitin(), [](const std::string& l) { return l.compare(0, 4, "ATOM") == 0; },
+                            [&](std::string l) {
+                              return l.replace(30, 8, zx::formatRec("(F8.3)", std::stof(l.substr(30, 8)) + 60.0f * float(k)));
+                            }) +
+                  "TER\n";
+         return pdb + "END\n";
+       }(),
+       "Error: (-c file) the completed molecule would have 11079 atoms (hydrogens included) in 684 residues and 9 chains, "
+       "more than the capacity of 10000 atoms (and 2000 residues): leave out waters or chains"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -15,6 +15,7 @@
 
 #include "../run/completionRun.h"
 #include "model/pdbAtomName.h"
+#include "model/readPDB05.h"
 #include "records/defgeom.h"
 #include "records/energyTotals.h"
 #include "records/pair1234array.h"
@@ -128,13 +129,51 @@ class MolecCompletion : public zxtest::CompletionRunTest {
       if (zx::pdbinfo2.atomName[i] == name) return i;
     return 0;
   }
+  // Every heavy atom of the input (ATOM records, residues numbered in file order) is in the
+  // completed molecule at its input position; returns how many were compared.
+  int expectDepositedKept(float tol = 0.002f) const {
+    int r = 0, n = 0;
+    std::string lastId;
+    for (const std::string& l : linesOf(input_)) {
+      if (l.compare(0, 4, "ATOM") != 0 || zx::pdbLineIsHydrogen(l)) continue;
+      if (l.substr(21, 6) != lastId) ++r, lastId = l.substr(21, 6);
+      const std::string name = zx::pdbAtomName(l).str();
+      const int i = atomOf(r, name.c_str());
+      EXPECT_NE(i, 0) << name << " of residue " << r;
+      if (i == 0) continue;
+      ++n;
+      const float* x = zx::at3(zx::pdbinfo4.atomXYZ, i);
+      for (int k = 1; k <= 3; ++k)
+        EXPECT_NEAR(x[k], std::stof(l.substr(size_t(30 + 8 * (k - 1)), 8)), tol) << name << " of residue " << r;
+    }
+    return n;
+  }
+  // The text without the ATOM records of residue `seq` (columns 23-26) whose name field
+  // (columns 13-16) is listed.
+  static std::string withoutAtoms(const std::string& text, int seq, const std::vector<std::string>& names) {
+    return filterPdb(
+        text,
+        [&](const std::string& l) {
+          if (l.compare(0, 4, "ATOM") != 0 || std::stoi(field(l, 22, 4)) != seq) return true;
+          return std::find(names.begin(), names.end(), field(l, 12, 4)) == names.end();
+        },
+        [](std::string l) { return l; });
+  }
+  // The atoms that "molAddHvyAt.pdb" flags as placed (0 in columns 55-56): "CZ 45".
+  static std::vector<std::string> placedInAddHvyAt() {
+    std::vector<std::string> out;
+    for (const std::string& l : linesOf(slurp("molAddHvyAt.pdb")))
+      if (l.compare(0, 4, "ATOM") == 0 && std::stoi(l.substr(54, 2)) == 0)
+        out.push_back(zx::pdbAtomName(l).str() + " " + std::to_string(std::stoi(l.substr(22, 4))));
+    return out;
+  }
   // The structure checks every completed molecule passes. Every bond that holds an atom the
   // completion placed is within 0.1 Å of its reference length. A bond between two deposited
   // atoms has the deposited length, which the completion does not touch and which may lie
   // further off (1HEL has a CA-C of 1.628 Å at ALA 42, 0.106 Å over the library's; no other
   // deposited bond of 1UBQ, 1VII, 1HEL is 0.07 Å off): these are held to 0.25 Å, which still
   // shows any atom given another atom's coordinates.
-  void expectSound(int nProteinAtoms) {
+  void expectSound(int nProteinAtoms, bool somePlaced = true) {
     const zx::Pdbinfo3a& a = zx::pdbinfo3a;
     int protein = 0, unplaced = 0;
     for (int i = 1; i <= a.natom; ++i) {
@@ -144,14 +183,14 @@ class MolecCompletion : public zxtest::CompletionRunTest {
     EXPECT_EQ(protein, nProteinAtoms);
     EXPECT_EQ(unplaced, 0);
     int ia = 0, ja = 0;
-    EXPECT_GE(closestPair(ia, ja), 0.8f) << ia << " " << ja;
+    EXPECT_GE(closestPair(ia, ja), 0.8f) << describe({ia, ja, 0.0f, false, false});
     const float placedTol = 0.1f, depositedTol = 0.25f;
     int nPlaced = 0;
     for (const BondCheck& b : allBonds()) {
       nPlaced += b.placed;
       EXPECT_LE(std::fabs(dist(b.i, b.j) - b.ref), b.placed ? placedTol : depositedTol) << describe(b);
     }
-    EXPECT_GT(nPlaced, 0);
+    if (somePlaced) EXPECT_GT(nPlaced, 0);
     // the completed-molecule file holds every atom, each chain closed by a TER record
     const Lines f = linesOf(slurp("molAllAtXYZ.pdb"));
     EXPECT_EQ(f.front(), "REMARK: molec.pdb+restoredHvy+Hydr atoms");
@@ -254,16 +293,7 @@ TEST_F(MolecCompletion, RebuiltRingsCloseAtTheirForceFieldLength) {
   } cases[] = {{19, "PRO", {" CG ", " CD "}}, {4, "PHE", {" CD1", " CD2", " CE1", " CE2", " CZ "}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string pdb = filterPdb(
-        pdbText("1ubq.pdb"),
-        [&](const std::string& l) {
-          if (l.compare(0, 4, "ATOM") != 0 || std::stoi(field(l, 22, 4)) != c.res) return true;
-          for (const std::string& n : c.drop)
-            if (field(l, 12, 4) == n) return false;
-          return true;
-        },
-        [](std::string l) { return l; });
-    const Run r = run(pdb);
+    const Run r = run(withoutAtoms(pdbText("1ubq.pdb"), c.res, c.drop));
     ASSERT_EQ(r.status, 0);
     ASSERT_EQ(zx::pdbinfo2.resNameRes[c.res], c.name);
     expectSound(1231);
@@ -367,48 +397,262 @@ TEST_F(MolecCompletion, SequenceBuildsExtendedChains) {
   EXPECT_TRUE(std::isfinite(zx::enforceft.ePOTENT));
 }
 
-// PHE 45 of 1UBQ without CZ is rebuilt in extended form; its ring then cuts into LEU 67: each
-// rebuilt atom closer than 2 Å to an atom of another residue gets its warning.
-TEST_F(MolecCompletion, RebuiltResidueOverlapsAreReported) {
+// A placed atom closer than 2 Å to an atom of another residue gets its warning: PHE 45 of 1UBQ
+// without CZ, and a water put 1 Å from where CZ belongs.
+TEST_F(MolecCompletion, PlacedAtomOverlapsAreReported) {
+  std::string water;
   const std::string pdb = filterPdb(
       zxtest::withoutHetatm(pdbText("1ubq.pdb")),
-      [](const std::string& l) { return !(l.compare(0, 4, "ATOM") == 0 && field(l, 22, 4) == "  45" && field(l, 12, 4) == " CZ "); },
+      [&](const std::string& l) {
+        const bool cz = l.compare(0, 4, "ATOM") == 0 && field(l, 22, 4) == "  45" && field(l, 12, 4) == " CZ ";
+        if (cz)
+          water = zx::formatRec("(A6,I5,1X,A4,1X,A3,1X,A1,I4,4X,3F8.3)", "ATOM  ", 999, " O  ", "HOH", "W", 1,
+                                std::stof(l.substr(30, 8)) + 1.0f, std::stof(l.substr(38, 8)), std::stof(l.substr(46, 8)));
+        return !cz && l.compare(0, 3, "END") != 0;
+      },
       [](std::string l) { return l; });
-  const Run r = run(pdb);
+  const Run r = run(pdb + "TER\n" + water + "\nEND\n");
   ASSERT_EQ(r.status, 0);
-  // the pairs from the completed heavy atoms: rebuilt atoms of PHE 45 (all but N, CA, C, O)
-  // against the atoms of the other residues
-  struct At {
-    std::string name, res;
-    int seq;
-    float x[3];
-  };
-  std::vector<At> atoms;
-  for (const std::string& l : linesOf(slurp("molAddHvyAt.pdb")))
-    if (l.compare(0, 4, "ATOM") == 0)
-      atoms.push_back({zx::pdbAtomName(l).str(), zxtest::rtrim(l.substr(17, 4)), std::stoi(l.substr(22, 4)),
-                       {std::stof(l.substr(30, 8)), std::stof(l.substr(38, 8)), std::stof(l.substr(46, 8))}});
-  std::vector<std::string> want;
-  for (const At& a : atoms) {
-    if (a.seq != 45 || a.name == "N" || a.name == "CA" || a.name == "C" || a.name == "O") continue;
-    for (const At& b : atoms) {
-      if (b.seq == 45) continue;
-      float s = 0.0f;
-      for (int k = 0; k < 3; ++k) s += (a.x[k] - b.x[k]) * (a.x[k] - b.x[k]);
-      if (s >= 4.0f) continue;
-      char d[16];
-      std::snprintf(d, sizeof d, "%.2f", double(std::sqrt(s)));
-      want.push_back("WARNING! addHeavyAtom: rebuilt atom " + a.name + " PHE 45 lies " + d + " A from atom " + b.name + " " +
-                     b.res + " " + std::to_string(b.seq) + ": minimise the structure");
-    }
-  }
-  ASSERT_GE(want.size(), 3u);
   std::vector<std::string> got;
   for (const std::string& l : runLog())
     if (l.rfind("WARNING! addHeavyAtom: rebuilt atom", 0) == 0) got.push_back(l);
-  EXPECT_EQ(got, want);
-  EXPECT_TRUE(zxtest::hasLine(got, "WARNING! addHeavyAtom: rebuilt atom CZ PHE 45 lies 0.97 A from atom CG LEU 67: "
-                                   "minimise the structure"));
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     "WARNING! addHeavyAtom: rebuilt atom CZ PHE 45 lies 1.05 A from atom O HOH 77: minimise the structure"}));
+}
+
+// Residues that lack some heavy atoms keep every atom they were deposited with, at its input
+// position; only the missing atoms are placed, each named on the run log and flagged in
+// "molAddHvyAt.pdb". Where the deposited geometry is regular (a ring, a carboxylate) the placed
+// atom lies near the deposited one that was taken out.
+TEST_F(MolecCompletion, PartialResiduesKeepTheirDepositedAtoms) {
+  const struct {
+    const char* what;
+    int seq;
+    std::vector<std::string> drop;  // columns 13-16
+    float nearDeposited;            // Å, 0: not compared (a free side-chain torsion)
+  } cases[] = {
+      {"C terminus without OXT", 76, {" OXT"}, 0.15f},
+      {"PHE 45 without CZ", 45, {" CZ "}, 0.1f},
+      {"PHE 4 without CE2 and CZ", 4, {" CE2", " CZ "}, 0.1f},
+      {"LYS 6 without CG, CD, CE, NZ", 6, {" CG ", " CD ", " CE ", " NZ "}, 0.0f},
+  };
+  const std::string ubq = zxtest::withoutHetatm(pdbText("1ubq.pdb"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<std::string, std::array<float, 3>> deposited;
+    const std::string pdb = filterPdb(
+        ubq,
+        [&](const std::string& l) {
+          if (l.compare(0, 4, "ATOM") != 0 || std::stoi(field(l, 22, 4)) != c.seq) return true;
+          for (const std::string& n : c.drop)
+            if (field(l, 12, 4) == n) {
+              deposited[zxtest::rtrim(n.substr(1))] = {std::stof(l.substr(30, 8)), std::stof(l.substr(38, 8)),
+                                                       std::stof(l.substr(46, 8))};
+              return false;
+            }
+          return true;
+        },
+        [](std::string l) { return l; });
+    const Run r = run(pdb);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(expectDepositedKept(), 602 - int(c.drop.size()));
+    std::vector<std::string> want, logged;
+    const std::string resName = zx::pdbinfo2.resNameRes[c.seq].str();
+    for (const std::string& n : c.drop) {
+      const std::string name = zxtest::rtrim(n.substr(1));
+      want.push_back(name + " " + std::to_string(c.seq));
+      const int i = atomOf(c.seq, name.c_str());
+      ASSERT_NE(i, 0) << name;
+      if (c.nearDeposited > 0.0f) {
+        float d2 = 0.0f;
+        for (int k = 1; k <= 3; ++k) d2 += std::pow(zx::at3(zx::pdbinfo4.atomXYZ, i)[k] - deposited[name][size_t(k - 1)], 2.0f);
+        EXPECT_LE(std::sqrt(d2), c.nearDeposited) << name;
+        std::printf("%s: %s placed %.3f A from its deposited position\n", c.what, name.c_str(), double(std::sqrt(d2)));
+      }
+    }
+    std::vector<std::string> placed = placedInAddHvyAt();
+    std::sort(placed.begin(), placed.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(placed, want);
+    for (const std::string& l : runLog())
+      if (l.rfind("addHeavyAtom: atom ", 0) == 0) logged.push_back(l);
+    ASSERT_EQ(logged.size(), c.drop.size());
+    const std::string last = zxtest::rtrim(c.drop.back().substr(1));
+    EXPECT_TRUE(zxtest::hasLine(logged, "addHeavyAtom: atom " + last + " of " + resName + " " + std::to_string(c.seq) +
+                                            " of chain A placed from the library geometry"));
+    expectSound(1231);
+    zxtest::freshProgramState();
+  }
+}
+
+// An input atom that the library residue lacks is dropped with one warning naming it; the
+// residue keeps the rest of its atoms.
+TEST_F(MolecCompletion, ExtraInputAtomIsDroppedWithAWarning) {
+  const std::string pdb = zxtest::editLines(zxtest::withoutHetatm(pdbText("1ubq.pdb")), [](std::string l) {
+    if (l.compare(0, 4, "ATOM") == 0 && field(l, 22, 4) == "   6" && field(l, 12, 4) == " NZ ")
+      l += "\n" + std::string(l).replace(12, 4, " XZ ").replace(30, 8, "  99.000");
+    return l;
+  });
+  const Run r = run(pdb);
+  ASSERT_EQ(r.status, 0);
+  expectSound(1231);
+  int n = 0;
+  for (const std::string& l : runLog()) n += l.rfind("WARNING! addHeavyAtom: atom XZ", 0) == 0;
+  EXPECT_EQ(n, 1);
+  EXPECT_TRUE(zxtest::hasLine(runLog(), "WARNING! addHeavyAtom: atom XZ of LYS 6 of chain A is not an atom of the "
+                                        "library residue LYS: it is dropped"));
+  EXPECT_TRUE(placedInAddHvyAt().empty());
+}
+
+// Residues without some of N, CA, C, O are completed when three of their library atoms off one
+// line are there: a C-terminal LEU without C and O, a VAL without CA.
+TEST_F(MolecCompletion, MissingBackboneAtomsAreCompleted) {
+  const struct {
+    const char* what;
+    int lastRes, seq;
+    std::vector<std::string> drop;
+  } cases[] = {
+      {"LEU 73 ending the chain without C and O", 73, 73, {" C  ", " O  "}},
+      {"VAL 26 without CA", 76, 26, {" CA "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Run r = run(withoutAtoms(zxtest::residuesUpTo(zxtest::withoutHetatm(pdbText("1ubq.pdb")), c.lastRes), c.seq, c.drop));
+    ASSERT_EQ(r.status, 0);
+    expectDepositedKept();
+    for (const std::string& n : c.drop) EXPECT_NE(atomOf(c.seq, zxtest::rtrim(n.substr(1)).c_str()), 0) << n;
+    if (c.lastRes == c.seq) {
+      EXPECT_NE(atomOf(c.seq, "OXT"), 0);
+    }
+    expectSound(zx::pdbinfo3a.natom);
+    zxtest::freshProgramState();
+  }
+}
+
+// A residue with fewer than three of its library atoms off one line stops the run, naming the
+// residue as the file has it and the atoms it lacks.
+TEST_F(MolecCompletion, ResidueWithTooFewAtomsStopsNamingIt) {
+  const std::string pdb = filterPdb(
+      zxtest::withoutHetatm(pdbText("1ubq.pdb")),
+      [](const std::string& l) {
+        return !(l.compare(0, 4, "ATOM") == 0 && field(l, 22, 4) == "  10" && field(l, 12, 4) != " CA ");
+      },
+      [](std::string l) { return l.compare(0, 4, "ATOM") == 0 && field(l, 22, 4) == "  10" ? l.replace(26, 1, "A") : l; });
+  const Run r = run(pdb);
+  EXPECT_EQ(r.status, zx::exitFatal);
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_EQ(r.out.back(), "Error: (-c file): GLY 10A of chain A has too few of its library atoms to complete it (at least "
+                          "three, not on one line); it lacks N C O");
+}
+
+// Lysozyme as deposited: its cysteines named CYS, four SSBOND records. The bridged ones are
+// found by their SG distance and built as CYX, as if the file had named them so.
+TEST_F(MolecCompletion, LysozymeAsDepositedFindsItsBridges) {
+  const std::string hel = zxtest::withoutHetatm(pdbText("1hel.pdb"));
+  ASSERT_EQ(run(zxtest::allCysteinesBridged(hel)).status, 0);
+  const int natomCyx = zx::pdbinfo3a.natom;
+  std::vector<float> xyzCyx(zx::pdbinfo4.atomXYZ + 1, zx::pdbinfo4.atomXYZ + 3 * natomCyx + 1);
+  zxtest::freshProgramState();
+  const Run r = run(hel);
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(zx::ssbond01.nSSbonds, 4);
+  expectDepositedKept();
+  ASSERT_EQ(zx::pdbinfo3a.natom, natomCyx);
+  EXPECT_EQ(std::vector<float>(zx::pdbinfo4.atomXYZ + 1, zx::pdbinfo4.atomXYZ + 3 * natomCyx + 1), xyzCyx);
+  std::vector<std::string> bridges;
+  for (const std::string& l : runLog()) {
+    if (l.rfind("disulfides: ", 0) == 0) bridges.push_back(l);
+    EXPECT_EQ(l.rfind("WARNING! disulfides", 0), std::string::npos) << l;
+  }
+  ASSERT_EQ(bridges.size(), 4u);
+  EXPECT_EQ(bridges[0], "disulfides: CYS 6 of chain A - CYS 127 of chain A SG-SG 1.99 A: both taken as CYX");
+  // SSBOND records that disagree with the coordinates: a missing one, a wrong one
+  zxtest::freshProgramState();
+  const std::string edited = filterPdb(
+      hel, [](const std::string& l) { return l.compare(0, 10, "SSBOND   4") != 0; },
+      [](std::string l) {
+        return l.compare(0, 10, "SSBOND   3") == 0 ? l + "\nSSBOND   5 CYS A    6    CYS A   30" : l;
+      });
+  ASSERT_EQ(run(edited).status, 0);
+  EXPECT_EQ(zx::ssbond01.nSSbonds, 4);
+  Lines warnings;
+  for (const std::string& l : runLog())
+    if (l.rfind("WARNING! disulfides", 0) == 0) warnings.push_back(l);
+  EXPECT_EQ(warnings, (Lines{"WARNING! disulfides: SSBOND record 4 (CYS 6 of chain A - CYS 30 of chain A): the two SG "
+                             "atoms are not within 2.50 A of each other in the ATOM records: no bridge is made",
+                             "WARNING! disulfides: the bridge CYS 76 of chain A - CYS 94 of chain A is in no SSBOND "
+                             "record of the file"}));
+}
+
+// Deposited entries with hydrogens, read with "Hread": the input's hydrogens keep their
+// coordinates, those it lacks are placed (H1-H3 at a chain start, the hydrogens of old-style
+// names), missing heavy atoms are completed (OXT), and the run completes.
+TEST_F(MolecCompletion, DepositedHydrogensReadWithHread) {
+  const std::string vii = pdbText("1vii.pdb");
+  auto isAtom = [](const std::string& l) { return l.compare(0, 4, "ATOM") == 0; };
+  const struct {
+    const char* what;
+    std::string pdb;
+    int placedAtLeast;
+  } cases[] = {
+      {"as deposited", vii, 0},
+      {"without OXT, H1, H2, H3", filterPdb(vii, [&](const std::string& l) {
+         const std::string n = field(l, 12, 4);
+         return !(isAtom(l) && (n == " OXT" || n == " H1 " || n == " H2 " || n == " H3 "));
+       }, [](std::string l) { return l; }), 3},
+      {"old-style names (1HB for HB2)", zxtest::editLines(vii, [&](std::string l) {
+         if (isAtom(l) && field(l, 12, 4) == " HB2") l.replace(12, 4, "1HB ");
+         if (isAtom(l) && field(l, 12, 4) == " HB3") l.replace(12, 4, "2HB ");
+         return l;
+       }), 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Run r = run(c.pdb, "$Hread\n");
+    ASSERT_EQ(r.status, 0);
+    expectDepositedKept();
+    // every deposited hydrogen under a library name keeps its coordinates
+    int r0 = 0, nKept = 0;
+    std::string lastId;
+    for (const std::string& l : linesOf(c.pdb)) {
+      if (!isAtom(l)) continue;
+      if (l.substr(21, 6) != lastId) ++r0, lastId = l.substr(21, 6);
+      if (!zx::pdbLineIsHydrogen(l)) continue;
+      const int i = atomOf(r0, zx::pdbAtomName(l).str().c_str());
+      if (i == 0) continue;
+      ++nKept;
+      EXPECT_NEAR(zx::at3(zx::pdbinfo4.atomXYZ, i)[1], std::stof(l.substr(30, 8)), 0.002f) << l;
+    }
+    EXPECT_GT(nKept, 200);
+    int placed = -1;
+    for (const std::string& l : runLog())
+      if (l.rfind("readMolPDB: hydrogens placed from the hydrogen table (the input lacks them):", 0) == 0)
+        placed = std::stoi(l.substr(l.rfind(':') + 1));
+    EXPECT_GE(placed, c.placedAtLeast);
+    EXPECT_NE(atomOf(zx::pdbinfo3b.nres, "OXT"), 0);
+    for (const char* h : {"H1", "H2", "H3"}) EXPECT_NE(atomOf(1, h), 0) << h;
+    expectSound(zx::pdbinfo3a.natom, c.placedAtLeast > 0);
+    zxtest::freshProgramState();
+  }
+}
+
+// Written PDB files carry the element symbol in columns 77-78.
+TEST_F(MolecCompletion, WrittenFilesCarryElementSymbols) {
+  const std::string pdb = filterPdb(zxtest::withoutHetatm(pdbText("1ubq.pdb")),
+                                    [](const std::string& l) { return !(l.compare(0, 4, "ATOM") == 0 && field(l, 12, 4) == " OXT"); },
+                                    [](std::string l) { return l; });
+  ASSERT_EQ(run(pdb).status, 0);
+  for (const char* file : {"molAllAtXYZ.pdb", "molAddHvyAt.pdb"}) {
+    int n = 0;
+    for (const std::string& l : linesOf(slurp(file))) {
+      if (l.compare(0, 4, "ATOM") != 0) continue;
+      ASSERT_EQ(l.size(), 78u) << file << ": " << l;
+      const std::string name = zx::pdbAtomName(l).str();
+      EXPECT_EQ(l.substr(76, 2), " " + name.substr(0, 1)) << file << ": " << l;
+      ++n;
+    }
+    EXPECT_GT(n, 600) << file;
+  }
 }
 
 // Our own completed molecule read back with its hydrogens ("Hread"): the model takes every
@@ -473,23 +717,23 @@ TEST_F(MolecReadBack, EveryAtomKeepsItsCoordinates) {
   EXPECT_EQ(slurp("molAllAtXYZ.pdb"), written_);
 }
 
-TEST_F(MolecReadBack, OneMissingAtomIsPlacedFromTheLibraryGeometry) {
-  const Run r = run(without(10, {"HA2"}), "$Hread\n");  // GLY 10
+// With hydrogens read, the hydrogens the input lacks are placed from the hydrogen table: they
+// take part in every later stage and are written with flag 0; the run log counts them.
+TEST_F(MolecReadBack, MissingHydrogensArePlacedFromTheTable) {
+  const Run r = run(without(10, {"HA2", "HA3"}), "$Hread\n");  // GLY 10
   ASSERT_EQ(r.status, 0);
-  const int ha2 = atomOf(10, "HA2");
-  ASSERT_NE(ha2, 0);
-  EXPECT_EQ(zx::pdbinfo3c.realAtomFlag[ha2], 1);  // placed: it takes part in every later stage
-  EXPECT_EQ(writtenFlag(ha2), 0);                 // marked as placed from the library in the file
-  EXPECT_EQ(writtenFlag(ha2 + 1), 1);
-  EXPECT_NEAR(dist(ha2, atomOf(10, "CA")), zx::zmatrix03.molZmatrx3[ha2][1], 1e-3f);
-  // on the free tetrahedral site: away from HA3, N and C
-  EXPECT_GT(dist(ha2, atomOf(10, "HA3")), 1.5f);
-  EXPECT_GT(dist(ha2, atomOf(10, "N")), 1.9f);
-  EXPECT_GT(dist(ha2, atomOf(10, "C")), 1.9f);
-  const Lines log = linesOf(slurp("Tuvrak.out"));
-  bool warned = false;
-  for (const std::string& l : log) warned = warned || l.find("is MISSING in the PDB !!") != std::string::npos;
-  EXPECT_TRUE(warned);
+  for (const char* name : {"HA2", "HA3"}) {
+    const int h = atomOf(10, name);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(zx::pdbinfo3c.realAtomFlag[h], 1) << name;
+    EXPECT_EQ(writtenFlag(h), 0) << name;  // marked as placed in the file
+    EXPECT_NEAR(dist(h, atomOf(10, "CA")), 1.04f, 1e-3f) << name;  // the table's X-H length
+    EXPECT_GT(dist(h, atomOf(10, "N")), 1.9f) << name;
+    EXPECT_GT(dist(h, atomOf(10, "C")), 1.9f) << name;
+  }
+  EXPECT_GT(dist(atomOf(10, "HA2"), atomOf(10, "HA3")), 1.5f);
+  EXPECT_EQ(writtenFlag(atomOf(10, "N")), 1);
+  EXPECT_TRUE(zxtest::hasLine(runLog(), "readMolPDB: hydrogens placed from the hydrogen table (the input lacks them): 2"));
 }
 
 // A renamed atom has no partner and is placed from the library geometry: it keeps its bonds,
@@ -519,38 +763,22 @@ TEST_F(MolecReadBack, AnAtomPlacedFromTheLibraryKeepsItsTerms) {
   }
 }
 
-TEST_F(MolecReadBack, TwoMissingAtomsStopUnlessLoopsAreBuilt) {
-  const std::string pdb = without(10, {"HA2", "HA3"});
-  const Run stopped = run(pdb, "$Hread\n");
-  EXPECT_EQ(stopped.status, zx::exitFatal);
-  EXPECT_TRUE(zxtest::hasLine(linesOf(slurp("Tuvrak.out")), "ERROR!: initialPDB has MISSING atom  (relative to the molTOPO)"));
-  ASSERT_FALSE(stopped.out.empty());
-  EXPECT_EQ(stopped.out.back(),
-            "Error: (-c file): 2 atoms of the residue library are missing in the input, 2 of them hydrogens whose names "
-            "in the input differ from the library's; they are listed as \"WARNING! atom:\" lines on the run log "
-            "./Tuvrak.out");
-  zxtest::freshProgramState();
-  const Run r = run(pdb, "$Hread\n$AddLoop\n");
-  ASSERT_EQ(r.status, 0);
-  for (const char* name : {"HA2", "HA3"}) {
-    EXPECT_EQ(zx::pdbinfo3c.realAtomFlag[atomOf(10, name)], 1) << name;
-    EXPECT_EQ(writtenFlag(atomOf(10, name)), 0) << name;
-  }
-}
-
-// Hydrogens named otherwise than in the library (HB1, HB2 for HB2, HB3): the stop counts them.
-TEST_F(MolecReadBack, HydrogenNamesOtherThanTheLibrarysStopWithTheirCount) {
+// Hydrogens named otherwise than in the library (HB1, HB2 for HB2, HB3): the library's HB2
+// that the input lacks is placed next to the HB3 it has, and the run goes on.
+TEST_F(MolecReadBack, HydrogensUnderOtherNamesAreReplaced) {
   int n = 0;
   for (const std::string& l : linesOf(written_)) n += l.compare(0, 4, "ATOM") == 0 && zx::pdbAtomName(l) == "HB3";
   ASSERT_GT(n, 10);
   const Run r = run(renamed(0, "HB2", "HB1"), "$Hread\n");
-  EXPECT_EQ(r.status, zx::exitFatal);
-  ASSERT_FALSE(r.out.empty());
-  EXPECT_EQ(r.out.back().rfind("Error: (-c file): " + std::to_string(n) + " atoms of the residue library are missing in "
-                               "the input, " + std::to_string(n) + " of them hydrogens whose names in the input differ",
-                               0),
-            0u)
-      << r.out.back();
+  ASSERT_EQ(r.status, 0);
+  int placed = 0;
+  for (int i = 1; i <= zx::pdbinfo3a.natom; ++i) {
+    if (!(zx::pdbinfo2.atomName[i] == "HB2")) continue;
+    placed += writtenFlag(i) == 0;
+    const int hb3 = atomOf(zx::pdbinfo3a.resNumb[i], "HB3");
+    EXPECT_NEAR(dist(i, hb3), 1.75f, 0.15f) << zx::pdbinfo2.resName[i].str() << " " << zx::pdbinfo3a.resNumb[i];
+  }
+  EXPECT_EQ(placed, n);
 }
 
 // A histidine named HIS takes the library form its own hydrogens show.

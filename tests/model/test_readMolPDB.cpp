@@ -1,7 +1,8 @@
-// Atoms the input lacks, on the first three residues of ubiquitin read back with their
-// hydrogens: one that the library geometry cannot place stops the topology stage naming it;
-// with loops to build such atoms are left at the origin (flag 0) and the others are still
-// placed (flag 1, written as 0 in "molAllAtXYZ.pdb").
+// Hydrogens the input lacks next to others of their group (the hydrogen table places only
+// whole groups), on the first three residues of ubiquitin read back with their hydrogens: one
+// that the library geometry cannot place stops the topology stage naming it; with loops to
+// build such atoms are left at the origin (flag 0) and the others are still placed (flag 1,
+// written as 0 in "molAllAtXYZ.pdb").
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,35 +94,31 @@ TEST(ReadMolPDB, AtomsTheLibraryGeometryCannotPlace) {
     ASSERT_EQ(topologyStage(run, tripeptide(), 0, 0), -1);
     completed = run.read("molAllAtXYZ.pdb");
   }
-  // MET 1 N has no bond reference in the model; its H1 hangs on it; GLN 2 HA and ILE 3 CB
-  // (with its HB) are placed along their reference chains
+  // MET 1 H1 hangs on N, whose bond reference chain leaves the model; GLN 2 HB2 and ILE 3
+  // HG12 are placed along their reference chains next to HB3 and HG13
   const struct {
     const char* what;
     std::set<AtomId> drop;
     int addLoop, status;
     std::vector<AtomId> zeroed, placed;
   } cases[] = {
-      {"one unplaceable atom stops", {{1, "N"}}, 0, exitFatal, {}, {}},
-      {"with loops it is zeroed", {{1, "N"}}, 1, -1, {{1, "N"}}, {}},
-      {"with loops: zeroed, hanging on a zeroed atom, placed",
-       {{1, "N"}, {1, "H1"}, {2, "HA"}, {3, "CB"}, {3, "HB"}},
-       1,
-       -1,
-       {{1, "N"}, {1, "H1"}},
-       {{2, "HA"}, {3, "CB"}, {3, "HB"}}},
+      {"one unplaceable atom stops", {{1, "H1"}}, 0, exitFatal, {}, {}},
+      {"with loops it is zeroed", {{1, "H1"}}, 1, -1, {{1, "H1"}}, {}},
+      {"with loops: zeroed and placed", {{1, "H1"}, {2, "HB2"}, {3, "HG12"}}, 1, -1, {{1, "H1"}},
+       {{2, "HB2"}, {3, "HG12"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     zxtest::RunDir run;
-    const std::string pdb = without(completed, c.drop, 13);
+    const std::string pdb = without(completed, c.drop, 12);
     ASSERT_LT(pdb.size(), completed.size());
     EXPECT_EQ(topologyStage(run, pdb, 1, c.addLoop), c.status);
     const std::string log = run.log();
     if (c.status == exitFatal) {
-      EXPECT_NE(log.find("ERROR!: readMolPDB: atom 1 N    of residue MET  1 has no coordinates and cannot be placed "
-                         "from the library geometry"),
+      EXPECT_NE(log.find("ERROR!: readMolPDB: atom " + std::to_string(atomOf(1, "H1")) +
+                         " H1   of residue MET  1 has no coordinates and cannot be placed from the library geometry"),
                 std::string::npos);
-      EXPECT_NE(run.out().find("Error: (-c file): atom N    of residue MET  1 is missing and cannot be placed"),
+      EXPECT_NE(run.out().find("Error: (-c file): atom H1   of residue MET  1 is missing and cannot be placed"),
                 std::string::npos);
       continue;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,15 @@ TEST(ReadPdb, AlternatesWithAnotherResidueNameKeepTheFirst) {
 
 // Names as the PDB format places them (four characters from column 13, shorter ones from 14,
 // the alternate location in 17) and as older files of this program do (columns 14-17).
+// The element symbol written in columns 77-78.
+TEST(PdbAtomName, ElementSymbolOfAWrittenRecord) {
+  const struct {
+    const char *name, *res, *element;
+  } cases[] = {{"CA", "ALA", " C"}, {"HD11", "LEU", " H"}, {"1HB", "ALA", " H"}, {"SG", "CYX", " S"},
+               {"OXT", "GLY", " O"}, {"NA+", "ION", "NA"}, {"CL-", "ION", "CL"}, {"K+", "ION", " K"}};
+  for (const auto& c : cases) EXPECT_EQ(zx::pdbElementSymbol(c.name, c.res), zx::Text<2>(c.element)) << c.name;
+}
+
 TEST(PdbAtomName, ReadInBothLayoutsWrittenInThePdbOne) {
   struct Case {
     const char* field;  // columns 13-17
@@ -218,7 +228,8 @@ TEST(ReadPdb, HydrogenNamesOfBothLayoutsWithHread) {
 }
 
 // Refused at reading, naming the line: an atom that continues a residue after a TER line, a
-// coordinate that the PDB columns cannot hold.
+// coordinate that the PDB columns cannot hold, a blank coordinate field or a line cut before
+// its coordinates (either read as 0.0 and flagged as read).
 TEST(ReadPdb, InputsThatCannotBeReadRight) {
   struct Case {
     const char* what;
@@ -236,6 +247,15 @@ TEST(ReadPdb, InputsThatCannotBeReadRight) {
        "Error: (-c file) line 2: a coordinate is not a number from -999.999 to 9999.999 A: -1000 (the PDB columns cannot hold it)"},
       {"z not finite", atom(1, " N  ", "GLY", "A", 1) + line("   0.000   0.0001.00E+39") + "END\n",
        "Error: (-c file) line 2: a coordinate is not a number from -999.999 to 9999.999 A: Inf (the PDB columns cannot hold it)"},
+      {"blank y", atom(1, " N  ", "GLY", "A", 1) + line("   1.000           2.000") + "END\n",
+       "Error: (-c file) line 2: the y coordinate (columns 39-46) is blank or the line ends before it: the atom has no "
+       "coordinates"},
+      {"cut after x", atom(1, " N  ", "GLY", "A", 1) + line("   1.000") + "END\n",
+       "Error: (-c file) line 2: the y coordinate (columns 39-46) is blank or the line ends before it: the atom has no "
+       "coordinates"},
+      {"cut before the coordinates", atom(1, " N  ", "GLY", "A", 1) + "ATOM      2  CA  GLY A   1\n" + "END\n",
+       "Error: (-c file) line 2: the x coordinate (columns 31-38) is blank or the line ends before it: the atom has no "
+       "coordinates"},
   };
   for (const Case& c : cases) {
     zxtest::RunDir dir;
@@ -267,6 +287,30 @@ std::string linkedChain(const std::vector<float>& links, const std::vector<int>&
       if (t == seq) pdb += "TER\n";
   }
   return pdb + "END\n";
+}
+
+// HETATM residues bonded to a chain end (a cap, a modified residue) are left out like every
+// HETATM record, each with one warning naming it; one far from the chain is not reported.
+TEST(ReadPdb, HetatmResiduesAtChainEndsAreReported) {
+  zxtest::RunDir dir;
+  std::string pdb = linkedChain({1.33f});  // N of ALA 2 at x = 4.31, its C at 7.29
+  pdb.erase(pdb.rfind("END"));
+  auto het = [](int serial, const char* name, const char* res, int seq, float x) {
+    return zx::formatRec("(A6,I5,1X,A4,1X,A3,1X,A1,I4,4X,3F8.3)", "HETATM", serial, name, res, "A", seq, x, 0.0f, 0.0f) + "\n";
+  };
+  pdb += het(90, " C  ", "ACE", 0, -1.33f) + het(91, " O  ", "ACE", 0, -2.0f) + het(92, " N  ", "NH2", 3, 8.62f) +
+         het(93, " C  ", "HEM", 200, 50.0f) + "END\n";
+  ASSERT_EQ(readText(dir, pdb), completed);
+  std::vector<std::string> got;
+  std::stringstream log(dir.log());
+  for (std::string l; std::getline(log, l);)
+    if (l.rfind("WARNING! readPDB05: the HETATM residue", 0) == 0) got.push_back(l);
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     "WARNING! readPDB05: the HETATM residue ACE 0 of chain A is bonded to N of ALA 1 of chain A (1.33 A) "
+                     "but only ATOM records are read: it is left out, and the chain begins without it",
+                     "WARNING! readPDB05: the HETATM residue NH2 3 of chain A is bonded to C of ALA 2 of chain A (1.33 A) "
+                     "but only ATOM records are read: it is left out, and the chain ends without it"}));
+  EXPECT_EQ(pdbinfo3b.nres, 2);
 }
 
 TEST(ReadPdb, ChainBreaksEndTheChain) {
@@ -492,10 +536,14 @@ TEST(ReadPdb, CapacitiesStopTheRun) {
   } cases[] = {
       {"atomMAX atoms fit", zx::atomMAX, 5, 1, true, "", ""},
       {"one atom over atomMAX", zx::atomMAX + 1, 5, 1, false, "ERROR!: Too much atoms in PDB file\n       Allowed atomMAX =  10000\n",
-       "Error: (-c file) has to much atoms, increase parameter (atomMAX) in xyzPDBsize file \n"},
+       "Error: (-c file) holds 10001 atoms in 2001 residues (ATOM records up to END), more than the capacity of 10000 "
+       "atoms (this program holds at most 10000 atoms and 2000 residues); line 10001 of the file, in ALA 2000 of chain "
+       "A, is the first over it: leave out waters or chains\n"},
       {"nresMAX residues fit", zx::nresMAX, 1, 1, true, "", ""},
       {"one residue over nresMAX", zx::nresMAX + 1, 1, 1, false, "ERROR!:pdbRead: nresMAX is low !\n",
-       "Error: (-c file) nresMAX is low! , increase param nresMAX ! in xyzPDBsize file \n"},
+       "Error: (-c file) holds 2001 atoms in 2001 residues (ATOM records up to END), more than the capacity of 2000 "
+       "residues (this program holds at most 10000 atoms and 2000 residues); line 2001 of the file, in ALA 2000 of "
+       "chain A, is the first over it: leave out waters or chains\n"},
       {"nresMAX chains fit", 1, 1, zx::nresMAX, true, "", ""},
       {"one chain over nresMAX", 1, 1, zx::nresMAX + 1, false, "ERROR!:pdbRead: nresMAX is low for the chains !\n",
        "Error: (-c file) has too many chains, increase param nresMAX ! in xyzPDBsize file \n"},

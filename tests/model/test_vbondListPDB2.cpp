@@ -3,6 +3,7 @@
 // and the lists of completed ubiquitin and lysozyme against the residue-library topology.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <string>
@@ -30,10 +31,12 @@ struct FixAtom {
   float x;  // Å, on the x axis
 };
 
-// Atoms 1..n on the given residues; every residue's chain letter is its first atom's. The
+// Atoms 1..n on the given residues; every residue's chain letter is its first atom's, and the
+// chain table opens a chain where the letter changes and at each residue of `breaks`. The
 // capacity members as the first topology pass sets them. Moving: the atoms listed (all when
 // empty), in that order.
-void setFixture(const std::vector<FixAtom>& atoms, const std::vector<int>& moving = {}) {
+void setFixture(const std::vector<FixAtom>& atoms, const std::vector<int>& moving = {},
+                const std::vector<int>& breaks = {}) {
   using namespace zx;
   const int n = int(atoms.size());
   pdbinfo3a.natom = n;
@@ -56,6 +59,14 @@ void setFixture(const std::vector<FixAtom>& atoms, const std::vector<int>& movin
     }
   }
   pdbinfo3b.startAtInRes[pdbinfo3b.nres + 1] = n + 1;
+  Pdbinfo3e& e = pdbinfo3e;
+  e.nCha = 0;
+  for (int r = 1; r <= pdbinfo3b.nres; ++r) {
+    const bool opens = r == 1 || !(pdbinfo2.resChain[r] == pdbinfo2.resChain[r - 1]) ||
+                       std::find(breaks.begin(), breaks.end(), r) != breaks.end();
+    if (opens) e.startResInCha[++e.nCha] = r;
+    e.stopResInCha[e.nCha] = r;
+  }
   pair1234.np12MAX = np12MAX;
   pair1234.np13MAX = np13MAX;
   pair1234.np14MAX = np14MAX;
@@ -118,6 +129,17 @@ TEST(VbondListPDB2, PartnerRules) {
       EXPECT_EQ(bonds(), (Ints{1, 2})) << c.what;
     }
   }
+}
+
+// A chain that the input breaks keeps its letter on both sides: the chain table, not the
+// letter, tells that C(1) and N(2) are in two chains.
+TEST(VbondListPDB2, NoPeptideBondAcrossAChainBreak) {
+  RunDir dir;
+  setFixture({{"C", 1, "ALA", 'A', 0.0f}, {"N", 2, "GLY", 'A', 6.0f}}, {}, {2});
+  zx::vbondListPDB2();
+  EXPECT_EQ(partners12(1), Ints{});
+  EXPECT_EQ(partners12(2), Ints{});
+  EXPECT_EQ(zx::defgeom12.nbond12, 0);
 }
 
 // The peptide bond is found from both ends (the 1-2 runs stay symmetric); each record names
@@ -253,6 +275,22 @@ TEST_F(CovalentTopology, LysozymeWithItsBridges) {
   ASSERT_EQ(r.status, 0);
   ASSERT_EQ(zx::ssbond01.nSSbonds, 4);
   compare("1HEL", false);
+}
+
+// 1UBQ without residues 30-32: both sides of the break keep chain letter A, and no bond, angle
+// or torsion crosses it.
+TEST_F(CovalentTopology, UbiquitinBrokenChain) {
+  const Run r = run(filterPdb(
+      withoutHetatm(pdbText("1ubq.pdb")),
+      [](const std::string& l) {
+        if (l.compare(0, 4, "ATOM") != 0) return true;
+        const int seq = std::stoi(field(l, 22, 4));
+        return seq < 30 || seq > 32;
+      },
+      [](std::string l) { return l; }));
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(zx::pdbinfo3e.nCha, 2);
+  compare("1UBQ without 30-32", false);
 }
 
 TEST_F(CovalentTopology, UbiquitinLoops) {
