@@ -97,10 +97,13 @@ def parameters(nstep, setting):
     text = open(EXAMPLE).read()
     lines = dict(SETTINGS[setting][0], runMDnstep=str(nstep))
     for key, value in lines.items():
+        # the value field starts 2 columns after the keyword as the reader matches it (the
+        # cut-offs are matched with a blank: "$rcutV  12.0")
         pattern = r"^\$" + re.escape(key.strip()) + r"\b.*$"
-        text, n = re.subn(pattern, "$%s %s" % (key.strip(), value), text, flags=re.M)
+        line = "$%s %s" % (key, value)
+        text, n = re.subn(pattern, line, text, flags=re.M)
         if n == 0:
-            text += "$%s %s\n" % (key.strip(), value)
+            text += line + "\n"
         elif n > 1:
             sys.exit("bench_vs_openmm: %d $%s lines in %s" % (n, key.strip(), EXAMPLE))
     return text
