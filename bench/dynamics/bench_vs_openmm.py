@@ -2,24 +2,35 @@
 """The program's dynamics step side by side with OpenMM's CPU platform on one thread.
 
 For villin (1VII), ubiquitin (1UBQ), lysozyme (1HEL) and haemoglobin (2HHB) of
-tests/data/pdb, the program completes the molecule (molAllAtXYZ.pdb) and runs the dynamics of
-the example job (examples/ubiquitin/ZovuPar.inp: single energy, 20 minimisation steps, then
-1 fs steps with SHAKE on the bonds with hydrogen, the Coulomb force between the cut-offs every
-second step, pair lists every 10 steps, output every 100 steps); OpenMM steps the same
-completed molecule (atoms and coordinates of molAllAtXYZ.pdb, force field amber96.xml, the
-library's family) with a 12 A cut-off (CutoffNonPeriodic), constraints on the bonds with
-hydrogen and a 1 fs Verlet integrator, on its CPU platform with one thread.
+tests/data/pdb, the program completes the molecule (molAllAtXYZ.pdb) and both engines step
+the same completed molecule (OpenMM: atoms and coordinates of molAllAtXYZ.pdb, force field
+amber96.xml, the library's family, CutoffNonPeriodic at 12 A, a 1 fs Verlet integrator, its
+CPU platform with one thread) in two settings:
+
+  example       the program as the example job runs it (examples/ubiquitin/ZovuPar.inp:
+                single energy, 20 minimisation steps, then 1 fs steps with SHAKE on the
+                bonds with hydrogen, van der Waals to 8 A, Coulomb between 8 and 14 A every
+                second step, pair lists every 10 steps, output every 100 steps); OpenMM
+                with its bonds to hydrogen constrained;
+  like for like the same job at one time level with van der Waals and Coulomb to 12 A
+                ($rcutV 12, $rcutC 12, $multStepF2 1), pair lists every 10 steps and no
+                constraints ($shake 0); OpenMM without constraints.
+
+The program runs once for each vector instruction set of the lane kernels that the machine
+has (ZEPHALIX_SIMD avx512, avx2, sse2; /proc/cpuinfo tells which).
 
 Times are processor time per step: for the program the difference of two whole runs that
 differ only by --steps time steps (everything else, the set-up included, cancels), for
-OpenMM the steps of one integrator call after 100 steps of warm-up. The two engines are timed
-in turn, --reps times per molecule, and the least time of each is kept; the table gives them
-and their ratio (program / OpenMM).
+OpenMM the steps of one integrator call after 100 steps of warm-up. Every row of a molecule
+is timed in turn, --reps times, and the least time of each is kept; the table gives them and
+their ratio (program / OpenMM), with the processor and the machine's load average at the
+start and the end (a loaded machine slows both engines, not always alike).
 
   /usr/bin/python3 bench/dynamics/bench_vs_openmm.py [--binary build/zephalix]
       [--steps 1000] [--reps 3] [--molecules 1vii 1ubq 1hel 2hhb]
+      [--sets avx512 avx2 sse2] [--settings example like]
 
-Needs the Debian packages python3-openmm (7.x) and libopenmm-plugins, which
+Needs the Debian packages python3-simtk (OpenMM 7.x) and libopenmm-plugins, which
 tools/install-check-deps.sh installs, and a built program (make build).
 """
 import argparse
@@ -47,14 +58,54 @@ from openmm_bonded_counts import FORCE_FIELD, standard_pdb  # noqa: E402
 MOLECULES = {"1vii": "villin", "1ubq": "ubiquitin", "1hel": "lysozyme", "2hhb": "haemoglobin"}
 EXAMPLE = os.path.join(ROOT, "examples", "ubiquitin", "ZovuPar.inp")
 WARM_UP = 100
+# Parameter lines of each setting put in place of (or added to) the example's, and whether
+# OpenMM constrains the bonds with hydrogen.
+SETTINGS = {
+    "example": ({}, True),
+    "like": ({"rcutV ": "12.0", "rcutC ": "12.0", "multStepF2": "1", "shake": "0", "updateR1PL": "10"}, False),
+}
+SETTING_NAMES = {"example": "example", "like": "like for like"}
+SETS = ["avx512", "avx2", "sse2"]
 
 
-def example_parameters(nstep):
-    """The example's parameter file with nstep dynamics steps."""
+def machine_sets():
+    """The instruction sets of the lane kernels that this processor runs, widest first."""
+    flags = set()
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("flags"):
+                flags = set(line.split(":", 1)[1].split())
+                break
+    has = {"avx512": "avx512f" in flags, "avx2": "avx2" in flags and "fma" in flags, "sse2": True}
+    return [s for s in SETS if has[s]]
+
+
+def processor_name():
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                return line.split(":", 1)[1].strip()
+    return "unknown processor"
+
+
+def load_text():
+    return "%.1f %.1f %.1f" % os.getloadavg()
+
+
+def parameters(nstep, setting):
+    """The example's parameter file with nstep dynamics steps in the given setting."""
     text = open(EXAMPLE).read()
-    text, n = re.subn(r"^\$runMDnstep .*$", "$runMDnstep %d" % nstep, text, flags=re.M)
-    if n != 1:
-        sys.exit("bench_vs_openmm: no $runMDnstep line in " + EXAMPLE)
+    lines = dict(SETTINGS[setting][0], runMDnstep=str(nstep))
+    for key, value in lines.items():
+        # the value field starts 2 columns after the keyword as the reader matches it (the
+        # cut-offs are matched with a blank: "$rcutV  12.0")
+        pattern = r"^\$" + re.escape(key.strip()) + r"\b.*$"
+        line = "$%s %s" % (key, value)
+        text, n = re.subn(pattern, line, text, flags=re.M)
+        if n == 0:
+            text += line + "\n"
+        elif n > 1:
+            sys.exit("bench_vs_openmm: %d $%s lines in %s" % (n, key.strip(), EXAMPLE))
     return text
 
 
@@ -63,11 +114,14 @@ def children_cpu():
     return u.ru_utime + u.ru_stime
 
 
-def run_program(binary, folder, nstep):
+def run_program(binary, folder, nstep, setting="example", simd=None):
     """Processor seconds of one whole run of the program in folder with nstep steps."""
     with open(os.path.join(folder, "ZovuPar.inp"), "w") as f:
-        f.write(example_parameters(nstep))
+        f.write(parameters(nstep, setting))
     env = dict(os.environ, ZEPHALIXHOME="home")  # a short data-file path
+    env.pop("ZEPHALIX_SIMD", None)
+    if simd:
+        env["ZEPHALIX_SIMD"] = simd
     before = children_cpu()
     r = subprocess.run([binary, "-c", "molec.pdb", "-i", "ZovuPar.inp"], cwd=folder, env=env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -76,12 +130,13 @@ def run_program(binary, folder, nstep):
     return children_cpu() - before
 
 
-def openmm_context(completed):
+def openmm_context(completed, constrained):
     """OpenMM's simulation of the completed molecule, minimised a little and warmed up."""
     pdb = app.PDBFile(standard_pdb(completed))
     ff = app.ForceField(FORCE_FIELD)
     system = ff.createSystem(pdb.topology, nonbondedMethod=app.CutoffNonPeriodic,
-                             nonbondedCutoff=1.2 * unit.nanometer, constraints=app.HBonds)
+                             nonbondedCutoff=1.2 * unit.nanometer,
+                             constraints=app.HBonds if constrained else None)
     integrator = openmm.VerletIntegrator(0.001 * unit.picoseconds)
     platform = openmm.Platform.getPlatformByName("CPU")
     context = openmm.Context(system, integrator, platform, {"Threads": "1"})
@@ -104,8 +159,12 @@ def main():
     p.add_argument("--steps", type=int, default=1000)
     p.add_argument("--reps", type=int, default=3)
     p.add_argument("--molecules", nargs="+", default=list(MOLECULES), choices=list(MOLECULES))
+    p.add_argument("--sets", nargs="+", default=SETS, choices=SETS)
+    p.add_argument("--settings", nargs="+", default=list(SETTINGS), choices=list(SETTINGS))
     a = p.parse_args()
     binary = os.path.abspath(a.binary)
+    sets = [s for s in machine_sets() if s in a.sets]
+    load_start = load_text()
     rows = []
     for code in a.molecules:
         folder = tempfile.mkdtemp(prefix="zx_vs_openmm_")
@@ -114,26 +173,38 @@ def main():
             shutil.copy(os.path.join(ROOT, "tests", "data", "pdb", code + ".pdb"),
                         os.path.join(folder, "molec.pdb"))
             run_program(binary, folder, 0)  # completes the molecule: molAllAtXYZ.pdb
-            natom, context, integrator = openmm_context(os.path.join(folder, "molAllAtXYZ.pdb"))
-            ours, theirs = [], []
+            completed = os.path.join(folder, "molAllAtXYZ.pdb")
+            engines = {}
+            for setting in a.settings:
+                natom, context, integrator = openmm_context(completed, SETTINGS[setting][1])
+                engines[setting] = (context, integrator)
+            ours = {(st, s): [] for st in a.settings for s in sets}
+            theirs = {st: [] for st in a.settings}
             for _ in range(a.reps):
-                short = run_program(binary, folder, WARM_UP)
-                long = run_program(binary, folder, WARM_UP + a.steps)
-                ours.append((long - short) / a.steps)
-                theirs.append(openmm_step(integrator, a.steps))
-            rows.append((MOLECULES[code], code, natom, min(ours), min(theirs)))
-            del context, integrator
+                for setting in a.settings:
+                    for simd in sets:
+                        short = run_program(binary, folder, WARM_UP, setting, simd)
+                        long = run_program(binary, folder, WARM_UP + a.steps, setting, simd)
+                        ours[(setting, simd)].append((long - short) / a.steps)
+                    theirs[setting].append(openmm_step(engines[setting][1], a.steps))
+            for setting in a.settings:
+                for simd in sets:
+                    t1, t2 = min(ours[(setting, simd)]), min(theirs[setting])
+                    rows.append((MOLECULES[code], code, natom, SETTING_NAMES[setting], simd, t1, t2))
+                    print("%-12s %s %5d atoms, %-13s %-6s: program %.3f ms/step, OpenMM %.3f ms/step, ratio %.2f"
+                          % (rows[-1][:5] + (t1 * 1e3, t2 * 1e3, t1 / t2)), flush=True)
+            del engines
         finally:
             shutil.rmtree(folder)
-        name, code, natom, t1, t2 = rows[-1]
-        print("%-12s %s %5d atoms: program %.3f ms/step, OpenMM %.3f ms/step, ratio %.2f"
-              % (name, code, natom, t1 * 1e3, t2 * 1e3, t1 / t2), flush=True)
     print()
     print("processor time per step, least of %d, %d steps; OpenMM %s CPU platform, 1 thread, 12 A"
           % (a.reps, a.steps, openmm.__version__))
-    print("%-12s %-5s %6s %12s %12s %7s" % ("molecule", "PDB", "atoms", "program ms", "OpenMM ms", "ratio"))
-    for name, code, natom, t1, t2 in rows:
-        print("%-12s %-5s %6d %12.3f %12.3f %7.2f" % (name, code, natom, t1 * 1e3, t2 * 1e3, t1 / t2))
+    print("%s; load average %s at the start, %s at the end" % (processor_name(), load_start, load_text()))
+    print("%-12s %-5s %6s %-13s %-6s %11s %10s %6s"
+          % ("molecule", "PDB", "atoms", "setting", "lanes", "program ms", "OpenMM ms", "ratio"))
+    for name, code, natom, setting, simd, t1, t2 in rows:
+        print("%-12s %-5s %6d %-13s %-6s %11.3f %10.3f %6.2f"
+              % (name, code, natom, setting, simd, t1 * 1e3, t2 * 1e3, t1 / t2))
 
 
 if __name__ == "__main__":

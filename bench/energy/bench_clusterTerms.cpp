@@ -13,6 +13,7 @@
 
 #include "../benchMolecule.h"
 #include "energy/nonBondClusters.h"
+#include "math/simdSet.h"
 #include "pairlist/nonbondListVCS.h"
 #include "records/clusterPairs.h"
 #include "records/energyTotals.h"
@@ -74,9 +75,9 @@ int main(int argc, char** argv) {
     std::printf("  list build (V list and cluster pairs) %8.3f ms\n", tBuild);
     coulpar01.coulEnVar = 2;
     Enforcef1& f1 = enforcef1;
-    for (int width : {4, 16}) {
-      setClusterLaneWidth(width);
-      if (clusterLaneWidth() != width) continue;
+    for (int width : {4, 8, 16}) {
+      if (!simdRuns(width)) continue;
+      setSimdLanes(width);
       const double tR1 = leastMs(21, [&] {
         clusterVdwEForceR1sc(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, vdwpar12ab.nVDWtype, pdbinfo3a.VDWtype,
                              vdwpar12ab.vdwPar12, vdwparsc.aSC, pairlvdw.rcutV, paircl.rcutC, f1.engVDWR1,
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
       std::printf("  lanes %2d: short-range %8.3f ms (%.2f ns/V entry)  long-range %8.3f ms (%.2f ns/C entry)\n",
                   width, tR1, tR1 * 1e6 / cp.nV, tR2, tR2 * 1e6 / cp.nC);
     }
-    setClusterLaneWidth(16);
+    setSimdLanes(0);
   }
   zxbench::removeScratch();
   return 0;

@@ -2,7 +2,8 @@
 // the surface with the Born radii, the radius integral alone (atoms × dots), the self and
 // hydrophobic terms, one whole objective evaluation (pair lists, surface, radii, every term),
 // and dynamics steps with generalized Born and the hydrophobic term beside OpenMM's GBSA-OBC
-// step on the same molecule (bench/solvation/openmm_gbsa_1ubq.txt, written by
+// step on the same molecule (which forms its radii at every step; each row of ours says how
+// often the driver takes the term and rebuilds the surface and radii) (bench/solvation/openmm_gbsa_1ubq.txt, written by
 // tools/openmm_gbsa_reference.py). Also the electrostatic solvation energy of the model (the
 // self terms plus the screening of the model-4 Coulomb energy, against the Coulomb energy at
 // the inner dielectric alone) beside OpenMM's GBSA-OBC polar energy with the same charges.
@@ -49,6 +50,17 @@ struct Setting {
   const char* name;
   int F2, F3, updateR1PL;
 };
+
+// How often the driver takes the generalized-Born term (every outer step) and rebuilds the
+// surface and radii (every 10th outer step) in a setting, as it rounds the intervals.
+std::string bornSchedule(const Setting& s) {
+  int upd1 = s.updateR1PL, upd2 = upd1, F2 = s.F2, F3 = s.F3, nwtra = 1000;
+  const zx::MdLevels lv = zx::mdRoundIntervals(1000, upd1, upd2, 1, F2, F3, nwtra);
+  const int outer = lv.nTimeInF2 * lv.nF2InF3;
+  char t[96];
+  std::snprintf(t, sizeof t, "GB term every %d step%s, radii every %d steps", outer, outer == 1 ? "" : "s", 10 * outer);
+  return t;
+}
 
 // One driver call of nSteps time steps of 1 fs with SHAKE on the bonds with hydrogen, from
 // xyz0 at 300 K; processor ms per step.
@@ -128,16 +140,18 @@ int main() {
   filedat06.pdbFinFile = "./molMdFin.pdb";
   const std::vector<float> xyz0(pdbinfo4.atomXYZ, pdbinfo4.atomXYZ + 3 * natom + 1);
   const Setting settings[] = {
-      {"1 fs, shake 1, one level, GB every step", 1, 1, 10},
-      {"1 fs, shake 1, F2 2 (example), GB every step", 2, 1, 10},
-      {"1 fs, shake 1, F2 2, F3 5: GB every 10 fs", 2, 5, 10},
+      {"1 fs, shake 1, one level", 1, 1, 10},
+      {"1 fs, shake 1, F2 2 (example)", 2, 1, 10},
+      {"1 fs, shake 1, F2 2, F3 5", 2, 5, 10},
   };
   const double omm = ref.count("stepMs12") ? ref.at("stepMs12") : 0.0;
   msPerStep(settings[0], xyz0, 20);  // warm-up
   for (const Setting& st : settings) {
     const double ms = msPerStep(st, xyz0, 200);
-    std::printf("  dynamics %-46s %7.2f ms/step; OpenMM GBSA-OBC (12 A, 1 thread) %.2f ms/step: ratio %.2f\n",
-                st.name, ms, omm, omm > 0 ? ms / omm : 0.0);
+    const std::string name = std::string(st.name) + ": " + bornSchedule(st);
+    std::printf("  dynamics %-64s %7.2f ms/step; OpenMM GBSA-OBC (12 A, 1 thread, radii every step) %.2f ms/step: "
+                "ratio %.2f\n",
+                name.c_str(), ms, omm, omm > 0 ? ms / omm : 0.0);
   }
   zxbench::removeScratch();
   return 0;

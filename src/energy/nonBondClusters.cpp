@@ -9,6 +9,8 @@
 #include "energy/nonBondTerms.h"
 #include "math/simdPack.h"
 #include "math/simdPack16.h"
+#include "math/simdPack8.h"
+#include "math/simdSet.h"
 #include "model/ffMassVdw.h"
 #include "records/clusterPairs.h"
 #include "records/ffParam.h"
@@ -71,7 +73,17 @@ using Mask = Pack::Mask;
 #include "energy/clusterKernels.inc"
 }  // namespace w4
 
-// The same compiled for AVX-512, run only where the processor has it.
+// The same compiled for AVX2 and FMA, and for AVX-512, each run only where the processor
+// has it (math/simdSet.h).
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+namespace w8 {
+using Pack = simd::Pack8;
+using Mask = Pack::Mask;
+#include "energy/clusterKernels.inc"
+}  // namespace w8
+#pragma GCC pop_options
+
 #pragma GCC push_options
 #pragma GCC target("avx512f")
 namespace w16 {
@@ -81,16 +93,15 @@ using Mask = Pack::Mask;
 }  // namespace w16
 #pragma GCC pop_options
 
-bool hasAvx512() {
-  static const bool has = __builtin_cpu_supports("avx512f");
-  return has;
-}
-
-int laneWidthSet = 0;  // 0: not chosen yet
-
+// Stops the run unless the cluster pairs are those of the last V build; names the lanes of
+// the kernels on the run log at their first call of the run.
 void requireCurrentClusters(int natom) {
-  const Clusterpairs& cp = clusterpairs;
-  if (cp.nCluster > 0 && cp.natom == natom && cp.vBuild == pairlvdw.ncallNBPL) return;
+  Clusterpairs& cp = clusterpairs;
+  if (cp.nCluster > 0 && cp.natom == natom && cp.vBuild == pairlvdw.ncallNBPL) {
+    if (cp.lanesLogged == 0) writeLog(simdKernelsLine(simdLanes()));
+    cp.lanesLogged = 1;
+    return;
+  }
   writeLog("ERROR! non-bonded terms: the cluster pairs are not those of the last build of the moving-atom lists");
   writeErrorRecord(" non-bonded terms: cluster pairs not built for these lists");
   stopFatal();
@@ -183,15 +194,6 @@ void scatter(int natom, const ClusterForce* f, float& e, float* force) {
 
 }  // namespace
 
-int clusterLaneWidth() {
-  if (laneWidthSet == 0) laneWidthSet = hasAvx512() ? 16 : 4;
-  return laneWidthSet;
-}
-
-void setClusterLaneWidth(int width) {
-  if (width == 4 || (width == 16 && hasAvx512())) laneWidthSet = width;
-}
-
 void clusterVdwEForceR1sc(const float* xyz, const float* charge, int natom, int nVDWtype,
                           const int* vdwType, const float (*vdwPar12)[4 + 1], float aSC,
                           float rcutV, float rcutC, float& engVDW, float* vdwForce,
@@ -201,13 +203,15 @@ void clusterVdwEForceR1sc(const float* xyz, const float* charge, int natom, int 
   fillVdwTables(nVDWtype, vdwPar12, aSC);
   const ClusterSetting s = setting(rcutV, rcutC);
   float eV = 0.0f, eC = 0.0f;
+  const int w = simdLanes();
   nonbond::withCoulombModel(coulpar01.coulEnVar, [&](auto mdl) {
     constexpr int M = decltype(mdl)::value;
-    if (clusterLaneWidth() == 16) w16::shortRangeAll<M>(s, eV, eC);
+    if (w == 16) w16::shortRangeAll<M>(s, eV, eC);
+    else if (w == 8) w8::shortRangeAll<M>(s, eV, eC);
     else w4::shortRangeAll<M>(s, eV, eC);
   });
-  foldSums(clusterLaneWidth(), work.sumsV, work.forceV);
-  foldSums(clusterLaneWidth(), work.sumsC, work.forceC);
+  foldSums(w, work.sumsV, work.forceV);
+  foldSums(w, work.sumsC, work.forceC);
   scatter(natom, work.forceV, engVDW, vdwForce);
   scatter(natom, work.forceC, engCoul, coulForce);
   engVDW = eV;
@@ -219,17 +223,23 @@ void clusterVdwEForceR1sc(const float* xyz, const float* charge, int natom, int 
 void clusterVdwEForceR2(const float* xyz, const float* charge, int natom, float rcutV,
                         float rcutC, float& engCoul, float* coulForce) {
   requireCurrentClusters(natom);
-  fillLanes(xyz, charge, 0, pdbinfo3a.VDWtype);
   const ClusterSetting s = setting(rcutV, rcutC);
+  if (!(s.L1 < s.L2)) {  // an empty zone (rcutC as rcutV): no pair to take
+    nonbond::clearSlot(natom, engCoul, coulForce);
+    return;
+  }
+  fillLanes(xyz, charge, 0, pdbinfo3a.VDWtype);
   float eC = 0.0f;
+  const int w = simdLanes();
   nonbond::withCoulombModel(coulpar01.coulEnVar, [&](auto mdl) {
     constexpr int M = decltype(mdl)::value;
     if constexpr (M != nonbond::noCoulomb) {
-      if (clusterLaneWidth() == 16) w16::longRangeAll<M>(s, eC);
+      if (w == 16) w16::longRangeAll<M>(s, eC);
+      else if (w == 8) w8::longRangeAll<M>(s, eC);
       else w4::longRangeAll<M>(s, eC);
     }
   });
-  foldSums(clusterLaneWidth(), work.sumsC, work.forceC);
+  foldSums(w, work.sumsC, work.forceC);
   scatter(natom, work.forceC, engCoul, coulForce);
   engCoul = eC;
   nonbond::applyCoulFac(natom, engCoul, coulForce);

@@ -6,7 +6,9 @@
 //
 // Zone tests use the squared distance of the pair as the list terms form it; models 0-2 run
 // in the lanes, models 3 and 4 call their pair kernels lane by lane. Stops the run when the
-// cluster pairs are not those of the last build of the moving-atom lists.
+// cluster pairs are not those of the last build of the moving-atom lists. The kernels run in
+// the lanes of the run's instruction set (math/simdSet.h: 16, 8 or 4), named on the run log
+// at their first call.
 #pragma once
 #include "records/record.h"
 
@@ -22,10 +24,5 @@ void clusterVdwEForceR1sc(const float* xyz, const float* charge, int natom, int 
 // Long-range term: Coulomb of the C pairs in zone R2; outputs as allAtVdwEForceR2.
 void clusterVdwEForceR2(const float* xyz, const float* charge, int natom, float rcutV,
                         float rcutC, float& engCoul, float* coulForce);
-
-// The lane width of the kernels: the widest the processor runs (16 with AVX-512, else 4),
-// or a narrower one set for a test (4 or 16; a width the processor cannot run is ignored).
-int clusterLaneWidth();
-void setClusterLaneWidth(int width);
 
 }  // namespace zx

@@ -1,6 +1,6 @@
 // Sixteen floats in one AVX-512 register, with the same operations as Pack4 (simdPack.h): one
 // pack is a whole 4 x 4 cluster pair, lane 4a + b the pair (i-lane a, j-lane b), and a mask
-// is the 16-bit pair mask itself. Everything here is compiled for AVX-512F; call it only
+// is the 16-bit pair mask itself; mulAdd fuses its multiply and add (rounds once). Everything here is compiled for AVX-512F; call it only
 // from code compiled for it too, and only where the processor runs it
 // (__builtin_cpu_supports("avx512f")).
 #pragma once
@@ -73,6 +73,8 @@ ZX_LANE Pack16 operator-(Pack16 a) {
 }
 ZX_LANE Pack16& operator+=(Pack16& a, Pack16 b) { return a = a + b; }
 ZX_LANE Pack16& operator-=(Pack16& a, Pack16 b) { return a = a - b; }
+// a·b + c, rounded once.
+ZX_LANE Pack16 mulAdd(Pack16 a, Pack16 b, Pack16 c) { return {_mm512_fmadd_ps(a.v, b.v, c.v)}; }
 ZX_LANE Pack16 sqrt(Pack16 a) { return {_mm512_sqrt_ps(a.v)}; }
 ZX_LANE Pack16 min(Pack16 a, Pack16 b) { return {_mm512_min_ps(a.v, b.v)}; }
 // 1/√a to about 14 bits.

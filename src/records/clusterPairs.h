@@ -30,6 +30,7 @@ struct Clusterpairs {
   int nCluster;
   int natom;  // atoms 1..natom were clustered
   int vBuild;  // pairlvdw.ncallNBPL of the last V build (0: none)
+  int lanesLogged;  // 1 once the kernels' lanes are named on the run log
   int clusterAtom[nClusterMAX + 1][clusterSize];  // 0: an empty lane
   // V pairs of i-cluster c: vFirst[c] .. vFirst[c + 1] - 1, those with scaled 1-4 pairs
   // last (from v14Start[c]); C pairs: cFirst[c] .. cFirst[c + 1] - 1.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "math/simdSet.h"
 #include "records/runOptions.h"
 #include "records/sasDataSiz.h"
 #include "records/xyzPDBinfo.h"
@@ -15,7 +16,7 @@ namespace {
 
 const float fourPi = 12.566371f;
 const float farDist2 = 1.0e6f;  // Å²: beyond 1000 Å an atom's dots enter as one point
-constexpr int lanes = 8;        // atoms whose integrals run side by side
+constexpr int lanes = 16;       // atoms whose integrals run side by side
 
 // The dots in the order of the sums (surface atoms in list order, each atom's dot list),
 // laid out contiguously: position, normal times area, area; run of surface atom s:
@@ -52,9 +53,10 @@ struct Integral {
   float S[lanes], gx[lanes], gy[lanes], gz[lanes];
 };
 
-// The packed dots k0 .. k1 − 1 added to the integrals of the lanes at (xi, yi, zi).
-inline void addDots(int k0, int k1, const float* xi, const float* yi, const float* zi,
-                    Integral& s) {
+// The packed dots k0 .. k1 − 1 added to the integrals of the lanes at (xi, yi, zi), in
+// vector lanes of the set the callers below are compiled for (the same sums, lane by lane).
+[[gnu::always_inline]] inline void addDotsLanes(int k0, int k1, const float* xi, const float* yi,
+                                                const float* zi, Integral& s) {
   const PackedDots& p = packed;
   for (int m = k0; m < k1; ++m) {
     for (int l = 0; l < lanes; ++l) {
@@ -70,6 +72,20 @@ inline void addDots(int k0, int k1, const float* xi, const float* yi, const floa
     }
   }
 }
+
+[[gnu::target("avx512f")]] void addDots16(int k0, int k1, const float* xi, const float* yi, const float* zi,
+                                          Integral& s) {
+  addDotsLanes(k0, k1, xi, yi, zi, s);
+}
+[[gnu::target("avx2,fma")]] void addDots8(int k0, int k1, const float* xi, const float* yi, const float* zi,
+                                         Integral& s) {
+  addDotsLanes(k0, k1, xi, yi, zi, s);
+}
+void addDots4(int k0, int k1, const float* xi, const float* yi, const float* zi, Integral& s) {
+  addDotsLanes(k0, k1, xi, yi, zi, s);
+}
+
+using AddDots = void (*)(int, int, const float*, const float*, const float*, Integral&);
 
 // Atom k far from lane l's atom: one point, its dot centroid, with the mean normal times the
 // area (Σ a_m·n_m of its dots).
@@ -97,6 +113,8 @@ void getBornRadSAS(const float* xyz, const float* rad, int natom, const float* d
                    const float* atDotCentre, const int* atDotHead, const int* dotNext,
                    float* atBornRad, float* BornRadDrTot) {
   packDots(dotXYZ, nrmXYZ, dotArea, nSurfAt, surfAtList, atDotHead, dotNext);
+  const int w = simdLanes();
+  const AddDots addDots = w == 16 ? addDots16 : w == 8 ? addDots8 : addDots4;
   for (int i0 = 1; i0 <= natom; i0 += lanes) {
     float xi[lanes], yi[lanes], zi[lanes];
     for (int l = 0; l < lanes; ++l) {

@@ -16,6 +16,7 @@
 #include "../run/completionRun.h"
 #include "energy/nonBondClusters.h"
 #include "energy/nonBondTerms.h"
+#include "math/simdSet.h"
 #include "model/ffMassVdw.h"
 #include "nonBondFixture.h"
 #include "records/clusterPairs.h"
@@ -191,9 +192,9 @@ class NonBondClustersOnProtein : public CompletionRunTest {
       RefTerm vdw, coul, coul2;
       shortRangeRef(model, vdw, coul);
       longRangeRef(model, coul2);
-      for (int width : {4, 16}) {
-        zx::setClusterLaneWidth(width);
-        if (zx::clusterLaneWidth() != width) continue;
+      for (int width : {4, 8, 16}) {
+        if (!zx::simdRuns(width)) continue;
+        zx::setSimdLanes(width);
         SCOPED_TRACE(testing::Message() << "model " << model << ", lanes " << width);
         float eV, eC, eH;
         zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
@@ -206,7 +207,7 @@ class NonBondClustersOnProtein : public CompletionRunTest {
         expectNear("Coulomb, zone R1 to R2", eC, fC, coul2);
       }
     }
-    zx::setClusterLaneWidth(16);
+    zx::setSimdLanes(0);
   }
 };
 
@@ -262,9 +263,9 @@ TEST_F(NonBondClustersOnProtein, SoftCoresAsTheListTerms) {
                            zx::pair1234.pair14VList, zx::pair1234.startPairL14V, zx::pair1234.nPairL14V,
                            zx::vdwpar12ab.nVDWtype, zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, 0.65f, 6.0f,
                            10.0f, rV, gV.data(), rC, gC.data(), rH, fH.data());
-    for (int width : {4, 16}) {
-      zx::setClusterLaneWidth(width);
-      if (zx::clusterLaneWidth() != width) continue;
+    for (int width : {4, 8, 16}) {
+      if (!zx::simdRuns(width)) continue;
+      zx::setSimdLanes(width);
       SCOPED_TRACE(testing::Message() << "model " << model << ", lanes " << width);
       zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
                                zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, 0.65f, 6.0f, 10.0f, eV, fV.data(), eC,
@@ -275,15 +276,34 @@ TEST_F(NonBondClustersOnProtein, SoftCoresAsTheListTerms) {
     zx::allAtVdwEForceR2(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::moveatom.nmoveatom,
                          zx::moveatom.moveAtomList, zx::paircl.nbpairListC, zx::paircl.startnbPairLC,
                          zx::paircl.nnbPairLC, 1.0f, 10.0f, rC, gC.data());
-    for (int width : {4, 16}) {
-      zx::setClusterLaneWidth(width);
-      if (zx::clusterLaneWidth() != width) continue;
+    for (int width : {4, 8, 16}) {
+      if (!zx::simdRuns(width)) continue;
+      zx::setSimdLanes(width);
       SCOPED_TRACE(testing::Message() << "model " << model << ", lanes " << width << ", zone R2");
       zx::clusterVdwEForceR2(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, 1.0f, 10.0f, eC, fC.data());
       expectClose(eC, rC, fC, gC);
     }
   }
-  zx::setClusterLaneWidth(16);
+  zx::setSimdLanes(0);
+}
+
+// The run log names the kernels' lanes once; ZEPHALIX_SIMD picks a narrower set.
+TEST_F(NonBondClustersOnProtein, LanesOfTheRunOnItsLog) {
+  EnvVar simd("ZEPHALIX_SIMD", "sse2");
+  completeUbiquitin("$engCalc\n$engOptim\n$nOptStep 2\n");
+  const std::vector<std::string> log = runLog();
+  EXPECT_EQ(countLinesStarting(log, "non-bonded kernels:"), 1);
+  EXPECT_TRUE(hasLine(log, "non-bonded kernels: cluster pairs in 4 lanes (SSE2), set by ZEPHALIX_SIMD"));
+}
+
+// A set that the program does not know stops the run at the first non-bonded term.
+TEST_F(NonBondClustersOnProtein, UnknownSetRefused) {
+  EnvVar simd("ZEPHALIX_SIMD", "neon");
+  const Run r = run(withoutHetatm(pdbText("1ubq.pdb")), "$engCalc\n");
+  EXPECT_EQ(r.status, zx::exitFatal);
+  const std::vector<std::string> log = runLog();
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().find("ZEPHALIX_SIMD=neon: no such instruction set"), std::string::npos) << log.back();
 }
 
 // The kernels refuse cluster pairs that are not those of the last moving-atom build.

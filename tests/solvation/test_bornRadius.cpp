@@ -6,12 +6,14 @@
 // 1/(R + 0.9) with the dots fixed, not of the energy): it is tested against that formula.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "../testutil/bondsFromDistance.h"
 #include "../testutil/testState.h"
+#include "math/simdSet.h"
 #include "records/energyTotals.h"
 #include "records/runOptions.h"
 #include "records/sasDataSiz.h"
@@ -205,7 +207,8 @@ TEST(BornRadius, IntegralNotPositiveKeepsTheElementRadius) {
 }
 
 // Ubiquitin: the radii and gradients of the blocked loop against a plain loop, atom by atom,
-// the same sums in the same order; every radius positive and below 30 Å.
+// the same sums in the same order, in the lanes of every set the processor runs; every
+// radius positive and below 30 Å.
 TEST(BornRadius, UbiquitinAgainstAPlainLoop) {
   RunDir dir;
   zxtest::readSasaReference("1ubq");
@@ -216,8 +219,9 @@ TEST(BornRadius, UbiquitinAgainstAPlainLoop) {
   zx::initBornRadSAS(zx::pdbinfo4.atomXYZ);
   const zx::Sasdat01& d = zx::sasdat01;
   const zx::Sasdat02& s = zx::sasdat02;
-  long differ = 0;
-  for (int i = 1; i <= zx::pdbinfo3a.natom; ++i) {
+  const int natom = zx::pdbinfo3a.natom;
+  std::vector<float> plainR(size_t(natom + 1)), plainG(size_t(3 * natom + 1));
+  for (int i = 1; i <= natom; ++i) {
     const float* xi = zx::at3(zx::pdbinfo4.atomXYZ, i);
     float S = 0, G[4] = {0, 0, 0, 0};
     for (int q = 1; q <= s.nSurfAt; ++q)
@@ -230,14 +234,30 @@ TEST(BornRadius, UbiquitinAgainstAPlainLoop) {
         S += t;
         for (int c = 1; c <= 3; ++c) G[c] += 4.0f * t * ir2 * r[c] - n[c] * d.dotArea[m] * ir4;
       }
-    const float R = 12.566371f / S + 0.5f - 1.4f;
-    bool same = zx::solgb01.atBornRad[i] == R;
-    for (int c = 1; c <= 3; ++c) same = same && zx::at3(zx::solgb01.BornRadDrTot, i)[c] == G[c] / 12.566371f;
-    if (!same && ++differ < 5) ADD_FAILURE() << "atom " << i << ": " << zx::solgb01.atBornRad[i] << " vs " << R;
-    EXPECT_GT(R, 0.5f);
-    EXPECT_LT(R, 30.0f);
+    plainR[size_t(i)] = 12.566371f / S + 0.5f - 1.4f;
+    for (int c = 1; c <= 3; ++c) plainG[size_t(3 * i - 3 + c)] = G[c] / 12.566371f;
+    EXPECT_GT(plainR[size_t(i)], 0.5f);
+    EXPECT_LT(plainR[size_t(i)], 30.0f);
   }
-  EXPECT_EQ(differ, 0);
+  for (int width : {4, 8, 16}) {
+    if (!zx::simdRuns(width)) continue;
+    SCOPED_TRACE(testing::Message() << "lanes " << width);
+    zx::setSimdLanes(width);
+    std::fill(zx::solgb01.atBornRad + 1, zx::solgb01.atBornRad + natom + 1, 0.0f);
+    zx::getBornRadSAS(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomRad, natom, d.dotXYZ, d.nrmXYZ, d.dotArea, s.ndot,
+                      s.nSurfAt, s.surfAtList, s.atSurfAr, s.atNrm, s.atDotCentre, zx::sasdat03.atDotHead,
+                      zx::sasdat03.dotNext, zx::solgb01.atBornRad, zx::solgb01.BornRadDrTot);
+    long differ = 0;
+    for (int i = 1; i <= natom; ++i) {
+      bool same = zx::solgb01.atBornRad[i] == plainR[size_t(i)];
+      for (int c = 1; c <= 3; ++c)
+        same = same && zx::at3(zx::solgb01.BornRadDrTot, i)[c] == plainG[size_t(3 * i - 3 + c)];
+      if (!same && ++differ < 5)
+        ADD_FAILURE() << "atom " << i << ": " << zx::solgb01.atBornRad[i] << " vs " << plainR[size_t(i)];
+    }
+    EXPECT_EQ(differ, 0);
+  }
+  zx::setSimdLanes(0);
   EXPECT_EQ(dir.log().find("WARNING"), std::string::npos);
 }
 

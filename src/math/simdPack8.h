@@ -1,0 +1,90 @@
+// Eight floats in one AVX2 register, with the same operations as Pack4 (simdPack.h): one
+// pack is two i-lanes of a 4 x 4 cluster pair against its four j-lanes, lane 4h + b of pack k
+// the pair (i-lane 2k + h, j-lane b). mulAdd fuses its multiply and add (FMA), rounding once
+// where Pack4 rounds twice. Everything here is compiled for AVX2 and FMA; call it only from
+// code compiled for them too, and only where the processor runs them (simdSet.h).
+#pragma once
+#include <immintrin.h>
+
+#include "math/simdPack.h"
+
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+
+namespace zx::simd {
+
+struct Mask8 {
+  __m256 m;
+};
+
+struct Pack8 {
+  static constexpr int W = 8;
+  using Mask = Mask8;
+  __m256 v;
+
+  ZX_LANE static Pack8 zero() { return {_mm256_setzero_ps()}; }
+  ZX_LANE static Pack8 set1(float x) { return {_mm256_set1_ps(x)}; }
+  ZX_LANE static Pack8 load(const float* p) { return {_mm256_loadu_ps(p)}; }
+  ZX_LANE void store(float* p) const { _mm256_storeu_ps(p, v); }
+  // Lanes 0..3 hold v4[2k], lanes 4..7 v4[2k + 1].
+  ZX_LANE static Pack8 iLanes(const float* v4, int k) {
+    return {_mm256_setr_m128(_mm_set1_ps(v4[2 * k]), _mm_set1_ps(v4[2 * k + 1]))};
+  }
+  // Lane 4h + b holds v4[b].
+  ZX_LANE static Pack8 jLanes(const float* v4) { return {_mm256_broadcast_ps(reinterpret_cast<const __m128*>(v4))}; }
+  // Lane 4h + b of pack k: table[rowOff[2k + h] + col[b]].
+  ZX_LANE static Pack8 gather(const float* table, const int* rowOff, const int* col, int k) {
+    const float* r0 = table + rowOff[2 * k];
+    const float* r1 = table + rowOff[2 * k + 1];
+    return {_mm256_setr_ps(r0[col[0]], r0[col[1]], r0[col[2]], r0[col[3]], r1[col[0]], r1[col[1]], r1[col[2]], r1[col[3]])};
+  }
+  // out[2k + h] += the sum over b of lane 4h + b.
+  ZX_LANE void addIGroups(float* out, int k) const {
+    const __m256 t = _mm256_add_ps(v, _mm256_permute_ps(v, _MM_SHUFFLE(2, 3, 0, 1)));
+    const __m256 u = _mm256_add_ps(t, _mm256_permute_ps(t, _MM_SHUFFLE(1, 0, 3, 2)));
+    out[2 * k] += _mm256_cvtss_f32(u);
+    out[2 * k + 1] += _mm_cvtss_f32(_mm256_extractf128_ps(u, 1));
+  }
+  ZX_LANE float sum() const {
+    const __m128 h = _mm_add_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1));
+    const __m128 t = _mm_add_ps(h, _mm_movehl_ps(h, h));
+    return _mm_cvtss_f32(_mm_add_ss(t, _mm_shuffle_ps(t, t, 1)));
+  }
+  // The lanes of pack k of a 16-bit pair mask (bits 8k .. 8k + 7).
+  ZX_LANE static Mask8 pairMask(unsigned pairBits, int k) {
+    const __m256i lane = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m256i b = _mm256_set1_epi32(int((pairBits >> (8 * k)) & 255u));
+    return {_mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(b, lane), lane))};
+  }
+};
+
+ZX_LANE Pack8 operator+(Pack8 a, Pack8 b) { return {_mm256_add_ps(a.v, b.v)}; }
+ZX_LANE Pack8 operator-(Pack8 a, Pack8 b) { return {_mm256_sub_ps(a.v, b.v)}; }
+ZX_LANE Pack8 operator*(Pack8 a, Pack8 b) { return {_mm256_mul_ps(a.v, b.v)}; }
+ZX_LANE Pack8 operator/(Pack8 a, Pack8 b) { return {_mm256_div_ps(a.v, b.v)}; }
+ZX_LANE Pack8 operator-(Pack8 a) { return {_mm256_xor_ps(a.v, _mm256_set1_ps(-0.0f))}; }
+ZX_LANE Pack8& operator+=(Pack8& a, Pack8 b) { return a = a + b; }
+ZX_LANE Pack8& operator-=(Pack8& a, Pack8 b) { return a = a - b; }
+// a·b + c, rounded once.
+ZX_LANE Pack8 mulAdd(Pack8 a, Pack8 b, Pack8 c) { return {_mm256_fmadd_ps(a.v, b.v, c.v)}; }
+ZX_LANE Pack8 sqrt(Pack8 a) { return {_mm256_sqrt_ps(a.v)}; }
+ZX_LANE Pack8 min(Pack8 a, Pack8 b) { return {_mm256_min_ps(a.v, b.v)}; }
+// 1/√a to about 12 bits.
+ZX_LANE Pack8 rsqrtEstimate(Pack8 a) { return {_mm256_rsqrt_ps(a.v)}; }
+
+ZX_LANE Mask8 operator<(Pack8 a, Pack8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_LT_OQ)}; }
+ZX_LANE Mask8 operator<=(Pack8 a, Pack8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_LE_OQ)}; }
+// Not (a > b): true also where either is not a number.
+ZX_LANE Mask8 notGreater(Pack8 a, Pack8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_NGT_UQ)}; }
+ZX_LANE Mask8 operator&(Mask8 a, Mask8 b) { return {_mm256_and_ps(a.m, b.m)}; }
+ZX_LANE Mask8 operator|(Mask8 a, Mask8 b) { return {_mm256_or_ps(a.m, b.m)}; }
+ZX_LANE bool any(Mask8 a) { return _mm256_movemask_ps(a.m) != 0; }
+ZX_LANE unsigned bits(Mask8 a) { return unsigned(_mm256_movemask_ps(a.m)); }
+
+// m ? a : b, and m ? a : 0.
+ZX_LANE Pack8 select(Mask8 m, Pack8 a, Pack8 b) { return {_mm256_blendv_ps(b.v, a.v, m.m)}; }
+ZX_LANE Pack8 keep(Mask8 m, Pack8 a) { return {_mm256_and_ps(m.m, a.v)}; }
+
+}  // namespace zx::simd
+
+#pragma GCC pop_options

@@ -1,0 +1,27 @@
+// The vector instruction set of the lane kernels, by its lanes: 16 (AVX-512), 8 (AVX2 with
+// FMA) or 4 (SSE2, which every x86-64 processor runs). The run takes the widest set the
+// processor runs, or the one the environment variable ZEPHALIX_SIMD names (avx512, avx2,
+// sse2) for benchmarks and comparisons; a set the processor lacks, or a name it does not
+// know, stops the run.
+#pragma once
+#include <string>
+
+namespace zx {
+
+// The lanes of the set a request names on a processor with (has8, has16): 0 when it is
+// refused (refusal then says why). No request (null or empty) gives the widest set.
+int simdLanesFor(const char* request, bool has8, bool has16, std::string& refusal);
+
+// Whether this processor runs the set of w lanes.
+bool simdRuns(int w);
+
+// The lanes of the run's set (a test's choice first); a refused ZEPHALIX_SIMD writes its log
+// and "Error:" records and stops the run.
+int simdLanes();
+// A test's choice of lanes (one the processor runs; others are ignored), or 0 for the run's.
+void setSimdLanes(int w);
+
+// The run-log line that names the kernels of w lanes ("... w lanes (set) ...").
+std::string simdKernelsLine(int w);
+
+}  // namespace zx
