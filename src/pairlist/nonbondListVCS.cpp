@@ -22,7 +22,7 @@ int& clearMarkOf(const PairListSlot& l) { return listEntriesUsed(l.list, l.capac
 struct Scan : ListBuildInput {
   float SL;
   float reach2;  // largest threshold of the lists being built
-  int span;
+  int span[4];   // cells scanned on each side, per axis
   PairListSlot v, c, s;
 };
 
@@ -60,11 +60,11 @@ void scanAll(Scan& sc, int& totV, int& totC, int& totS) {
     const float x = xi[1], y = xi[2], z = xi[3];
     const int* ci = g.atomCell[i];
     const int ix = ci[1], iy = ci[2], iz = ci[3];
-    const int x0 = std::max(1, ix - sc.span), x1 = std::min(g.nmax[1], ix + sc.span);
-    const int y0 = std::max(1, iy - sc.span), y1 = std::min(g.nmax[2], iy + sc.span);
-    const int z0 = std::max(1, iz - sc.span), z1 = std::min(g.nmax[3], iz + sc.span);
-    cellGaps(y, g.lo[2], iy, y0, y1, gy2);
-    cellGaps(z, g.lo[3], iz, z0, z1, gz2);
+    const int x0 = std::max(1, ix - sc.span[1]), x1 = std::min(g.nmax[1], ix + sc.span[1]);
+    const int y0 = std::max(1, iy - sc.span[2]), y1 = std::min(g.nmax[2], iy + sc.span[2]);
+    const int z0 = std::max(1, iz - sc.span[3]), z1 = std::min(g.nmax[3], iz + sc.span[3]);
+    cellGaps(g, 2, y, iy, y0, y1, gy2);
+    cellGaps(g, 3, z, iz, z0, z1, gz2);
 
     [[maybe_unused]] int ri = 0, fi = 0;
     [[maybe_unused]] bool blockB = false;
@@ -82,9 +82,9 @@ void scanAll(Scan& sc, int& totV, int& totC, int& totS) {
         const float ry = rz + gy2[cy];
         if (ry >= reach2) continue;
         // The cells of the row that overlap [x - w, x + w], w the reach left in the row.
-        const float w = std::sqrt(reach2 - ry) + gapMargin;
-        const int xa = std::max(x0, truncWithin((x - w - g.lo[1]) / cellEdge + 1.0f, 0, ncellMAX + 1));
-        const int xb = std::min(x1, truncWithin((x + w - g.lo[1]) / cellEdge + 1.0f, 0, ncellMAX + 1));
+        const float w = std::sqrt(reach2 - ry) + g.margin;
+        const int xa = std::max(x0, truncWithin((x - w - g.lo[1]) / g.edge[1] + 1.0f, 0, ncellMAX + 1));
+        const int xb = std::min(x1, truncWithin((x + w - g.lo[1]) / g.edge[1] + 1.0f, 0, ncellMAX + 1));
         const int row = nx * (cy - 1) + nxy * (cz - 1);
         const int k1 = g.cellStart[xb + row + 1];
         for (int k = g.cellStart[xa + row]; k < k1; ++k) {
@@ -149,7 +149,7 @@ void buildLists(const BuildArgs& b, bool doV, bool doC, bool doS, Scan& sc, Fill
   const bool scanV = vByScan && doV;
   sc = Scan{{b.xyz, b.natom, b.nDrive, b.driveList, b.ownFlag, b.resNumb, b.blockName, b.ex12, b.ex13, b.ex14,
              0.0f, 0.0f, 0.0f},
-            0.0f, 0.0f, 1, b.v, b.c, b.s};
+            0.0f, 0.0f, {0, 1, 1, 1}, b.v, b.c, b.s};
   sc.VL = (b.rcutV + b.drV) * (b.rcutV + b.drV);
   sc.CL = (b.rcutV - b.drC) * (b.rcutV - b.drC);
   sc.CH = (b.rcutC + b.drC) * (b.rcutC + b.drC);
@@ -162,12 +162,14 @@ void buildLists(const BuildArgs& b, bool doV, bool doC, bool doS, Scan& sc, Fill
   if (b.rcutV <= 6.0f) b.rcutV = 6.0f;
   if (b.rcutC <= b.rcutV) b.rcutC = b.rcutV;
   if (b.rcutS <= b.rcutV) b.rcutS = b.rcutV;
-  const int nV = truncWithin((b.rcutV + b.drV) / cellEdge, -ncellMAX, ncellMAX) + 1;
-  const int nS = truncWithin((b.rcutS + b.drS) / cellEdge, -ncellMAX, ncellMAX) + 1;
-  const int nC = truncWithin((b.rcutC + b.drC) / cellEdge, -ncellMAX, ncellMAX) + 1;
-  if (scanV) sc.span = nV;
-  if (doS && sc.span < nS) sc.span = nS;
-  if (doC && sc.span < nC) sc.span = nC;
+  for (int k = 1; k <= 3; ++k) {
+    const int nV = cellSpan(grid, k, b.rcutV + b.drV);
+    const int nS = cellSpan(grid, k, b.rcutS + b.drS);
+    const int nC = cellSpan(grid, k, b.rcutC + b.drC);
+    if (scanV) sc.span[k] = nV;
+    if (doS && sc.span[k] < nS) sc.span[k] = nS;
+    if (doC && sc.span[k] < nC) sc.span[k] = nC;
+  }
 
   const PairListSlot* lists[3] = {&b.v, &b.c, &b.s};
   const bool build[3] = {doV, doC, doS};

@@ -1,4 +1,4 @@
-// Non-bonded pair lists on a 2.5 Å cell grid: the V, C and S lists of a driving atom list
+// Non-bonded pair lists on the cell grid of cellGrid.h: the V, C and S lists of a driving atom list
 // (the moving atoms or the ligand atoms), built in one pass.
 //
 // For each driving atom i, in driving-list order, the cells around i's cell are scanned z
@@ -41,8 +41,8 @@ struct PairListSlot {
 // first (first positions and counts 0, partner entries past the total 0); the totals of the
 // lists not rebuilt are left as they are. Adds 1 to ncall and writes the build line on the
 // run log. Stops the run, after its report, on more than atomMAX atoms, coordinates that are
-// not finite, a box of more than 60 cells along an axis, and a list that would pass its
-// capacity.
+// not finite, and a list that would pass its capacity. A molecule of any extent builds: the
+// cells grow longer along an axis that would need more than 60 of them.
 void nonbondListVCS(int& ncall, float& rcutV, float& rcutC, float& rcutS, const float* xyz,
                     float drV, float drC, float drS, int& makeV, int& makeC, int& makeS,
                     int natom, const int* resNumb, const Text<4>* blockName, int nDrive,
