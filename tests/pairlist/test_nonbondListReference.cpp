@@ -203,16 +203,17 @@ TEST(PairLists, FlagCombinations) {
     const zx::Pair1234& p = zx::pair1234;
     int ncall = 0;
     float rV = cut.rcutV, rC = cut.rcutC, rS = cut.rcutS;
-    zx::nonbondListVCS(ncall, rV, rC, rS, zx::pdbinfo4.atomXYZ, cut.drV, cut.drC, cut.drS, v, c, s,
-                       zx::pdbinfo3a.natom, zx::pdbinfo3a.resNumb, zx::pdbinfo2.atomBlockName, zx::moveatom.nmoveatom,
-                       zx::moveatom.moveAtomList, zx::moveatom.mvFlag, {p.pair12List, p.startPairL12, p.nPairL12},
-                       {p.pair13List, p.startPairL13, p.nPairL13}, {p.pair14List, p.startPairL14, p.nPairL14},
-                       {zx::pairlvdw.nbpairListV, zx::pairlvdw.startnbPairLV, zx::pairlvdw.nnbPairLV,
-                        &zx::pairlvdw.nnbPsV, zx::nnbpLVMAX},
-                       {zx::paircl.nbpairListC, zx::paircl.startnbPairLC, zx::paircl.nnbPairLC, &zx::paircl.nnbPsC,
-                        zx::nnbpLCMAX},
-                       {zx::pairls.nbpairListS, zx::pairls.startnbPairLS, zx::pairls.nnbPairLS, &zx::pairls.nnbPsS,
-                        zx::nnbpLSMAX});
+    zx::nonbondListVCS(ncall, {rV, rC, rS, cut.drV, cut.drC, cut.drS}, {v, c, s},
+                       {zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.natom, zx::moveatom.nmoveatom, zx::moveatom.moveAtomList,
+                        zx::moveatom.mvFlag, zx::pdbinfo3a.resNumb, zx::pdbinfo2.atomBlockName,
+                        {p.pair12List, p.startPairL12, p.nPairL12}, {p.pair13List, p.startPairL13, p.nPairL13},
+                        {p.pair14List, p.startPairL14, p.nPairL14}},
+                       {{zx::pairlvdw.nbpairListV, zx::pairlvdw.startnbPairLV, zx::pairlvdw.nnbPairLV,
+                         &zx::pairlvdw.nnbPsV, zx::nnbpLVMAX},
+                        {zx::paircl.nbpairListC, zx::paircl.startnbPairLC, zx::paircl.nnbPairLC, &zx::paircl.nnbPsC,
+                         zx::nnbpLCMAX},
+                        {zx::pairls.nbpairListS, zx::pairls.startnbPairLS, zx::pairls.nnbPairLS, &zx::pairls.nnbPsS,
+                         zx::nnbpLSMAX}});
     EXPECT_EQ(v, f.buildV ? 1 : 0);
     EXPECT_EQ(ncall, f.buildV || f.buildS ? 1 : 0);
     const RefLists ref =
