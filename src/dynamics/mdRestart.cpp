@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dynamics/mdOutput.h"
+#include "model/coordinateRange.h"
 #include "model/pdbAtomName.h"
 #include "records/xyzPDBinfo.h"
 #include "io/status.h"
@@ -78,6 +79,17 @@ void checkRestartValues(int natom, const float* xyz, const float* vel) {
   }
 }
 
+// The coordinates of ATOM record n (atom n, checked by checkAtomRecord) must be readable.
+void checkCoordinates(int n, const float* x) {
+  const std::string atom = std::string(pdbinfo2.atomName[n].trimmed()) + " of " +
+                           std::string(pdbinfo2.resName[n].trimmed()) + " " + std::to_string(pdbinfo3a.resNumb[n]);
+  const std::string unreadable = unreadableCoordinate(x, atom);
+  if (unreadable.empty()) return;
+  writeLog("ERROR!! mdRestXYZVfile: ATOM record", n, ": ", unreadable);
+  writeErrorRecord(" Wrong mdXYZin.pdb file ! ATOM record", n, ": ", unreadable);
+  stopFatal();
+}
+
 }  // namespace
 
 void readPDBxyzV01(const Text<80>& fileName, int natom, float* xyz, float* vel, int& nRecPdb,
@@ -98,6 +110,7 @@ void readPDBxyzV01(const Text<80>& fileName, int natom, float* xyz, float* vel, 
     float* x = at3(xyz, n);
     float* v = at3(vel, n);
     readFmtRec(restartUnit, line, fmtRestartAtom, head, x[1], x[2], x[3], v[1], v[2], v[3]);
+    checkCoordinates(n, x);
     writeFmt(log, fmtRestartAtom, head, x[1], x[2], x[3], v[1], v[2], v[3]);
   }
   if (n != natom) {

@@ -21,7 +21,7 @@ struct MdRunStages {
   const float* (*gaussShell)(const float* xyz, float& e) = nullptr;  // solventEnForces
   void (*bornRadii)(const float* xyz) = nullptr;                     // initBornRadSAS
   const float* (*bornPolz)(const float* xyz, float& e) = nullptr;    // getBornPolzEforce
-  void (*placeBridgingWaters)(const float* xyz) = nullptr;           // solvateMoL03
+  void (*placeBridgingWaters)(const float* xyz) = nullptr;           // placeWatBridges
   const float* (*waterBridges)(const float* xyz, float& e) = nullptr;  // getWatBrgForceSAS03
   const float* (*hydrophobic)(const float* xyz, float& e) = nullptr;   // getHPolvForceSAS03
   const float* (*compactness)(const float* xyz, float& e) = nullptr;   // compactGeoCntEF

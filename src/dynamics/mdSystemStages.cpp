@@ -18,7 +18,6 @@
 #include "solvation/bornRadius.h"
 #include "solvation/bornSelfEnergy.h"
 #include "solvation/hydrophobicSAS.h"
-#include "solvation/solvateMoL03.h"
 #include "solvation/writeWatBridges.h"
 #include "solvation/surfDielectric.h"
 
@@ -104,7 +103,10 @@ void linkSystemForceStages() {
   r.bornRadii = initBornRadSAS;
   r.bornPolz = bornSelfTerms;
   r.hydrophobic = hydrophobicTerm;
-  r.placeBridgingWaters = solvateMoL03;
+  // Each placement logs its bridges with their energy (the slow term then takes the same).
+  r.placeBridgingWaters = [](const float* xyz) {
+    placeWatBridges(xyz, enforcefwbrg01.eSolvWbr, enforcefwbrg01.watBrgForce);
+  };
   r.waterBridges = waterBridgeTerm;
   r.writeBridgingWaters = writewBrgWmoLXYZ;
   setMdRunStages(r);

@@ -26,7 +26,6 @@
 #include "solvation/bornRadius.h"
 #include "solvation/bornSelfEnergy.h"
 #include "solvation/hydrophobicSAS.h"
-#include "solvation/solvateMoL03.h"
 #include "energy/waterBridgeTerm.h"
 #include "io/status.h"
 #include "io/stop.h"
@@ -147,8 +146,7 @@ void initAllForce(int& fcall, const float* xyz, int shortSwitch, int longSwitch,
   if (solvSwitch == 1 && option_par.OPT_SolvGBorn == 1)
     getBornPolzEforce(xyz, s.bornPolz.e, s.bornPolz.eAt, s.bornPolz.f);
   if (solvSwitch == 1 && option_par.OPT_SolvWbrg == 1) {
-    solvateMoL03(xyz);  // the bridges anew at these coordinates
-    getWatBrgForceSAS03(xyz, s.watBrg.e, s.watBrg.f);
+    placeWatBridges(xyz, s.watBrg.e, s.watBrg.f);  // the bridges anew at these coordinates
   }
   if (solvSwitch == 1 && option_par.OPT_SolvSAShp == 1) getHPolvForceSAS03(xyz, s.hpSol.e, s.hpSol.f);
   ++fcall;

@@ -10,6 +10,7 @@
 #include "records/sasDataSiz.h"
 #include "records/waterBridges.h"
 #include "records/xyzPDBinfo.h"
+#include "solvation/solvateMoL03.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -86,6 +87,12 @@ void getWatBrgForceSAS03(const float* xyz, float& e, float* force) {
   for (int k = 1; k <= 3; ++k) mean[k] /= float(natom);
   for (int j = 1; j <= natom; ++j)
     for (int k = 1; k <= 3; ++k) at3(force, j)[k] = (at3(force, j)[k] - mean[k]) * forceScale;
+}
+
+void placeWatBridges(const float* xyz, float& e, float* force) {
+  solvateMoL03(xyz);
+  getWatBrgForceSAS03(xyz, e, force);
+  writeLog("solvateMoL03: bridging waters placed:", solwbrg01.nWBrgNow, " bridge energy eSolvWbr(kcal/mol):", e);
 }
 
 }  // namespace zx

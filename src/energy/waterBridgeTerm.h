@@ -19,4 +19,8 @@ namespace zx {
 // water (its owner and the owner's neighbours) stop the run with their message.
 void getWatBrgForceSAS03(const float* xyz, float& e, float* force);
 
+// The bridges placed anew at xyz (solvateMoL03), then their energy e and forces
+// (getWatBrgForceSAS03); the run log gets the number of bridges and e.
+void placeWatBridges(const float* xyz, float& e, float* force);
+
 }  // namespace zx

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "model/chainGaps.h"
+#include "model/coordinateRange.h"
 #include "model/pdbAtomName.h"
 #include "records/runControl.h"
 #include "records/xyzPDBinfo.h"
@@ -223,16 +224,6 @@ bool acceptAtom(const std::string& line, int hRead, PdbReadState& st) {
   stopFatal();
 }
 
-// Coordinates that the PDB columns (F8.3) hold: finite, -999.999 to 9999.999 Å.
-void checkCoordinates(int unit, const float* xyz) {
-  for (int k = 1; k <= 3; ++k) {
-    const double x = double(xyz[k]);
-    if (std::isfinite(x) && x >= -999.9995 && x < 9999.9995) continue;
-    stopLine(unit, "a coordinate is not a number from -999.999 to 9999.999 A: " + freeRec(xyz[k]).substr(1) +
-                       " (the PDB columns cannot hold it)");
-  }
-}
-
 // Columns 31-54 hold the three coordinates: a blank field, or a line cut before it, is no
 // coordinate (reading it would give 0.0).
 void checkCoordinateFields(int unit, const std::string& line) {
@@ -293,8 +284,10 @@ void storeAtom(const std::string& line, int atomCap, int nresCap, int hRead, Pdb
   checkCoordinateFields(kanal01.kanalPDBin, line);
   readFmtRec(kanal01.kanalPDBin, line, fmtPdbAtomIn, tag, a.atomNumb[i], n.atomName[i], n.resName[i],
              n.atomChain[i], resNumbFile, xyz[1], xyz[2], xyz[3]);
-  checkCoordinates(kanal01.kanalPDBin, xyz);
   n.atomName[i] = pdbAtomName(line);
+  const std::string unreadable =
+      unreadableCoordinate(xyz, std::string(n.atomName[i].trimmed()) + " of " + pdbResidueLabel(n.resName[i], resId));
+  if (!unreadable.empty()) stopLine(kanal01.kanalPDBin, unreadable);
   if (n.atomChain[i].at(1) == ' ') n.atomChain[i] = "A";
   pdbinfo3c.realAtomFlag[i] = 1;
 

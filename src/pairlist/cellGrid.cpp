@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "pairlist/nonbondListFail.h"
 #include "io/stop.h"
@@ -12,12 +13,12 @@ const CellGridStops pairListGridStops = {
     [](const float* xyz, int natom, int badAtom, const float*, const float*) {
       pairListUnstableStop(xyz, natom, badAtom);
     },
-    pairListBoxStop, pairListCellStop};
+    pairListCellStop};
 
 namespace {
 
-// Bounding box of all atoms and the cells per axis; stops on coordinates that are not
-// finite and on a box that the grid cannot hold.
+// Bounding box of all atoms, the cell edges and the cells per axis; stops on coordinates that
+// are not finite.
 void boxAndCells(CellGrid& g, const float* xyz, int natom, const CellGridStops& stops) {
   float* hi = g.hi;
   for (int k = 1; k <= 3; ++k) {
@@ -35,19 +36,25 @@ void boxAndCells(CellGrid& g, const float* xyz, int natom, const CellGridStops& 
       hi[k] = std::max(hi[k], xa[k]);
     }
   }
-  float nf[4];
-  for (int k = 1; k <= 3; ++k) nf[k] = (hi[k] - g.lo[k]) / cellEdge + 1.0f;
-  for (int k = 1; k <= 3; ++k)
-    if (!(nf[k] >= 1.0f) || !std::isfinite(nf[k])) {
+  for (int k = 1; k <= 3; ++k) {
+    const float span = hi[k] - g.lo[k];
+    g.edge[k] = cellEdge;
+    float nf = span / cellEdge + 1.0f;
+    if (!(nf >= 1.0f) || !std::isfinite(nf)) {
       stops.unstable(xyz, natom, 0, hi, g.lo);
       stopFatal();
     }
-  for (int k = 1; k <= 3; ++k)
-    if (nf[k] >= float(ncellMAX + 1)) {
-      stops.box(hi, g.lo);
-      stopFatal();
+    // A longer edge gives span / edge + 1 = ncellMAX + 0.5 (a few ulp either way): ncellMAX cells.
+    if (nf >= float(ncellMAX + 1)) {
+      g.edge[k] = span / (float(ncellMAX) - 0.5f);
+      nf = span / g.edge[k] + 1.0f;
     }
-  for (int k = 1; k <= 3; ++k) g.n[k] = int(nf[k]);
+    g.n[k] = int(nf);
+  }
+  // Rounding of the cell bounds grows with the coordinates: a few ulp of the largest one.
+  float big = 0.0f;
+  for (int k = 1; k <= 3; ++k) big = std::max({big, std::fabs(g.lo[k]), std::fabs(hi[k])});
+  g.margin = std::max(gapMargin, 32.0f * std::numeric_limits<float>::epsilon() * big);
 }
 
 }  // namespace
@@ -63,7 +70,7 @@ void fillCellGrid(CellGrid& g, const float* xyz, int natom, const int* own, cons
     const float* xa = at3(xyz, a);
     int* ca = g.atomCell[a];
     for (int k = 1; k <= 3; ++k) {
-      ca[k] = int((xa[k] - g.lo[k]) / cellEdge + 1.0f);
+      ca[k] = int((xa[k] - g.lo[k]) / g.edge[k] + 1.0f);
       g.nmax[k] = std::max(g.nmax[k], ca[k]);
     }
     const int c = cellNumber(g, ca[1], ca[2], ca[3]);
@@ -113,12 +120,13 @@ int& listEntriesUsed(const int* list, int capacity) {
   return unknown;
 }
 
-void cellGaps(float xa, float lo, int ic, int c0, int c1, float* g2) {
+void cellGaps(const CellGrid& grid, int k, float xa, int ic, int c0, int c1, float* g2) {
+  const float lo = grid.lo[k], edge = grid.edge[k];
   for (int c = c0; c <= c1; ++c) {
     float g = 0.0f;
-    if (c < ic) g = xa - (lo + float(c) * cellEdge);
-    if (c > ic) g = (lo + float(c - 1) * cellEdge) - xa;
-    g = std::max(0.0f, g - gapMargin);
+    if (c < ic) g = xa - (lo + float(c) * edge);
+    if (c > ic) g = (lo + float(c - 1) * edge) - xa;
+    g = std::max(0.0f, g - grid.margin);
     g2[c] = g * g;
   }
 }

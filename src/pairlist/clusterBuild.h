@@ -7,7 +7,6 @@
 namespace zx::clusterbuild {
 
 constexpr int colCellsX = 2;                         // cells of a column along x
-const float colEdgeX = float(colCellsX) * cellEdge;  // Å
 const float emptyLaneCoord = 1.0e15f;                // Å, the coordinates of an empty lane
 constexpr int keyShift = 14;                         // 2^14 = 16384 is above every slot number
 constexpr int keySlot = (1 << keyShift) - 1;

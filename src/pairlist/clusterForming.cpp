@@ -15,6 +15,9 @@ void formClusters(const CellGrid& g, const float* xyz, int natom) {
   cp.nColX = (g.nmax[1] + colCellsX - 1) / colCellsX;
   cp.nColY = g.nmax[2];
   for (int k = 1; k <= 3; ++k) cp.lo[k] = g.lo[k];
+  cp.colEdge[1] = float(colCellsX) * g.edge[1];
+  cp.colEdge[2] = g.edge[2];
+  cp.margin = g.margin;
   int nc = 0;
   for (int Y = 1; Y <= cp.nColY; ++Y)
     for (int X = 1; X <= cp.nColX; ++X) {

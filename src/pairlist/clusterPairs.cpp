@@ -260,7 +260,7 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
 
   const float reach2 = std::max(in.VL, doC ? in.CH : 0.0f);
   const float reach = std::sqrt(reach2) + gapMargin;
-  const float w = reach + drift + gapMargin;  // window over the forming positions
+  const float w = reach + drift + cp.margin;  // window over the forming positions
   Sink s{0, 0, 0, 0, 0};
   scratch.nKeys = 0;
   std::fill(scratch.perSlot, scratch.perSlot + in.natom + 2, 0);
@@ -283,8 +283,8 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
     if (doV) markScaled14(ci, s);
     markExclusions(ci, in);
     int Xa, Xb, Ya, Yb;
-    window(I.lo[0] - w, I.hi[0] + w, cp.lo[1], colEdgeX, cp.nColX, Xa, Xb);
-    window(I.lo[1] - w, I.hi[1] + w, cp.lo[2], cellEdge, cp.nColY, Ya, Yb);
+    window(I.lo[0] - w, I.hi[0] + w, cp.lo[1], cp.colEdge[1], cp.nColX, Xa, Xb);
+    window(I.lo[1] - w, I.hi[1] + w, cp.lo[2], cp.colEdge[2], cp.nColY, Ya, Yb);
     const float zLow = I.lo[2] - w, zHigh = I.hi[2] + w;
     for (int Y = Ya; Y <= Yb; ++Y)
       for (int X = Xa; X <= Xb; ++X) {

@@ -15,7 +15,6 @@
 // of those clusters exists, and one more for a partner listed twice).
 #pragma once
 #include "pairlist/cellGrid.h"
-#include "pairlist/nonbondListVCS.h"
 #include "pairlist/pairRules.h"
 #include "records/clusterPairs.h"
 

@@ -33,25 +33,35 @@ PairListSlot movingS() {
           std::min(pairls.nnbpLSMAX, nnbpLSMAX)};
 }
 
+// The atom tables with the driving atoms nDrive, driveList and their ownership flags own.
+ListAtoms tableAtoms(const float* xyz, int nDrive, const int* driveList, const int* own) {
+  return {xyz, pdbinfo3a.natom, nDrive, driveList, own, pdbinfo3a.resNumb, pdbinfo2.atomBlockName,
+          exclusions12(), exclusions13(), exclusions14()};
+}
+ListAtoms movingAtoms(const float* xyz) {
+  return tableAtoms(xyz, moveatom.nmoveatom, moveatom.moveAtomList, moveatom.mvFlag);
+}
+
+// The cut-offs of the moving-atom records, rcutV, rcutC and rcutS as given.
+ListCutoffs cutoffs(float& rcutV, float& rcutC, float& rcutS) {
+  return {rcutV, rcutC, rcutS, pairlvdw.drV, paircl.drC, pairls.drS};
+}
+
 }  // namespace
 
 bool sPairListWanted() { return option_par.OPT_SolvGS != 0; }
 
 void initNonBondList(const float* xyz, int& makeVdW, int& makeCL, int& makeSL) {
   if (makeVdW == 0) return;
-  nonbondListClusters(pairlvdw.ncallNBPL, pairlvdw.rcutV, paircl.rcutC, pairls.rcutS, xyz, pairlvdw.drV,
-                      paircl.drC, pairls.drS, makeVdW, makeCL, makeSL, sPairListWanted(), pdbinfo3a.natom,
-                      pdbinfo3a.resNumb, pdbinfo2.atomBlockName, moveatom.nmoveatom, moveatom.moveAtomList,
-                      moveatom.mvFlag, exclusions12(), exclusions13(), exclusions14(), scaled14(), movingV(),
-                      paircl.nnbPsC, std::min(paircl.nnbpLCMAX, nnbpLCMAX), movingS());
+  nonbondListClusters(pairlvdw.ncallNBPL, cutoffs(pairlvdw.rcutV, paircl.rcutC, pairls.rcutS),
+                      {makeVdW, makeCL, makeSL}, sPairListWanted(), movingAtoms(xyz), scaled14(),
+                      {movingV(), movingC(), movingS()});
 }
 
 void movingAtomLists(const float* xyz, int& ncall, float& rcutV, float& rcutC, float& rcutS, int& makeV,
                      int& makeC, int& makeS) {
-  nonbondListVCS(ncall, rcutV, rcutC, rcutS, xyz, pairlvdw.drV, paircl.drC, pairls.drS, makeV, makeC, makeS,
-                 pdbinfo3a.natom, pdbinfo3a.resNumb, pdbinfo2.atomBlockName, moveatom.nmoveatom,
-                 moveatom.moveAtomList, moveatom.mvFlag, exclusions12(), exclusions13(), exclusions14(), movingV(),
-                 movingC(), movingS());
+  nonbondListVCS(ncall, cutoffs(rcutV, rcutC, rcutS), {makeV, makeC, makeS}, movingAtoms(xyz),
+                 {movingV(), movingC(), movingS()});
 }
 
 void initNonBondListLig(const float* xyz, int& makeV, int& makeC, int& makeS) {
@@ -63,10 +73,8 @@ void initNonBondListLig(const float* xyz, int& makeV, int& makeC, int& makeS) {
                        &totC, nnbpLCLigMAX};
   const PairListSlot s{lignbondl.nbpairListSLig, lignbondl.startnbPairLSLig, lignbondl.nnbPairLSLig,
                        &totS, nnbpLSLigMAX};
-  nonbondListVCS(lignbondvl.ncallNBPLLig, pairlvdw.rcutV, paircl.rcutC, pairls.rcutS, xyz, pairlvdw.drV,
-                 paircl.drC, pairls.drS, makeV, makeC, makeS, pdbinfo3a.natom, pdbinfo3a.resNumb,
-                 pdbinfo2.atomBlockName, liginfo03.nAtomInLig, liginfo03.atomInLigList,
-                 liginfo03.ligAtomFlag, exclusions12(), exclusions13(), exclusions14(), v, c, s);
+  nonbondListVCS(lignbondvl.ncallNBPLLig, cutoffs(pairlvdw.rcutV, paircl.rcutC, pairls.rcutS), {makeV, makeC, makeS},
+                 tableAtoms(xyz, liginfo03.nAtomInLig, liginfo03.atomInLigList, liginfo03.ligAtomFlag), {v, c, s});
 }
 
 }  // namespace zx

@@ -26,15 +26,6 @@ void pairListUnstableStop(const float* xyz, int natom, int badAtom) {
   stopFatal();
 }
 
-void pairListBoxStop(const float* hi, const float* lo) {
-  writeLog("ERROR! nonbondList:ncellMAX is low !!");
-  writeLog("nonbondListVCS:W3: xMAX:", hi[1], hi[2], hi[3]);
-  writeLog("nonbondListVCS:W3: xMIN:", lo[1], lo[2], lo[3]);
-  writeLog("moleculeSize is too large to be in the BOX!", " increase ncellMAX in the nonbondListVCS_QZ !");
-  writeErrorRecord(" moleculeSize is too large to be in the BOX!", "increase ncellMAX in the nonbondListVCS_QZ !");
-  stopFatal();
-}
-
 void pairListCellStop() {
   writeLog("ERROR2!:nonbondList: ncell3MAX is low !!", "... increase ncell3MAX in nonbondListVCS_QZ");
   stopFatal();

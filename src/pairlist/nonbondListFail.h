@@ -15,8 +15,6 @@ void pairListAtomDump(const float* xyz, int natom);
 // Coordinates that cannot be put on the grid: the atom dump and the "unstable" error record.
 // badAtom > 0 names the first atom whose coordinates are not finite.
 [[noreturn]] void pairListUnstableStop(const float* xyz, int natom, int badAtom);
-// More than 60 cells along an axis (hi, lo: box maxima and minima at [1..3]).
-[[noreturn]] void pairListBoxStop(const float* hi, const float* lo);
 // A cell number above the cell capacity.
 [[noreturn]] void pairListCellStop();
 // A list that would pass its capacity; reached is the number of entries it would hold.

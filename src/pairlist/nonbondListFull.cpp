@@ -26,20 +26,12 @@ void coordinateStop(const float* xyz, int natom, int, const float* hi, const flo
   stopFatal();
 }
 
-void boxStop(const float* hi, const float* lo) {
-  writeLog("ERROR! nonbondListSASfull:ncellMAX is low !!");
-  writeLog("nonbondListFL: W3: xMAX:", hi[1], hi[2], hi[3]);
-  writeLog("nonbondListFL: W3: xMIN:", lo[1], lo[2], lo[3]);
-  writeLog("moleculeize is too large to be in the BOX!");
-  stopFatal();
-}
-
 void cellStop() {
   writeLog("ERROR!:nonbondList: ncell3MAX is low !!");
   stopFatal();
 }
 
-const CellGridStops fullListStops = {coordinateStop, boxStop, cellStop};
+const CellGridStops fullListStops = {coordinateStop, cellStop};
 
 [[noreturn]] void capacityStop(int reached) {
   writeLog("ERROR:nonbondList: nnbpLMX is low!!");

@@ -1,7 +1,7 @@
 // Full neighbour list: for every atom of a coordinate set, every other atom closer than a
 // cut-off, in both directions and without exclusions; each atom's run sorted by increasing
 // distance (equal distances in the order of the cell scan), with the squared distances kept
-// beside the partners. Built on its own 2.5 Å cell grid, the cells around each atom scanned
+// beside the partners. Built on its own cell grid (cellGrid.h), the cells around each atom scanned
 // z outermost, x innermost, a cell's atoms by decreasing index.
 #pragma once
 
@@ -14,8 +14,7 @@ namespace zx {
 // of an earlier build on the same arrays are cleared; an array met for the first time is
 // cleared to its capacity once). Adds 1 to
 // ncall and writes its trace on the run log. Stops the run, after its report, on more than
-// atomMAX atoms, coordinates that are not finite, a box of more than 60 cells along an axis
-// and a list that would pass its capacity.
+// atomMAX atoms, coordinates that are not finite and a list that would pass its capacity.
 void nonbondListFull(int& ncall, int natom, const float* xyz, float rcut, int* list, int* start,
                      int* count, float* d2, int& total, int capacity);
 

@@ -22,7 +22,7 @@ int& clearMarkOf(const PairListSlot& l) { return listEntriesUsed(l.list, l.capac
 struct Scan : ListBuildInput {
   float SL;
   float reach2;  // largest threshold of the lists being built
-  int span;
+  int span[4];   // cells scanned on each side, per axis
   PairListSlot v, c, s;
 };
 
@@ -60,11 +60,11 @@ void scanAll(Scan& sc, int& totV, int& totC, int& totS) {
     const float x = xi[1], y = xi[2], z = xi[3];
     const int* ci = g.atomCell[i];
     const int ix = ci[1], iy = ci[2], iz = ci[3];
-    const int x0 = std::max(1, ix - sc.span), x1 = std::min(g.nmax[1], ix + sc.span);
-    const int y0 = std::max(1, iy - sc.span), y1 = std::min(g.nmax[2], iy + sc.span);
-    const int z0 = std::max(1, iz - sc.span), z1 = std::min(g.nmax[3], iz + sc.span);
-    cellGaps(y, g.lo[2], iy, y0, y1, gy2);
-    cellGaps(z, g.lo[3], iz, z0, z1, gz2);
+    const int x0 = std::max(1, ix - sc.span[1]), x1 = std::min(g.nmax[1], ix + sc.span[1]);
+    const int y0 = std::max(1, iy - sc.span[2]), y1 = std::min(g.nmax[2], iy + sc.span[2]);
+    const int z0 = std::max(1, iz - sc.span[3]), z1 = std::min(g.nmax[3], iz + sc.span[3]);
+    cellGaps(g, 2, y, iy, y0, y1, gy2);
+    cellGaps(g, 3, z, iz, z0, z1, gz2);
 
     [[maybe_unused]] int ri = 0, fi = 0;
     [[maybe_unused]] bool blockB = false;
@@ -82,9 +82,9 @@ void scanAll(Scan& sc, int& totV, int& totC, int& totS) {
         const float ry = rz + gy2[cy];
         if (ry >= reach2) continue;
         // The cells of the row that overlap [x - w, x + w], w the reach left in the row.
-        const float w = std::sqrt(reach2 - ry) + gapMargin;
-        const int xa = std::max(x0, truncWithin((x - w - g.lo[1]) / cellEdge + 1.0f, 0, ncellMAX + 1));
-        const int xb = std::min(x1, truncWithin((x + w - g.lo[1]) / cellEdge + 1.0f, 0, ncellMAX + 1));
+        const float w = std::sqrt(reach2 - ry) + g.margin;
+        const int xa = std::max(x0, truncWithin((x - w - g.lo[1]) / g.edge[1] + 1.0f, 0, ncellMAX + 1));
+        const int xb = std::min(x1, truncWithin((x + w - g.lo[1]) / g.edge[1] + 1.0f, 0, ncellMAX + 1));
         const int row = nx * (cy - 1) + nxy * (cz - 1);
         const int k1 = g.cellStart[xb + row + 1];
         for (int k = g.cellStart[xa + row]; k < k1; ++k) {
@@ -128,17 +128,9 @@ constexpr ScanFn scanByFlags[8] = {nullptr,
 
 // The arguments of one build.
 struct BuildArgs {
-  float &rcutV, &rcutC, &rcutS;
-  const float* xyz;
-  float drV, drC, drS;
-  int natom;
-  const int* resNumb;
-  const Text<4>* blockName;
-  int nDrive;
-  const int* driveList;
-  const int* ownFlag;
-  const PartnerRuns &ex12, &ex13, &ex14;
-  const PairListSlot &v, &c, &s;
+  const ListCutoffs& cut;
+  const ListAtoms& atoms;
+  const ListSlots& lists;
 };
 
 // The lists doV, doC, doS on the grid of the coordinates (the raise rule written back); sc
@@ -147,42 +139,44 @@ struct BuildArgs {
 template <bool vByScan, class FillV>
 void buildLists(const BuildArgs& b, bool doV, bool doC, bool doS, Scan& sc, FillV fillV) {
   const bool scanV = vByScan && doV;
-  sc = Scan{{b.xyz, b.natom, b.nDrive, b.driveList, b.ownFlag, b.resNumb, b.blockName, b.ex12, b.ex13, b.ex14,
-             0.0f, 0.0f, 0.0f},
-            0.0f, 0.0f, 1, b.v, b.c, b.s};
-  sc.VL = (b.rcutV + b.drV) * (b.rcutV + b.drV);
-  sc.CL = (b.rcutV - b.drC) * (b.rcutV - b.drC);
-  sc.CH = (b.rcutC + b.drC) * (b.rcutC + b.drC);
-  sc.SL = (b.rcutS + b.drS) * (b.rcutS + b.drS);
+  const ListCutoffs& k = b.cut;
+  const ListAtoms& a = b.atoms;
+  sc = Scan{{a, 0.0f, 0.0f, 0.0f}, 0.0f, 0.0f, {0, 1, 1, 1}, b.lists.v, b.lists.c, b.lists.s};
+  sc.VL = (k.rcutV + k.drV) * (k.rcutV + k.drV);
+  sc.CL = (k.rcutV - k.drC) * (k.rcutV - k.drC);
+  sc.CH = (k.rcutC + k.drC) * (k.rcutC + k.drC);
+  sc.SL = (k.rcutS + k.drS) * (k.rcutS + k.drS);
   sc.reach2 = std::max({scanV ? sc.VL : 0.0f, doC ? sc.CH : 0.0f, doS ? sc.SL : 0.0f});
 
-  fillCellGrid(grid, b.xyz, b.natom, b.ownFlag, b.resNumb);
+  fillCellGrid(grid, a.xyz, a.natom, a.own, a.resNumb);
 
   // Every build writes the raised cut-offs back; the thresholds above keep the entry values.
-  if (b.rcutV <= 6.0f) b.rcutV = 6.0f;
-  if (b.rcutC <= b.rcutV) b.rcutC = b.rcutV;
-  if (b.rcutS <= b.rcutV) b.rcutS = b.rcutV;
-  const int nV = truncWithin((b.rcutV + b.drV) / cellEdge, -ncellMAX, ncellMAX) + 1;
-  const int nS = truncWithin((b.rcutS + b.drS) / cellEdge, -ncellMAX, ncellMAX) + 1;
-  const int nC = truncWithin((b.rcutC + b.drC) / cellEdge, -ncellMAX, ncellMAX) + 1;
-  if (scanV) sc.span = nV;
-  if (doS && sc.span < nS) sc.span = nS;
-  if (doC && sc.span < nC) sc.span = nC;
+  if (k.rcutV <= 6.0f) k.rcutV = 6.0f;
+  if (k.rcutC <= k.rcutV) k.rcutC = k.rcutV;
+  if (k.rcutS <= k.rcutV) k.rcutS = k.rcutV;
+  for (int ax = 1; ax <= 3; ++ax) {
+    const int nV = cellSpan(grid, ax, k.rcutV + k.drV);
+    const int nS = cellSpan(grid, ax, k.rcutS + k.drS);
+    const int nC = cellSpan(grid, ax, k.rcutC + k.drC);
+    if (scanV) sc.span[ax] = nV;
+    if (doS && sc.span[ax] < nS) sc.span[ax] = nS;
+    if (doC && sc.span[ax] < nC) sc.span[ax] = nC;
+  }
 
-  const PairListSlot* lists[3] = {&b.v, &b.c, &b.s};
+  const PairListSlot* lists[3] = {&b.lists.v, &b.lists.c, &b.lists.s};
   const bool build[3] = {doV, doC, doS};
   int usedBefore[3] = {0, 0, 0};
   for (int l = 0; l < 3; ++l) {
     if (!build[l]) continue;
-    std::fill(lists[l]->start + 1, lists[l]->start + b.natom + 1, 0);
-    std::fill(lists[l]->count + 1, lists[l]->count + b.natom + 1, 0);
+    std::fill(lists[l]->start + 1, lists[l]->start + a.natom + 1, 0);
+    std::fill(lists[l]->count + 1, lists[l]->count + a.natom + 1, 0);
     int& used = clearMarkOf(*lists[l]);
     usedBefore[l] = used;
     used = lists[l]->capacity;  // until this build ends, its entries may reach the capacity
   }
 
   int tot[3] = {0, 0, 0};
-  marks.clear(b.natom);
+  marks.clear(a.natom);
   const int which = (scanV ? 4 : 0) + (doC ? 2 : 0) + (doS ? 1 : 0);
   if (which != 0) scanByFlags[which](sc, tot[0], tot[1], tot[2]);
   if (!vByScan && doV) fillV(sc, tot[0]);
@@ -205,46 +199,36 @@ void writeBuildLine(int ncall, int totV, int totC, int totS) {
 
 }  // namespace
 
-void nonbondListVCS(int& ncall, float& rcutV, float& rcutC, float& rcutS, const float* xyz,
-                    float drV, float drC, float drS, int& makeV, int& makeC, int& makeS,
-                    int natom, const int* resNumb, const Text<4>* blockName, int nDrive,
-                    const int* driveList, const int* ownFlag, const PartnerRuns& ex12,
-                    const PartnerRuns& ex13, const PartnerRuns& ex14, const PairListSlot& v,
-                    const PairListSlot& c, const PairListSlot& s) {
+void nonbondListVCS(int& ncall, const ListCutoffs& cut, const ListFlags& flags, const ListAtoms& atoms,
+                    const ListSlots& lists) {
+  int &makeV = flags.makeV, &makeC = flags.makeC, &makeS = flags.makeS;
   if (makeV == 0 && makeC == 0 && makeS == 0) return;
   if (makeC == 1 && makeV == 0) makeV = 1;
-  const BuildArgs b{rcutV, rcutC, rcutS, xyz, drV, drC, drS, natom, resNumb, blockName, nDrive,
-                    driveList, ownFlag, ex12, ex13, ex14, v, c, s};
   Scan sc;
-  buildLists<true>(b, makeV == 1, makeC == 1, makeS == 1, sc, [](const Scan&, int&) {});
+  buildLists<true>({cut, atoms, lists}, makeV == 1, makeC == 1, makeS == 1, sc, [](const Scan&, int&) {});
   ++ncall;
-  writeBuildLine(ncall, *v.total, *c.total, *s.total);
+  writeBuildLine(ncall, *lists.v.total, *lists.c.total, *lists.s.total);
 }
 
-void nonbondListClusters(int& ncall, float& rcutV, float& rcutC, float& rcutS, const float* xyz,
-                         float drV, float drC, float drS, int& makeV, int& makeC, int& makeS,
-                         bool keepS, int natom, const int* resNumb, const Text<4>* blockName,
-                         int nDrive, const int* driveList, const int* ownFlag,
-                         const PartnerRuns& ex12, const PartnerRuns& ex13, const PartnerRuns& ex14,
-                         const PartnerRuns& scaled14, const PairListSlot& v, int& totC,
-                         int capacityC, const PairListSlot& s) {
+void nonbondListClusters(int& ncall, const ListCutoffs& cut, const ListFlags& flags, bool keepS,
+                         const ListAtoms& atoms, const PartnerRuns& scaled14, const ListSlots& lists) {
+  int &makeV = flags.makeV, &makeC = flags.makeC, &makeS = flags.makeS;
   if (makeV == 0 && makeC == 0 && makeS == 0) return;
   if (makeC == 1 && makeV == 0) makeV = 1;
+  const PairListSlot& v = lists.v;
   int unusedTotal = 0;
-  const PairListSlot noC{nullptr, nullptr, nullptr, &unusedTotal, 0};
-  const BuildArgs b{rcutV, rcutC, rcutS, xyz, drV, drC, drS, natom, resNumb, blockName, nDrive,
-                    driveList, ownFlag, ex12, ex13, ex14, v, noC, s};
+  const ListSlots noC{v, {nullptr, nullptr, nullptr, &unusedTotal, 0}, lists.s};
   Scan sc;
   // The V list from the cluster pairs, in the order of the scan (by slot in each run).
-  buildLists<false>(b, makeV == 1, false, makeS == 1 && keepS, sc, [&](const Scan& t, int& totV) {
-    const ClusterPairInput in{{t}, scaled14, capacityC, v.capacity};
+  buildLists<false>({cut, atoms, noC}, makeV == 1, false, makeS == 1 && keepS, sc, [&](const Scan& t, int& totV) {
+    const ClusterPairInput in{{t}, scaled14, lists.c.capacity, v.capacity};
     buildClusterPairs(grid, in, true, makeC == 1);
     totV = placeVList(grid, in, v.list, v.start, v.count);
   });
-  if (makeC == 1) totC = clusterpairs.nC;
+  if (makeC == 1) *lists.c.total = clusterpairs.nC;
   ++ncall;
   if (makeV == 1) clusterpairs.vBuild = ncall;
-  writeBuildLine(ncall, *v.total, totC, *s.total);
+  writeBuildLine(ncall, *v.total, *lists.c.total, *lists.s.total);
 }
 
 }  // namespace zx

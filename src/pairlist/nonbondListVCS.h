@@ -1,4 +1,4 @@
-// Non-bonded pair lists on a 2.5 Å cell grid: the V, C and S lists of a driving atom list
+// Non-bonded pair lists on the cell grid of cellGrid.h: the V, C and S lists of a driving atom list
 // (the moving atoms or the ligand atoms), built in one pass.
 //
 // For each driving atom i, in driving-list order, the cells around i's cell are scanned z
@@ -14,26 +14,29 @@
 // the raised values set the scanned cell span at once and the distance tests from the next
 // build on.
 #pragma once
-#include "records/record.h"
+#include "pairlist/pairRules.h"
 
 namespace zx {
 
-// One excluded-partner table: the partners of atom i are list[start[i]] ..
-// list[start[i] + count[i] - 1]; none when start[i] < 1 or count[i] <= 0.
-struct PartnerRuns {
-  const int* list;
-  const int* start;
-  const int* count;
+// The cut-offs of one build (Å): the three ranges, raised and written back by every build,
+// and the buffers of the V, C and S lists.
+struct ListCutoffs {
+  float& rcutV;
+  float& rcutC;
+  float& rcutS;
+  float drV, drC, drS;
 };
 
-// One pair list to build: partner array (1..capacity), first position and count per atom,
-// the running total (kept by the caller) and the capacity.
-struct PairListSlot {
-  int* list;
-  int* start;
-  int* count;
-  int* total;
-  int capacity;
+// The rebuild flags of one build (1: rebuild the list).
+struct ListFlags {
+  int& makeV;
+  int& makeC;
+  int& makeS;
+};
+
+// The V, C and S lists of one build.
+struct ListSlots {
+  PairListSlot v, c, s;
 };
 
 // Builds the lists whose flag is 1. A C rebuild always rebuilds V: with makeC = 1 and
@@ -41,27 +44,18 @@ struct PairListSlot {
 // first (first positions and counts 0, partner entries past the total 0); the totals of the
 // lists not rebuilt are left as they are. Adds 1 to ncall and writes the build line on the
 // run log. Stops the run, after its report, on more than atomMAX atoms, coordinates that are
-// not finite, a box of more than 60 cells along an axis, and a list that would pass its
-// capacity.
-void nonbondListVCS(int& ncall, float& rcutV, float& rcutC, float& rcutS, const float* xyz,
-                    float drV, float drC, float drS, int& makeV, int& makeC, int& makeS,
-                    int natom, const int* resNumb, const Text<4>* blockName, int nDrive,
-                    const int* driveList, const int* ownFlag, const PartnerRuns& ex12,
-                    const PartnerRuns& ex13, const PartnerRuns& ex14, const PairListSlot& v,
-                    const PairListSlot& c, const PairListSlot& s);
+// not finite, and a list that would pass its capacity. A molecule of any extent builds: the
+// cells grow longer along an axis that would need more than 60 of them.
+void nonbondListVCS(int& ncall, const ListCutoffs& cut, const ListFlags& flags, const ListAtoms& atoms,
+                    const ListSlots& lists);
 
 // The build of nonbondListVCS with the cluster pairs of the kernels (clusterPairs.h) in place
 // of the C list: the V list and, when keepS, the S list as above; the V masks with the V
-// list and the C masks with the C flag; totC gets the number of C entries (their capacity
-// capacityC). scaled14 are the scaled 1-4 runs that the short-range term takes. The build
-// line shows the V total, totC and the S total.
-void nonbondListClusters(int& ncall, float& rcutV, float& rcutC, float& rcutS, const float* xyz,
-                         float drV, float drC, float drS, int& makeV, int& makeC, int& makeS,
-                         bool keepS, int natom, const int* resNumb, const Text<4>* blockName,
-                         int nDrive, const int* driveList, const int* ownFlag,
-                         const PartnerRuns& ex12, const PartnerRuns& ex13, const PartnerRuns& ex14,
-                         const PartnerRuns& scaled14, const PairListSlot& v, int& totC,
-                         int capacityC, const PairListSlot& s);
+// list and the C masks with the C flag; the total of lists.c gets the number of C entries
+// (at most its capacity; its arrays are not written). scaled14 are the scaled 1-4 runs that
+// the short-range term takes. The build line shows the V, C and S totals.
+void nonbondListClusters(int& ncall, const ListCutoffs& cut, const ListFlags& flags, bool keepS,
+                         const ListAtoms& atoms, const PartnerRuns& scaled14, const ListSlots& lists);
 
 // Is the S list of the moving atoms built? Only while a term that walks it is on: the
 // Gaussian-shell solvation (OPT_SolvGS).

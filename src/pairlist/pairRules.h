@@ -3,14 +3,32 @@
 #pragma once
 #include <algorithm>
 
-#include "pairlist/nonbondListVCS.h"
+#include "records/record.h"
 #include "records/xyzPDBsize.h"
 
 namespace zx {
 
-// The atoms and the rules of one build: driving atoms, ownership flags, residues and blocks,
-// the excluded-partner runs, and the squared thresholds of the V and C lists (Å²).
-struct ListBuildInput {
+// One excluded-partner table: the partners of atom i are list[start[i]] ..
+// list[start[i] + count[i] - 1]; none when start[i] < 1 or count[i] <= 0.
+struct PartnerRuns {
+  const int* list;
+  const int* start;
+  const int* count;
+};
+
+// One pair list to build: partner array (1..capacity), first position and count per atom,
+// the running total (kept by the caller) and the capacity.
+struct PairListSlot {
+  int* list;
+  int* start;
+  int* count;
+  int* total;
+  int capacity;
+};
+
+// The atoms of one build: coordinates (Å) and count, driving atoms, ownership flags,
+// residues and blocks, and the excluded-partner runs.
+struct ListAtoms {
   const float* xyz;
   int natom;
   int nDrive;
@@ -19,6 +37,10 @@ struct ListBuildInput {
   const int* resNumb;
   const Text<4>* block;
   PartnerRuns ex12, ex13, ex14;
+};
+
+// The atoms and the rules of one build, with the squared thresholds of the V and C lists (Å²).
+struct ListBuildInput : ListAtoms {
   float VL, CL, CH;
 };
 

@@ -7,21 +7,21 @@ namespace zx {
 
 int pointNeighbours(const CellGrid& g, const float* p, float rcut, PointNeighbour* run) {
   const float rcut2 = rcut * rcut;
-  const int span = truncWithin(rcut / cellEdge, 0, ncellMAX) + 1;
   int ic[4], c0[4], c1[4];
   for (int k = 1; k <= 3; ++k) {
+    const int span = truncWithin(rcut / g.edge[k], 0, ncellMAX) + 1;
     // The cell the point lies in (as the grid puts an atom at p), counted on from the grid's
     // cells when it lies outside.
-    const float f = std::floor((p[k] - g.lo[k]) / cellEdge + 1.0f);
+    const float f = std::floor((p[k] - g.lo[k]) / g.edge[k] + 1.0f);
     ic[k] = truncWithin(f, -2 * ncellMAX, 3 * ncellMAX);
     c0[k] = std::max(1, ic[k] - span);
     c1[k] = std::min(g.nmax[k], ic[k] + span);
     if (c0[k] > c1[k]) return 0;
   }
   float gx2[ncellMAX + 2], gy2[ncellMAX + 2], gz2[ncellMAX + 2];
-  cellGaps(p[1], g.lo[1], ic[1], c0[1], c1[1], gx2);
-  cellGaps(p[2], g.lo[2], ic[2], c0[2], c1[2], gy2);
-  cellGaps(p[3], g.lo[3], ic[3], c0[3], c1[3], gz2);
+  cellGaps(g, 1, p[1], ic[1], c0[1], c1[1], gx2);
+  cellGaps(g, 2, p[2], ic[2], c0[2], c1[2], gy2);
+  cellGaps(g, 3, p[3], ic[3], c0[3], c1[3], gz2);
   int n = 0;
   for (int cz = c0[3]; cz <= c1[3]; ++cz) {
     if (gz2[cz] >= rcut2) continue;

@@ -46,6 +46,8 @@ struct Clusterpairs {
   // column (X, Y) = X + nColX·(Y − 1) holding clusters colFirst[col] .. colFirst[col + 1] − 1
   // in increasing z; the coordinates and z ranges at forming.
   float lo[4];
+  float colEdge[3];  // Å, the column edge along x at [1] and y at [2] (2 and 1 cells of the grid)
+  float margin;      // Å, the gap margin of the grid
   int nColX, nColY;
   int colFirst[nClusterColMAX + 2];
   float formZlo[nClusterMAX + 1], formZhi[nClusterMAX + 1];

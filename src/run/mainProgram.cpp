@@ -39,7 +39,6 @@
 #include "solvation/waterShell.h"
 #include "solvation/writeDotSAS.h"
 #include "solvation/hydrophobicSAS.h"
-#include "solvation/solvateMoL03.h"
 #include "solvation/writeWatBridges.h"
 #include "energy/waterBridgeTerm.h"
 #include "io/status.h"
@@ -114,9 +113,8 @@ void ZephALIX_main() {
   writeStatus(status02.statusIncTopo, " made solvated molec topology ..");
   if (o.OPT_SolvWbrg == 1) {
     writeLog("DO solvateMoL03 :");
-    solvateMoL03(pdbinfo4.atomXYZ);
-    writeLog("STOP solvateMoL03 :");
-    getWatBrgForceSAS03(pdbinfo4.atomXYZ, enforcefwbrg01.eSolvWbr, enforcefwbrg01.watBrgForce);
+    placeWatBridges(pdbinfo4.atomXYZ, enforcefwbrg01.eSolvWbr, enforcefwbrg01.watBrgForce);
+    writeLog("DONE solvateMoL03 :");
     getHPolvForceSAS03(pdbinfo4.atomXYZ, enforcehpsol01.eSolvCav, enforcehpsol01.hpSoLEForce);
     writewBrgWmoLXYZ();
     if (sasdat07.writeSASxyz != 0) writeDotSASXYZ(0);

@@ -152,6 +152,12 @@ void ionShellSAS03(float* xyz) {
   if (!(Q < 0.0f)) {
     writeLog("NO positive CounterIons will be added ...");
     writeLog("NO positive CounterIons will be added ...");
+    // Only sodium ions are placed: a solute that is not negative keeps its charge; say so.
+    std::string charge = formatRec("(f9.2)", Q);
+    charge.erase(0, charge.find_first_not_of(' '));
+    writeLog("WARNING! ionShellSAS03: no ion placed: the net charge of the solute is ", charge,
+             " e, not negative (only sodium ions are placed)");
+    writeStatus(1, freeRec(" counterIon shell: no ion placed, net charge ", charge, " e"));
     return;
   }
   writeLog("positive CounterIons added ...");

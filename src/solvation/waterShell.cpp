@@ -58,13 +58,6 @@ const CellGridStops searchGridStops = {
                " are not finite");
       writeErrorRecord("solvateMoL01: the solute coordinates are not finite");
     },
-    [](const float* hi, const float* lo) {
-      writeLog("solvateMoL01: ERROR! the solute is wider than the search grid of", ncellMAX,
-               " cells of 2.5 A along an axis: xMAX:", hi[1], hi[2], hi[3], " xMIN:", lo[1],
-               lo[2], lo[3]);
-      writeErrorRecord("solvateMoL01: the solute is wider than the water search grid (",
-                       ncellMAX, " cells of 2.5 A along an axis)");
-    },
     [] {
       writeLog("solvateMoL01: ERROR! ncell3MAX is low for the water search");
       writeErrorRecord("solvateMoL01: ncell3MAX is low for the water search");

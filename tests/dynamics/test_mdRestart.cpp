@@ -159,6 +159,29 @@ TEST(MdRestart, RefusesAFileOfAnotherMolecule) {
             std::string::npos);
 }
 
+// A coordinate the PDB columns cannot hold (an exponent in the field: an atom far off) is
+// refused as it is read, the record and the atom named.
+TEST(MdRestart, RefusesACoordinatePastTheReadableRange) {
+  zxtest::RunDir run;
+  const std::string atom =
+      "ATOM      1  N   ALA A   1       1.000   2.000   3.000   0.100   0.200   0.300\n";
+  const std::string far =
+      "ATOM      2  CA  ALA A   1       1.000 1.00E+7   3.000   0.100   0.200   0.300\n";
+  run.write("two.pdb", atom + far + "END   \n");
+  zx::pdbinfo2.atomName[1] = "N";
+  zx::pdbinfo2.atomName[2] = "CA";
+  for (int i = 1; i <= 2; ++i) zx::pdbinfo2.resName[i] = "ALA", zx::pdbinfo3a.resNumb[i] = 1;
+  std::vector<float> x(size_t(3 * zx::atomMAX + 1)), v(x);
+  int nRec = 0, nstepTotal = 0;
+  EXPECT_EQ(zxtest::stopStatusOf([&] { zx::readPDBxyzV01("two.pdb", 2, x.data(), v.data(), nRec, nstepTotal); }),
+            zx::exitFatal);
+  const std::string why =
+      "ATOM record 2: a coordinate of atom CA of ALA 1 is not a number from -999.999 to 9999.999 A: 1e+07 (the PDB "
+      "columns cannot hold it)\n";
+  EXPECT_NE(run.log().find("ERROR!! mdRestXYZVfile: " + why), std::string::npos) << run.log();
+  EXPECT_NE(run.out().find("Error: Wrong mdXYZin.pdb file ! " + why), std::string::npos) << run.out();
+}
+
 // Numbered names: four digits before a ".pdb" ending; above 9999 the run stops.
 TEST(MdOutputNames, FourDigitNumbersAndTheirLimit) {
   zxtest::RunDir run;

@@ -18,6 +18,7 @@
 #include "model/readPDB05.h"
 #include "records/defgeom.h"
 #include "records/energyTotals.h"
+#include "records/engopt.h"
 #include "records/pair1234array.h"
 #include "records/ssbond.h"
 #include "records/xyzPDBinfo.h"
@@ -395,6 +396,44 @@ TEST_F(MolecCompletion, SequenceBuildsExtendedChains) {
   // extended: every backbone torsion at 180 degrees, so the chain ends lie far apart
   EXPECT_GT(dist(atomOf(1, "N"), atomOf(14, "C")), 40.0f);
   EXPECT_TRUE(std::isfinite(zx::enforceft.ePOTENT));
+}
+
+// Ubiquitin's sequence (76 residues) built in extended form spans about 120 x 157 Å, more
+// than 60 cells of 2.5 Å of the pair-list grid: it builds, its energy is finite, the 100
+// iterations of the minimiser lower it, and its bonds stay near their lengths.
+TEST_F(MolecCompletion, UbiquitinSequenceBuildsAndMinimises) {
+  zxtest::put("resSeq.inp",
+              "$MOLEC ubiquitin\n$SEQ A    76\n"
+              "MET  GLN  ILE  PHE  VAL  LYS  THR  LEU  THR  GLY  LYS  THR  ILE  \n"
+              "THR  LEU  GLU  VAL  GLU  PRO  SER  ASP  THR  ILE  GLU  ASN  VAL  \n"
+              "LYS  ALA  LYS  ILE  GLN  ASP  LYS  GLU  GLY  ILE  PRO  PRO  ASP  \n"
+              "GLN  GLN  ARG  LEU  ILE  PHE  ALA  GLY  LYS  GLN  LEU  GLU  ASP  \n"
+              "GLY  ARG  THR  LEU  SER  ASP  TYR  ASN  ILE  GLN  LYS  GLU  SER  \n"
+              "THR  LEU  HIE  LEU  VAL  LEU  ARG  LEU  ARG  GLY  GLY  \n$ENDSEQ\n$ENDMOL\n");
+  const Run r = run("", "$resSeqInp\n$AddLoop\n$engCalc\n$engOptim\n");
+  ASSERT_EQ(r.status, 0) << (r.out.empty() ? "" : r.out.back());
+  EXPECT_NE(r.out.back().find("zephALIX is successivelly finished !"), std::string::npos) << r.out.back();
+  ASSERT_EQ(zx::pdbinfo3b.nres, 76);
+  float lo[4] = {0, 1e9f, 1e9f, 1e9f}, hi[4] = {0, -1e9f, -1e9f, -1e9f};
+  for (int a = 1; a <= zx::pdbinfo3a.natom; ++a)
+    for (int k = 1; k <= 3; ++k) {
+      lo[k] = std::min(lo[k], zx::at3(zx::pdbinfo4.atomXYZ, a)[k]);
+      hi[k] = std::max(hi[k], zx::at3(zx::pdbinfo4.atomXYZ, a)[k]);
+    }
+  EXPECT_GT(std::max({hi[1] - lo[1], hi[2] - lo[2], hi[3] - lo[3]}), 150.0f);  // past 60 cells of 2.5 A
+  const Lines log = runLog();
+  const double eStart = zxtest::valueAfter(log, "ePOTENT  :");
+  const double eMin = zxtest::valueAfter(log, "engOptimization Final: engPotMin:");
+  ASSERT_TRUE(std::isfinite(eStart));
+  ASSERT_TRUE(std::isfinite(eMin));
+  EXPECT_LT(eMin, eStart);
+  EXPECT_EQ(zx::engopt1.nOptIterMax, 100);
+  const float perBond = zx::enforcef1.eVbondDef / float(zx::defgeom12.nbond12);
+  EXPECT_LT(perBond, 1.0f);
+  std::printf("ubiquitin sequence: %d atoms, box %.1f x %.1f x %.1f A, energy %.1f -> %.1f kcal/mol, bond energy "
+              "%.4f kcal/mol per bond\n",
+              zx::pdbinfo3a.natom, double(hi[1] - lo[1]), double(hi[2] - lo[2]), double(hi[3] - lo[3]), eStart,
+              eMin, double(perBond));
 }
 
 // A placed atom closer than 2 Å to an atom of another residue gets its warning: PHE 45 of 1UBQ

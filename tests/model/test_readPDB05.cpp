@@ -242,11 +242,11 @@ TEST(ReadPdb, InputsThatCannotBeReadRight) {
        "Error: (-c file) line 3: the atom after a TER line continues residue GLY 1 of chain A: a chain ends between "
        "residues"},
       {"x above 9999.999", atom(1, " N  ", "GLY", "A", 1) + line("10000.00   0.000   0.000") + "END\n",
-       "Error: (-c file) line 2: a coordinate is not a number from -999.999 to 9999.999 A: 10000 (the PDB columns cannot hold it)"},
+       "Error: (-c file) line 2: a coordinate of atom CA of GLY 1 of chain A is not a number from -999.999 to 9999.999 A: 10000 (the PDB columns cannot hold it)"},
       {"y below -999.999", atom(1, " N  ", "GLY", "A", 1) + line("   0.000-1000.00   0.000") + "END\n",
-       "Error: (-c file) line 2: a coordinate is not a number from -999.999 to 9999.999 A: -1000 (the PDB columns cannot hold it)"},
+       "Error: (-c file) line 2: a coordinate of atom CA of GLY 1 of chain A is not a number from -999.999 to 9999.999 A: -1000 (the PDB columns cannot hold it)"},
       {"z not finite", atom(1, " N  ", "GLY", "A", 1) + line("   0.000   0.0001.00E+39") + "END\n",
-       "Error: (-c file) line 2: a coordinate is not a number from -999.999 to 9999.999 A: Inf (the PDB columns cannot hold it)"},
+       "Error: (-c file) line 2: a coordinate of atom CA of GLY 1 of chain A is not a number from -999.999 to 9999.999 A: Inf (the PDB columns cannot hold it)"},
       {"blank y", atom(1, " N  ", "GLY", "A", 1) + line("   1.000           2.000") + "END\n",
        "Error: (-c file) line 2: the y coordinate (columns 39-46) is blank or the line ends before it: the atom has no "
        "coordinates"},

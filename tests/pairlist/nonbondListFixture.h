@@ -100,6 +100,20 @@ inline void makeCluster(unsigned seed, int n, float edge, int far, bool shuffled
   }
 }
 
+// Spreads the atoms of a cluster far apart (the exclusions stay as they were drawn): residue
+// r moved by (r mod 7)·60 Å along x and (r mod 4)·45 Å along y, so that the box passes 60
+// cells of 2.5 Å on two axes, and the last residue by `farOff` Å along z.
+inline void spreadResidues(float farOff) {
+  const int last = zx::pdbinfo3a.resNumb[zx::pdbinfo3a.natom];
+  for (int a = 1; a <= zx::pdbinfo3a.natom; ++a) {
+    const int r = zx::pdbinfo3a.resNumb[a];
+    float* x = zx::at3(zx::pdbinfo4.atomXYZ, a);
+    x[1] += float(r % 7) * 60.0f;
+    x[2] += float(r % 4) * 45.0f;
+    if (r == last) x[3] += farOff;
+  }
+}
+
 // A random cluster (makeCluster) with the full list capacities and the cut-offs `cut`.
 inline void setUpCluster(unsigned seed, int n, float edge, int far, bool shuffled, const Cutoffs& cut) {
   makeCluster(seed, n, edge, far, shuffled);

@@ -1,6 +1,7 @@
 // Brute-force reference of the non-bonded pair lists: every driving atom against every atom,
 // O(N²), with the zones, buffers, exclusions and ownership of the cell-grid builder, and each
 // run put in the builder's order by sorting on (cell z, cell y, cell x, decreasing index).
+// The cells are 2.5 Å, or 1/59.5 of the box along an axis that would need more than 60.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -48,17 +49,22 @@ inline RefLists referenceLists(const RefInput& in) {
   if (rV <= 6.0f) rV = 6.0f;
   if (rC <= rV) rC = rV;
   if (rS <= rV) rS = rV;
-  int span = 1;
-  if (in.doV) span = int((rV + in.drV) / 2.5f) + 1;
-  if (in.doS) span = std::max(span, int((rS + in.drS) / 2.5f) + 1);
-  if (in.doC) span = std::max(span, int((rC + in.drC) / 2.5f) + 1);
-
-  float lo[4] = {0, 1e11f, 1e11f, 1e11f};
+  float lo[4] = {0, 1e11f, 1e11f, 1e11f}, hi[4] = {0, -1e11f, -1e11f, -1e11f}, edge[4] = {0, 2.5f, 2.5f, 2.5f};
   for (int a = 1; a <= in.natom; ++a)
-    for (int k = 1; k <= 3; ++k) lo[k] = std::min(lo[k], zx::at3(in.xyz, a)[k]);
+    for (int k = 1; k <= 3; ++k) {
+      lo[k] = std::min(lo[k], zx::at3(in.xyz, a)[k]);
+      hi[k] = std::max(hi[k], zx::at3(in.xyz, a)[k]);
+    }
+  int span[4] = {0, 1, 1, 1};
+  for (int k = 1; k <= 3; ++k) {
+    if ((hi[k] - lo[k]) / 2.5f + 1.0f >= 61.0f) edge[k] = (hi[k] - lo[k]) / 59.5f;
+    if (in.doV) span[k] = int((rV + in.drV) / edge[k]) + 1;
+    if (in.doS) span[k] = std::max(span[k], int((rS + in.drS) / edge[k]) + 1);
+    if (in.doC) span[k] = std::max(span[k], int((rC + in.drC) / edge[k]) + 1);
+  }
   auto cell = [&](int a) {
     std::array<int, 4> c{};
-    for (int k = 1; k <= 3; ++k) c[size_t(k)] = int((zx::at3(in.xyz, a)[k] - lo[k]) / 2.5f + 1.0f);
+    for (int k = 1; k <= 3; ++k) c[size_t(k)] = int((zx::at3(in.xyz, a)[k] - lo[k]) / edge[k] + 1.0f);
     return c;
   };
   using Keyed = std::pair<std::array<int, 4>, int>;  // (z, y, x, -j), j
@@ -77,7 +83,7 @@ inline RefLists referenceLists(const RefInput& in) {
       if (j == i) continue;
       const std::array<int, 4> cj = cell(j);
       bool inSpan = true;
-      for (int k = 1; k <= 3; ++k) inSpan = inSpan && std::abs(cj[size_t(k)] - ci[size_t(k)]) <= span;
+      for (int k = 1; k <= 3; ++k) inSpan = inSpan && std::abs(cj[size_t(k)] - ci[size_t(k)]) <= span[k];
       if (!inSpan) continue;
       const float* xi = zx::at3(in.xyz, i);
       const float* xj = zx::at3(in.xyz, j);

@@ -53,15 +53,29 @@ struct FullList {
 
 // A random protein-like cluster (dense clumps, a loose halo) against the brute-force pairs:
 // the same runs in distance order, the squared distances of the brute force, each pair in
-// both runs, zeros past the total, positions contiguous.
-TEST(FullNeighbourList, MatchesAllPairsOfARandomCluster) {
+// both runs, zeros past the total, positions contiguous; compact, then spread over a box of
+// far more than 60 cells of 2.5 Å (clumps along 400 Å and one 9000 Å off).
+class FullListOfCluster : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FullListOfCluster, MatchesAllPairs) {
+  const bool spread = GetParam();
   RunDir dir;
   std::mt19937 rng(31);
   auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
   std::vector<Xyz> atoms;
   for (int a = 0; a < 900; ++a) atoms.push_back({uni(0, 30), uni(0, 25), uni(0, 20)});
   for (int a = 0; a < 60; ++a) atoms.push_back({uni(-15, 45), uni(-15, 40), uni(-15, 35)});
+  if (spread)
+    for (size_t a = 0; a < atoms.size(); ++a) {
+      atoms[a].x += float(a % 9) * 50.0f;
+      atoms[a].y += float(a % 4) * 40.0f;
+      if (a % 97 == 0) atoms[a].z += 9000.0f;
+    }
   FullList f(atoms, 400000);
+  if (spread) {  // zeroed as a record is: the arrays may stand where the last case's stood
+    std::fill(f.list.begin() + 1, f.list.begin() + f.cap + 1, 0);
+    std::fill(f.d2.begin() + 1, f.d2.begin() + f.cap + 1, 0.0f);
+  }
   f.build(9.0f);
   int pos = 0;
   for (int i = 1; i <= f.natom; ++i) {
@@ -83,7 +97,11 @@ TEST(FullNeighbourList, MatchesAllPairsOfARandomCluster) {
     if (f.list[size_t(k)] != 0 || f.d2[size_t(k)] != 0.0f) FAIL() << "entry " << k << " past the total";
   EXPECT_EQ(f.list[size_t(f.cap) + 1], -7);  // nothing written past the capacity
   EXPECT_EQ(f.ncall, 1);
+  EXPECT_GT(f.total, spread ? 2000 : 50000);
 }
+
+INSTANTIATE_TEST_SUITE_P(FullNeighbourList, FullListOfCluster, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "spread" : "compact"); });
 
 // Five neighbours at exactly 3 Å of atom 1 in four cells: the run keeps the order of the
 // cell scan (z outermost, then y, then x; within a cell the higher index first); a pair at
@@ -174,13 +192,6 @@ INSTANTIATE_TEST_SUITE_P(
                  10,
                  "nonbondListSASfull:ERROR in atomXYZ !! \nxMAX(3): 1 0 0\nxMIN(3): 0 0 0\n"
                  "ATOM      1         0.000   0.000   0.000\n",
-                 ""},
-        StopCase{"box",
-                 {{0, 0, 0}, {0, 0, 150.0f}},
-                 0,
-                 10,
-                 "ERROR! nonbondListSASfull:ncellMAX is low !!\nnonbondListFL: W3: xMAX: 0 0 150\n"
-                 "nonbondListFL: W3: xMIN: 0 0 0\nmoleculeize is too large to be in the BOX!\n",
                  ""},
         StopCase{"capacity",
                  {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},

@@ -26,6 +26,7 @@ struct ClusterCase {
   float edge;
   bool shuffled;
   Cutoffs cut;
+  float spreadFarOff = -1.0f;  // >= 0: residues spread out (spreadResidues), the last this far off
 };
 
 class PairListsMatchReference : public ::testing::TestWithParam<ClusterCase> {};
@@ -34,6 +35,7 @@ TEST_P(PairListsMatchReference, OnRandomCluster) {
   const ClusterCase& c = GetParam();
   RunDir dir;
   makeCluster(c.seed, c.n, c.edge, c.far, c.shuffled);
+  if (c.spreadFarOff >= 0.0f) spreadResidues(c.spreadFarOff);
   setFullCapacities();
   setCutoffs(c.cut);
   const RefLists ref = referenceLists(tablesInput(movingDrive(), zx::moveatom.mvFlag, c.cut, true, true, true));
@@ -49,7 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClusterCase{"defaults", 11, 1400, 12, 30.0f, false, {8.0f, 14.0f, 8.0f, 1.0f, 1.0f, 1.0f}},
                       ClusterCase{"shortShuffled", 23, 1500, 20, 36.0f, true, {6.5f, 9.0f, 7.3f, 0.5f, 0.8f, 0.3f}},
                       ClusterCase{"raisedOnEntry", 37, 900, 5, 25.0f, true, {5.0f, 4.0f, 3.0f, 1.0f, 1.0f, 1.0f}},
-                      ClusterCase{"wideS", 41, 1000, 8, 28.0f, false, {7.0f, 12.0f, 11.0f, 1.5f, 0.0f, 1.0f}}),
+                      ClusterCase{"wideS", 41, 1000, 8, 28.0f, false, {7.0f, 12.0f, 11.0f, 1.5f, 0.0f, 1.0f}},
+                      // Boxes of more than 60 cells of 2.5 Å: about 400 x 170 x 40 Å, then one
+                      // residue 9000 Å off.
+                      ClusterCase{"spread", 43, 3000, 20, 30.0f, true, {8.0f, 14.0f, 8.0f, 1.0f, 1.0f, 1.0f}, 0.0f},
+                      ClusterCase{"spreadFarOff", 47, 3000, 20, 30.0f, false, {8.0f, 14.0f, 8.0f, 1.0f, 1.0f, 1.0f},
+                                  9000.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // With zero buffers the lists still hold every pair of the energy zones: d2 below trunc(rcutV²)
@@ -196,16 +203,17 @@ TEST(PairLists, FlagCombinations) {
     const zx::Pair1234& p = zx::pair1234;
     int ncall = 0;
     float rV = cut.rcutV, rC = cut.rcutC, rS = cut.rcutS;
-    zx::nonbondListVCS(ncall, rV, rC, rS, zx::pdbinfo4.atomXYZ, cut.drV, cut.drC, cut.drS, v, c, s,
-                       zx::pdbinfo3a.natom, zx::pdbinfo3a.resNumb, zx::pdbinfo2.atomBlockName, zx::moveatom.nmoveatom,
-                       zx::moveatom.moveAtomList, zx::moveatom.mvFlag, {p.pair12List, p.startPairL12, p.nPairL12},
-                       {p.pair13List, p.startPairL13, p.nPairL13}, {p.pair14List, p.startPairL14, p.nPairL14},
-                       {zx::pairlvdw.nbpairListV, zx::pairlvdw.startnbPairLV, zx::pairlvdw.nnbPairLV,
-                        &zx::pairlvdw.nnbPsV, zx::nnbpLVMAX},
-                       {zx::paircl.nbpairListC, zx::paircl.startnbPairLC, zx::paircl.nnbPairLC, &zx::paircl.nnbPsC,
-                        zx::nnbpLCMAX},
-                       {zx::pairls.nbpairListS, zx::pairls.startnbPairLS, zx::pairls.nnbPairLS, &zx::pairls.nnbPsS,
-                        zx::nnbpLSMAX});
+    zx::nonbondListVCS(ncall, {rV, rC, rS, cut.drV, cut.drC, cut.drS}, {v, c, s},
+                       {zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.natom, zx::moveatom.nmoveatom, zx::moveatom.moveAtomList,
+                        zx::moveatom.mvFlag, zx::pdbinfo3a.resNumb, zx::pdbinfo2.atomBlockName,
+                        {p.pair12List, p.startPairL12, p.nPairL12}, {p.pair13List, p.startPairL13, p.nPairL13},
+                        {p.pair14List, p.startPairL14, p.nPairL14}},
+                       {{zx::pairlvdw.nbpairListV, zx::pairlvdw.startnbPairLV, zx::pairlvdw.nnbPairLV,
+                         &zx::pairlvdw.nnbPsV, zx::nnbpLVMAX},
+                        {zx::paircl.nbpairListC, zx::paircl.startnbPairLC, zx::paircl.nnbPairLC, &zx::paircl.nnbPsC,
+                         zx::nnbpLCMAX},
+                        {zx::pairls.nbpairListS, zx::pairls.startnbPairLS, zx::pairls.nnbPairLS, &zx::pairls.nnbPsS,
+                         zx::nnbpLSMAX}});
     EXPECT_EQ(v, f.buildV ? 1 : 0);
     EXPECT_EQ(ncall, f.buildV || f.buildS ? 1 : 0);
     const RefLists ref =

@@ -235,28 +235,28 @@ TEST(PairListRules, MoreAtomsThanTheTables) {
   EXPECT_NE(dir.log().find("ERROR!:nonbondListVCS:natomLMAX is low!!"), std::string::npos);
 }
 
-// 147.5 Å along an axis is 60 cells and builds; 150 Å is 61 and stops.
-TEST(PairListRules, BoxOfSixtyCells) {
-  {
+// 147.5 Å along an axis is 60 cells of 2.5 Å; 150 Å would be 61 and takes longer cells, as
+// does an atom thousands of Å off: every box builds, with the same pairs.
+TEST(PairListRules, BoxOfAnyExtent) {
+  struct Box {
+    const char* name;
+    std::vector<Atom> atoms;
+    V near2, near4;  // the V runs of atoms 2 and 4
+  };
+  const Box boxes[] = {
+      {"60 cells", {{0, 0, 0, 1}, {147.5f, 0, 0, 1}, {140, 1, 1, 1}, {0, 0, 7, 1}}, V{3}, V{}},
+      {"61 cells", {{0, 0, 0, 1}, {0, 150.0f, 0, 1}, {0, 144, 0, 1}, {0, 3, 5, 1}}, V{3}, V{}},
+      {"far off", {{0, 0, 0, 1}, {9000, -9000, 9000, 1}, {9004, -9005, 9000, 1}, {0, 3, 5, 1}}, V{3}, V{}},
+  };
+  for (const Box& b : boxes) {
+    SCOPED_TRACE(b.name);
     RunDir dir;
-    setAtoms({{0, 0, 0, 1}, {147.5f, 0, 0, 1}, {140, 1, 1, 1}});
+    setAtoms(b.atoms);
     EXPECT_EQ(stopStatus([] { build(); }), -1);
-    EXPECT_EQ(runV(2), V{3});
+    EXPECT_EQ(runV(1), V{4});
+    EXPECT_EQ(runV(2), b.near2);
+    EXPECT_EQ(runV(4), b.near4);
   }
-  RunDir dir;
-  setAtoms({{0, 0, 0, 1}, {0, 150.0f, 0, 1}, {0, 0, 0, 1}});
-  EXPECT_EQ(stopStatus([] { build(); }), zx::exitFatal);
-  const std::string log = dir.log();
-  EXPECT_NE(log.find("ERROR! nonbondList:ncellMAX is low !!\n"
-                     "nonbondListVCS:W3: xMAX: 0 150 0\n"
-                     "nonbondListVCS:W3: xMIN: 0 0 0\n"
-                     "moleculeSize is too large to be in the BOX! increase ncellMAX in the nonbondListVCS_QZ !\n"),
-            std::string::npos)
-      << log;
-  EXPECT_NE(dir.out().find("Error: moleculeSize is too large to be in the BOX!increase ncellMAX in the "
-                           "nonbondListVCS_QZ !"),
-            std::string::npos)
-      << dir.out();
 }
 
 // Coordinates that are not finite stop the run with the atom dump, naming the atom, before

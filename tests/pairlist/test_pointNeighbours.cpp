@@ -1,6 +1,6 @@
 // Neighbours of a point among the atoms of a cell grid, against all pairs: the same atoms
 // (d² < rcut² strictly), nearest first, for points inside, at the edge of and far outside
-// the grid's box.
+// the grid's box, on a compact grid and on one spread over far more than 60 cells of 2.5 Å.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,19 +21,29 @@ float uniform(uint32_t& s, float lo, float hi) {
 zx::CellGrid grid;
 zx::PointNeighbour run[zx::atomMAX + 1];
 
-TEST(PointNeighbours, SameAtomsAsAllPairsNearestFirst) {
+class PointNeighbours : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PointNeighbours, SameAtomsAsAllPairsNearestFirst) {
+  const bool spread = GetParam();
   zxtest::TempRunLog log;
   const int n = 400;
   std::vector<float> xyz(3 * n + 1);
   uint32_t seed = 7;
-  for (int i = 1; i <= n; ++i)
-    for (int k = 1; k <= 3; ++k) zx::at3(xyz.data(), i)[k] = uniform(seed, -12.0f, 9.0f);
+  for (int i = 1; i <= n; ++i) {
+    float* x = zx::at3(xyz.data(), i);
+    for (int k = 1; k <= 3; ++k) x[k] = uniform(seed, -12.0f, 9.0f);
+    if (spread) x[1] += float(i % 5) * 60.0f, x[2] += i % 7 == 0 ? 2000.0f : 0.0f;
+  }
   zx::fillCellGrid(grid, xyz.data(), n, nullptr, nullptr);
   int nonEmpty = 0;
   for (float rcut : {3.8f, 5.0f}) {
     for (int q = 0; q < 300; ++q) {
+      // Around an atom of the grid (and up to 13 Å off it) on the spread grid.
+      const float* c = zx::at3(xyz.data(), 1 + q % n);
       float p[4] = {0, uniform(seed, -25.0f, 22.0f), uniform(seed, -25.0f, 22.0f),
                     uniform(seed, -25.0f, 22.0f)};
+      if (spread)
+        for (int k = 1; k <= 3; ++k) p[k] = c[k] + uniform(seed, -13.0f, 13.0f);
       const int m = zx::pointNeighbours(grid, p, rcut, run);
       std::vector<int> want, got;
       for (int j = 1; j <= n; ++j) {
@@ -61,5 +71,8 @@ TEST(PointNeighbours, SameAtomsAsAllPairsNearestFirst) {
   const float far[4] = {0, 500.0f, 0.0f, -300.0f};
   EXPECT_EQ(zx::pointNeighbours(grid, far, 5.0f, run), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Grids, PointNeighbours, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "spread" : "compact"); });
 
 }  // namespace

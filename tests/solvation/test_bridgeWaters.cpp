@@ -311,6 +311,9 @@ TEST(BridgeWater, CapacityOfTheBridges) {
   EXPECT_EQ(out.back(), "Error: nWBrgMAX (solvWBrg01) is low");
 }
 
+// The bridge file in the PDB columns (atom name 13-16, residue name 18-20, residue number
+// 23-26, x y z 31-54, occupancy and B 55-66, element 77-78), the binding energies and
+// charges in REMARK lines; the bridges and their count on the run log.
 TEST(BridgeWater, BridgeFile) {
   zxtest::RunDir dir;
   zx::solwbrg05.wBrgXYZFile = "wb.pdb";
@@ -318,22 +321,43 @@ TEST(BridgeWater, BridgeFile) {
   EXPECT_EQ(zxtest::linesOf(dir.read("wb.pdb")), (std::vector<std::string>{"writeEFSolModWBrgXYZ:"}));
   zxtest::handSurface(strongOwner, handDots);
   zx::solvateMoL03(zx::pdbinfo4.atomXYZ);
+  ASSERT_EQ(zx::solwbrg01.nWBrgNow, 2);
   zx::at3(zx::solwbrg03.wMolXYZ, 4)[1] = -12.3456f;  // a negative coordinate in its columns
   zx::writewBrgWmoLXYZ();
   const std::vector<std::string> lines = zxtest::linesOf(dir.read("wb.pdb"));
-  ASSERT_EQ(lines.size(), 7u);
+  ASSERT_EQ(lines.size(), 9u);
   char e1[16], e2[16];
-  std::snprintf(e1, sizeof e1, "%7.2f", double(zx::solwbrg02.wBrgEpotQ[1]));
-  std::snprintf(e2, sizeof e2, "%7.2f", double(zx::solwbrg02.wBrgEpotQ[2]));
-  EXPECT_EQ(lines[1].substr(0, 30), "ATOM      1  Owb  HOHb   1    ");
-  EXPECT_EQ(lines[1].substr(54), " -0.83400 " + std::string(e1));
-  EXPECT_EQ(lines[3].substr(0, 30), "ATOM      3  H2wb HOHb   1    ");
-  EXPECT_EQ(lines[3].substr(54), "  0.41700 " + std::string(e1));
-  EXPECT_EQ(lines[4].substr(0, 38), "ATOM      4  Owb  HOHb   2     -12.346");
-  EXPECT_EQ(lines[6].substr(54), "  0.41700 " + std::string(e2));
-  const std::string log = dir.log();
-  EXPECT_NE(log.find("WaterBridge molecules: strong bound water"), std::string::npos);
-  EXPECT_NE(log.find("            X Y Z        bindingEng(kcal/mol)"), std::string::npos);
+  std::snprintf(e1, sizeof e1, "%8.2f", double(zx::solwbrg02.wBrgEpotQ[1]));
+  std::snprintf(e2, sizeof e2, "%8.2f", double(zx::solwbrg02.wBrgEpotQ[2]));
+  EXPECT_EQ(lines[1], "REMARK   1 bridge    1 E(kcal/mol)" + std::string(e1) + " q(e) O H1 H2  -0.834   0.417   0.417");
+  EXPECT_EQ(lines[2], "REMARK   1 bridge    2 E(kcal/mol)" + std::string(e2) + " q(e) O H1 H2  -0.834   0.417   0.417");
+  const char* const names[] = {" Owb", "H1wb", "H2wb"};
+  for (int k = 1; k <= 6; ++k) {
+    SCOPED_TRACE(k);
+    const std::string& l = lines[size_t(k) + 2];
+    ASSERT_EQ(l.size(), 78u);
+    EXPECT_EQ(l.substr(0, 6), "ATOM  ");
+    EXPECT_EQ(std::stoi(l.substr(6, 5)), k);
+    EXPECT_EQ(l.substr(12, 4), names[(k - 1) % 3]);
+    EXPECT_EQ(l.substr(16, 1) + l.substr(20, 2), "   ");  // no alternate location, no chain
+    EXPECT_EQ(l.substr(17, 3), "HOH");
+    EXPECT_EQ(std::stoi(l.substr(22, 4)), (k + 2) / 3);
+    for (int c = 1; c <= 3; ++c)
+      EXPECT_NEAR(std::stod(l.substr(size_t(22 + 8 * c), 8)), double(zx::at3(zx::solwbrg03.wMolXYZ, k)[c]), 5e-4);
+    EXPECT_EQ(l.substr(54, 12), "  1.00  0.00");
+    EXPECT_EQ(l.substr(66, 10), std::string(10, ' '));
+    EXPECT_EQ(l.substr(76, 2), k % 3 == 1 ? " O" : " H");
+  }
+  EXPECT_EQ(lines[6].substr(30, 8), " -12.346");
+  const std::vector<std::string> log = zxtest::linesOf(dir.log());
+  EXPECT_TRUE(zxtest::hasLine(log, "WaterBridge molecules: strong bound water"));
+  EXPECT_TRUE(zxtest::hasLine(log, "            X Y Z        bindingEng(kcal/mol)"));
+  EXPECT_TRUE(zxtest::hasLine(log, "WaterBridge molecules: nWBrgNow: 2"));
+  char row[64];
+  const float* o = zx::at3(zx::solwbrg03.wMolXYZ, 4);
+  std::snprintf(row, sizeof row, "%6d%9.3f%9.3f%9.3f%10.2f", 2, double(o[1]), double(o[2]), double(o[3]),
+                double(zx::solwbrg02.wBrgEpotQ[2]));
+  EXPECT_TRUE(zxtest::hasLine(log, row)) << row;
 }
 
 // Ubiquitin completed by the program: the heap and the dot grid give the bridges, the

@@ -63,7 +63,8 @@ TEST(IonShell, PotentialOfAPlacedIon) {
   for (int d = 1; d <= 5; ++d) EXPECT_FLOAT_EQ(pot[d], want[d]) << d;
 }
 
-// Q >= 0 places nothing and builds no surface; -1 < Q < 0 announces 0 ions and returns; the
+// Q >= 0 places nothing, builds no surface and says so (a warning and a status line with the
+// net charge, of either sign: +1 and 0 below); -1 < Q < 0 announces 0 ions and returns; the
 // count is trunc(|Q|) of the single-precision sum, an integral total that sums to a little
 // less than its integer counting as the integer.
 TEST(IonShell, IonCountFromTheTotalCharge) {
@@ -84,6 +85,16 @@ TEST(IonShell, IonCountFromTheTotalCharge) {
     EXPECT_EQ(zx::ionsas03.nCounterIonMX, c.wanted);
     EXPECT_EQ(logHas(dir.out(), " add counterIon shell  " + std::to_string(c.wanted) + " ions..."),
               Q < 0.0f);
+    // A solute that is not negative keeps its charge: one warning and a status line, with it.
+    const std::string charge = Q > 0.5f ? "1.00" : "0.00";
+    const std::vector<std::string> log = lines(dir.log());
+    EXPECT_EQ(zxtest::countLinesStarting(log, "WARNING!"), Q < 0.0f ? 0 : 1);
+    EXPECT_EQ(logHas(dir.log(), "WARNING! ionShellSAS03: no ion placed: the net charge of the solute is " + charge +
+                                    " e, not negative (only sodium ions are placed)\n"),
+              !(Q < 0.0f))
+        << dir.log();
+    EXPECT_EQ(logHas(dir.out(), " counterIon shell: no ion placed, net charge " + charge + " e\n"), !(Q < 0.0f))
+        << dir.out();
     // Each charged atom's dots lie far below the threshold.
     EXPECT_EQ(zx::pdbinfo3a.natom, 3 + c.placed);
     if (c.placed > 0) {

@@ -53,6 +53,19 @@ TEST_F(WaterBridgeRun, UbiquitinEnergyMinimisationAndHalfAPicosecond) {
   const int nPlaced = zxtest::countLinesStarting(log, "solvateSAS03Wbrg: surf_SAS04 call: nSAScall=");
   EXPECT_EQ(nPlaced, zx::sasdat00.nSAScall);
   EXPECT_GT(nPlaced, 1 + 25 + 5);
+  // Each placement logs its bridges and their energy (the set-up one that of the single
+  // energy, on the same coordinates); no line of the run reads as a stop.
+  const std::string placedLabel = "solvateMoL03: bridging waters placed:";
+  EXPECT_EQ(zxtest::countLinesStarting(log, placedLabel), nPlaced);
+  for (const std::string& l : log)
+    if (l.compare(0, placedLabel.size(), placedLabel) == 0) {
+      const size_t at = l.find("eSolvWbr(kcal/mol):");
+      ASSERT_NE(at, std::string::npos) << l;
+      EXPECT_GT(std::stoi(l.substr(placedLabel.size())), 0) << l;
+      EXPECT_NEAR(std::stod(l.substr(at + 19)), eWbr[0], 1e-3 * std::fabs(eWbr[0])) << l;
+      break;
+    }
+  for (const std::string& l : log) EXPECT_EQ(l.find("STOP"), std::string::npos) << l;
   // The dynamics ran with the term: its energy in every record of the energy trajectory, a
   // sound temperature at the end, the bridge file of the last placement.
   const std::vector<std::string> tra = zxtest::linesOf(zxtest::slurp("engMd.tra"));
