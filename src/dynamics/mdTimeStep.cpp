@@ -65,11 +65,11 @@ void mdTimeStepProp01(int nmove, const int* moveList, const int* mvFlag, float d
   }
 
   // SHAKE works against the coordinates at t, so it runs before the superposition moves
-  // the new coordinates; the velocities then follow once from the final positions.
-  // After SHAKE alone the half-step velocity takes the displacement SHAKE made, v += Δ/dt,
-  // the same as (x(t+dt) − x(t))/dt without the rounding of that difference (which heats a
-  // run of heavy atoms, such as the free atoms beside rigid bodies). With rigid bodies SHAKE
-  // leaves the bodies alone, so their atoms keep the positions and velocities of the body.
+  // the new coordinates; after the superposition the velocities follow from the final
+  // positions. After SHAKE alone the half-step velocity takes the displacement SHAKE made,
+  // v += Δ/dt: the same as (x(t+dt) − x(t))/dt without the rounding of that difference,
+  // which heats a run of heavy atoms (such as the free atoms beside rigid bodies). With
+  // rigid bodies SHAKE leaves the bodies alone: their atoms keep the body's motion.
   const bool shakeOn = shake01.shake > 0;
   const bool fitOn = option_par.OPT_zeroRot != 0;
   const bool bodiesApart = rigidOn && rigid->shakeMvFlag != nullptr;

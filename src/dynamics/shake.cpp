@@ -104,7 +104,8 @@ void shakeBonds(int mode, int nbond, int nbondNoH, int& nShBond, const int* pair
       int ok = 0;
       shakeOneBond(it, mvFlag[i], mvFlag[j], mass[i], mass[j], at3(xyzNew, i), at3(xyzNew, j),
                    bv, dI, dJ, ok);
-      if (shift != nullptr) applyBondCorrection(mvFlag[i], mvFlag[j], dI, dJ, at3(shift, i), at3(shift, j));
+      if (shift != nullptr)
+        applyBondCorrection(mvFlag[i], mvFlag[j], dI, dJ, at3(shift, i), at3(shift, j));
       for (int c = 1; c <= 3; ++c)
         if (dI[c] * dI[c] > tol2 || dJ[c] * dJ[c] > tol2) converged = false;
     }
