@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dynamics/resultChecks.h"
+#include "dynamics/mdCapacity.h"
 #include "math/printers.h"
 #include "model/pdbAtomName.h"
 #include "records/energyTotals.h"
@@ -159,10 +160,7 @@ void writeSnapshotFile(int nstepGlobal, const MdOutValues& v) {
 }  // namespace
 
 std::string numberedPdbName(std::string_view base, int n, std::string_view what) {
-  if (n > 9999) {
-    writeLog(std::string("mdRun: ERROR!:number of ") + std::string(what) + " > 9999 ");
-    stopFatal();
-  }
+  checkNumberedFileCount(what, n);
   Text<4> digits;
   conv_numb_to_char00n(n, digits);
   const size_t keep = base.ends_with(".pdb") ? base.size() - 4 : base.size();

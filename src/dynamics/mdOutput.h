@@ -22,7 +22,7 @@ struct MdOutValues {
 };
 
 // base less a ".pdb" it ends with, the four digits of n, ".pdb" (at most 60 characters).
-// n above 9999: the log record "mdRun: ERROR!:number of <what> > 9999 ", then the run stops.
+// n above 9999 stops the run (checkNumberedFileCount).
 std::string numberedPdbName(std::string_view base, int n, std::string_view what);
 
 // Shared records of the structure files: the ATOM record of atom i with coordinates xyz and

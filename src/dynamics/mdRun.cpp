@@ -7,6 +7,7 @@
 #include "dynamics/initMDStart.h"
 #include "dynamics/initVelocity.h"
 #include "dynamics/linkedStage.h"
+#include "dynamics/mdCapacity.h"
 #include "dynamics/mdOutput.h"
 #include "dynamics/mdRunVariant.h"
 #include "dynamics/mdUnits.h"
@@ -207,22 +208,6 @@ void ligandPass() {
   MdLigEnergies& e = mdlig01.e;
   required(linkedStages.ligandEnergies, "ligand force driver")(mdatxyz.atomXYZmd, e);
   ligandTotals(e, enforcewf.fEngWF, TotalsForm::dynamics);
-}
-
-// The number of output steps of the call must fit the snapshot store; returns that number.
-int checkSnapshotCapacity(const std::string& tag, const MdLevels& lv, int writeTraFile,
-                          int nwtra) {
-  if (writeTraFile <= 0) return 0;
-  const long nSteps = long(lv.nOuterStep + 1) * lv.nTimeInF2 * lv.nF2InF3;
-  const long nOut = nSteps / nwtra;
-  if (nOut <= nstepTraMAX) return int(nOut);
-  writeLog("ERROR: " + tag + ": nstepTraMAX is SMALL (engXYZtra)!");
-  writeLog(tag + ": time steps:", int(nSteps), " output interval nwtra:", nwtra,
-           " snapshots:", int(nOut), " allowed nstepTraMAX:", nstepTraMAX,
-           " (capacity group engXYZtra)");
-  writeErrorRecord(" " + tag + ": snapshots", int(nOut), " exceed nstepTraMAX", nstepTraMAX,
-                   " (engXYZtra)");
-  stopFatal();
 }
 
 void openPlainTrajectories() {

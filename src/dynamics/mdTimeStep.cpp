@@ -14,6 +14,7 @@ namespace zx {
 namespace {
 
 float fitWeight[atomMAX + 1];  // superposition weights of the step, rewritten at every call
+float shakeShift[3 * atomMAX + 1];  // the displacement SHAKE gave each moving atom this step
 
 // Superposes the new coordinates onto those at t with the masses of the moving atoms as
 // weights; fixed atoms weigh nothing, and their new coordinates are never committed.
@@ -64,19 +65,35 @@ void mdTimeStepProp01(int nmove, const int* moveList, const int* mvFlag, float d
   }
 
   // SHAKE works against the coordinates at t, so it runs before the superposition moves
-  // the new coordinates; the velocities then follow once from the final positions.
+  // the new coordinates; after the superposition the velocities follow from the final
+  // positions. After SHAKE alone the half-step velocity takes the displacement SHAKE made,
+  // v += Δ/dt: the same as (x(t+dt) − x(t))/dt without the rounding of that difference,
+  // which heats a run of heavy atoms (such as the free atoms beside rigid bodies). With
+  // rigid bodies SHAKE leaves the bodies alone: their atoms keep the body's motion.
   const bool shakeOn = shake01.shake > 0;
   const bool fitOn = option_par.OPT_zeroRot != 0;
-  if (shakeOn)
-    shakeBonds(shake01.shake, bonds.nbond, bonds.nbondNoH, shake01.nShBond, bonds.pairs,
-               bonds.bondPar, shake01.shakeIterMAX, shake01.shakeTol, mvFlag, mass, xyz,
-               xyzNew, shake01.shakeOK);
-  if (fitOn) superposeStep(mvFlag, mass);
-  if (shakeOn || fitOn)
+  const bool bodiesApart = rigidOn && rigid->shakeMvFlag != nullptr;
+  const ShakeBondSet& held = bodiesApart ? rigid->shakeBonds : bonds;
+  if (shakeOn) {
+    for (int k = 1; k <= nmove; ++k)
+      for (int c = 1; c <= 3; ++c) at3(shakeShift, moveList[k])[c] = 0.0f;
+    shakeBonds(shake01.shake, held.nbond, held.nbondNoH, shake01.nShBond, held.pairs,
+               held.bondPar, shake01.shakeIterMAX, shake01.shakeTol,
+               bodiesApart ? rigid->shakeMvFlag : mvFlag, mass, xyz, xyzNew, shake01.shakeOK,
+               shakeShift);
+  }
+  if (fitOn) {
+    superposeStep(mvFlag, mass);
     for (int k = 1; k <= nmove; ++k) {
       const int a = moveList[k];
       for (int c = 1; c <= 3; ++c) at3(velp, a)[c] = (at3(xyzNew, a)[c] - at3(xyz, a)[c]) / dt;
     }
+  } else if (shakeOn) {
+    for (int k = 1; k <= nmove; ++k) {
+      const int a = moveList[k];
+      for (int c = 1; c <= 3; ++c) at3(velp, a)[c] += at3(shakeShift, a)[c] / dt;
+    }
+  }
 
   float* vel = mdatvel.atomVel;
   for (int k = 1; k <= nmove; ++k) {

@@ -13,6 +13,10 @@ struct RigidBodyStep {
   float* atomVelTransm = nullptr;       // translational half-step velocities, Å/ps
   float* atomVelTransp = nullptr;
   const float* atomVelRotp = nullptr;   // rotational velocity, Å/ps
+  // With shakeMvFlag given, SHAKE holds shakeBonds and moves only the atoms flagged 1 (the
+  // free moving atoms): a body moves only as a body (initRigBodyShake).
+  const int* shakeMvFlag = nullptr;
+  ShakeBondSet shakeBonds{};
 };
 
 // One leap-frog step of the nmove atoms moveList[1..nmove] (mvFlag[i] = 1 for exactly those)
@@ -21,9 +25,11 @@ struct RigidBodyStep {
 // into mdatvel.atomVelp and mdatxyz.NewatomXYZ (with option_par.OPT_RigidBodyMd, atoms of a
 // body advance their translational velocity from its force share and add the rotational
 // velocity; rigid must then be given). Then, in this order: SHAKE (shake01.shake > 0) holds
-// the bonds of `bonds` against the coordinates at t; with option_par.OPT_zeroRot the new
+// the bonds of `bonds` (of rigid->shakeBonds, moving only the free atoms, when the body
+// arrays name them) against the coordinates at t; with option_par.OPT_zeroRot the new
 // coordinates are superposed onto those at t (mass weights of the moving atoms); when either
-// changed the new coordinates, v(t+dt/2) = (x(t+dt) − x(t))/dt. Last, for the moving atoms:
+// changed the new coordinates, v(t+dt/2) = (x(t+dt) − x(t))/dt, except that after SHAKE alone
+// the atoms of a body keep their body's velocity. Last, for the moving atoms:
 // atomXYZmd = x(t+dt), atomVel = v(t) = (atomVelm + atomVelp)/2, atomVelm = atomVelp.
 void mdTimeStepProp01(int nmove, const int* moveList, const int* mvFlag, float dt,
                       const ShakeBondSet& bonds, const RigidBodyStep* rigid = nullptr);

@@ -98,22 +98,46 @@ void snapshotRmsd(int natom, int nSnap, std::string_view heading) {
   }
 }
 
+namespace {
+
+bool nameListed(const Text<4>& name, int nName, const Text<4>* nameList) {
+  for (int k = 1; k <= nName; ++k)
+    if (name == nameList[k]) return true;
+  return false;
+}
+
+int countAtomsByName(int nAtom, const Text<4>* atomName, int nName, const Text<4>* nameList) {
+  int n = 0;
+  for (int a = 1; a <= nAtom; ++a) n += nameListed(atomName[a], nName, nameList) ? 1 : 0;
+  return n;
+}
+
+[[noreturn]] void stopAtomListFull(int capacity, int needed) {
+  writeStatus(1, " error extracAtList too long ! natomExListMX: " + std::to_string(capacity));
+  writeLog("getAtomListByName: ERROR!: extracAtList too long:", " natomExListMX:", capacity,
+           " atoms of the selected names:", needed);
+  writeErrorRecord(" getAtomListByName: more than", capacity,
+                   " atoms of the selected names (natomExListMX):", needed, " in the molecule");
+  stopFatal();
+}
+
+}  // namespace
+
 void getAtomListByName(int nAtom, const Text<4>* atomName, int nName, const Text<4>* nameList,
                        int& nFound, int capacity, int* list) {
   nFound = 0;
   for (int a = 1; a <= nAtom; ++a) {
-    bool match = false;
-    for (int k = 1; k <= nName && !match; ++k) match = atomName[a] == nameList[k];
-    if (!match) continue;
-    if (++nFound > capacity) {
-      writeStatus(1, " error extracAtList too long ! natomExListMX: " + std::to_string(capacity));
-      writeLog("getAtomListByName: ERROR!: extracAtList too long:", " natomExListMX:", capacity);
-      writeErrorRecord(" getAtomListByName: more than", capacity,
-                       " atoms of the selected names (natomExListMX)");
-      stopFatal();
-    }
+    if (!nameListed(atomName[a], nName, nameList)) continue;
+    if (++nFound > capacity)
+      stopAtomListFull(capacity, countAtomsByName(nAtom, atomName, nName, nameList));
     list[nFound] = a;
   }
+}
+
+void checkModeAtomCapacity() {
+  const int nName = protbb00.essModeAtSet == 2 ? 4 : 1;
+  const int n = countAtomsByName(pdbinfo3a.natom, pdbinfo2.atomName, nName, modexyz01.protBBatName);
+  if (n > essModeAtMAX) stopAtomListFull(essModeAtMAX, n);
 }
 
 void essModeEntropy(int n, int m, int natom, float T, float w, int tableUnit) {

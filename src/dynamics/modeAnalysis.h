@@ -22,9 +22,14 @@ void mdModeAnalys01();
 void snapshotRmsd(int natom, int nSnap, std::string_view heading);
 
 // list[1..nFound]: the atoms 1..nAtom whose name equals one of nameList[1..nName] (all four
-// characters), in atom order. More than capacity matches stop the run before the store.
+// characters), in atom order. More than capacity matches stop the run before the store,
+// naming the capacity and the number of matches.
 void getAtomListByName(int nAtom, const Text<4>* atomName, int nName, const Text<4>* nameList,
                        int& nFound, int capacity, int* list);
+
+// The mode atoms of the molecule (CA, or N, CA, C, O with protbb00.essModeAtSet = 2) against
+// essModeAtMAX, as getAtomListByName takes them: more stop the run with its message.
+void checkModeAtomCapacity();
 
 // The eigenpairs of the covariance matrix modexyz02 of order n: eigenvalues into
 // modexyz03.lambda, descending (among equal values the last first), unit eigenvectors into

@@ -60,15 +60,25 @@ void getRigBdOmegaDt(const float* xyz, const float* force);
 // ωP × r' become those of t + dt/2, and ωP the ωM of the next step.
 void getRigBodyRotXV(float* xyz, float dt);
 
-// Start of rigid-body dynamics at mdatxyz and mdatvel (after initMDStart): ω of each body
-// from its atoms' momenta, the half-step body velocities, the degrees of freedom. Writes
-// its report on standard output.
+// Start of rigid-body dynamics at mdatxyz and mdatvel (after initMDStart): the bonds SHAKE
+// holds (initRigBodyShake of `bonds`, the topology's by default), ω of each body from its
+// atoms' momenta, the half-step body velocities, the degrees of freedom. Writes its report
+// on standard output.
+void initRigBodyMDStart(const ShakeBondSet& bonds);
 void initRigBodyMDStart();
+
+// The bonds that SHAKE holds while the bodies move (into rigbodyd05; returns their count):
+// of the bonds of `bonds` that SHAKE mode `mode` names, those with at least one atom that
+// moves (mvFlag 1) in no body. A bond within a body is rigid with it; a bond from a body
+// atom to a free atom is held by moving the free atom alone, the body atom counting as
+// fixed. More than nShBondMX such bonds stop the run.
+int initRigBodyShake(int mode, const ShakeBondSet& bonds, const int* mvFlag);
 // The half-step angular and translational velocities of the bodies at the start, h = dt/2;
 // mdatvel.atomVelm and atomVel of the body atoms follow from them.
 void initRigBodyVel(const float* xyz, float h);
 
-// Degrees of freedom with rigid bodies: 3·nmove + 6·nBody − nShBond − 3·nAtBody.
+// Degrees of freedom with rigid bodies: 3·nmove + 6·nBody − nShBond − 3·nAtBody, with
+// nShBond the bonds that SHAKE holds besides the bodies (each constraint counted once).
 int rigidBodyFreedom(int nmove, int nBody, int nShBond, int nAtBody);
 
 // The rigid-body part of one time step at xyz on the total force (the stage of the

@@ -67,11 +67,14 @@ void initRigBodyVel(const float* xyz, float h) {
   }
 }
 
-void initRigBodyMDStart() {
+void initRigBodyMDStart() { initRigBodyMDStart(topologyShakeBonds()); }
+
+void initRigBodyMDStart(const ShakeBondSet& bonds) {
   const int out = kanal00.kanalErr;
   writeFree(out, "* * * * * * * * * * *  * * * * * * * *");
   writeFree(out, "*    initRigBodyMDStart: start       *");
   writeFree(out, "* * * * * * * * * * * * * *  * * * * *");
+  shake01.nShBond = initRigBodyShake(shake01.shake, bonds, moveatom.mvFlag);
   const Rigbodyd010& b = rigbodyd010;
   if (b.nRigBody == 0) return;
   getRigBodyParam01(1, mdatxyz.atomXYZmd, mdatvel.atomVel);

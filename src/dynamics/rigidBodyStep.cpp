@@ -194,8 +194,11 @@ const RigidBodyStep* rigidBodyTimeStep(float* xyz, float* forceTot, float dt) {
   getRigBrotTraForce(forceTot);
   getRigBdOmegaDt(xyz, forceTot);
   getRigBodyRotXV(xyz, dt);
-  step = RigidBodyStep{rigbodyd010.rgbFlag, rigbodyd021.atForceTrans, rigbodyd032.atomVelTransm,
-                       rigbodyd032.atomVelTransp, rigbodyd031.atomVelRotp};
+  const Rigbodyd05& sh = rigbodyd05;
+  step = RigidBodyStep{rigbodyd010.rgbFlag,       rigbodyd021.atForceTrans,
+                       rigbodyd032.atomVelTransm, rigbodyd032.atomVelTransp,
+                       rigbodyd031.atomVelRotp,   sh.shakeMvFlag,
+                       {sh.nShBondRgb, 0, sh.shBondList, sh.shBondPar}};
   return &step;
 }
 

@@ -15,6 +15,21 @@ namespace {
   stopFatal();
 }
 
+// Both atoms moving: each takes its share; one moving: it takes the whole correction.
+void applyBondCorrection(int movI, int movJ, const float* dI, const float* dJ, float* xI,
+                         float* xJ) {
+  if (movI == 1 && movJ == 1) {
+    for (int c = 1; c <= 3; ++c) {
+      xI[c] += dI[c];
+      xJ[c] += dJ[c];
+    }
+  } else if (movI == 1) {
+    for (int c = 1; c <= 3; ++c) xI[c] += dI[c] - dJ[c];
+  } else if (movJ == 1) {
+    for (int c = 1; c <= 3; ++c) xJ[c] += dJ[c] - dI[c];
+  }
+}
+
 }  // namespace
 
 void shakeOneBond(int iter, int movI, int movJ, float massI, float massJ, float* xI, float* xJ,
@@ -38,31 +53,32 @@ void shakeOneBond(int iter, int movI, int movJ, float massI, float massJ, float*
     dI[c] = massJ * g * bondVec[c];
     dJ[c] = -massI * g * bondVec[c];
   }
-  if (movI == 1 && movJ == 1) {
-    for (int c = 1; c <= 3; ++c) {
-      xI[c] += dI[c];
-      xJ[c] += dJ[c];
-    }
-  } else if (movI == 1) {
-    for (int c = 1; c <= 3; ++c) xI[c] += dI[c] - dJ[c];
-  } else if (movJ == 1) {
-    for (int c = 1; c <= 3; ++c) xJ[c] += dJ[c] - dI[c];
-  }
+  applyBondCorrection(movI, movJ, dI, dJ, xI, xJ);
+}
+
+void checkShakeCapacity(int nShBond) {
+  if (nShBond <= nShBondMX) return;
+  writeLog("shakeBond : ERROR low nShBondMX param:", nShBondMX, " constrained bonds:", nShBond);
+  writeErrorRecord(" shakeBond: nShBondMX is low (shbondvec):", nShBond, " constrained bonds,",
+                   nShBondMX, " allowed");
+  stopFatal();
+}
+
+int shakeBondCount(int mode, int nbond, int nbondNoH) {
+  if (mode <= 0) return 0;
+  return mode == 1 ? nbond - nbondNoH : nbond;
 }
 
 void shakeBonds(int mode, int nbond, int nbondNoH, int& nShBond, const int* pairs,
                 const float* bondPar, int iterMax, float tol, const int* mvFlag,
-                const float* mass, const float* xyzRef, float* xyzNew, int& shakeOK) {
+                const float* mass, const float* xyzRef, float* xyzNew, int& shakeOK,
+                float* shift) {
   nShBond = 0;
   shakeOK = 1;
   if (mode <= 0) return;
   const int first = mode == 1 ? nbondNoH + 1 : 1;
-  nShBond = mode == 1 ? nbond - nbondNoH : nbond;
-  if (nShBond > nShBondMX) {
-    writeLog("shakeBond : ERROR low nShBondMX param:", nShBondMX);
-    writeErrorRecord(" shakeBond: nShBondMX is low (shbondvec)");
-    stopFatal();
-  }
+  nShBond = shakeBondCount(mode, nbond, nbondNoH);
+  checkShakeCapacity(nShBond);
   const float tol2 = tol * tol;
   for (int it = 1;; ++it) {
     if (it > iterMax) {
@@ -88,6 +104,8 @@ void shakeBonds(int mode, int nbond, int nbondNoH, int& nShBond, const int* pair
       int ok = 0;
       shakeOneBond(it, mvFlag[i], mvFlag[j], mass[i], mass[j], at3(xyzNew, i), at3(xyzNew, j),
                    bv, dI, dJ, ok);
+      if (shift != nullptr)
+        applyBondCorrection(mvFlag[i], mvFlag[j], dI, dJ, at3(shift, i), at3(shift, j));
       for (int c = 1; c <= 3; ++c)
         if (dI[c] * dI[c] > tol2 || dJ[c] * dJ[c] > tol2) converged = false;
     }

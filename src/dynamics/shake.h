@@ -20,10 +20,21 @@ struct ShakeBondSet {
 // bonds. nShBond = the number of constrained bonds (more than nShBondMX stops the run).
 // Sweeps run until every correction component of a sweep is within tol (Å); after iterMax
 // sweeps shakeOK = 0 and the run goes on ("Shake exeeds maxNumb Iterations:" on the run
-// log), otherwise shakeOK = 1. Fills shbondvec at the first sweep.
+// log), otherwise shakeOK = 1. Fills shbondvec at the first sweep. With shift given (a
+// (3, atomMAX) array), every correction applied to an atom is also added to it, so that the
+// caller has the whole displacement SHAKE made, free of the rounding of the coordinates.
 void shakeBonds(int mode, int nbond, int nbondNoH, int& nShBond, const int* pairs,
                 const float* bondPar, int iterMax, float tol, const int* mvFlag,
-                const float* mass, const float* xyzRef, float* xyzNew, int& shakeOK);
+                const float* mass, const float* xyzRef, float* xyzNew, int& shakeOK,
+                float* shift = nullptr);
+
+// The number of bonds that mode constrains of a list of nbond bonds whose first nbondNoH
+// contain no hydrogen: 0 (mode 0 or below), nbond − nbondNoH (mode 1) or nbond.
+int shakeBondCount(int mode, int nbond, int nbondNoH);
+
+// More than nShBondMX constrained bonds stop the run ("shakeBond : ERROR low nShBondMX
+// param:" on the run log, the count and the capacity in the error record).
+void checkShakeCapacity(int nShBond);
 
 // One bond: s = xI − xJ (new positions), a = b0² − |s|², b = s·r with the reference vector r
 // of bondVec[1..5] (r, |r|², b0²); g = (a/(2b))/(massI + massJ); dI = massJ·g·r,

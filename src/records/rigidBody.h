@@ -4,6 +4,7 @@
 // translation and rotation. Units Å, ps, amu, kcal/mol; (3, n) arrays flat and 1-based
 // (at3), the 3x3 tensors in the column order of math/matrix33.h, 9 values per body.
 #pragma once
+#include "records/mdDynamics.h"
 #include "records/record.h"
 #include "records/xyzPDBsize.h"
 
@@ -80,5 +81,16 @@ struct Rigbody032 {
   float rgbAtDistCM[atomMAX + 1];  // distance of each body atom from its centre of mass
 };
 ZX_RECORD(Rigbody032, rigbody032);
+
+// The bonds that SHAKE holds when rigid bodies move: of those the SHAKE mode names, every
+// bond with at least one moving atom in no body (pairs at 2b-1, 2b, b0 at shBondPar[2b]),
+// and the atoms that SHAKE may move (the moving atoms in no body).
+struct Rigbodyd05 {
+  int nShBondRgb;
+  int shBondList[2 * nShBondMX + 1];
+  float shBondPar[2 * nShBondMX + 1];
+  int shakeMvFlag[atomMAX + 1];
+};
+ZX_RECORD(Rigbodyd05, rigbodyd05);
 
 }  // namespace zx

@@ -7,6 +7,7 @@
 #include "energy/engOptFunct.h"
 #include "energy/forceReports.h"
 #include "dynamics/initMDStart.h"
+#include "dynamics/mdCapacity.h"
 #include "dynamics/mdOutputTail.h"
 #include "dynamics/mdRun.h"
 #include "dynamics/mdSystemStages.h"
@@ -148,6 +149,10 @@ void ZephALIX_main() {
     initSolvatGSmod();
     writeStatus(status02.statusIncSolv, " init Gauss Shell solvation model ..");
   }
+
+  // Every capacity the molecule and the settings decide for the later stages, checked before
+  // the first energy evaluation rather than after hours of dynamics.
+  checkDynamicsCapacities();
 
   // 18: single energy of the start structure.
   if (o.OPT_engCalc == 1 && o.OPT_mdRestart == 0) {

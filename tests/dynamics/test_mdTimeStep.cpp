@@ -137,6 +137,37 @@ TEST(MdTimeStepProp01, TwoAtomBondOscillatesWithTheAnalyticPeriod) {
   EXPECT_NEAR(pTot, 0.0, 1e-4);
 }
 
+// A free rotor of two heavy atoms (300 amu, the weight of free atoms beside rigid bodies)
+// 150 Å from the origin, its bond held by SHAKE, no force: its kinetic energy stays what it
+// was. A velocity rebuilt as (x(t+dt) − x(t))/dt from coordinates of that size would carry
+// their rounding (1.5e-5 Å over 0.5 fs) into every step, and the rotor's kinetic energy
+// would wander by tens of per cent.
+TEST(MdTimeStepProp01, HeavyRotorUnderShakeKeepsItsKineticEnergy) {
+  zxtest::RunDir run;
+  const float m = 300.0f, b0 = 1.5f, dt = 0.0005f;
+  zxtest::MdFragment frag = zxtest::twoAtomBond(m, m, 100.0f, b0, b0);
+  for (int k = 1; k <= 6; ++k) frag.xyz[size_t(k)] += 150.0f + 7.0f * float(k % 3);
+  zxtest::loadFragment(frag);
+  for (int i = 1; i <= 2; ++i)
+    for (int c = 1; c <= 3; ++c) {
+      at3(zx::mdatxyz.atomXYZmd, i)[c] = at3(zx::pdbinfo4.atomXYZ, i)[c];
+      at3(zx::enforceft.atomForceTot, i)[c] = 0.0f;
+      // 1 Å/ps each way along y, and a common drift
+      at3(zx::mdatvel.atomVelm, i)[c] = (c == 2 ? (i == 1 ? -1.0f : 1.0f) : 0.0f) + 0.3f;
+    }
+  zx::shake01.shake = 2;
+  const zx::ShakeBondSet bonds = frag.shakeBonds();
+  auto kinetic = [&] { return zxtest::kineticSum(frag, zx::mdatvel.atomVelm); };
+  const double k0 = kinetic();
+  double worst = 0.0;
+  for (int s = 1; s <= 4000; ++s) {
+    zx::mdTimeStepProp01(2, zx::moveatom.moveAtomList, zx::moveatom.mvFlag, dt, bonds);
+    worst = std::max(worst, std::fabs(kinetic() - k0) / k0);
+  }
+  EXPECT_LT(worst, 5e-3);  // the rounding SHAKE takes out along the bond at each step
+  EXPECT_LT(zxtest::maxBondError(frag, zx::mdatxyz.atomXYZmd, 1, 1), 1e-4);
+}
+
 // Energy of the dipeptide in vacuum, bonds, angles and torsions, constant energy, 0.5 fs,
 // 2000 steps: the total energy drifts by less than 1% of the kinetic energy.
 struct Drift {

@@ -177,6 +177,42 @@ TEST(RigidBodyStart, DegreesOfFreedom) {
   EXPECT_EQ(zx::rigidBodyFreedom(100, 2, 10, 30), 212);
 }
 
+// SHAKE beside rigid bodies holds a bond only when one of its atoms moves in no body: bodies
+// 1 (atoms 1-3) and 2 (4-5), free atoms 6 and 7, atom 8 fixed; the first three bonds have no
+// hydrogen. Each kept bond is one constraint in the degrees of freedom.
+TEST(RigidBodyStart, ShakeHoldsTheBondsThatAFreeAtomCanKeep) {
+  TempRunLog runLog;
+  zx::pdbinfo3a.natom = 8;
+  zx::moveatom.nmoveatom = 7;
+  for (int i = 1; i <= 8; ++i) {
+    zx::moveatom.mvFlag[i] = i <= 7 ? 1 : 0;
+    zx::rigbodyd010.rgbFlag[i] = i <= 3 ? 1 : i <= 5 ? 2 : 0;
+  }
+  //            in body 1, body 1-2, free-free, body-free, body-fixed, free-fixed
+  const std::vector<int> pairs = {0, 1, 2, 3, 4, 6, 7, 2, 6, 5, 8, 7, 8};
+  std::vector<float> bPar(13);
+  for (int b = 1; b <= 6; ++b) bPar[size_t(2 * b - 1)] = 100.0f, bPar[size_t(2 * b)] = 1.0f + 0.1f * float(b);
+  const zx::ShakeBondSet bonds{6, 3, pairs.data(), bPar.data()};
+  struct Case {
+    int mode;
+    Ints kept;  // bonds of the list
+  };
+  for (const Case& c : {Case{0, {}}, Case{1, {4, 6}}, Case{2, {3, 4, 6}}}) {
+    const int n = zx::initRigBodyShake(c.mode, bonds, zx::moveatom.mvFlag);
+    const zx::Rigbodyd05& s = zx::rigbodyd05;
+    ASSERT_EQ(n, int(c.kept.size())) << "mode " << c.mode;
+    EXPECT_EQ(s.nShBondRgb, n);
+    for (int k = 1; k <= n; ++k) {
+      const int b = c.kept[size_t(k - 1)];
+      EXPECT_EQ(s.shBondList[2 * k - 1], pairs[size_t(2 * b - 1)]) << c.mode << " " << k;
+      EXPECT_EQ(s.shBondList[2 * k], pairs[size_t(2 * b)]) << c.mode << " " << k;
+      EXPECT_EQ(s.shBondPar[2 * k], bPar[size_t(2 * b)]) << c.mode << " " << k;
+    }
+    EXPECT_EQ(firstOf(s.shakeMvFlag, 8), (Ints{0, 0, 0, 0, 0, 1, 1, 0}));
+  }
+  EXPECT_EQ(zx::rigidBodyFreedom(7, 2, 3, 5), 21 + 12 - 3 - 15);
+}
+
 // A body alone in the molecule: atoms 1..n, every one moving, at rest, the leap-frog step
 // with its rigid-body part (no SHAKE).
 class RigidBodyMotion : public ::testing::Test {
@@ -352,6 +388,57 @@ TEST_F(RigidBodyMotion, BodyOnSpringsConservesEnergy) {
   const float* wP = at3(zx::rigbodyd04.rgbOmegaRotP, 1);
   EXPECT_GT(std::sqrt(wP[1] * wP[1] + wP[2] * wP[2] + wP[3] * wP[3]), 0.1f);  // it turns
   EXPECT_LT(eMax - eMin, 0.01 * double(e0)) << eMin << " " << eMax << " of " << e0;
+}
+
+// The principal-axes body spinning about y with a free atom 7 tied to atom 1 by a SHAKE
+// bond and turning with it; the list also holds the body's own bond 1-2. SHAKE moves only
+// atom 7: the body turns on at |ω| = 3 rad/ps, keeps its shape, and its atoms keep the
+// body's velocities, while the free atom stays at its bond length.
+TEST_F(RigidBodyMotion, SpinningBodyKeepsItsVelocityUnderShake) {
+  setBody({{2, 0, 0}, {-2, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 0.5f}, {0, 0, -0.5f}},
+          std::vector<float>(6, 12.0f));
+  const float omega[4] = {0.0f, 0.0f, 3.0f, 0.0f};
+  spin(omega);
+  zx::pdbinfo3a.natom = 7;
+  zx::pdbinfo3a.atomMass[7] = 12.0f;
+  const float x7[4] = {0.0f, 3.0f, 0.0f, 0.0f}, v7[4] = {0.0f, 0.0f, 0.0f, -9.0f};  // ω × x7
+  for (int c = 1; c <= 3; ++c) {
+    at3(zx::mdatxyz.atomXYZmd, 7)[c] = x7[c];
+    at3(zx::mdatvel.atomVel, 7)[c] = at3(zx::mdatvel.atomVelm, 7)[c] = v7[c];
+    at3(zx::enforceft.atomForceTot, 7)[c] = 0.0f;
+  }
+  moveAllAtoms();
+  zx::rigbodyd010.rgbFlag[7] = 0;
+  zx::shake01.shake = 2;
+  zx::shake01.shakeIterMAX = 100;
+  zx::shake01.shakeTol = 1e-4f;
+  const std::vector<int> pairs = {0, 1, 2, 1, 7};
+  const std::vector<float> bPar = {0.0f, 100.0f, 4.0f, 100.0f, 1.0f};
+  zx::initRigBodyMDStart(zx::ShakeBondSet{2, 0, pairs.data(), bPar.data()});
+  EXPECT_EQ(zx::shake01.nShBond, 1);
+  EXPECT_EQ(zx::moveatom.nAtFreedomDg, 21 + 6 - 1 - 18);
+  auto dist = [](int i, int j) {
+    float s = 0.0f;
+    for (int c = 1; c <= 3; ++c) {
+      const float d = at3(zx::mdatxyz.atomXYZmd, i)[c] - at3(zx::mdatxyz.atomXYZmd, j)[c];
+      s += d * d;
+    }
+    return std::sqrt(s);
+  };
+  for (int s = 1; s <= 100; ++s) {
+    step();
+    const float* wP = at3(zx::rigbodyd04.rgbOmegaRotP, 1);
+    ASSERT_NEAR(wP[2], 3.0f, 1e-5f) << s;
+    for (int i = 1; i <= 6; ++i)
+      for (int c = 1; c <= 3; ++c)
+        ASSERT_EQ(at3(zx::mdatvel.atomVelp, i)[c],
+                  at3(zx::rigbodyd032.atomVelTransp, i)[c] + at3(zx::rigbodyd031.atomVelRotp, i)[c])
+            << "step " << s << " atom " << i;
+    ASSERT_NEAR(dist(1, 2), 4.0f, 1e-5f) << s;
+    ASSERT_NEAR(dist(1, 7), 1.0f, 1e-4f) << s;
+  }
+  // The body has turned by 0.6 rad about y and atom 7 with it: beyond atom 1 on its axis.
+  EXPECT_NEAR(dist(7, 2), 5.0f, 2e-3f);
 }
 
 // A body of one atom, or of atoms on one line, has no inertia about that line: the run

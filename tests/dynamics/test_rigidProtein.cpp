@@ -4,6 +4,7 @@
 // elastic network of the same bodies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -15,6 +16,7 @@
 #include "records/rigidBody.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
+#include "dynamics/mdUnits.h"
 #include "ubiquitinRun.h"
 
 namespace {
@@ -22,8 +24,7 @@ namespace {
 using namespace zx;
 
 const char* const bodies = "! the hairpin and the helix\nRIGB     1  17\nRIGB    23  34\nEND\n";
-// 1000 steps of 1 fs from 300 K, constant energy, no SHAKE (a bond between a body atom and
-// a free atom would move the body atom on its own).
+// 1000 steps of 1 fs from 300 K, constant energy, no SHAKE.
 const char* const dynamicsPar =
     "$doZOvu\n$runMDnstep 999\n$mdTimeStep 0.001\n$initMDTemp 300.0\n$NTV 0\n$nwtra 100\n"
     "$updateR1PL 10\n";
@@ -101,6 +102,51 @@ TEST_F(RigidUbiquitin, BodiesStayRigidInDynamics) {
   EXPECT_GT(turned, 0.01);  // rad/ps
   for (double e : eRigid) EXPECT_TRUE(std::isfinite(e));
   EXPECT_LT(std::fabs(eRigid.back() - eRigid.front()), 0.01 * std::fabs(eRigid.front()));
+}
+
+// SHAKE on the bonds with hydrogen beside two bodies (residues 3-20 and 36-58), 400 steps of
+// 0.5 fs from 300 K without coupling: the bodies move only as bodies, so the total energy
+// keeps within a few kcal/mol as it does without SHAKE, and every record's temperature is
+// its kinetic energy over the degrees of freedom with each constraint counted once: the
+// bodies' 6 each, and one per bond to a hydrogen outside them.
+TEST_F(RigidUbiquitin, ShakeBesideTheBodiesKeepsTheEnergy) {
+  ZX_RELEASE_BUILD_ONLY();
+  zxtest::put("rigBody.inp", "RIGB     3  20\nRIGB    36  58\nEND\n");
+  const std::string par =
+      "$doZOvu\n$runMDnstep 399\n$mdTimeStep 0.0005\n$initMDTemp 300.0\n$NTV 0\n$nwtra 20\n"
+      "$updateR1PL 10\n$rigidBodyMd\n";
+  auto spread = [](const std::vector<double>& e) {
+    return *std::max_element(e.begin(), e.end()) - *std::min_element(e.begin(), e.end());
+  };
+  ASSERT_EQ(runRigid(par), 0);
+  const std::vector<double> ePlain = totalEnergies();
+
+  ASSERT_EQ(runRigid(par + "$shake 1\n"), 0);
+  const std::vector<double> eShake = totalEnergies();
+  const Rigbodyd010& b = rigbodyd010;
+  int nFreeH = 0;
+  for (int i = 1; i <= pdbinfo3a.natom; ++i)
+    nFreeH += b.rgbFlag[i] == 0 && pdbinfo2.atomName[i].view().substr(0, 1) == "H";
+  const int dof = 3 * pdbinfo3a.natom + 12 - 3 * b.nAtRigBody - nFreeH;
+  EXPECT_EQ(shake01.nShBond, nFreeH);
+  EXPECT_TRUE(zxtest::hasLine(out_, "initRigBodyMDStart: nAtFreeDg: " + std::to_string(dof)));
+  int nRec = 0;
+  double kin = 0.0;
+  for (const std::string& l : zxtest::linesOf(zxtest::slurp("engMd.tra"))) {
+    if (l.compare(0, 10, "kinEng   :") == 0) kin = std::stod(l.substr(10));
+    if (l.compare(0, 10, "Temp(K)  :") != 0) continue;
+    ++nRec;
+    EXPECT_NEAR(std::stod(l.substr(10)) * dof / (double(tempFac) / double(kinEngFac)), kin,
+                1e-4 * kin);
+  }
+  EXPECT_EQ(nRec, 20);
+  ASSERT_EQ(eShake.size(), 20u);
+  std::printf("[ figures  ] total energy over 0.2 ps beside two bodies (kcal/mol): with SHAKE "
+              "%.2f -> %.2f (spread %.2f); without %.2f -> %.2f (spread %.2f)\n",
+              eShake.front(), eShake.back(), spread(eShake), ePlain.front(), ePlain.back(),
+              spread(ePlain));
+  EXPECT_LT(spread(ePlain), 8.0);
+  EXPECT_LT(spread(eShake), 8.0);
 }
 
 // The elastic network of the two bodies: each of their atoms named H, CA or O is tied to
