@@ -16,7 +16,7 @@ struct KeywCase {
   float rv;
   std::string tv;        // trimmed text value
   int cutWidth = 0;      // the value was cut to this width: a WARNING record on the log
-  std::string warning;   // else the one record the log must hold ("": none)
+  std::string warning = "";  // else the one record the log must hold ("": none)
 };
 
 class ReadKeyw : public zxtest::RunControlTest {};
