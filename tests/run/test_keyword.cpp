@@ -16,7 +16,7 @@ struct KeywCase {
   float rv;
   std::string tv;        // trimmed text value
   int cutWidth = 0;      // the value was cut to this width: a WARNING record on the log
-  std::string warning = "";  // else the one record the log must hold ("": none)
+  std::string warning = "";  // else this WARNING record
 };
 
 class ReadKeyw : public zxtest::RunControlTest {};
@@ -146,6 +146,12 @@ TEST_F(ReadKeyw, ValuesThatCannotBeReadStopTheRun) {
        longerThan("file name", "molecFile", 8, "./m.pdb")},
       {"$solvAtmTypeFile ./solv.dat\n", "solvAtmTypeFile", zx::keywFile, fatal,
        longerThan("file name", "solvAtmTypeFile", 5, "./solv.dat")},
+      {"$rcutV 9.0\n", "rcutV ", zx::keywReal, fatal,
+       "Error: read_keyw: the value 9.0 of $rcutV begins in column 8, which is not read: it "
+       "must start in column 9"},
+      {"$nwtra10\n", "nwtra", zx::keywInt, fatal,
+       "Error: read_keyw: the value 10 of $nwtra begins in column 7, which is not read: it must "
+       "start in column 8"},
       {"$doZOvu yes\n", "doZOvu", zx::keywInt, io, io15},
       {"$initMDTemp warm\n", "initMDTemp", zx::keywReal, io, io15},
       {nullptr, "NTV", zx::keywInt, io, io15},
