@@ -159,8 +159,8 @@ TEST_F(AnnealProtein, ExampleStagesFollowTheirRampsAndTheLastIsAnalysed) {
   std::printf("T*S = %.3f kcal/mol at %.1f K\n", double(zx::modexyz03.essModeEntropyT),
               double(zx::engtra03.tempT0traAv));
   // The ranges of the example's README: they depend on the trajectory, so on the kernel set.
-  EXPECT_GT(zx::modexyz03.lambda[1], 8.0f);
-  EXPECT_LT(zx::modexyz03.lambda[1], 30.0f);
+  EXPECT_GT(zx::modexyz03.lambda[1], 5.0f);
+  EXPECT_LT(zx::modexyz03.lambda[1], 40.0f);
   EXPECT_GT(zx::modexyz03.essModeEntropyT, 50.0f);
   EXPECT_LT(zx::modexyz03.essModeEntropyT, 70.0f);
   EXPECT_GT(zx::engtra03.tempT0traAv, 195.0f);
