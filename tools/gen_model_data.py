@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Writes the model data files of dat/ (residue library, hydrogen table,
 atom-name conversion table) from the public 1995 all-atom force-field
-residue libraries, then runs the checker on what it wrote.
+residue libraries (the other names of the hydrogens from OpenMM's name table),
+then runs the checker on what it wrote.
 
-    /usr/bin/python3 tools/gen_model_data.py [--src DIR] [--gmx DIR] [--out DIR]
+    /usr/bin/python3 tools/gen_model_data.py [--src DIR] [--gmx DIR] [--names FILE] [--out DIR]
 """
 import argparse
 import os
@@ -16,6 +17,7 @@ import residue_tables as rt  # noqa: E402
 import model_files as mf  # noqa: E402
 import hydrogen_table  # noqa: E402
 import check_model_data  # noqa: E402
+import pdb_names  # noqa: E402
 
 SRC_FILES = {"int": "all_amino94.in", "one": "all_aminont94.in", "fin": "all_aminoct94.in"}
 RTYPE = {"int": "INT  AA  ", "one": "BEG  AA  ", "fin": "FIN  AA  "}
@@ -374,7 +376,7 @@ def write_bond_list(lib, path):
                     f.write("%-3s %-4s %-4s %-4s\n" % (form, e.name, a, b))
 
 
-def write_conversion(lib, path):
+def write_conversion(lib, path, names_file):
     lines = ["# ZephALIX atom-name conversion table: RESI old new / ATOM old tag residue new.",
              "# Written by tools/gen_model_data.py; do not edit by hand."]
     for old, new in (("HIS", "HIE"), ("HSD", "HID"), ("HSE", "HIE"), ("HSP", "HIP")):
@@ -385,6 +387,17 @@ def write_conversion(lib, path):
             lines.append(mf.fmt_conv_atom(old, "CT", res, new))
     for tag in ("", "NT", "CT"):
         lines.append(mf.fmt_conv_atom("CD", tag, "ILE", "CD1"))
+    # hydrogens under other names (older PDB files, other programs), for reading them with
+    # the input structure
+    terminal, side = pdb_names.read(names_file)
+    renamed = {"HIS": "HIE", "HSD": "HID", "HSE": "HIE", "HSP": "HIP"}
+    for form, tag in (("int", ""), ("one", "NT"), ("fin", "CT")):
+        entries = {e.name: e for e in lib[form]}
+        for res in names:
+            e = entries[renamed.get(res, res)]
+            own = {a.name for a in e.atoms[3:]}
+            for old, new in pdb_names.hydrogen_records(terminal, side, res, form, own):
+                lines.append(mf.fmt_conv_atom(old, tag, res, new))
     lines.append("END")
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")
@@ -427,18 +440,19 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap.add_argument("--src", default="/usr/share/BALL-1.5/Amber")
     ap.add_argument("--gmx", default="/usr/share/gromacs/top/amber94.ff")
+    ap.add_argument("--names", default=pdb_names.PDB_NAMES)
     ap.add_argument("--out", default=os.path.join(here, "..", "dat"))
     ap.add_argument("--bonds", default=os.path.join(here, "..", "tests", "data", "model", "library_bonds.txt"))
     args = ap.parse_args()
-    for d in (args.src, args.gmx):
-        if not os.path.isdir(d):
+    for d in (args.src, args.gmx, args.names):
+        if not os.path.exists(d):
             sys.exit("gen_model_data: %s missing: run tools/install-data-deps.sh" % d)
     check_rotamer_table(os.path.join(args.src, "..", "rotamers", "bbind02.May.lib"))
     lib, rotamers = build_all(args.src)
     os.makedirs(args.out, exist_ok=True)
     for form, fname in mf.LIB_FILES.items():
         write_library(lib[form], os.path.join(args.out, fname), form)
-    write_conversion(lib, os.path.join(args.out, mf.CONV_FILE))
+    write_conversion(lib, os.path.join(args.out, mf.CONV_FILE), args.names)
     hlog = hydrogen_table.write(lib, os.path.join(args.out, mf.HTABLE_FILE),
                                 os.path.join(args.gmx, "aminoacids.hdb"))
     log.extend(hlog)

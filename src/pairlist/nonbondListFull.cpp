@@ -18,11 +18,13 @@ CellGrid grid;  // the grid of the current build
 
 PointNeighbour run[atomMAX + 1];  // one atom's neighbours, nearest first
 
-void coordinateStop(const float* xyz, int natom, int, const float* hi, const float* lo) {
+void coordinateStop(const float* xyz, int natom, int badAtom, const float* hi, const float* lo) {
   writeLog("nonbondListSASfull:ERROR in atomXYZ !! ");
+  if (badAtom > 0) writeLog("nonbondListSASfull: coordinates not finite: atom:", badAtom);
   writeLog("xMAX(3):", hi[1], hi[2], hi[3]);
   writeLog("xMIN(3):", lo[1], lo[2], lo[3]);
   pairListAtomDump(xyz, natom);
+  writeErrorRecord(" surface neighbour list: coordinates not finite ... ", " molecule is unstable ...");
   stopFatal();
 }
 

@@ -624,50 +624,77 @@ TEST_F(MolecCompletion, LysozymeAsDepositedFindsItsBridges) {
 }
 
 // Deposited entries with hydrogens, read with "Hread": the input's hydrogens keep their
-// coordinates, those it lacks are placed (H1-H3 at a chain start, the hydrogens of old-style
-// names), missing heavy atoms are completed (OXT), and the run completes.
+// coordinates, under the library's names or under the other names other programs and older
+// files give them (the PDB's H for H1 at a chain start, old-style 1HB, 2HD1, CHARMM's HN and
+// HT1-HT3); those the input lacks are placed (H1-H3 at a chain start), missing heavy atoms are
+// completed (OXT), and the run completes.
 TEST_F(MolecCompletion, DepositedHydrogensReadWithHread) {
   const std::string vii = pdbText("1vii.pdb");
   auto isAtom = [](const std::string& l) { return l.compare(0, 4, "ATOM") == 0; };
+  // Other names: "NAME" -> other name in every residue, "RES NAME" in residues RES only.
+  using Names = std::map<std::string, std::string>;
+  auto otherOf = [](const Names& names, const std::string& res, const std::string& name) {
+    auto it = names.find(res + " " + name);
+    if (it == names.end()) it = names.find(name);
+    return it == names.end() ? name : it->second;
+  };
+  auto renamedAs = [&](const Names& names) {
+    return zxtest::editLines(vii, [&, names](std::string l) {
+      if (!isAtom(l)) return l;
+      const std::string other = otherOf(names, l.substr(17, 3), zx::pdbAtomName(l).str());
+      return l.replace(12, 4, zx::pdbNameColumns(zx::Text<4>(other)).view());
+    });
+  };
+  // old style: the methylene's HB3 was 1HB, a methyl's hydrogens keep their order
+  const Names oldStyle = {{"HB2", "2HB"},      {"HB3", "1HB"},      {"ALA HB1", "1HB"}, {"ALA HB2", "2HB"},
+                          {"ALA HB3", "3HB"},  {"HG2", "2HG"},      {"HG3", "1HG"},     {"HD11", "1HD1"},
+                          {"HD12", "2HD1"},    {"HD13", "3HD1"},    {"HZ1", "1HZ"}};
+  const Names charmm = {{"H", "HN"}, {"H1", "HT1"}, {"H2", "HT2"}, {"H3", "HT3"}};
   const struct {
     const char* what;
     std::string pdb;
-    int placedAtLeast;
+    Names names;
+    int placedAtLeast, placedAtMost;
   } cases[] = {
-      {"as deposited", vii, 0},
+      {"as deposited", vii, {}, 0, 0},
       {"without OXT, H1, H2, H3", filterPdb(vii, [&](const std::string& l) {
          const std::string n = field(l, 12, 4);
          return !(isAtom(l) && (n == " OXT" || n == " H1 " || n == " H2 " || n == " H3 "));
-       }, [](std::string l) { return l; }), 3},
-      {"old-style names (1HB for HB2)", zxtest::editLines(vii, [&](std::string l) {
-         if (isAtom(l) && field(l, 12, 4) == " HB2") l.replace(12, 4, "1HB ");
-         if (isAtom(l) && field(l, 12, 4) == " HB3") l.replace(12, 4, "2HB ");
-         return l;
-       }), 20},
+       }, [](std::string l) { return l; }), {}, 3, 3},
+      {"the PDB's H for H1 at the chain start", renamedAs({{"H1", "H"}}), {{"H1", "H"}}, 0, 0},
+      {"old-style names (2HB, 1HB for HB2, HB3)", renamedAs(oldStyle), oldStyle, 0, 0},
+      {"CHARMM names (HN, HT1-HT3)", renamedAs(charmm), charmm, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const Run r = run(c.pdb, "$Hread\n");
     ASSERT_EQ(r.status, 0);
     expectDepositedKept();
-    // every deposited hydrogen under a library name keeps its coordinates
+    // every deposited hydrogen keeps its coordinates under its library name
     int r0 = 0, nKept = 0;
     std::string lastId;
     for (const std::string& l : linesOf(c.pdb)) {
       if (!isAtom(l)) continue;
       if (l.substr(21, 6) != lastId) ++r0, lastId = l.substr(21, 6);
       if (!zx::pdbLineIsHydrogen(l)) continue;
-      const int i = atomOf(r0, zx::pdbAtomName(l).str().c_str());
-      if (i == 0) continue;
+      std::string name = zx::pdbAtomName(l).str();
+      for (int a = zx::pdbinfo3b.startAtInRes[r0]; a <= zx::pdbinfo3b.stopAtInRes[r0]; ++a) {
+        const std::string lib = zx::pdbinfo2.atomName[a].str();
+        if (otherOf(c.names, l.substr(17, 3), lib) == name && lib != name) name = lib;
+      }
+      const int i = atomOf(r0, name.c_str());
+      ASSERT_NE(i, 0) << l;
       ++nKept;
-      EXPECT_NEAR(zx::at3(zx::pdbinfo4.atomXYZ, i)[1], std::stof(l.substr(30, 8)), 0.002f) << l;
+      for (int k = 1; k <= 3; ++k)
+        EXPECT_NEAR(zx::at3(zx::pdbinfo4.atomXYZ, i)[k], std::stof(l.substr(22 + 8 * k, 8)), 0.002f) << l;
     }
-    EXPECT_GT(nKept, 200);
+    EXPECT_GT(nKept, 280);
     int placed = -1;
     for (const std::string& l : runLog())
       if (l.rfind("readMolPDB: hydrogens placed from the hydrogen table (the input lacks them):", 0) == 0)
         placed = std::stoi(l.substr(l.rfind(':') + 1));
     EXPECT_GE(placed, c.placedAtLeast);
+    EXPECT_LE(placed, c.placedAtMost);
     EXPECT_NE(atomOf(zx::pdbinfo3b.nres, "OXT"), 0);
     for (const char* h : {"H1", "H2", "H3"}) EXPECT_NE(atomOf(1, h), 0) << h;
     expectSound(zx::pdbinfo3a.natom, c.placedAtLeast > 0);

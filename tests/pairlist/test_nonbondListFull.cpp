@@ -190,9 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 0, 0}, {1, nan, 0}, {2, 0, 0}},
                  0,
                  10,
-                 "nonbondListSASfull:ERROR in atomXYZ !! \nxMAX(3): 1 0 0\nxMIN(3): 0 0 0\n"
-                 "ATOM      1         0.000   0.000   0.000\n",
-                 ""},
+                 "nonbondListSASfull:ERROR in atomXYZ !! \nnonbondListSASfull: coordinates not finite: atom: 2\n"
+                 "xMAX(3): 1 0 0\nxMIN(3): 0 0 0\nATOM      1         0.000   0.000   0.000\n",
+                 "Error: surface neighbour list: coordinates not finite ...  molecule is unstable ..."},
         StopCase{"capacity",
                  {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
                  0,
