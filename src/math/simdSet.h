@@ -12,6 +12,11 @@ namespace zx {
 // refused (refusal then says why). No request (null or empty) gives the widest set.
 int simdLanesFor(const char* request, bool has8, bool has16, std::string& refusal);
 
+// Refuses, at the start of the run (before any file is written), a ZEPHALIX_SIMD that names
+// no set this processor runs: the "Error:" record with the reason on standard output, then
+// the run stops.
+void checkSimdRequest();
+
 // Whether this processor runs the set of w lanes.
 bool simdRuns(int w);
 
