@@ -2,7 +2,7 @@
 // FMA) or 4 (SSE2, which every x86-64 processor runs). The run takes the widest set the
 // processor runs, or the one the environment variable ZEPHALIX_SIMD names (avx512, avx2,
 // sse2) for benchmarks and comparisons; a set the processor lacks, or a name it does not
-// know, stops the run.
+// know, stops the run at its start.
 #pragma once
 #include <string>
 
