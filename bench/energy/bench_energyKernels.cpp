@@ -1,10 +1,14 @@
 // Timings of the bonded term loops and of the non-bonded pair kernels on a synthetic chain:
 // atoms on a helix 1.5 Å apart, bonds i-(i+1), angles i-(i+1)-(i+2), torsions i..i+3
-// with three Fourier terms, an improper on every third atom.
+// with three Fourier terms, an improper on every third atom. Then the bonded loops on the
+// lists of completed proteins (1UBQ, 2HHB): the term-by-term loop of the kernel (the ligand
+// twin with its selection off) beside the loop in vector lanes of the run's set.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "../benchMolecule.h"
 #include "../cpuTime.h"
 #include "energy/angleTerm.h"
 #include "energy/bondTerm.h"
@@ -12,7 +16,11 @@
 #include "energy/improperTerm.h"
 #include "energy/torsionTerm.h"
 #include "energy/vdwPair.h"
+#include "math/simdSet.h"
+#include "records/defgeom.h"
+#include "records/ligInfo.h"
 #include "records/record.h"
+#include "records/xyzPDBinfo.h"
 
 namespace {
 
@@ -21,6 +29,58 @@ double nsPerCall(int reps, F f) {
   const zxbench::CpuTimer timer;
   for (int r = 0; r < reps; ++r) f();
   return timer.ns() / reps;
+}
+
+// The least time of one call, ns, over rounds of reps calls (the machine is shared).
+template <class F>
+double leastNsPerCall(int rounds, int reps, F f) {
+  double t = nsPerCall(reps, f);
+  for (int r = 1; r < rounds; ++r) t = std::min(t, nsPerCall(reps, f));
+  return t;
+}
+
+// The bonded loops on the completed protein's own lists, ns per term.
+void proteinBondedTerms(const char* pdb, float& sink) {
+  using namespace zx;
+  const int natom = pdbinfo3a.natom;
+  const float* x = pdbinfo4.atomXYZ;
+  std::vector<float> f(3 * natom + 1);
+  float e = 0.0f;
+  const int rounds = 5, reps = 200;
+  const Defgeom123& g3 = defgeom123;
+  const Defgeomimp1234& gi = defgeomimp1234;
+  const Defgeom1234& g4 = defgeom1234;
+  struct Row {
+    const char* term;
+    int n;
+    double kernel, lanes;
+  };
+  const auto ns = [&](auto loop) {
+    return leastNsPerCall(rounds, reps, [&] {
+      loop();
+      sink += e;
+    });
+  };
+  const Row rows[] = {
+      {"angles", g3.nTrip123,
+       ns([&] { allAtVangEforceLig(x, 0, ligflag01.trip123LigFlag, natom, g3.trip123List, g3.nTrip123, g3.angPar, e, f.data()); }),
+       ns([&] { allAtVangEforce(x, natom, g3.trip123List, g3.nTrip123, g3.angPar, e, f.data()); })},
+      {"impropers", gi.nImp1234,
+       ns([&] {
+         allAtImpTEforceLig(x, 0, ligflag01.qImp1234LigFlag, natom, gi.quarImp1234L, gi.nImp1234, gi.impPar, e,
+                            f.data());
+       }),
+       ns([&] { allAtImpTEforce(x, natom, gi.quarImp1234L, gi.nImp1234, gi.impPar, e, f.data()); })},
+      {"torsions", g4.nQuar1234,
+       ns([&] {
+         allAtTorsEforceLig(x, 0, ligflag01.quar1234LigFlag, natom, g4.quar1234List, g4.nQuar1234, g4.torsPar,
+                            g4.nTorsHarm, e, f.data());
+       }),
+       ns([&] { allAtTorsEforce(x, natom, g4.quar1234List, g4.nQuar1234, g4.torsPar, g4.nTorsHarm, e, f.data()); })},
+  };
+  for (const Row& r : rows)
+    std::printf("%s %5d atoms %-9s %6d terms: kernel loop %6.2f ns/term, %2d lanes %6.2f ns/term\n", pdb, natom,
+                r.term, r.n, r.kernel / r.n, simdLanes(), r.lanes / r.n);
 }
 
 }  // namespace
@@ -120,6 +180,15 @@ int main() {
   });
   std::printf("pairs     %ld LJ + Coulomb model 1 (soft core) %6.2f ns/pair\n", npair,
               tp / double(npair));
+
+  for (const char* pdb : {"1ubq.pdb", "2hhb.pdb"}) {
+    if (!zxbench::completeMolecule(pdb, false)) {
+      std::printf("%s: the run to complete the molecule failed\n", pdb);
+      return 1;
+    }
+    proteinBondedTerms(pdb, sink);
+  }
+  zxbench::removeScratch();
   std::printf("(checksum %g)\n", double(sink));
   return 0;
 }

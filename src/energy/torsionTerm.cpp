@@ -1,11 +1,9 @@
 #include "energy/torsionTerm.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include "energy/bondedTerm.h"
+#include "energy/bondedLanes.h"
 #include "io/status.h"
-#include "math/simdSet.h"
 
 namespace zx {
 
@@ -92,57 +90,40 @@ namespace {
   }
 }
 
-template <class Take>
-void torsionSum(const float* xyz, int natom, const int* list, int n, const float* torsPar,
-                const int* nTorsHarm, float& e, float* f, int warnUnit, const char* warnHead,
-                Take take) {
-  quartetSum(natom, list, n, e, f, take,
-             [&](int t, const int* at, float& et, float* f1, float* f2, float* f3, float* f4) {
-               int errFlag;
-               torsanglenf(at3(xyz, at[1]), at3(xyz, at[2]), at3(xyz, at[3]), at3(xyz, at[4]),
-                           nTorsHarm[t], torsPar + 16 * t - 16, et, f1, f2, f3, f4, errFlag);
-               if (errFlag > 0) reportTorsion(warnUnit, warnHead, t, at, xyz);
-             });
+// Torsion t on its atoms at[1..4] by the kernel, a degenerate one reported on unit warnUnit.
+auto torsionKernel(const float* xyz, const float* torsPar, const int* nTorsHarm, int warnUnit,
+                   const char* warnHead) {
+  return [=](int t, const int* at, float& et, float* f1, float* f2, float* f3, float* f4) {
+    int errFlag;
+    torsanglenf(at3(xyz, at[1]), at3(xyz, at[2]), at3(xyz, at[3]), at3(xyz, at[4]), nTorsHarm[t],
+                torsPar + 16 * t - 16, et, f1, f2, f3, f4, errFlag);
+    if (errFlag > 0) reportTorsion(warnUnit, warnHead, t, at, xyz);
+  };
 }
 
-// Blocks of torsions in vector lanes: the operations of torsanglenf lane by lane (so the very
-// values it gives), a lane whose geometry it would refuse marked for it to take.
-constexpr int torsLanes = 16;
-
-struct TorsBlock {
-  float x[4][3][torsLanes];  // atom a = 0..3 of the torsion, axis c = 0..2
-  float par[17][torsLanes];  // its 16 values, 1-based
-  int nTerm[torsLanes];
-  float e[torsLanes], f[4][3][torsLanes];
-  int refused[torsLanes];
+// A block of torsions: torsanglenf lane by lane, a lane it would refuse marked for it to take.
+struct TorsBlock : LaneTerms<4> {
+  float par[17][bondedLanes];  // the torsion's 16 values, 1-based
+  int nTerm[bondedLanes];
 };
 TorsBlock torsBlock;
 
 [[gnu::always_inline]] inline void torsionLanes(TorsBlock& b) {
-  for (int l = 0; l < torsLanes; ++l) {
-    float dij[3], dkj[3], dkl[3];
-    for (int c = 0; c < 3; ++c) {
-      dij[c] = b.x[0][c][l] - b.x[1][c][l];
-      dkj[c] = b.x[2][c][l] - b.x[1][c][l];
-      dkl[c] = b.x[2][c][l] - b.x[3][c][l];
+  for (int l = 0; l < bondedLanes; ++l) {
+    const DihedralArms a = dihedralArmsLane(b, l);
+    float m[4], n[4];
+    for (int k = 1; k <= 3; ++k) {
+      m[k] = a.dij[k] - a.p * a.dkj[k];
+      n[k] = a.q * a.dkj[k] - a.dkl[k];
     }
-    const float dkj2 = 0.0f + dkj[0] * dkj[0] + dkj[1] * dkj[1] + dkj[2] * dkj[2];
-    const float p = (dij[0] * dkj[0] + dij[1] * dkj[1] + dij[2] * dkj[2]) / dkj2;
-    const float q = (dkl[0] * dkj[0] + dkl[1] * dkj[1] + dkl[2] * dkj[2]) / dkj2;
-    float m[3], n[3];
-    for (int c = 0; c < 3; ++c) {
-      m[c] = dij[c] - p * dkj[c];
-      n[c] = q * dkj[c] - dkl[c];
+    const float dm = std::sqrt(dot3(m, m)), dn = std::sqrt(dot3(n, n));
+    b.refused[l] = int((a.dkj2 <= dkjMin2) | (dm <= perpMin) | (dn <= perpMin));
+    float mh[4], nh[4];
+    for (int k = 1; k <= 3; ++k) {
+      mh[k] = m[k] / dm;
+      nh[k] = n[k] / dn;
     }
-    const float dm = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
-    const float dn = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    b.refused[l] = int((dkj2 <= dkjMin2) | (dm <= perpMin) | (dn <= perpMin));
-    float mh[3], nh[3];
-    for (int c = 0; c < 3; ++c) {
-      mh[c] = m[c] / dm;
-      nh[c] = n[c] / dn;
-    }
-    const float cs = mh[0] * nh[0] + mh[1] * nh[1] + mh[2] * nh[2], c2 = cs * cs;
+    const float cs = dot3(mh, nh), c2 = cs * cs;
     const float t[5] = {0.0f, cs, 2.0f * c2 - 1.0f, (4.0f * c2 - 3.0f) * cs, (8.0f * c2 - 8.0f) * c2 + 1.0f};
     const float dt[5] = {0.0f, 1.0f, 4.0f * cs, 12.0f * c2 - 3.0f, (32.0f * c2 - 16.0f) * cs};
     float e = 0.0f, dEdc = 0.0f;
@@ -156,68 +137,33 @@ TorsBlock torsBlock;
       dEdc += on ? v * d * dtn : 0.0f;
     }
     b.e[l] = e;
-    for (int c = 0; c < 3; ++c) {
-      const float f1 = -dEdc * (nh[c] - cs * mh[c]) / dm, f4 = -dEdc * (mh[c] - cs * nh[c]) / dn;
-      const float f2 = (p - 1.0f) * f1 - q * f4;
-      b.f[0][c][l] = f1;
-      b.f[1][c][l] = f2;
-      b.f[2][c][l] = -f1 - f2 - f4;
-      b.f[3][c][l] = f4;
-    }
+    for (int k = 1; k <= 3; ++k)
+      spreadDihedralLane(b, l, k, a, -dEdc * (nh[k] - cs * mh[k]) / dm, -dEdc * (mh[k] - cs * nh[k]) / dn);
   }
 }
-
-[[gnu::target("avx512f")]] void torsionLanes16(TorsBlock& b) { torsionLanes(b); }
-[[gnu::target("avx2,fma")]] void torsionLanes8(TorsBlock& b) { torsionLanes(b); }
-void torsionLanes4(TorsBlock& b) { torsionLanes(b); }
 
 }  // namespace
 
 void allAtTorsEforce(const float* xyz, int natom, const int* quar1234List, int nQuar1234,
                      const float* torsPar, const int* nTorsHarm, float& e, float* f) {
-  const int w = simdLanes();
-  void (*const lanes)(TorsBlock&) = w == 16 ? torsionLanes16 : w == 8 ? torsionLanes8 : torsionLanes4;
-  clearTerm(natom, e, f);
   TorsBlock& b = torsBlock;
-  for (int t0 = 1; t0 <= nQuar1234; t0 += torsLanes) {
-    const int nl = std::min(torsLanes, nQuar1234 - t0 + 1);
-    for (int l = 0; l < torsLanes; ++l) {
-      const int t = t0 + std::min(l, nl - 1);  // spare lanes repeat the last torsion
-      const int* at = quar1234List + 4 * t - 4;
-      for (int a = 0; a < 4; ++a)
-        for (int c = 0; c < 3; ++c) b.x[a][c][l] = at3(xyz, at[a + 1])[c + 1];
-      for (int j = 1; j <= 16; ++j) b.par[j][l] = torsPar[16 * t - 16 + j];
-      b.nTerm[l] = nTorsHarm[t];
-    }
-    lanes(b);
-    for (int l = 0; l < nl; ++l) {
-      const int t = t0 + l;
-      const int* at = quar1234List + 4 * t - 4;
-      if (b.refused[l] != 0) {  // the kernel's warning, zero term and report
-        float et, f1[4], f2[4], f3[4], f4[4];
-        int errFlag;
-        torsanglenf(at3(xyz, at[1]), at3(xyz, at[2]), at3(xyz, at[3]), at3(xyz, at[4]), nTorsHarm[t],
-                    torsPar + 16 * t - 16, et, f1, f2, f3, f4, errFlag);
-        if (errFlag > 0) reportTorsion(kanal00.kanalRunOut, "allAtVgeoDefEforce:torsEng:Warning!:", t, at, xyz);
-        e += et;
-        addForce(f, at[1], f1), addForce(f, at[2], f2), addForce(f, at[3], f3), addForce(f, at[4], f4);
-        continue;
-      }
-      e += b.e[l];
-      for (int a = 0; a < 4; ++a) {
-        float* fa = at3(f, at[a + 1]);
-        for (int c = 0; c < 3; ++c) fa[c + 1] += b.f[a][c][l];
-      }
-    }
-  }
+  laneTermSum<4>(
+      xyz, natom, quar1234List, nQuar1234, e, f, b, LaneSets<TorsBlock, torsionLanes>::forRun(),
+      [&](int l, int t) {
+        const float* par = torsPar + 16 * t - 16;
+        b.nTerm[l] = nTorsHarm[t];
+        for (int k = 1; k <= std::min(b.nTerm[l], 4); ++k)  // the lanes read no other value
+          for (int j = 4 * k - 2; j <= 4 * k; ++j) b.par[j][l] = par[j];
+      },
+      torsionKernel(xyz, torsPar, nTorsHarm, kanal00.kanalRunOut, "allAtVgeoDefEforce:torsEng:Warning!:"));
 }
 
 void allAtTorsEforceLig(const float* xyz, int ligSelFlag, const int* quar1234LigFlag, int natom,
                         const int* quar1234List, int nQuar1234, const float* torsPar,
                         const int* nTorsHarm, float& e, float* f) {
   withLigandSelection(ligSelFlag, quar1234LigFlag, [&](auto take) {
-    torsionSum(xyz, natom, quar1234List, nQuar1234, torsPar, nTorsHarm, e, f,
-               kanal00.kanalStdOut, "allAtVgeoDefEforce:torsEng:", take);
+    quartetSum(natom, quar1234List, nQuar1234, e, f, take,
+               torsionKernel(xyz, torsPar, nTorsHarm, kanal00.kanalStdOut, "allAtVgeoDefEforce:torsEng:"));
   });
 }
 

@@ -58,6 +58,13 @@ int simdLanesFor(const char* request, bool has8, bool has16, std::string& refusa
   return 0;
 }
 
+void checkSimdRequest() {
+  std::string refusal;
+  if (simdLanesFor(requestOfRun(), processorHas8(), processorHas16(), refusal) != 0) return;
+  writeFree(kanal00.kanalErr, "Error:", " ", refusal);  // the status records are not set yet
+  stopFatal();
+}
+
 bool simdRuns(int w) { return runsOn(w, processorHas8(), processorHas16()); }
 
 int simdLanes() {

@@ -2,7 +2,7 @@
 // FMA) or 4 (SSE2, which every x86-64 processor runs). The run takes the widest set the
 // processor runs, or the one the environment variable ZEPHALIX_SIMD names (avx512, avx2,
 // sse2) for benchmarks and comparisons; a set the processor lacks, or a name it does not
-// know, stops the run.
+// know, stops the run at its start.
 #pragma once
 #include <string>
 
@@ -11,6 +11,11 @@ namespace zx {
 // The lanes of the set a request names on a processor with (has8, has16): 0 when it is
 // refused (refusal then says why). No request (null or empty) gives the widest set.
 int simdLanesFor(const char* request, bool has8, bool has16, std::string& refusal);
+
+// Refuses, at the start of the run (before any file is written), a ZEPHALIX_SIMD that names
+// no set this processor runs: the "Error:" record with the reason on standard output, then
+// the run stops.
+void checkSimdRequest();
 
 // Whether this processor runs the set of w lanes.
 bool simdRuns(int w);

@@ -16,6 +16,7 @@
 #include "dynamics/simAnnealing.h"
 #include "dynamics/rigidBody.h"
 #include "math/molrotate.h"
+#include "math/simdSet.h"
 #include "model/bondedLists.h"
 #include "model/initMolecTopSeq01.h"
 #include "model/initFFieldParam.h"
@@ -81,8 +82,10 @@ void runDynamicsStage() {
 void ZephALIX_main() {
   const OptionPar& o = option_par;
 
-  // 1-3: units, command line and run log, status records, parameter file.
+  // 1-3: units, the kernels' instruction set, command line and run log, status records,
+  // parameter file.
   initUnitTable();
+  checkSimdRequest();
   getArgLine();
   initStatusRecords();
   writeStatusFirst();

@@ -296,16 +296,6 @@ TEST_F(NonBondClustersOnProtein, LanesOfTheRunOnItsLog) {
   EXPECT_TRUE(hasLine(log, "non-bonded kernels: cluster pairs in 4 lanes (SSE2), set by ZEPHALIX_SIMD"));
 }
 
-// A set that the program does not know stops the run at the first non-bonded term.
-TEST_F(NonBondClustersOnProtein, UnknownSetRefused) {
-  EnvVar simd("ZEPHALIX_SIMD", "neon");
-  const Run r = run(withoutHetatm(pdbText("1ubq.pdb")), "$engCalc\n");
-  EXPECT_EQ(r.status, zx::exitFatal);
-  const std::vector<std::string> log = runLog();
-  ASSERT_FALSE(log.empty());
-  EXPECT_NE(log.back().find("ZEPHALIX_SIMD=neon: no such instruction set"), std::string::npos) << log.back();
-}
-
 // The kernels refuse cluster pairs that are not those of the last moving-atom build.
 TEST_F(NonBondClustersOnProtein, StopOnClusterPairsOfAnotherBuild) {
   completeUbiquitin();

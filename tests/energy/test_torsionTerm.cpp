@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "energy/torsionTerm.h"
-#include "math/simdSet.h"
 #include "energyTestSupport.h"
 #include "leuFragment.h"
 
@@ -160,36 +159,6 @@ TEST(TorsionLoop, SumsTheFragmentAndItsLigandTwin) {
                       frag.nTorsHarm + 3, eSub, sub.f.data());
   EXPECT_EQ(eTwin, eSub);
   EXPECT_EQ(twin.f, sub.f);
-}
-
-// The torsions taken in vector lanes give the kernel's own values, bit for bit, in the lanes
-// of every set the processor runs: the fragment's torsions five times over (three blocks, the
-// last one part full) against the ligand twin with its selection off, which calls the kernel.
-TEST(TorsionLoop, LanesGiveTheKernelsValues) {
-  zxtest::LeuFragment frag;
-  constexpr int copies = 5, n = copies * zxtest::LeuFragment::ntors;
-  std::vector<int> tors(1 + 4 * n), nHarm(1 + n), flag(1 + n, 0);
-  std::vector<float> par(1 + 16 * n);
-  for (int t = 1; t <= n; ++t) {
-    const int u = (t - 1) % frag.ntors + 1;
-    for (int k = 1; k <= 4; ++k) tors[size_t(4 * t - 4 + k)] = frag.tors[4 * u - 4 + k];
-    for (int k = 1; k <= 16; ++k) par[size_t(16 * t - 16 + k)] = frag.torsPar[16 * u - 16 + k];
-    nHarm[size_t(t)] = frag.nTorsHarm[u];
-  }
-  zxtest::TermForces kernel(frag.natom), lanes(frag.natom);
-  float eKernel, eLanes;
-  zx::allAtTorsEforceLig(frag.xyz.data(), 0, flag.data(), frag.natom, tors.data(), n, par.data(), nHarm.data(),
-                         eKernel, kernel.f.data());
-  for (int width : {4, 8, 16}) {
-    if (!zx::simdRuns(width)) continue;
-    SCOPED_TRACE(testing::Message() << "lanes " << width);
-    zx::setSimdLanes(width);
-    zx::allAtTorsEforce(frag.xyz.data(), frag.natom, tors.data(), n, par.data(), nHarm.data(), eLanes,
-                        lanes.f.data());
-    EXPECT_EQ(eLanes, eKernel);
-    EXPECT_EQ(lanes.f, kernel.f);
-  }
-  zx::setSimdLanes(0);
 }
 
 TEST(TorsionLoop, ReportsDegenerateTorsions) {

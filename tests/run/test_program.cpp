@@ -1,5 +1,9 @@
 #include <sys/wait.h>
 
+#include <filesystem>
+#include <set>
+
+#include "math/simdSet.h"
 #include "records/runOptions.h"
 #include "run/program.h"
 #include "runFixture.h"
@@ -133,6 +137,39 @@ TEST_F(MainProgram, ExitStatusOfTheProgram) {
   EXPECT_EQ(linesOf(out), (Lines{"Status: 1 run ZephALIX ...",
                                  "Error: readSAprotocol: ./SAprotocol.inp has no stage-count line"}));
   EXPECT_EQ(linesOf(slurp("Tuvrak.out")).back(), "ERROR!!: nSAstep .gt. nSAstepMAX!! 0");
+}
+
+// A ZEPHALIX_SIMD that names no set this processor runs stops the run at its start: exit 1,
+// the "Error:" record naming the variable, its value and the sets the processor runs, and no
+// file written (not even the run log).
+TEST_F(MainProgram, KernelSetRefusedAtStart) {
+  put("ZovuPar.inp", "");
+  const auto files = [] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      names.insert(entry.path().filename().string());
+    names.erase("out.txt");
+    names.erase("err.txt");
+    return names;
+  };
+  const std::set<std::string> before = files();
+  std::string sets;
+  for (const auto& [w, name] : {std::pair{16, "avx512"}, std::pair{8, "avx2"}, std::pair{4, "sse2"}})
+    if (zx::simdRuns(w)) sets += std::string(" ") + name;
+  std::vector<std::string> requests = {"neon", "AVX2"};
+  if (!zx::simdRuns(16)) requests.push_back("avx512");
+  if (!zx::simdRuns(8)) requests.push_back("avx2");
+  for (const std::string& request : requests) {
+    SCOPED_TRACE(request);
+    zxtest::EnvVar simd("ZEPHALIX_SIMD", request);
+    std::string out, err;
+    EXPECT_EQ(runBinary("-mn ab", out, err), zx::exitFatal);
+    const Lines lines = linesOf(out);
+    ASSERT_EQ(lines.size(), 1u) << out;
+    EXPECT_EQ(lines[0].rfind("Error: ZEPHALIX_SIMD=" + request + ": ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].substr(lines[0].size() - sets.size() - 5), "runs:" + sets) << lines[0];
+    EXPECT_EQ(files(), before);
+  }
 }
 
 }  // namespace
