@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "model/compAtomPairList.h"
+#include "math/simdSet.h"
+#include "pairlist/cellGrid.h"
 #include "pairlist/nonbondListFull.h"
 #include "records/nbPairSAS03.h"
 #include "records/pair1234array.h"
@@ -11,6 +13,7 @@
 #include "records/xyzPDBinfo.h"
 #include "solvation/dotPotential.h"
 #include "solvation/sphereDots.h"
+#include "solvation/surfDotLanes.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -45,7 +48,9 @@ const float noCandidate = 1.0e10f;
 // left out.
 const float reachMargin = 0.01f;  // Å
 
-// The dots of one sphere as genun01dot places them; a few radii serve a whole molecule.
+// The dots of one sphere as genun01dot places them, their offsets also by axis from 0 (for
+// the lanes, zero past the last dot); a few radii serve a whole molecule.
+constexpr int lanePad = 16;
 struct SphereDots {
   float R;
   int nAsked;  // -1: slot not filled
@@ -53,6 +58,7 @@ struct SphereDots {
   float xyz[3 * ndotAtMAX + 1];
   float area[ndotAtMAX + 1];
   float theta[ndotAtMAX + 1];
+  float vx[ndotAtMAX + lanePad], vy[ndotAtMAX + lanePad], vz[ndotAtMAX + lanePad];
 };
 constexpr int nSphereKeep = 16;
 SphereDots spheres[nSphereKeep];
@@ -66,20 +72,37 @@ const SphereDots& sphereDots(float R, int nAsked) {
   s.nAsked = -1;
   s.n = nAsked;
   genun01dot(R, s.xyz, s.area, s.theta, s.n, ndotAtMAX);
+  for (int k = 0; k < ndotAtMAX + lanePad; ++k) {
+    const bool on = k < s.n;
+    s.vx[k] = on ? at3(s.xyz, k + 1)[1] : 0.0f;
+    s.vy[k] = on ? at3(s.xyz, k + 1)[2] : 0.0f;
+    s.vz[k] = on ? at3(s.xyz, k + 1)[3] : 0.0f;
+  }
   s.R = R;
   s.nAsked = nAsked;
   return s;
 }
 
 // The neighbours of the current atom that can bury one of its dots or hold it in their shell,
-// in list order: position, Rj², (Rj + δ)², atom, 1-2 or 1-3 partner.
+// in list order: position, Rj², (Rj + δ)² (0 for a 1-2 or 1-3 partner, never a nearest
+// shell), atom.
 struct Shells {
   float x[atomMAX + 1], y[atomMAX + 1], z[atomMAX + 1];
-  float r2[atomMAX + 1], rd2[atomMAX + 1];
+  float r2[atomMAX + 1], near2[atomMAX + 1];
   int atom[atomMAX + 1];
-  bool bonded[atomMAX + 1];
 };
 Shells shells;
+
+// The kept dots of the current atom: the sphere's dot index and nearest shell from the
+// burial test, then the position by axis (for the lanes of the potentials, padded) and the
+// potential and field there.
+struct KeptDots {
+  int dot[ndotAtMAX + 1], shell[ndotAtMAX + 1];
+  float px[ndotAtMAX + lanePad], py[ndotAtMAX + lanePad], pz[ndotAtMAX + lanePad];
+  float pot[ndotAtMAX + lanePad], fx[ndotAtMAX + lanePad], fy[ndotAtMAX + lanePad],
+      fz[ndotAtMAX + lanePad];
+};
+KeptDots keptDots;
 
 // The charges the current atom's dots see: the atom's own first, then its charged neighbours
 // in list order; charge times the unit factor. The contributions at one dot beside them.
@@ -130,9 +153,8 @@ bool gatherShells(int i, float R, const float* xyz, const float* rad, float h, f
     shells.y[n] = xj[2];
     shells.z[n] = xj[3];
     shells.r2[n] = Rj * Rj;
-    shells.rd2[n] = (Rj + delta) * (Rj + delta);
+    shells.near2[n] = bondedPartner(i, j) ? 0.0f : (Rj + delta) * (Rj + delta);
     shells.atom[n] = j;
-    shells.bonded[n] = bondedPartner(i, j);
     ++n;
   }
   return true;
@@ -192,12 +214,6 @@ void dotChargePotential(const float* p, int n, float& pot, float* field) {
 
 namespace {
 
-// Squared distance of the dot at p from the centre of shell m.
-inline float shellDist2(const float* p, int m) {
-  const float dx = p[1] - shells.x[m], dy = p[2] - shells.y[m], dz = p[3] - shells.z[m];
-  return dx * dx + dy * dy + dz * dz;
-}
-
 // Burial and exposure of every atom (step after all dots are placed).
 void burialAndExposure(const float* xyz, const float* rad, int natom, float h,
                        const DotSurface& s) {
@@ -243,14 +259,20 @@ void surf_SAS04(const float* xyz, const float* rad, int natom, float dprobe, flo
   const float h = 0.5f * dprobe;
   const float delta = 1.25f / std::sqrt(dotden);  // width of the nearest shell, Å
 
-  std::fill(s.iAS + 1, s.iAS + s.capacity + 1, 0);
-  std::fill(s.dot_jATNUM + 1, s.dot_jATNUM + s.capacity + 1, 0);
+  // iAS and dot_jATNUM are zero past the last dot: only the entries a former build may have
+  // left there are cleared, once this build knows its count.
+  int& iasUsed = listEntriesUsed(s.iAS, s.capacity);
+  int& jatUsed = listEntriesUsed(s.dot_jATNUM, s.capacity);
+  const int iasBefore = std::min(iasUsed, s.capacity), jatBefore = std::min(jatUsed, s.capacity);
+  iasUsed = jatUsed = s.capacity;  // until this build ends its entries may reach the capacity
   int nbCall = 0;
   nonbondListFull(nbCall, natom, xyz, c.rcutSAS, nbpsas0302.nbPairListSAS03,
                   nbpsas0301.startnbPairLSAS03, nbpsas0301.nnbPairLSAS03,
                   nbpsas0303.nbPairD2SAS03, nbpsas0303.nnbPsSAS03, nnbpLMAX);
   float Rmax = 0.0f;
   for (int i = 1; i <= natom; ++i) Rmax = std::max(Rmax, rad[i] + h);
+  const SurfDotKernels lanes = surfDotKernels(simdLanes());
+  KeptDots& kd = keptDots;
 
   int ndot = 0, nSurf = 0;
   for (int i = 1; i <= natom; ++i) {
@@ -266,34 +288,17 @@ void surf_SAS04(const float* xyz, const float* rad, int natom, float dprobe, flo
     const SphereDots& sd = sphereDots(R, int(4.0f * pi * R * R * dotden));
     int nShell;
     if (!gatherShells(i, R, xyz, rad, h, delta, Rmax, nShell)) continue;
+    const DotShells sh = {shells.x, shells.y, shells.z, shells.r2, shells.near2, nShell};
+    const int nKept = lanes.buryDots(ci, sd.vx, sd.vy, sd.vz, sd.n, sh, kd.dot, kd.shell);
+    if (nKept == 0) continue;
+    if (ndot + nKept > s.capacity) dotCapacityStop(s.capacity + 1);
 
     const int first = ndot + 1;
     float A = 0.0f, nrm[4] = {0, 0, 0, 0}, cen[4] = {0, 0, 0, 0};
-    int lastBurier = -1;  // the shell that buried the last buried dot: tried first
-    for (int k = 1; k <= sd.n; ++k) {
+    for (int e = 0; e < nKept; ++e) {
+      const int k = kd.dot[e] + 1;
       const float* v = at3(sd.xyz, k);
       const float p[4] = {0.0f, ci[1] + v[1], ci[2] + v[2], ci[3] + v[3]};
-      if (lastBurier >= 0 && shellDist2(p, lastBurier) < shells.r2[lastBurier]) continue;
-      int cand = 0;
-      float best = noCandidate;
-      bool buried = false;
-      for (int m = 0; m < nShell; ++m) {
-        const float dp2 = shellDist2(p, m);
-        if (dp2 < shells.r2[m]) {
-          buried = true;
-          lastBurier = m;
-          break;
-        }
-        if (shells.r2[m] < dp2 && dp2 < shells.rd2[m]) {
-          const float t = dp2 - shells.r2[m];
-          if (t < best && !shells.bonded[m]) {
-            cand = shells.atom[m];
-            best = t;
-          }
-        }
-      }
-      if (buried) continue;
-      if (ndot + 1 > s.capacity) dotCapacityStop(ndot + 1);
       ++ndot;
       const float a = sd.area[k];
       float* dx = at3(s.dotXYZ, ndot);
@@ -302,16 +307,16 @@ void surf_SAS04(const float* xyz, const float* rad, int natom, float dprobe, flo
         dx[q] = p[q];
         dn[q] = v[q] / R;
       }
+      kd.px[e] = p[1], kd.py[e] = p[2], kd.pz[e] = p[3];
       s.dotArea[ndot] = a;
       s.iAS[ndot] = i;
-      s.dot_jATNUM[ndot] = cand;
+      s.dot_jATNUM[ndot] = kd.shell[e] < 0 ? 0 : shells.atom[kd.shell[e]];
       A += a;
       for (int q = 1; q <= 3; ++q) {
         nrm[q] += dn[q] * a;
         cen[q] += p[q] * a;
       }
     }
-    if (ndot < first) continue;
 
     s.atSurfAr[i] = A;
     s.surfAtList[++nSurf] = i;
@@ -325,10 +330,20 @@ void surf_SAS04(const float* xyz, const float* rad, int natom, float dprobe, flo
     surfacePoint(ci, an, R, at3(s.bindStXYZ, i));
 
     const int nq = gatherDotCharges(i, xyz, c.coulFactSAS);
-    for (int d = first; d <= ndot; ++d) dotChargePotential(at3(s.dotXYZ, d), nq, s.ELcPot[d], at3(s.eField, d));
+    const DotCharges dq = {charges.x, charges.y, charges.z, charges.q, nq};
+    lanes.dotPotentials(kd.px, kd.py, kd.pz, nKept, dq, kd.pot, kd.fx, kd.fy, kd.fz);
+    for (int e = 0; e < nKept; ++e) {
+      const int d = first + e;
+      s.ELcPot[d] = kd.pot[e];
+      float* f = at3(s.eField, d);
+      f[1] = kd.fx[e], f[2] = kd.fy[e], f[3] = kd.fz[e];
+    }
   }
   *s.ndot = ndot;
   *s.nSurfAt = nSurf;
+  std::fill(s.iAS + ndot + 1, s.iAS + std::max(ndot, iasBefore) + 1, 0);
+  std::fill(s.dot_jATNUM + ndot + 1, s.dot_jATNUM + std::max(ndot, jatBefore) + 1, 0);
+  iasUsed = jatUsed = ndot;
 
   for (int d = 1; d <= ndot; ++d) {
     s.dotNext[d] = s.atDotHead[s.iAS[d]];
