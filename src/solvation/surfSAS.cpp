@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/compAtomPairList.h"
 #include "math/simdSet.h"
 #include "pairlist/cellGrid.h"
 #include "pairlist/nonbondListFull.h"
@@ -118,13 +117,22 @@ Charges charges;
   stopFatal();
 }
 
-bool bondedPartner(int i, int j) {
+// The 1-2 and 1-3 partners of the current atom, marked with a stamp of their own (the
+// partners of atom i in pair1234, as compAtomPairList finds them there).
+long long partnerMark[atomMAX + 1];
+long long partnerStamp = 0;
+
+void markPartners(int i) {
   const Pair1234& p = pair1234;
-  int found;
-  compAtomPairList(j, i, p.pair12List, p.startPairL12, p.nPairL12, found);
-  if (found == 1) return true;
-  compAtomPairList(j, i, p.pair13List, p.startPairL13, p.nPairL13, found);
-  return found == 1;
+  ++partnerStamp;
+  auto mark = [&](const int* list, const int* start, const int* count) {
+    const int k0 = start[i], n = count[i];
+    if (k0 < 1 || n <= 0) return;
+    for (int k = k0; k < k0 + n; ++k)
+      if (list[k] >= 1 && list[k] <= atomMAX) partnerMark[list[k]] = partnerStamp;
+  };
+  mark(p.pair12List, p.startPairL12, p.nPairL12);
+  mark(p.pair13List, p.startPairL13, p.nPairL13);
 }
 
 // Gathers the shells of atom i (sphere radius R) from its neighbour run; false when i's
@@ -137,6 +145,7 @@ bool gatherShells(int i, float R, const float* xyz, const float* rad, float h, f
   const int k0 = nb.startnbPairLSAS03[i], k1 = k0 + nb.nnbPairLSAS03[i];
   const float reach = R + Rmax + delta + reachMargin, reach2 = reach * reach;
   n = 0;
+  markPartners(i);
   for (int k = k0; k < k1; ++k) {
     const float dij2 = nbpsas0303.nbPairD2SAS03[k];
     if (dij2 > reach2) break;
@@ -153,7 +162,7 @@ bool gatherShells(int i, float R, const float* xyz, const float* rad, float h, f
     shells.y[n] = xj[2];
     shells.z[n] = xj[3];
     shells.r2[n] = Rj * Rj;
-    shells.near2[n] = bondedPartner(i, j) ? 0.0f : (Rj + delta) * (Rj + delta);
+    shells.near2[n] = partnerMark[j] == partnerStamp ? 0.0f : (Rj + delta) * (Rj + delta);
     shells.atom[n] = j;
     ++n;
   }
