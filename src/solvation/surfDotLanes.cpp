@@ -8,30 +8,9 @@ namespace zx {
 
 namespace {
 
-namespace w4 {
-using Pack = simd::Pack4;
-using Mask = Pack::Mask;
-#include "solvation/surfDotLanes.inc"
-}  // namespace w4
-
-// The same compiled for AVX2 and for AVX-512, each run only where the processor has it.
-#pragma GCC push_options
-#pragma GCC target("avx2,fma")
-namespace w8 {
-using Pack = simd::Pack8;
-using Mask = Pack::Mask;
-#include "solvation/surfDotLanes.inc"
-}  // namespace w8
-#pragma GCC pop_options
-
-#pragma GCC push_options
-#pragma GCC target("avx512f")
-namespace w16 {
-using Pack = simd::Pack16;
-using Mask = Pack::Mask;
-#include "solvation/surfDotLanes.inc"
-}  // namespace w16
-#pragma GCC pop_options
+// The kernels in the lanes of each set the processor may run.
+#define ZX_LANE_KERNELS "solvation/surfDotLanes.inc"
+#include "math/simdEachSet.inc"
 
 }  // namespace
 
