@@ -41,7 +41,6 @@ namespace {
 const float pi = 3.1415927f;
 const float rcutSurf = 9.0f;  // Å: neighbour list, dot potentials, burial cap
 const float dielSurf = 3.3f;  // the dot potentials' dielectric is 3.3·r
-const float noCandidate = 1.0e10f;
 // Added to the reach of a neighbour before it is passed over, far above the rounding of the
 // squared dot distances, so that no neighbour that can bury a dot or hold it in its shell is
 // left out.
