@@ -250,6 +250,14 @@ void burialAndExposure(const float* xyz, const float* rad, int natom, float h,
   }
 }
 
+// Zeroes a[ndot + 1 ..] as far as a former build may have left entries (used before this
+// build), within the capacity, and marks how far entries may now stand: a build with a
+// smaller capacity than an earlier one leaves the rest for the next build to clear.
+void clearPastLastDot(int* a, int ndot, int usedBefore, int capacity, int& used) {
+  std::fill(a + ndot + 1, a + std::min(std::max(ndot, usedBefore), capacity) + 1, 0);
+  used = usedBefore > capacity ? usedBefore : ndot;
+}
+
 }  // namespace
 
 void surfacePoint(const float* c, const float* n, float R, float* sp) {
@@ -271,8 +279,10 @@ void surf_SAS04(const float* xyz, const float* rad, int natom, float dprobe, flo
   // left there are cleared, once this build knows its count.
   int& iasUsed = listEntriesUsed(s.iAS, s.capacity);
   int& jatUsed = listEntriesUsed(s.dot_jATNUM, s.capacity);
-  const int iasBefore = std::min(iasUsed, s.capacity), jatBefore = std::min(jatUsed, s.capacity);
-  iasUsed = jatUsed = s.capacity;  // until this build ends its entries may reach the capacity
+  const int iasBefore = iasUsed, jatBefore = jatUsed;
+  // Until this build ends its entries may reach the capacity.
+  iasUsed = std::max(iasBefore, s.capacity);
+  jatUsed = std::max(jatBefore, s.capacity);
   int nbCall = 0;
   nonbondListFull(nbCall, natom, xyz, c.rcutSAS, nbpsas0302.nbPairListSAS03,
                   nbpsas0301.startnbPairLSAS03, nbpsas0301.nnbPairLSAS03,
@@ -349,9 +359,8 @@ void surf_SAS04(const float* xyz, const float* rad, int natom, float dprobe, flo
   }
   *s.ndot = ndot;
   *s.nSurfAt = nSurf;
-  std::fill(s.iAS + ndot + 1, s.iAS + std::max(ndot, iasBefore) + 1, 0);
-  std::fill(s.dot_jATNUM + ndot + 1, s.dot_jATNUM + std::max(ndot, jatBefore) + 1, 0);
-  iasUsed = jatUsed = ndot;
+  clearPastLastDot(s.iAS, ndot, iasBefore, s.capacity, iasUsed);
+  clearPastLastDot(s.dot_jATNUM, ndot, jatBefore, s.capacity, jatUsed);
 
   for (int d = 1; d <= ndot; ++d) {
     s.dotNext[d] = s.atDotHead[s.iAS[d]];

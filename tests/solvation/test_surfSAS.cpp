@@ -444,11 +444,15 @@ TEST_F(UbiquitinSurface, MatchesAPlainTranscriptionOfTheBuild) {
 }
 
 // A build with fewer dots than the one before leaves no owner or nearest shell past its
-// last dot.
+// last dot, also after a build into a smaller capacity that stopped in between.
 TEST_F(UbiquitinSurface, ASmallerBuildLeavesNoOwnersPastItsDots) {
   const zx::Pdbinfo3a& a = zx::pdbinfo3a;
   zx::surf_SAS04(zx::pdbinfo4.atomXYZ, a.atomRad, a.natom, 2.8f, 4.0f, zx::standardSurface());
   const int before = zx::sasdat02.ndot;
+  zx::DotSurface small = zx::standardSurface();
+  small.capacity = 500;
+  EXPECT_EQ(zxtest::stopStatusOf([&] { zx::surf_SAS04(zx::pdbinfo4.atomXYZ, a.atomRad, a.natom, 2.8f, 4.0f, small); }),
+            zx::exitFatal);
   zx::surf_SAS04(zx::pdbinfo4.atomXYZ, a.atomRad, 3, 2.8f, 4.0f, zx::standardSurface());
   const int after = zx::sasdat02.ndot;
   ASSERT_GT(after, 0);
