@@ -1,6 +1,7 @@
 // Processor time of one build of the standard dot surface (element radii, probe 2.8 Å,
 // 4 dots per Å²; its 9 Å full neighbour list included) on the completed 1UBQ, 1HEL and 2HHB
-// molecules, and of the full neighbour list alone. Medians of several builds.
+// molecules, of the full neighbour list alone, and of one generalized-Born rebuild (the
+// surface and the Born radii, initBornRadSAS). Medians of several builds.
 #include <cstdio>
 
 #include "../benchMolecule.h"
@@ -10,6 +11,7 @@
 #include "records/sasDataSiz.h"
 #include "records/xyzPDBinfo.h"
 #include "solvation/atomRadSAS.h"
+#include "solvation/bornRadius.h"
 #include "solvation/surfSAS.h"
 
 int main() {
@@ -33,10 +35,12 @@ int main() {
     });
     double area = 0.0;
     for (int i = 1; i <= natom; ++i) area += double(sasdat02.atSurfAr[i]);
+    const int ndot = sasdat02.ndot, nSurfAt = sasdat02.nSurfAt, nNeighbour = nbpsas0303.nnbPsSAS03;
+    const double tBorn = zxbench::medianCpuMs(7, [&] { initBornRadSAS(pdbinfo4.atomXYZ); });
     std::printf("%-9s %6d atoms  %8d neighbours  %7d dots  %5d surface atoms  %8.1f A^2  "
-                "surface %7.1f ms  (neighbour list %6.1f ms)\n",
-                m.pdb, natom, nbpsas0303.nnbPsSAS03, sasdat02.ndot, sasdat02.nSurfAt, area, tSurf,
-                tList);
+                "surface %7.1f ms  (neighbour list %6.1f ms)  GB rebuild %7.1f ms\n",
+                m.pdb, natom, nNeighbour, ndot, nSurfAt, area, tSurf,
+                tList, tBorn);
   }
   zxbench::removeScratch();
   std::printf("peak memory %.0f MB\n", zxbench::peakMB());

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/compAtomPairList.h"
+#include "math/simdSet.h"
+#include "pairlist/cellGrid.h"
 #include "pairlist/nonbondListFull.h"
 #include "records/nbPairSAS03.h"
 #include "records/pair1234array.h"
@@ -11,6 +12,7 @@
 #include "records/xyzPDBinfo.h"
 #include "solvation/dotPotential.h"
 #include "solvation/sphereDots.h"
+#include "solvation/surfDotLanes.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -39,13 +41,14 @@ namespace {
 const float pi = 3.1415927f;
 const float rcutSurf = 9.0f;  // Å: neighbour list, dot potentials, burial cap
 const float dielSurf = 3.3f;  // the dot potentials' dielectric is 3.3·r
-const float noCandidate = 1.0e10f;
 // Added to the reach of a neighbour before it is passed over, far above the rounding of the
 // squared dot distances, so that no neighbour that can bury a dot or hold it in its shell is
 // left out.
 const float reachMargin = 0.01f;  // Å
 
-// The dots of one sphere as genun01dot places them; a few radii serve a whole molecule.
+// The dots of one sphere as genun01dot places them, their offsets also by axis from 0 (for
+// the lanes, zero past the last dot); a few radii serve a whole molecule.
+constexpr int lanePad = 16;
 struct SphereDots {
   float R;
   int nAsked;  // -1: slot not filled
@@ -53,6 +56,7 @@ struct SphereDots {
   float xyz[3 * ndotAtMAX + 1];
   float area[ndotAtMAX + 1];
   float theta[ndotAtMAX + 1];
+  float vx[ndotAtMAX + lanePad], vy[ndotAtMAX + lanePad], vz[ndotAtMAX + lanePad];
 };
 constexpr int nSphereKeep = 16;
 SphereDots spheres[nSphereKeep];
@@ -66,20 +70,37 @@ const SphereDots& sphereDots(float R, int nAsked) {
   s.nAsked = -1;
   s.n = nAsked;
   genun01dot(R, s.xyz, s.area, s.theta, s.n, ndotAtMAX);
+  for (int k = 0; k < ndotAtMAX + lanePad; ++k) {
+    const bool on = k < s.n;
+    s.vx[k] = on ? at3(s.xyz, k + 1)[1] : 0.0f;
+    s.vy[k] = on ? at3(s.xyz, k + 1)[2] : 0.0f;
+    s.vz[k] = on ? at3(s.xyz, k + 1)[3] : 0.0f;
+  }
   s.R = R;
   s.nAsked = nAsked;
   return s;
 }
 
 // The neighbours of the current atom that can bury one of its dots or hold it in their shell,
-// in list order: position, Rj², (Rj + δ)², atom, 1-2 or 1-3 partner.
+// in list order: position, Rj², (Rj + δ)² (0 for a 1-2 or 1-3 partner, never a nearest
+// shell), atom.
 struct Shells {
   float x[atomMAX + 1], y[atomMAX + 1], z[atomMAX + 1];
-  float r2[atomMAX + 1], rd2[atomMAX + 1];
+  float r2[atomMAX + 1], near2[atomMAX + 1];
   int atom[atomMAX + 1];
-  bool bonded[atomMAX + 1];
 };
 Shells shells;
+
+// The kept dots of the current atom: the sphere's dot index and nearest shell from the
+// burial test, then the position by axis (for the lanes of the potentials, padded) and the
+// potential and field there.
+struct KeptDots {
+  int dot[ndotAtMAX + 1], shell[ndotAtMAX + 1];
+  float px[ndotAtMAX + lanePad], py[ndotAtMAX + lanePad], pz[ndotAtMAX + lanePad];
+  float pot[ndotAtMAX + lanePad], fx[ndotAtMAX + lanePad], fy[ndotAtMAX + lanePad],
+      fz[ndotAtMAX + lanePad];
+};
+KeptDots keptDots;
 
 // The charges the current atom's dots see: the atom's own first, then its charged neighbours
 // in list order; charge times the unit factor. The contributions at one dot beside them.
@@ -95,13 +116,22 @@ Charges charges;
   stopFatal();
 }
 
-bool bondedPartner(int i, int j) {
+// The 1-2 and 1-3 partners of the current atom, marked with a stamp of their own (the
+// partners of atom i in pair1234, as compAtomPairList finds them there).
+long long partnerMark[atomMAX + 1];
+long long partnerStamp = 0;
+
+void markPartners(int i) {
   const Pair1234& p = pair1234;
-  int found;
-  compAtomPairList(j, i, p.pair12List, p.startPairL12, p.nPairL12, found);
-  if (found == 1) return true;
-  compAtomPairList(j, i, p.pair13List, p.startPairL13, p.nPairL13, found);
-  return found == 1;
+  ++partnerStamp;
+  auto mark = [&](const int* list, const int* start, const int* count) {
+    const int k0 = start[i], n = count[i];
+    if (k0 < 1 || n <= 0) return;
+    for (int k = k0; k < k0 + n; ++k)
+      if (list[k] >= 1 && list[k] <= atomMAX) partnerMark[list[k]] = partnerStamp;
+  };
+  mark(p.pair12List, p.startPairL12, p.nPairL12);
+  mark(p.pair13List, p.startPairL13, p.nPairL13);
 }
 
 // Gathers the shells of atom i (sphere radius R) from its neighbour run; false when i's
@@ -114,6 +144,7 @@ bool gatherShells(int i, float R, const float* xyz, const float* rad, float h, f
   const int k0 = nb.startnbPairLSAS03[i], k1 = k0 + nb.nnbPairLSAS03[i];
   const float reach = R + Rmax + delta + reachMargin, reach2 = reach * reach;
   n = 0;
+  markPartners(i);
   for (int k = k0; k < k1; ++k) {
     const float dij2 = nbpsas0303.nbPairD2SAS03[k];
     if (dij2 > reach2) break;
@@ -130,9 +161,8 @@ bool gatherShells(int i, float R, const float* xyz, const float* rad, float h, f
     shells.y[n] = xj[2];
     shells.z[n] = xj[3];
     shells.r2[n] = Rj * Rj;
-    shells.rd2[n] = (Rj + delta) * (Rj + delta);
+    shells.near2[n] = partnerMark[j] == partnerStamp ? 0.0f : (Rj + delta) * (Rj + delta);
     shells.atom[n] = j;
-    shells.bonded[n] = bondedPartner(i, j);
     ++n;
   }
   return true;
@@ -192,12 +222,6 @@ void dotChargePotential(const float* p, int n, float& pot, float* field) {
 
 namespace {
 
-// Squared distance of the dot at p from the centre of shell m.
-inline float shellDist2(const float* p, int m) {
-  const float dx = p[1] - shells.x[m], dy = p[2] - shells.y[m], dz = p[3] - shells.z[m];
-  return dx * dx + dy * dy + dz * dz;
-}
-
 // Burial and exposure of every atom (step after all dots are placed).
 void burialAndExposure(const float* xyz, const float* rad, int natom, float h,
                        const DotSurface& s) {
@@ -226,6 +250,14 @@ void burialAndExposure(const float* xyz, const float* rad, int natom, float h,
   }
 }
 
+// Zeroes a[ndot + 1 ..] as far as a former build may have left entries (used before this
+// build), within the capacity, and marks how far entries may now stand: a build with a
+// smaller capacity than an earlier one leaves the rest for the next build to clear.
+void clearPastLastDot(int* a, int ndot, int usedBefore, int capacity, int& used) {
+  std::fill(a + ndot + 1, a + std::min(std::max(ndot, usedBefore), capacity) + 1, 0);
+  used = usedBefore > capacity ? usedBefore : ndot;
+}
+
 }  // namespace
 
 void surfacePoint(const float* c, const float* n, float R, float* sp) {
@@ -243,14 +275,22 @@ void surf_SAS04(const float* xyz, const float* rad, int natom, float dprobe, flo
   const float h = 0.5f * dprobe;
   const float delta = 1.25f / std::sqrt(dotden);  // width of the nearest shell, Å
 
-  std::fill(s.iAS + 1, s.iAS + s.capacity + 1, 0);
-  std::fill(s.dot_jATNUM + 1, s.dot_jATNUM + s.capacity + 1, 0);
+  // iAS and dot_jATNUM are zero past the last dot: only the entries a former build may have
+  // left there are cleared, once this build knows its count.
+  int& iasUsed = listEntriesUsed(s.iAS, s.capacity);
+  int& jatUsed = listEntriesUsed(s.dot_jATNUM, s.capacity);
+  const int iasBefore = iasUsed, jatBefore = jatUsed;
+  // Until this build ends its entries may reach the capacity.
+  iasUsed = std::max(iasBefore, s.capacity);
+  jatUsed = std::max(jatBefore, s.capacity);
   int nbCall = 0;
   nonbondListFull(nbCall, natom, xyz, c.rcutSAS, nbpsas0302.nbPairListSAS03,
                   nbpsas0301.startnbPairLSAS03, nbpsas0301.nnbPairLSAS03,
                   nbpsas0303.nbPairD2SAS03, nbpsas0303.nnbPsSAS03, nnbpLMAX);
   float Rmax = 0.0f;
   for (int i = 1; i <= natom; ++i) Rmax = std::max(Rmax, rad[i] + h);
+  const SurfDotKernels lanes = surfDotKernels(simdLanes());
+  KeptDots& kd = keptDots;
 
   int ndot = 0, nSurf = 0;
   for (int i = 1; i <= natom; ++i) {
@@ -266,34 +306,17 @@ void surf_SAS04(const float* xyz, const float* rad, int natom, float dprobe, flo
     const SphereDots& sd = sphereDots(R, int(4.0f * pi * R * R * dotden));
     int nShell;
     if (!gatherShells(i, R, xyz, rad, h, delta, Rmax, nShell)) continue;
+    const DotShells sh = {shells.x, shells.y, shells.z, shells.r2, shells.near2, nShell};
+    const int nKept = lanes.buryDots(ci, sd.vx, sd.vy, sd.vz, sd.n, sh, kd.dot, kd.shell);
+    if (nKept == 0) continue;
+    if (ndot + nKept > s.capacity) dotCapacityStop(s.capacity + 1);
 
     const int first = ndot + 1;
     float A = 0.0f, nrm[4] = {0, 0, 0, 0}, cen[4] = {0, 0, 0, 0};
-    int lastBurier = -1;  // the shell that buried the last buried dot: tried first
-    for (int k = 1; k <= sd.n; ++k) {
+    for (int e = 0; e < nKept; ++e) {
+      const int k = kd.dot[e] + 1;
       const float* v = at3(sd.xyz, k);
       const float p[4] = {0.0f, ci[1] + v[1], ci[2] + v[2], ci[3] + v[3]};
-      if (lastBurier >= 0 && shellDist2(p, lastBurier) < shells.r2[lastBurier]) continue;
-      int cand = 0;
-      float best = noCandidate;
-      bool buried = false;
-      for (int m = 0; m < nShell; ++m) {
-        const float dp2 = shellDist2(p, m);
-        if (dp2 < shells.r2[m]) {
-          buried = true;
-          lastBurier = m;
-          break;
-        }
-        if (shells.r2[m] < dp2 && dp2 < shells.rd2[m]) {
-          const float t = dp2 - shells.r2[m];
-          if (t < best && !shells.bonded[m]) {
-            cand = shells.atom[m];
-            best = t;
-          }
-        }
-      }
-      if (buried) continue;
-      if (ndot + 1 > s.capacity) dotCapacityStop(ndot + 1);
       ++ndot;
       const float a = sd.area[k];
       float* dx = at3(s.dotXYZ, ndot);
@@ -302,16 +325,16 @@ void surf_SAS04(const float* xyz, const float* rad, int natom, float dprobe, flo
         dx[q] = p[q];
         dn[q] = v[q] / R;
       }
+      kd.px[e] = p[1], kd.py[e] = p[2], kd.pz[e] = p[3];
       s.dotArea[ndot] = a;
       s.iAS[ndot] = i;
-      s.dot_jATNUM[ndot] = cand;
+      s.dot_jATNUM[ndot] = kd.shell[e] < 0 ? 0 : shells.atom[kd.shell[e]];
       A += a;
       for (int q = 1; q <= 3; ++q) {
         nrm[q] += dn[q] * a;
         cen[q] += p[q] * a;
       }
     }
-    if (ndot < first) continue;
 
     s.atSurfAr[i] = A;
     s.surfAtList[++nSurf] = i;
@@ -325,10 +348,19 @@ void surf_SAS04(const float* xyz, const float* rad, int natom, float dprobe, flo
     surfacePoint(ci, an, R, at3(s.bindStXYZ, i));
 
     const int nq = gatherDotCharges(i, xyz, c.coulFactSAS);
-    for (int d = first; d <= ndot; ++d) dotChargePotential(at3(s.dotXYZ, d), nq, s.ELcPot[d], at3(s.eField, d));
+    const DotCharges dq = {charges.x, charges.y, charges.z, charges.q, nq};
+    lanes.dotPotentials(kd.px, kd.py, kd.pz, nKept, dq, kd.pot, kd.fx, kd.fy, kd.fz);
+    for (int e = 0; e < nKept; ++e) {
+      const int d = first + e;
+      s.ELcPot[d] = kd.pot[e];
+      float* f = at3(s.eField, d);
+      f[1] = kd.fx[e], f[2] = kd.fy[e], f[3] = kd.fz[e];
+    }
   }
   *s.ndot = ndot;
   *s.nSurfAt = nSurf;
+  clearPastLastDot(s.iAS, ndot, iasBefore, s.capacity, iasUsed);
+  clearPastLastDot(s.dot_jATNUM, ndot, jatBefore, s.capacity, jatUsed);
 
   for (int d = 1; d <= ndot; ++d) {
     s.dotNext[d] = s.atDotHead[s.iAS[d]];

@@ -4,6 +4,7 @@
 // against a plain transcription of the algorithm and against the geometry it stands for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "../testutil/bondsFromDistance.h"
 #include "../testutil/testState.h"
+#include "math/simdSet.h"
 #include "model/compAtomPairList.h"
 #include "records/nbPairSAS03.h"
 #include "records/pair1234array.h"
@@ -404,32 +406,61 @@ TEST_F(UbiquitinSurface, MatchesAPlainTranscriptionOfTheBuild) {
   zx::surf_SAS04(zx::pdbinfo4.atomXYZ, a.atomRad, a.natom, 2.8f, 4.0f, zx::standardSurface());
   const PlainSurface o = plainSurface(zx::pdbinfo4.atomXYZ, a.atomRad, a.natom, 1.4f, 4.0f);
   const zx::Sasdat02& s = zx::sasdat02;
-  ASSERT_EQ(s.ndot, int(o.iAS.size()) - 1);
-  long differ = 0, shells = 0;
-  for (int d = 1; d <= s.ndot; ++d) {
-    bool same = s.iAS[d] == o.iAS[size_t(d)] && s.dot_jATNUM[d] == o.jAt[size_t(d)] &&
-                zx::sasdat01.dotArea[d] == o.dotArea[size_t(d)] && zx::sasdat06.ELcPot[d] == o.pot[size_t(d)];
-    for (int q = 1; q <= 3; ++q)
-      same = same && zx::at3(zx::sasdat01.dotXYZ, d)[q] == zx::at3(o.dotXYZ.data(), d)[q] &&
-             zx::at3(zx::sasdat06.eField, d)[q] == zx::at3(o.field.data(), d)[q];
-    if (!same && ++differ < 5) ADD_FAILURE() << "dot " << d;
-    shells += s.dot_jATNUM[d] > 0;
-  }
-  EXPECT_EQ(differ, 0);
-  EXPECT_GT(shells, s.ndot / 4);  // the nearest shells are tried, not left empty
-  for (int i = 1; i <= a.natom; ++i) {
-    EXPECT_EQ(s.atSurfAr[i], o.atSurfAr[size_t(i)]) << i;
-    EXPECT_EQ(zx::sasdat04.atBurial[i], o.burial[size_t(i)]) << i;
-    EXPECT_EQ(zx::sasdat04.atExposure[i], o.exposure[size_t(i)]) << i;
-    for (int q = 1; q <= 3; ++q) {
-      EXPECT_EQ(zx::at3(s.atNrm, i)[q], zx::at3(o.atNrm.data(), i)[q]) << i;
-      EXPECT_EQ(zx::at3(s.atDotCentre, i)[q], zx::at3(o.atDotCentre.data(), i)[q]) << i;
-      EXPECT_EQ(zx::at3(zx::sasdat04.bindStXYZ, i)[q], zx::at3(o.sp.data(), i)[q]) << i;
+  for (int width : {4, 8, 16}) {  // the burial tests and potentials in the lanes of every set
+    if (!zx::simdRuns(width)) continue;
+    SCOPED_TRACE(testing::Message() << "lanes " << width);
+    zx::setSimdLanes(width);
+    std::fill(zx::sasdat06.ELcPot + 1, zx::sasdat06.ELcPot + s.ndot + 1, 0.0f);
+    zx::surf_SAS04(zx::pdbinfo4.atomXYZ, a.atomRad, a.natom, 2.8f, 4.0f, zx::standardSurface());
+    ASSERT_EQ(s.ndot, int(o.iAS.size()) - 1);
+    EXPECT_EQ(s.iAS[s.ndot + 1], 0);
+    long differ = 0, shells = 0;
+    for (int d = 1; d <= s.ndot; ++d) {
+      bool same = s.iAS[d] == o.iAS[size_t(d)] && s.dot_jATNUM[d] == o.jAt[size_t(d)] &&
+                  zx::sasdat01.dotArea[d] == o.dotArea[size_t(d)] && zx::sasdat06.ELcPot[d] == o.pot[size_t(d)];
+      for (int q = 1; q <= 3; ++q)
+        same = same && zx::at3(zx::sasdat01.dotXYZ, d)[q] == zx::at3(o.dotXYZ.data(), d)[q] &&
+               zx::at3(zx::sasdat06.eField, d)[q] == zx::at3(o.field.data(), d)[q];
+      if (!same && ++differ < 5) ADD_FAILURE() << "dot " << d;
+      shells += s.dot_jATNUM[d] > 0;
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(shells, s.ndot / 4);  // the nearest shells are tried, not left empty
+    for (int i = 1; i <= a.natom; ++i) {
+      EXPECT_EQ(s.atSurfAr[i], o.atSurfAr[size_t(i)]) << i;
+      EXPECT_EQ(zx::sasdat04.atBurial[i], o.burial[size_t(i)]) << i;
+      EXPECT_EQ(zx::sasdat04.atExposure[i], o.exposure[size_t(i)]) << i;
+      for (int q = 1; q <= 3; ++q) {
+        EXPECT_EQ(zx::at3(s.atNrm, i)[q], zx::at3(o.atNrm.data(), i)[q]) << i;
+        EXPECT_EQ(zx::at3(s.atDotCentre, i)[q], zx::at3(o.atDotCentre.data(), i)[q]) << i;
+        EXPECT_EQ(zx::at3(zx::sasdat04.bindStXYZ, i)[q], zx::at3(o.sp.data(), i)[q]) << i;
+      }
     }
   }
+  zx::setSimdLanes(0);
   int buried = 0;
   for (int i = 1; i <= a.natom; ++i) buried += s.atSurfAr[i] == 0.0f && zx::sasdat04.atBurial[i] > 0.0f;
   EXPECT_GT(buried, 50);
+}
+
+// A build with fewer dots than the one before leaves no owner or nearest shell past its
+// last dot, also after a build into a smaller capacity that stopped in between.
+TEST_F(UbiquitinSurface, ASmallerBuildLeavesNoOwnersPastItsDots) {
+  const zx::Pdbinfo3a& a = zx::pdbinfo3a;
+  zx::surf_SAS04(zx::pdbinfo4.atomXYZ, a.atomRad, a.natom, 2.8f, 4.0f, zx::standardSurface());
+  const int before = zx::sasdat02.ndot;
+  zx::DotSurface small = zx::standardSurface();
+  small.capacity = 500;
+  EXPECT_EQ(zxtest::stopStatusOf([&] { zx::surf_SAS04(zx::pdbinfo4.atomXYZ, a.atomRad, a.natom, 2.8f, 4.0f, small); }),
+            zx::exitFatal);
+  zx::surf_SAS04(zx::pdbinfo4.atomXYZ, a.atomRad, 3, 2.8f, 4.0f, zx::standardSurface());
+  const int after = zx::sasdat02.ndot;
+  ASSERT_GT(after, 0);
+  ASSERT_LT(after, before);
+  long left = 0;
+  for (int d = after + 1; d <= before; ++d) left += zx::sasdat02.iAS[d] != 0 || zx::sasdat02.dot_jATNUM[d] != 0;
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(zx::sasdat02.iAS[after], 3);
 }
 
 // Geometry the surface stands for, tried against every atom: no kept dot lies inside another
