@@ -58,6 +58,8 @@ void readPair(const std::string& line) {
   c.hb128PairHY[p][2] = ym;
   float rmin = 0.0f, em = 0.0f;
   readFmtRec(ffParUnit, line, fmtPairRmEm, rmin, em);
+  checkFFnumbers("getHbond128Par", false, line,
+                 {{{"Rmin", 15, 24, true}, rmin}, {{"Em", 25, 34, true}, em}});
   hb128_02.hb128RmEm[p][1] = rmin;
   hb128_02.hb128RmEm[p][2] = em;
   const float r2 = rmin * rmin;

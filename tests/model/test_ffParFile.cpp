@@ -181,6 +181,8 @@ TEST_F(FFparDamage, DamagedRecordsStopNamingFileLineAndField) {
        "Error: getVDWatMass: par.dat line 3: mass (columns 4-10) 0: must be > 0 amu"},
       {"$VDWPAR\n 1  C             1.9080        \n$END\n", zx::readMassVdwSec,
        "Error: getVDWatMass: par.dat line 2: eps (columns 25-32) is blank"},
+      {"$HBOND128\nATHX_N   1\nATYY_N   1\nATHX_L  H\nATYY_L  O\nHBPAR    1   1  1.900000\n$END\n",
+       zx::getHbond128Par, "Error: getHbond128Par: par.dat line 6: Em (columns 25-34) is blank"},
   };
   for (const Case& c : cases) {
     const Text<80> f = parFile(c.text);
