@@ -61,13 +61,34 @@ bool defColumnsBlank(const std::string& line, int first, int last) {
   return true;
 }
 
+namespace {
+
+std::string fieldText(const std::string& line, const DefField& f) {
+  const size_t b = size_t(f.first - 1);
+  return b < line.size() ? line.substr(b, size_t(f.last - f.first + 1)) : "";
+}
+
+std::string fieldWords(const std::string& file, int unit, const DefField& f) {
+  return defFileLine(file, unit) + ": " + f.name + " (columns " + std::to_string(f.first) + "-" +
+         std::to_string(f.last) + ")";
+}
+
+}  // namespace
+
+void warnDefNoPoint(const std::string& routine, const std::string& file, int unit,
+                    const std::string& line, const DefField& f, double value) {
+  const std::string text = fieldText(line, f);
+  if (text.find('.') != std::string::npos || defColumnsBlank(line, f.first, f.last)) return;
+  writeLog("WARNING! " + routine + ": " + fieldWords(file, unit, f) + " \"" + text +
+           "\" has no decimal point: read as " + shortestReal(float(value)));
+}
+
 void checkDefField(const std::string& routine, const std::string& file, int unit,
                    const std::string& line, const DefField& f, double value, bool inRange,
                    const std::string& limit) {
-  const std::string field = defFileLine(file, unit) + ": " + f.name + " (columns " +
-                            std::to_string(f.first) + "-" + std::to_string(f.last) + ")";
+  const std::string field = fieldWords(file, unit, f);
   if (defColumnsBlank(line, f.first, f.last)) stopDefinition(routine, field + " is blank");
-  const std::string text = line.substr(size_t(f.first - 1), size_t(f.last - f.first + 1));
+  const std::string text = fieldText(line, f);
   if (f.real && text.find('.') == std::string::npos)
     stopDefinition(routine, field + " \"" + text + "\" has no decimal point: it reads as " +
                                 shortestReal(float(value)));

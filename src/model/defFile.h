@@ -59,6 +59,12 @@ void checkDefField(const std::string& routine, const std::string& file, int unit
 void readDefResiduePair(const std::string& routine, const std::string& file, int unit,
                         const std::string& line, int& first, int& last);
 
+// A WARNING record on the run log when the real field f of line holds no decimal point (its
+// implied decimals divide it): "WARNING! <routine>: <file> line <n>: <field> (columns <a>-<b>)
+// \"<text>\" has no decimal point: read as <value>".
+void warnDefNoPoint(const std::string& routine, const std::string& file, int unit,
+                    const std::string& line, const DefField& f, double value);
+
 // Reads the lines of the file open on unit up to its end line and calls record(line) for
 // every line that is not a comment and begins with tag, in file order. unitLineNumber(unit)
 // is then the line number of that record.

@@ -155,8 +155,9 @@ std::string hydrogenTableFault(const MissingCount& miss) {
     on = ", on atom " + std::string(pdbinfo2.atomName[p].trimmed());
     int rec = -1;
     const int rp = pdbinfo3a.resNumb[p];
-    for (int j = addh02.startAtInRes_nh[rp]; rp <= addh02.nres_nh && j <= addh02.stopAtInRes_nh[rp]; ++j)
-      if (addh01.atomName_nh[j] == pdbinfo2.atomName[p]) rec = htg_atmlink.nlineHtag_tb[j];
+    if (rp >= 1 && rp <= addh02.nres_nh)
+      for (int j = addh02.startAtInRes_nh[rp]; j <= addh02.stopAtInRes_nh[rp]; ++j)
+        if (addh01.atomName_nh[j] == pdbinfo2.atomName[p]) rec = htg_atmlink.nlineHtag_tb[j];
     if (rec == 0) on += ", which no record of the table matches";
     else if (rec > 0)
       on += ", which takes the record of line " + std::to_string(htgRecordLine(rec)) + " (type " +

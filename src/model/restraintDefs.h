@@ -70,8 +70,9 @@ void initRestr1RHWAtList(int nSeg, const int* resEnd, Restr1rhw03& r);
 
 // "RESTA2" distance restraints ("(A6,I6,I6,1X,F6.2,1X,F6.2)": atoms i, j, d0 in Å, the
 // constant K) into r, read on unit 27; at most cap restraints. d0 must be above 0 and K at
-// least 0, both at most 999.99 and neither blank; a character in a skipped column (19, 26)
-// stops the run as a value read without its first character.
+// least 0, both at most 999.99 and neither blank (one without a decimal point, read in
+// hundredths, gets a WARNING record); a character in a skipped column (19, 26) stops the run
+// as a value read without its first character.
 void readRestrDistA2(const Text<60>& file, int cap, Restrdista21& r);
 
 }  // namespace zx

@@ -17,8 +17,8 @@ const char* const fmtAtSegment = "(6x,2i4,a40)";
 const char* const fmtDistRec = "(A6,I6,I6,1X,F6.2,1X,F6.2)";
 constexpr int unitDistRestr = 27;  // the distance-restraint file has a unit of its own
 constexpr float distFieldMAX = 999.99f;  // the most an F6.2 field of the trace holds
-const DefField fieldD0 = {"d0", 20, 25, true};
-const DefField fieldK = {"constant", 27, 32, true};
+const DefField fieldD0 = {"d0", 20, 25};
+const DefField fieldK = {"constant", 27, 32};
 
 // d0 and the constant of a "RESTA2" record; a value that begins in a skipped column (19 or
 // 26) would be read without its first character.
@@ -32,6 +32,9 @@ void checkDistValues(const std::string& file, int unit, const std::string& line,
                                   " is not blank: the reader skips it, " + f->name +
                                   " must stand in columns " + std::to_string(f->first) + "-" +
                                   std::to_string(f->last));
+  // A number without its point reads in hundredths ("  1150" as 11.50), as the layout has it.
+  warnDefNoPoint(routine, file, unit, line, fieldD0, d0);
+  warnDefNoPoint(routine, file, unit, line, fieldK, k);
   checkDefField(routine, file, unit, line, fieldD0, d0, d0 > 0.0f && d0 <= distFieldMAX,
                 "must be > 0 A and at most 999.99 A");
   checkDefField(routine, file, unit, line, fieldK, k, k >= 0.0f && k <= distFieldMAX,

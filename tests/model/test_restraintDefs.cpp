@@ -238,8 +238,6 @@ TEST(RestraintFiles, FaultsStopWithTheFileAndTheLine) {
        "line 1: constant (columns 27-32) 1000: must be >= 0"},
       {"./distRestrA2.inp", "RESTA2     1     2   3.00\n", zx::nRestrDistA2MX,
        "./distRestrA2.inp line 1: constant (columns 27-32) is blank"},
-      {"./distRestrA2.inp", "RESTA2     1     2      3   1.00\n", zx::nRestrDistA2MX,
-       "line 1: d0 (columns 20-25) \"     3\" has no decimal point: it reads as 0.03"},
       {"./distRestrA2.inp", "RESTA2     1     213.50   1.00\n", zx::nRestrDistA2MX,
        "line 1: column 19 is not blank: the reader skips it, d0 must stand in columns 20-25"},
       // a residue number one column too far right runs past the "(6x,2i4)" fields
@@ -270,6 +268,18 @@ TEST(RestraintFiles, FaultsStopWithTheFileAndTheLine) {
     EXPECT_EQ(out.find('\n', last), out.size() - 1) << "the Error: record is the last line";
     EXPECT_NE(out.find(c.message, last), std::string::npos) << out;
     EXPECT_NE(dir.log().find(c.message), std::string::npos) << dir.log();
+  }
+  // A number without its decimal point reads in hundredths, with a warning.
+  {
+    RunDir dir;
+    setFourResidues();
+    dir.write("d.inp", "RESTA2     1     2   1150   1.00\n");
+    EXPECT_EQ(stopStatusOf([] { zx::readRestrDistA2("./d.inp", 2, zx::restrdista21); }), -1);
+    EXPECT_FLOAT_EQ(zx::restrdista21.restrDistA2DistHK[1], 11.5f);
+    EXPECT_NE(dir.log().find("WARNING! readDistRestrA2: ./d.inp line 1: d0 (columns 20-25) \"  1150\" has no decimal "
+                             "point: read as 11.5"),
+              std::string::npos)
+        << dir.log();
   }
   // The record just below each capacity is taken.
   RunDir dir;
