@@ -25,6 +25,8 @@ void readCount(const std::string& line, int& n, int nMax, const char* name) {
   if (n > nMax) {
     writeLog("getHbond128Par:ERROR: ", name, " too large");
     writeLog(" increase ", name, "MAX in hbond128 ");
+    writeErrorRecord(" getHbond128Par: ", unitFileName(ffParUnit), " line ", std::to_string(unitLineNumber(ffParUnit)),
+                     ": ", name, " ", std::to_string(n), " is more than the ", std::to_string(nMax), " types the table holds");
     stopFatal();
   }
 }

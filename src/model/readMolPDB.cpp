@@ -181,7 +181,8 @@ std::string hydrogenTableFault(const MissingCount& miss) {
     writeErrorRecord(hydrogenTableFault(miss), where);
   else if (option_par.OPT_Hread == 1 && miss.hydrogens > 0)
     writeErrorRecord(" (-c file): ", n, " atoms of the residue library are missing in the input, ", nH,
-                     " of them hydrogens whose names in the input differ from the library's", where);
+                     " of them hydrogens whose names in the input differ from the library's (or that the "
+                     "hydrogen table ", htgTableFile(), " does not place)", where);
   else
     writeErrorRecord(" (-c file): ", n, " atoms of the residue library are missing in the input", where);
   stopFatal();
