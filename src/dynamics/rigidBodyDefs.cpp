@@ -15,7 +15,6 @@
 namespace zx {
 namespace {
 
-const char* const fmtRigB = "(6x,i4,i4)";
 constexpr int unitRigBody = 22;  // the rigid-body file has a unit of its own
 
 // The checks of a "RIGB" record with residues first..last, the body after nBody bodies.
@@ -65,7 +64,7 @@ void readRigBodyRes(const Text<80>& file, int cap, Rigbodyd010& b) {
     if (defFileEnds(line)) break;
     if (defFileComment(line) || line.compare(0, 4, "RIGB") != 0) continue;
     int first = 0, last = 0;
-    readFmtRec(unit, line, fmtRigB, first, last);
+    readDefResiduePair("readRigBodyRes", name, unit, line, first, last);
     checkBody(name, unit, b, cap, first, last);
     ++b.nRigBody;
     b.rigBodyStEndRes[2 * b.nRigBody - 1] = first;

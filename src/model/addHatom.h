@@ -2,6 +2,8 @@
 // the reference atoms of a table record (def_atmJKLxyz) and the completed list in which every
 // atom is followed by its hydrogens (add_hatom).
 #pragma once
+#include <string>
+
 #include "records/assignHtg.h"
 #include "records/record.h"
 
@@ -33,6 +35,12 @@ AtomListView completedListView();
 // none. A missing table file stops the run.
 void assign_htg(const Text<80>& fileName, int natm, const Text<4>* atName, const Text<8>* resNameEx,
                 const int* resNumb, const Text<1>* chain);
+
+// The line of the hydrogen table file that holds record rec of the table last read (0 for a
+// record number it does not hold).
+long htgRecordLine(int rec);
+// The name of that table file as it was opened.
+std::string htgTableFile();
 
 // Reference coordinates of atom i (residue list.resNumb(i)) for the three reference names
 // refNames[1..3]: blank names are skipped; "C-1 " is atom "C   " of the previous residue (of

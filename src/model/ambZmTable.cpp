@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "model/defFile.h"
 #include "records/runControl.h"
 #include "io/status.h"
 #include "io/stop.h"
@@ -25,6 +26,16 @@ const char* const fmtAtomLog = "(10x,a4,4x,a4,1x,a4,a10,i4)";
   stopFatal();
 }
 
+// A record that names no old or no new name would rename nothing or to a blank.
+void checkNamesGiven(std::string_view file, const std::string& line, const DefField& oldName,
+                     const DefField& newName) {
+  for (const DefField* f : {&oldName, &newName})
+    if (defColumnsBlank(line, f->first, f->last))
+      stopDefinition("getAmbZmAtomName", defFileLine(std::string(file), unitTable) + ": " +
+                                             f->name + " (columns " + std::to_string(f->first) +
+                                             "-" + std::to_string(f->last) + ") is blank");
+}
+
 }  // namespace
 
 void readAmbZmTable(std::string_view tableFile, AmbZmTable& tab) {
@@ -40,11 +51,13 @@ void readAmbZmTable(std::string_view tableFile, AmbZmTable& tab) {
       if (tab.nResRec + 1 > ntbmax) stopTableCapacity("RESI");
       const int k = ++tab.nResRec;
       readFmtRec(unitTable, line, fmtResiIn, tab.resOld[k], tab.resNew[k]);
+      checkNamesGiven(tableFile, line, {"old residue name", 11, 14}, {"new residue name", 16, 19});
       writeFmt(log, fmtResiLog, tab.resOld[k], tab.resNew[k], " ntbrecR:", k);
     } else if (line.compare(0, 4, "ATOM") == 0) {
       if (tab.nAtomRec + 1 > ntbmax) stopTableCapacity("ATOM");
       const int k = ++tab.nAtomRec;
       readFmtRec(unitTable, line, fmtAtomIn, tab.atomOld[k], tab.atomTag[k], tab.atomRes[k], tab.atomNew[k]);
+      checkNamesGiven(tableFile, line, {"old atom name", 11, 14}, {"new atom name", 24, 27});
       writeFmt(log, fmtAtomLog, tab.atomOld[k], tab.atomRes[k], tab.atomNew[k], "ntbrecA:", k);
     }
   }

@@ -20,6 +20,9 @@ std::string tableName(const Text<80>& name) {
   return std::string(Text<60>(name.view().substr(0, 60)).trimmed());
 }
 
+thread_local long htgLine[nhtmax + 1];  // the file line of each record
+thread_local std::string htgFile;        // the table's name
+
 void readHtgTable(const std::string& file) {
   Htg_tbl1& t = htg_tbl1;
   int n = 0;
@@ -34,6 +37,7 @@ void readHtgTable(const std::string& file) {
       stopFatal();
     }
     ++n;
+    htgLine[n] = unitLineNumber(hTableUnit);
     readFmtRec(hTableUnit, line, fmtHtgRecord, t.atnam_tb[n], t.term_tb[n], t.rnam_tb[n],
                t.rnumb_tb[n], t.chnam_tb[n], htg_tbl2.hvar[n], t.hname_tb[n][1], t.hname_tb[n][2],
                t.hname_tb[n][3], t.atmJKL_tb[n][1], t.atmJKL_tb[n][2], t.atmJKL_tb[n][3]);
@@ -43,9 +47,14 @@ void readHtgTable(const std::string& file) {
 
 }  // namespace
 
+std::string htgTableFile() { return htgFile; }
+
+long htgRecordLine(int rec) { return rec >= 1 && rec <= htg_tbl2.nhtRec ? htgLine[rec] : 0; }
+
 void assign_htg(const Text<80>& fileName, int natm, const Text<4>* atName, const Text<8>* resNameEx,
                 const int* resNumb, const Text<1>* chain) {
   const std::string file = tableName(fileName);
+  htgFile = file;
   openUnit(hTableUnit, file, "old");  // a missing table is an I/O error, as every data file
   writeLog("reading hatoms info from file", file);
   readHtgTable(file);

@@ -1,6 +1,9 @@
 #include "model/defFile.h"
 
+#include <cctype>
+
 #include "records/xyzPDBinfo.h"
+#include "io/editfmt.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -38,6 +41,58 @@ void checkDefResidues(const std::string& routine, const std::string& file, int u
   if (first < 1 || first > nres || last < 1 || last > nres)
     stopDefinition(routine, range + ": outside 1-nres, nres = " + std::to_string(nres));
   if (ordered && first > last) stopDefinition(routine, range + ": the first is after the last");
+}
+
+void readDefResiduePair(const std::string& routine, const std::string& file, int unit,
+                        const std::string& line, int& first, int& last) {
+  readFmtRec(unit, line, "(6x,2i4)", first, last);
+  const auto digit = [&](size_t k) {
+    return k < line.size() && std::isdigit(static_cast<unsigned char>(line[k])) != 0;
+  };
+  if (digit(13) && digit(14))
+    stopDefinition(routine, defFileLine(file, unit) +
+                                ": the last residue runs on into column 15; it must stand in "
+                                "columns 11-14");
+}
+
+bool defColumnsBlank(const std::string& line, int first, int last) {
+  for (int c = first; c <= last && c <= int(line.size()); ++c)
+    if (line[size_t(c - 1)] != ' ') return false;
+  return true;
+}
+
+namespace {
+
+std::string fieldText(const std::string& line, const DefField& f) {
+  const size_t b = size_t(f.first - 1);
+  return b < line.size() ? line.substr(b, size_t(f.last - f.first + 1)) : "";
+}
+
+std::string fieldWords(const std::string& file, int unit, const DefField& f) {
+  return defFileLine(file, unit) + ": " + f.name + " (columns " + std::to_string(f.first) + "-" +
+         std::to_string(f.last) + ")";
+}
+
+}  // namespace
+
+void warnDefNoPoint(const std::string& routine, const std::string& file, int unit,
+                    const std::string& line, const DefField& f, double value) {
+  const std::string text = fieldText(line, f);
+  if (text.find('.') != std::string::npos || defColumnsBlank(line, f.first, f.last)) return;
+  writeLog("WARNING! " + routine + ": " + fieldWords(file, unit, f) + " \"" + text +
+           "\" has no decimal point: read as " + shortestReal(float(value)));
+}
+
+void checkDefField(const std::string& routine, const std::string& file, int unit,
+                   const std::string& line, const DefField& f, double value, bool inRange,
+                   const std::string& limit) {
+  const std::string field = fieldWords(file, unit, f);
+  if (defColumnsBlank(line, f.first, f.last)) stopDefinition(routine, field + " is blank");
+  const std::string text = fieldText(line, f);
+  if (f.real && text.find('.') == std::string::npos)
+    stopDefinition(routine, field + " \"" + text + "\" has no decimal point: it reads as " +
+                                shortestReal(float(value)));
+  if (!inRange) stopDefinition(routine, field + " " + shortestReal(float(value)) + ": " + limit);
 }
 
 }  // namespace zx

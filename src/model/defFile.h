@@ -32,6 +32,39 @@ std::string defFileLine(const std::string& file, int unit);
 void checkDefResidues(const std::string& routine, const std::string& file, int unit, int first, int last,
                       bool ordered);
 
+// A numeric field of a record: its name in messages, its columns (from 1), and whether it is
+// a real of an F layout, whose text must carry a decimal point (without one the layout's
+// implied decimals would divide it: "  469" in f8.3 reads 0.469).
+struct DefField {
+  const char* name;
+  int first, last;
+  bool real = false;
+};
+
+// Whether columns first..last of line hold only blanks (columns past its end count as blank).
+bool defColumnsBlank(const std::string& line, int first, int last);
+
+// The number value of field f of the record line last read on unit: blank columns (which
+// read as 0), a real without a decimal point, or inRange false (the caller's test, which a
+// NaN fails) stop the run as a faulty definition with "<file> line <n>: <field> (columns
+// <a>-<b>) is blank", "... \"<text>\" has no decimal point: it reads as <value>" or "...:
+// <field> (columns <a>-<b>) <value>: <limit>".
+void checkDefField(const std::string& routine, const std::string& file, int unit,
+                   const std::string& line, const DefField& f, double value, bool inRange,
+                   const std::string& limit);
+
+// The first and last residue of a "(6x,2i4)" record (columns 7-10 and 11-14) read on unit;
+// a number that runs on into column 15 (which the layout does not read) stops the run as a
+// faulty definition naming the column.
+void readDefResiduePair(const std::string& routine, const std::string& file, int unit,
+                        const std::string& line, int& first, int& last);
+
+// A WARNING record on the run log when the real field f of line holds no decimal point (its
+// implied decimals divide it): "WARNING! <routine>: <file> line <n>: <field> (columns <a>-<b>)
+// \"<text>\" has no decimal point: read as <value>".
+void warnDefNoPoint(const std::string& routine, const std::string& file, int unit,
+                    const std::string& line, const DefField& f, double value);
+
 // Reads the lines of the file open on unit up to its end line and calls record(line) for
 // every line that is not a comment and begins with tag, in file order. unitLineNumber(unit)
 // is then the line number of that record.

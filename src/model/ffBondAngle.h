@@ -30,13 +30,14 @@ void getInternalAngPar(float Kang, float A0, float& Kgrom, float& cosA0);
 
 // Reads "$BONDPAR" and gives bond k = 1..nbond12 (atoms bond12List12[2k-1], [2k]) its
 // (kb, b0) at bPar[2k-1], [2k]; a bond without a record keeps (0, 1.3) and is warned of on
-// the run log and on standard output. Atom arrays indexed from 1.
+// the run log, and after the last bond such bonds stop the run (their atoms would be held by
+// no force), naming the file, their count and the first. Atom arrays indexed from 1.
 void getBondDefPar(const Text<80>& file, int natom, const Text<8>* atomNameEx,
                    const Text<4>* resName, const Text<1>* atomChain, const Text<2>* ffAtomName,
                    const int* bond12List12, int nbond12, float* bPar);
 // Reads "$ANGLPAR" and gives angle k = 1..nTrip123 (atoms trip123List[3k-2..3k], vertex in
 // the middle) its (Kgrom, cosA0) at angPar[2k-1], [2k]; an angle without a record keeps
-// (0, -0.334) and is warned of on the run log.
+// (0, -0.334) and is warned of on the run log; such angles then stop the run as the bonds do.
 void getVangDefPar(const Text<80>& file, int natom, const Text<8>* atomNameEx,
                    const Text<4>* resName, const Text<1>* atomChain, const Text<2>* ffAtomName,
                    const int* trip123List, int nTrip123, float* angPar);

@@ -22,6 +22,9 @@ void readVdwRecord(const std::string& line, int r) {
   FFvdwTab& v = ffvdwtab;
   Text<2> type;
   readFmtRec(ffParUnit, line, fmtVdwPar, v.vdwType[r], type, v.R[r], v.eps[r]);
+  checkFFnumbers("getVDWatMass", type.isBlank(), line,
+                 {{{"type number", 1, 2}, double(v.vdwType[r])}, {{"R*", 17, 24, true}, v.R[r]},
+                  {{"eps", 25, 32, true}, v.eps[r]}});
   if (v.vdwType[r] > nVDWtypeMX) {
     writeLog("ERROR!:getVDWatMass: nVDVtypeMX is small", nVDWtypeMX);
     stopFatal();
@@ -45,6 +48,10 @@ void readMassVdwSec(const Text<80>& file) {
   readFFsecTable(m.tab, "$ATOMMASS", 2, massSecFull, [&](const std::string& line, int r) {
     Text<2> type;
     readFmtRec(ffParUnit, line, fmtMassPar, type, m.mass[r]);
+    checkFFnumbers("getVDWatMass", type.isBlank(), line, {{{"mass", 4, 10, true}, m.mass[r]}});
+    if (!type.isBlank() && !(m.mass[r] > 0.0f))
+      checkDefField("getVDWatMass", unitFileName(ffParUnit), ffParUnit, line, {"mass", 4, 10, true},
+                    m.mass[r], false, "must be > 0 amu");
     addFFsecKey(m.tab, type.view());
   });
   rewindUnit(ffParUnit);
@@ -98,10 +105,13 @@ void getVDWatMass(const Text<80>& file, int natom, const Text<8>* atomNameEx,
                   const Text<4>* resName, const Text<1>* atomChain, const Text<2>* ffAtomName,
                   int& nVDWtype, int* VDWtype, float* atomMass) {
   readMassVdwSec(file);
+  int noMass = 0;  // the first atom without a mass record
   for (int i = 1; i <= natom; ++i) {
     const int r = findMassPar(ffAtomName[i]);
     atomMass[i] = r != 0 ? ffmasstab.mass[r] : atomMassDefault;
-    if (r == 0) writeLog("WARNING!:getMass: atomMASS does NOT FOUND!!");
+    if (r != 0) continue;
+    writeLog("WARNING!:getMass: atomMASS does NOT FOUND!!");
+    if (noMass == 0) noMass = i;
   }
   for (int i = 1; i <= natom; ++i) {
     const int r = findVdwPar(ffAtomName[i]);
@@ -113,6 +123,14 @@ void getVDWatMass(const Text<80>& file, int natom, const Text<8>* atomNameEx,
       stopFatal();
     }
     VDWtype[i] = ffvdwtab.vdwType[r];
+  }
+  if (noMass != 0) {  // a made-up mass would run the dynamics of another molecule
+    const int i = noMass;
+    writeLog("ERROR!:getVDWatMass: no $ATOMMASS record for atom:", i, " ", atomNameEx[i], " ",
+             resName[i], " ", atomChain[i], " ", ffAtomName[i]);
+    writeErrorRecord(" getVDWatMass: ", file.trimmed(), " has no $ATOMMASS record for atom type ",
+                     ffAtomName[i], " of atom ", atomNameEx[i], resName[i]);
+    stopFatal();
   }
   nVDWtype = vdwpar12ab.nVDWtype;
   buildVdwPairTable();

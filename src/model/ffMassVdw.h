@@ -24,9 +24,11 @@ void vdw12Par(float Ri, float epsi, float Rj, float epsj, float& rm12, float& ev
 // type number overwrite earlier ones; unused columns are 0) and logs each pair.
 void buildVdwPairTable();
 
-// Reads both sections and gives atoms 1..natom (arrays indexed from 1) their mass (99.9 amu
-// and a warning when none) and VDW type, then builds the pair table. An atom whose type has
-// no "$VDWPAR" record stops the run with a message naming atom, residue and type.
+// Reads both sections and gives atoms 1..natom (arrays indexed from 1) their mass and VDW
+// type, then builds the pair table. An atom whose type has no "$VDWPAR" record, or no
+// "$ATOMMASS" record (a warning for each, then the stop after the VDW types), stops the run
+// with a message naming the atom, its residue and type (and the file). Records with a blank
+// or unreadable number stop the reading (checkFFnumbers); a mass must be above 0.
 void getVDWatMass(const Text<80>& file, int natom, const Text<8>* atomNameEx,
                   const Text<4>* resName, const Text<1>* atomChain, const Text<2>* ffAtomName,
                   int& nVDWtype, int* VDWtype, float* atomMass);

@@ -1,5 +1,8 @@
 #include "model/ffParSection.h"
 
+#include <cmath>
+
+#include "io/editfmt.h"
 #include "io/status.h"
 #include "io/stop.h"
 #include "text/hashdict.h"
@@ -60,6 +63,20 @@ Text<8> ffKey3(const Text<2>& a, const Text<2>& b, const Text<2>& c) {
 Text<11> ffKey4(const Text<2>& a, const Text<2>& b, const Text<2>& c, const Text<2>& d) {
   return Text<11>(std::string(a.view()) + "-" + std::string(b.view()) + "-" +
                   std::string(c.view()) + "-" + std::string(d.view()));
+}
+
+void checkFFnumbers(const char* routine, bool keyBlank, const std::string& line,
+                    std::initializer_list<FFnumber> numbers) {
+  if (keyBlank) return;
+  for (const FFnumber& n : numbers) {
+    // A number written out in the field's width stays below 10^(width - 1).
+    const int width = n.field.last - n.field.first + 1;
+    const double most = std::pow(10.0, width - 1);
+    checkDefField(routine, unitFileName(ffParUnit), ffParUnit, line, n.field, n.value,
+                  !n.field.real || std::fabs(n.value) < most,
+                  "must be a finite number the field holds written out (below " +
+                      shortestReal(most) + " in magnitude)");
+  }
 }
 
 void refuseFFrecord(std::string_view who, std::string_view why, const std::string& line) {

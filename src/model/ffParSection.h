@@ -4,9 +4,11 @@
 // line is a record. Keys are force-field types joined by "-" and compared in upper case;
 // the hash dictionary chains the newest record first, so the last record of a key wins.
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "model/defFile.h"
 #include "records/ffParam.h"
 #include "io/units.h"
 
@@ -69,6 +71,19 @@ void readFFsecTable(FFsecTable& t, std::string_view tag, int keyLen, void (*onFu
   });
   buildFFsecDict(t, keyLen);
 }
+
+// A number of a record line of the parameter file open on ffParUnit, and its columns.
+struct FFnumber {
+  DefField field;
+  double value;
+};
+// A record whose key is given must give each of its numbers: a blank field (which reads as 0),
+// a real without a decimal point, or a real that the field could not hold written out (not
+// finite, or 10^(width - 1) or more in magnitude: "9.e30") stops the run (exit 1) naming
+// routine, the file, the line and the field. A record with a blank key (a blank line) is not
+// checked.
+void checkFFnumbers(const char* routine, bool keyBlank, const std::string& line,
+                    std::initializer_list<FFnumber> numbers);
 
 // Counts a refused record and writes the reason and the record on the run log.
 void refuseFFrecord(std::string_view who, std::string_view why, const std::string& line);

@@ -14,6 +14,7 @@
 #include "io/editfmt.h"
 #include "io/status.h"
 #include "io/stop.h"
+#include "io/units.h"
 
 namespace zx {
 
@@ -152,7 +153,8 @@ void readResidues() {
     if (!readResLibQZmc(unit, ir, pdbinfo2.resListSeq[ir], rt.resTypeREseq, 1, natom, added,
                         zmatrix05.nHvyAtinres[ir], zm, nAtPairCycMAX, zmatrix04.nAtPairCyc,
                         zmatrix04.atPairCycList))
-      fatal("residue not in the residue library:", pdbinfo2.resListSeq[ir], " at position", ir);
+      fatal("residue not in the residue library:", pdbinfo2.resListSeq[ir], " at position", ir,
+            ": ", unitFileName(unit), " holds no entry of that name");
     rt.stopAtInRes[ir] = rt.startAtInRes[ir] + added - 1;
     if (alone && resKind(rt.resTypeREseq[ir]) != ResKind::Iso) stopLoneResidue(ir);
   }

@@ -25,6 +25,8 @@ void readCount(const std::string& line, int& n, int nMax, const char* name) {
   if (n > nMax) {
     writeLog("getHbond128Par:ERROR: ", name, " too large");
     writeLog(" increase ", name, "MAX in hbond128 ");
+    writeErrorRecord(" getHbond128Par: ", unitFileName(ffParUnit), " line ", std::to_string(unitLineNumber(ffParUnit)),
+                     ": ", name, " ", std::to_string(n), " is more than the ", std::to_string(nMax), " types the table holds");
     stopFatal();
   }
 }
@@ -58,6 +60,8 @@ void readPair(const std::string& line) {
   c.hb128PairHY[p][2] = ym;
   float rmin = 0.0f, em = 0.0f;
   readFmtRec(ffParUnit, line, fmtPairRmEm, rmin, em);
+  checkFFnumbers("getHbond128Par", false, line,
+                 {{{"Rmin", 15, 24, true}, rmin}, {{"Em", 25, 34, true}, em}});
   hb128_02.hb128RmEm[p][1] = rmin;
   hb128_02.hb128RmEm[p][2] = em;
   const float r2 = rmin * rmin;

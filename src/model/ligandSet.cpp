@@ -14,7 +14,6 @@
 namespace zx {
 namespace {
 
-const char* const fmtLigRes = "(6x,2i4)";
 const char* const fmtLigAtom = "(A6,1X,I4,2X,A4,A4,A1,I4,4X,3F8.3,7X,F8.5,I5)";
 const char* const fmtLigCentre = "(a6,1x,i4,2x,a4,13x,3f8.3)";
 constexpr int ligFileUnit = 11;  // the unit of the data tables
@@ -78,7 +77,7 @@ void readLigInf(const Text<60>& file, int ligCap, int& nLig, std::span<int> resE
       stopFatal();
     }
     int first = 0, last = 0;
-    readFmtRec(unit, line, fmtLigRes, first, last);
+    readDefResiduePair("readLigInf", name, unit, line, first, last);
     checkDefResidues("readLigInf", name, unit, first, last, false);
     ++nLig;
     resEndLig[size_t(2 * nLig - 1)] = first;

@@ -11,8 +11,10 @@ namespace zx {
 
 // Reads the loops of the moving-residue file (its first 60 characters name it) on unit
 // kanal01.kanalLoopInf: resEndLoop[2l-1], resEndLoop[2l] = first and last residue index of
-// loop l, in record order. A missing file, more than nLoopCap records or a record whose
-// columns 7-14 are not two integers stops the run.
+// loop l, in record order. A missing file, more than nLoopCap records, a range outside
+// 1..pdbinfo3b.nres or first after last, or a last residue that runs on into column 15 stops
+// the run (naming the file and line); columns 7-14 that are not two integers are an
+// I/O-layer error.
 void readLoopInf(const Text<80>& file, int nLoopCap, int& nLoop, std::span<int> resEndLoop);
 
 // Expands the residue ranges of loop.nLoop loops (loop.resEndLoop) into loop.atomInLoopList

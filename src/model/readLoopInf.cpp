@@ -10,11 +10,6 @@
 #include "io/units.h"
 
 namespace zx {
-namespace {
-
-const char* const fmtMovRes = "(6x,2i4)";
-
-}  // namespace
 
 void readLoopInf(const Text<80>& file, int nLoopCap, int& nLoop, std::span<int> resEndLoop) {
   const int cap = std::min(nLoopCap, int((resEndLoop.size() - 1) / 2));
@@ -38,9 +33,12 @@ void readLoopInf(const Text<80>& file, int nLoopCap, int& nLoop, std::span<int> 
                        " MOVRES records, increase param nLoopMAX in loopInfo");
       stopFatal();
     }
+    int first = 0, last = 0;
+    readDefResiduePair("readLoopInf", name, unit, line, first, last);
+    checkDefResidues("readLoopInf", name, unit, first, last, true);
     ++nLoop;
-    readFmtRec(unit, line, fmtMovRes, resEndLoop[size_t(2 * nLoop - 1)],
-               resEndLoop[size_t(2 * nLoop)]);
+    resEndLoop[size_t(2 * nLoop - 1)] = first;
+    resEndLoop[size_t(2 * nLoop)] = last;
   });
   closeUnit(unit);
 

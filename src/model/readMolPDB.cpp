@@ -95,6 +95,7 @@ void completeWorkSet(bool hRead) {
 
 struct MissingCount {
   int atoms = 0, hydrogens = 0;
+  int firstHydrogen = 0;  // the first model hydrogen without partner
 };
 
 // The chain letter of residue r: as read (PDB) or the chain tag (sequence); 'A' for a blank.
@@ -135,12 +136,37 @@ MissingCount mapAtoms(const AtomListView& in) {
     }
     if (pdbinfo3c.realAtomFlag[i] == 1) continue;
     ++m;
-    if (n.atomName[i].at(1) == 'H') ++miss.hydrogens;
+    if (n.atomName[i].at(1) == 'H' && miss.hydrogens++ == 0) miss.firstHydrogen = i;
     writeFmt(kanal00.kanalRunOut, fmtMissing, "WARNING! atom:", m, ":", i, n.atomName[i],
              n.resName[i], ir, first, last, " is MISSING in the PDB !!");
   }
   miss.atoms = m;
   return miss;
+}
+
+// With every hydrogen placed from the hydrogen table, a library hydrogen without partner is a
+// fault of the table (or of its names against the library's): the table's words for the
+// first such hydrogen h, naming the record its atom took.
+std::string hydrogenTableFault(const MissingCount& miss) {
+  const int h = miss.firstHydrogen, ir = pdbinfo3a.resNumb[h];
+  const int p = zmatrxi02.molZmatrx2[h][2];  // the atom it is bonded to
+  std::string on = "";
+  if (p >= 1 && p <= pdbinfo3a.natom) {
+    on = ", on atom " + std::string(pdbinfo2.atomName[p].trimmed());
+    int rec = -1;
+    const int rp = pdbinfo3a.resNumb[p];
+    if (rp >= 1 && rp <= addh02.nres_nh)
+      for (int j = addh02.startAtInRes_nh[rp]; j <= addh02.stopAtInRes_nh[rp]; ++j)
+        if (addh01.atomName_nh[j] == pdbinfo2.atomName[p]) rec = htg_atmlink.nlineHtag_tb[j];
+    if (rec == 0) on += ", which no record of the table matches";
+    else if (rec > 0)
+      on += ", which takes the record of line " + std::to_string(htgRecordLine(rec)) + " (type " +
+            std::to_string(htg_tbl2.hvar[rec]) + ")";
+  }
+  return " hydrogen table " + htgTableFile() +
+         ": " + std::to_string(miss.hydrogens) + " hydrogens of the residue library are not placed (the first: " +
+         std::string(pdbinfo2.atomName[h].trimmed()) + " of " + std::string(pdbinfo2.resName[h].trimmed()) + " " +
+         std::to_string(ir) + on + "): the table lacks their record, or its record has the wrong type or names";
 }
 
 [[noreturn]] void stopMissingAtoms(const MissingCount& miss) {
@@ -151,9 +177,12 @@ MissingCount mapAtoms(const AtomListView& in) {
   if (option_par.OPT_resSeqInp == 1)
     writeErrorRecord(" (resSeq file): a sequence gives no coordinates: its ", n,
                      " atoms are missing ($AddLoop builds them)");
+  else if (option_par.OPT_Hread == 0 && miss.hydrogens > 0 && miss.hydrogens == miss.atoms)
+    writeErrorRecord(hydrogenTableFault(miss), where);
   else if (option_par.OPT_Hread == 1 && miss.hydrogens > 0)
     writeErrorRecord(" (-c file): ", n, " atoms of the residue library are missing in the input, ", nH,
-                     " of them hydrogens whose names in the input differ from the library's", where);
+                     " of them hydrogens whose names in the input differ from the library's (or that the "
+                     "hydrogen table ", htgTableFile(), " does not place)", where);
   else
     writeErrorRecord(" (-c file): ", n, " atoms of the residue library are missing in the input", where);
   stopFatal();

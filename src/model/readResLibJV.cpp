@@ -36,12 +36,10 @@ void readResLibJV(int unit, const Text<4>& resName, int dummySwitch, int& natom,
     float qres = 0.0f;
     readFmtRec(unit, line, fmtHeader, rType, natl, qres);
     writeLog("readResLib: rType,natl,qres:", rType, natl, qres);
-    if (natl > linkWindow) {
-      writeLog("readResLib:ERROR! natresMXloc is low!!");
-      stopFatal();
-    }
     const bool aa = rType.view().substr(5, 2) == "AA";
     const int d = (aa && dummySwitch == 1) ? 3 : 0;
+    if (natl > linkWindow) writeLog("readResLib:ERROR! natresMXloc is low!!");
+    reslib::checkEntryAtomCount(unit, line, 14, 18, natl, d + 1, linkWindow);
     int X[3 + 1] = {0, 0, 0, 0};
     if (m > 0 && aa) reslib::findLinkAtoms(zm.names, std::max(1, m - linkWindow + 1), m, aaLinkNames, X);
 
@@ -57,6 +55,9 @@ void readResLibJV(int unit, const Text<4>& resName, int dummySwitch, int& natom,
 
       ZmNumbers& v = zm.numbers[natom];
       readFmtRec(unit, line, reslib::fmtAtomNumbers, v[1], v[2], v[3], v[4]);
+      ZmGeometry& g = zm.geometry[natom];
+      readFmtRec(unit, line, reslib::fmtAtomGeometry, g[1], g[2], g[3], zm.charge[natom]);
+      reslib::checkAtomLine(unit, line, l, v, g, zm.charge[natom]);
       if (m < 1) {
         for (int k = 1; k <= 4; ++k) v[k] -= d;
       } else {
@@ -66,9 +67,6 @@ void readResLibJV(int unit, const Text<4>& resName, int dummySwitch, int& natom,
           else if (v[k] > 3) v[k] += m - d;
         }
       }
-
-      ZmGeometry& g = zm.geometry[natom];
-      readFmtRec(unit, line, reslib::fmtAtomGeometry, g[1], g[2], g[3], zm.charge[natom]);
       zm.ffType[natom] = Text<2>(nm[2].view().substr(0, 2));
     }
 
@@ -81,6 +79,7 @@ void readResLibJV(int unit, const Text<4>& resName, int dummySwitch, int& natom,
         if (!reslib::readDataLine(unit, line, 80)) return;
         int i = 0, j = 0;
         readFmtRec(unit, line, reslib::fmtRingPair, i, j);
+        reslib::checkRingPair(unit, line, natl, i, j);
         reslib::appendRingPair(i + m - d, j + m - d, nAtPairCycMX, nAtPairCyc, atPairCycList, false);
         writeLog("nAtPairCyc : ", nAtPairCyc);
         writeLog("atPairCycList:i-j:", atPairCycList[nAtPairCyc][1], atPairCycList[nAtPairCyc][2]);

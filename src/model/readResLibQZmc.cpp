@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "model/resLib.h"
+#include "model/defFile.h"
 #include "io/editfmt.h"
 #include "io/status.h"
 #include "io/stop.h"
@@ -71,6 +72,12 @@ bool readResLibQZmc(int unit, int ir, const Text<6>& resName, Text<9>* resTypeRE
     int natl = 0, qCol = 0;
     float qres = 0.0f;
     readFmtRec(unit, line, fmtHeader, rType, natl, qres, qCol);
+    reslib::checkEntryAtomCount(unit, line, 16, 18, natl, d + 1, 999);
+    if (qCol > qColMAX) writeLog("readResLibQZ ERROR!: qCol>qColMAX:", qCol, qColMAX);
+    if (qCol < 0 || qCol > qColMAX)  // blank: 0, the charge field itself
+      stopDefinition("readResLib", defFileLine(unitFileName(unit), unit) +
+                                       ": charge column (columns 28-29) " + std::to_string(qCol) +
+                                       ": must be 0 to 3");
     resTypeREseq[ir] = rType;
     writeLog("readResLib: rType,natl,qres,qCol:", rType, natl, qres, qCol);
     if (natl > w) {
@@ -104,6 +111,11 @@ bool readResLibQZmc(int unit, int ir, const Text<6>& resName, Text<9>* resTypeRE
 
       ZmNumbers& v = zm.numbers[natom];
       readFmtRec(unit, line, reslib::fmtAtomNumbers, v[1], v[2], v[3], v[4]);
+      ZmGeometry& g = zm.geometry[natom];
+      float q = 0.0f;
+      readFmtRec(unit, line, reslib::fmtAtomGeometry, g[1], g[2], g[3], q);
+      if (qCol >= 1) readFmtRec(unit, line, fmtAltCharge[qCol], q);
+      reslib::checkAtomLine(unit, line, l, v, g, q);
       if (linked) {
         v[1] += m - d;
         for (int k = 2; k <= 4; ++k) {
@@ -117,16 +129,6 @@ bool readResLibQZmc(int unit, int ir, const Text<6>& resName, Text<9>* resTypeRE
         }
       }
 
-      ZmGeometry& g = zm.geometry[natom];
-      float q = 0.0f;
-      readFmtRec(unit, line, reslib::fmtAtomGeometry, g[1], g[2], g[3], q);
-      if (qCol > qColMAX) {
-        writeLog("readResLibQZ ERROR!: qCol>qColMAX:", qCol, qColMAX);
-        stopFatal();
-      }
-      if (qCol >= 1) {
-        readFmtRec(unit, line, fmtAltCharge[qCol], q);
-      }
       zm.charge[natom] = q;
       zm.ffType[natom] = Text<2>(nm[2].view().substr(0, 2));
     }
@@ -139,6 +141,7 @@ bool readResLibQZmc(int unit, int ir, const Text<6>& resName, Text<9>* resTypeRE
         if (!reslib::readDataLine(unit, line, 80)) break;
         int i = 0, j = 0;
         readFmtRec(unit, line, reslib::fmtRingPair, i, j);
+        reslib::checkRingPair(unit, line, natl, i, j);
         reslib::appendRingPair(i + m - d, j + m - d, nAtPairCycMX, nAtPairCyc, atPairCycList, true);
       }
     }

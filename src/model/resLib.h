@@ -69,6 +69,19 @@ bool readDataLine(int unit, std::string& line, int width);
 void findLinkAtoms(const ZmNames* zm, int lo, int hi, const Text<4>* names, int* X);
 // Stops the run when atom natom+1 would not fit the atom tables.
 void checkAtomRoom(int natom, const char* who);
+// Faults of an entry of the library file open on unit, each a stop naming the file, the line
+// of the record last read and the field: the atom count natl of the header (columns
+// first..last) must lie in nMin..nMax; atom line l of an entry must carry the number l, its
+// three references (as read, before renumbering) atoms before it (1..l-1; l-3..l-1 on the
+// first three lines, which start the chain of references), a bond length above 0 and at
+// most 5 A (from line 2), an angle above 0 and at most 180 degrees (from line 3), a torsion
+// of -360 to 360 degrees and a charge of -9.9999 to 9.9999 e, none of them blank and each
+// real with its decimal point; a ring pair joins two different atoms of the entry's natl.
+void checkEntryAtomCount(int unit, const std::string& line, int first, int last, int natl,
+                         int nMin, int nMax);
+void checkAtomLine(int unit, const std::string& line, int l, const ZmNumbers& v,
+                   const ZmGeometry& g, float q);
+void checkRingPair(int unit, const std::string& line, int natl, int i, int j);
 // Appends the ring-closure pair (i, j) after testing the capacity.
 void appendRingPair(int i, int j, int nAtPairCycMX, int& nAtPairCyc, AtomPair* list, bool fullMessage);
 }  // namespace reslib

@@ -8,8 +8,9 @@
 // working coordinates pdbinfo4 and their masses from pdbinfo3a.atomMass, so they are built
 // after the force-field set-up. A fault of a file (a range outside 1..nres or first after
 // last, a distance restraint on atoms outside 1..natom or on one atom twice, a selection
-// text of no known form, more records than the capacity) stops the run with a message
-// naming the file and the line.
+// text of no known form, more records than the capacity, a number that runs past its columns,
+// a distance or constant out of range) stops the run with a message naming the file and the
+// line.
 #pragma once
 #include <string>
 
@@ -68,7 +69,10 @@ void readRestr1ResHW(int flag, const Text<60>& file, int cap, int& nSeg, int* re
 void initRestr1RHWAtList(int nSeg, const int* resEnd, Restr1rhw03& r);
 
 // "RESTA2" distance restraints ("(A6,I6,I6,1X,F6.2,1X,F6.2)": atoms i, j, d0 in Å, the
-// constant K) into r, read on unit 27; at most cap restraints.
+// constant K) into r, read on unit 27; at most cap restraints. d0 must be above 0 and K at
+// least 0, both at most 999.99 and neither blank (one without a decimal point, read in
+// hundredths, gets a WARNING record); a character in a skipped column (19, 26) stops the run
+// as a value read without its first character.
 void readRestrDistA2(const Text<60>& file, int cap, Restrdista21& r);
 
 }  // namespace zx

@@ -13,10 +13,33 @@
 namespace zx {
 namespace {
 
-const char* const fmtSegment = "(6x,2i4)";
 const char* const fmtAtSegment = "(6x,2i4,a40)";
 const char* const fmtDistRec = "(A6,I6,I6,1X,F6.2,1X,F6.2)";
 constexpr int unitDistRestr = 27;  // the distance-restraint file has a unit of its own
+constexpr float distFieldMAX = 999.99f;  // the most an F6.2 field of the trace holds
+const DefField fieldD0 = {"d0", 20, 25};
+const DefField fieldK = {"constant", 27, 32};
+
+// d0 and the constant of a "RESTA2" record; a value that begins in a skipped column (19 or
+// 26) would be read without its first character.
+void checkDistValues(const std::string& file, int unit, const std::string& line, float d0,
+                     float k) {
+  const char* const routine = "readDistRestrA2";
+  for (const DefField* f : {&fieldD0, &fieldK})
+    if (!defColumnsBlank(line, f->first - 1, f->first - 1))
+      stopDefinition(routine, defFileLine(file, unit) + ": column " +
+                                  std::to_string(f->first - 1) +
+                                  " is not blank: the reader skips it, " + f->name +
+                                  " must stand in columns " + std::to_string(f->first) + "-" +
+                                  std::to_string(f->last));
+  // A number without its point reads in hundredths ("  1150" as 11.50), as the layout has it.
+  warnDefNoPoint(routine, file, unit, line, fieldD0, d0);
+  warnDefNoPoint(routine, file, unit, line, fieldK, k);
+  checkDefField(routine, file, unit, line, fieldD0, d0, d0 > 0.0f && d0 <= distFieldMAX,
+                "must be > 0 A and at most 999.99 A");
+  checkDefField(routine, file, unit, line, fieldK, k, k >= 0.0f && k <= distFieldMAX,
+                "must be >= 0 kcal/(mol*A^2) and at most 999.99");
+}
 
 // One more segment must fit the table of cap segments.
 void checkSegmentCapacity(const char* routine, const std::string& file, int unit, int nSeg,
@@ -31,7 +54,7 @@ void readSegments(const char* routine, const std::string& name, int unit, const 
                   int cap, RestrSegTable& seg) {
   forEachDefRecord(unit, tag, [&](const std::string& line) {
     int first = 0, last = 0;
-    readFmtRec(unit, line, fmtSegment, first, last);
+    readDefResiduePair(routine, name, unit, line, first, last);
     checkSegmentCapacity(routine, name, unit, seg.nSeg, cap, tag);
     checkDefResidues(routine, name, unit, first, last, true);
     ++seg.nSeg;
@@ -124,7 +147,7 @@ void readRestr1ResHW(int flag, const Text<60>& file, int cap, int& nSeg, int* re
     openUnit(unit, name, "old");
     forEachDefRecord(unit, "RESTRS", [&](const std::string& line) {
       int first = 0, last = 0;
-      readFmtRec(unit, line, fmtSegment, first, last);
+      readDefResiduePair("readRestr1ResHW", name, unit, line, first, last);
       if (first <= 0 || last <= 0) return;  // not counted: the next record takes its place
       checkSegmentCapacity("readRestr1ResHW", name, unit, nSeg, cap, "RESTRS");
       checkDefResidues("readRestr1ResHW", name, unit, first, last, true);
@@ -166,6 +189,7 @@ void readRestrDistA2(const Text<60>& file, int cap, Restrdista21& r) {
                            std::to_string(j) +
                            (i == j ? ": one atom twice" : ": outside 1-natom, natom = " +
                                                               std::to_string(natom)));
+    checkDistValues(name, unit, line, d0, k);
     const int n = ++r.nRestrDistA2;
     r.restrDistA2List[2 * n - 1] = i;
     r.restrDistA2List[2 * n] = j;

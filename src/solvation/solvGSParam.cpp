@@ -11,6 +11,7 @@
 #include "records/runOptions.h"
 #include "records/solvGS.h"
 #include "records/xyzPDBinfo.h"
+#include "io/editfmt.h"
 #include "io/status.h"
 #include "io/stop.h"
 #include "io/units.h"
@@ -68,6 +69,8 @@ bool nextEntry(int unit, std::string& line) {
   stopFatal();
 }
 
+constexpr float parFieldMAX = 1.0e7f;  // an (f8.3) field holds less written out
+
 // The five numbers of a parameter row (layout fmtParRow) must all be given, and the
 // correlation length and the radius be positive (the amplitude divides by the length).
 void checkParRow(const Text<60>& file, const std::string& line, const float* p) {
@@ -77,9 +80,17 @@ void checkParRow(const Text<60>& file, const std::string& line, const float* p) 
   for (int k = 0; k < 5; ++k) {
     const size_t b = size_t(10 + 8 * k);
     const std::string field = b < line.size() ? line.substr(b, 8) : "";
-    if (field.find_first_not_of(' ') == std::string::npos)
-      stopOnTable(at + names[k] + " (columns " + std::to_string(b + 1) + "-" +
-                  std::to_string(b + 8) + ") is blank");
+    const std::string columns = std::string(names[k]) + " (columns " + std::to_string(b + 1) +
+                                "-" + std::to_string(b + 8) + ")";
+    if (field.find_first_not_of(' ') == std::string::npos) stopOnTable(at + columns + " is blank");
+    // Without a point the layout's three implied decimals divide the number by 1000.
+    if (field.find('.') == std::string::npos)
+      stopOnTable(at + columns + " \"" + field + "\" has no decimal point: it reads as " +
+                  shortestReal(p[k + 1]));
+    if (!(std::fabs(p[k + 1]) < parFieldMAX))
+      stopOnTable(at + columns + " " + shortestReal(p[k + 1]) +
+                  ": must be a finite number the field holds written out (below 1e+07 in "
+                  "magnitude)");
   }
   if (!(p[4] > 0.0f) || !(p[5] > 0.0f))
     stopOnTable(at + "lambda and Ra must be above 0: " + shortestReal(p[4]) + ", " +

@@ -1,6 +1,7 @@
 // readWaterBox, tileWaterBox: the box template of the water shell and its copies.
 #include <string>
 
+#include "model/defFile.h"
 #include "records/runControl.h"
 #include "records/solvShell.h"
 #include "solvation/waterShell.h"
@@ -28,6 +29,24 @@ void logTiledAtom(const char* tag, int k) {
            t.watNumb[k], x[1], x[2], x[3]);
 }
 
+// Atom k of the box: each water is O, H, H in that order, and its coordinates are given,
+// with their decimal points, within one edge of the box centre (the origin).
+void checkBoxAtom(std::string_view file, int unit, const std::string& line, int k,
+                  const float* x) {
+  const char* const routine = "solvateMoL01";
+  const char want = k % 3 == 1 ? 'O' : 'H';
+  if (solvate01box.atName[k].at(1) != want)
+    stopDefinition(routine, defFileLine(std::string(file), unit) + ": atom " +
+                                std::to_string(k) + " is named \"" +
+                                std::string(solvate01box.atName[k].view()) +
+                                "\": each water must be O, H, H in that order");
+  const DefField f[3 + 1] = {{}, {"x", 31, 38, true}, {"y", 39, 46, true}, {"z", 47, 54, true}};
+  for (int c = 1; c <= 3; ++c)
+    checkDefField(routine, std::string(file), unit, line, f[c], x[c],
+                  x[c] >= -watBoxEdge && x[c] <= watBoxEdge,
+                  "must lie within one box edge (18.6206 A) of the centre");
+}
+
 }  // namespace
 
 void readWaterBox(const Text<80>& file) {
@@ -49,6 +68,7 @@ void readWaterBox(const Text<80>& file) {
     float* x = at3(b.xyz, k);
     readFmtRec(u, line, "(A6,I5,2X,A4,A4,A1,I4,4X,3F8.3)", tag, serial, b.atName[k],
                b.resName[k], chain, resNumb, x[1], x[2], x[3]);
+    checkBoxAtom(file.trimmed(), u, line, k, x);
   }
   closeUnit(u);
   if (b.nWatAtinFile != nWatAtInBox0Max) boxCountStop(b.nWatAtinFile);

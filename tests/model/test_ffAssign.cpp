@@ -1,5 +1,6 @@
 // Parameters of the bonded lists from small sections: found terms carry the converted values
-// at the positions the term loops read, missing terms keep their defaults with a warning.
+// at the positions the term loops read; a missing bond or angle keeps its defaults with a
+// warning, and then stops the set-up.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,10 +40,8 @@ TEST_F(FFassign, BondsFoundAndMissing) {
       "$END\n");
   const int list[] = {0, 2, 1, 3, 2, 2, 6};  // CT-HC (reverse key), C-CT, CT-XX
   float bPar[2 * 3 + 1] = {};
-  testing::internal::CaptureStdout();
-  zx::getBondDefPar(f, 6, names, res, chain, types, list, 3, bPar);
-  zx::flushUnit(zx::stdOutUnit);
-  const std::string out = testing::internal::GetCapturedStdout();
+  // every bond gets its values or the defaults; then the bond without a record stops the set-up
+  const std::string out = fatalStdout([&] { zx::getBondDefPar(f, 6, names, res, chain, types, list, 3, bPar); });
   EXPECT_FLOAT_EQ(bPar[1], 340.0f / (1.09f * 1.09f));
   EXPECT_FLOAT_EQ(bPar[2], 1.09f);
   EXPECT_FLOAT_EQ(bPar[3], zx::getInternalKb(317.0f, 1.522f));
@@ -51,7 +50,8 @@ TEST_F(FFassign, BondsFoundAndMissing) {
   EXPECT_FLOAT_EQ(bPar[6], 1.3f);
   EXPECT_TRUE(has(log(), "     1     2     1 CT-HC HC-CT   286.17 1.09000  340.00 1.09000"));
   EXPECT_TRUE(has(log(), "     3     2     6 CT-XX XX-CT  WARNING! bondPar is not found: Kb = 0 !"));
-  EXPECT_TRUE(has(out, "Error:WARNING! bondPar is not found: see runOUT file")) << out;
+  EXPECT_TRUE(has(out, "Error: defBondPar: par.dat has no $BONDPAR record for 1 bonds (the first: CT-XX of atom 2"))
+      << out;
   EXPECT_EQ(count("not found"), 1);
 }
 
@@ -62,7 +62,9 @@ TEST_F(FFassign, AnglesFoundAndMissing) {
       "$END\n");
   const int list[] = {0, 3, 2, 1, 1, 2, 6};  // C-CT-HC (reverse key), HC-CT-XX
   float angPar[2 * 2 + 1] = {};
-  zx::getVangDefPar(f, 6, names, res, chain, types, list, 2, angPar);
+  const std::string out = fatalStdout([&] { zx::getVangDefPar(f, 6, names, res, chain, types, list, 2, angPar); });
+  EXPECT_TRUE(has(out, "Error: getVangDefPar: par.dat has no $ANGLPAR record for 1 angles (the first: HC-CT-XX at atom 2"))
+      << out;
   float kg, c0;
   zx::getInternalAngPar(50.0f, 109.5f, kg, c0);
   EXPECT_FLOAT_EQ(angPar[1], kg);
@@ -128,11 +130,9 @@ TEST_F(FFassign, MissingSectionsGiveEveryTermItsDefault) {
   const int list[] = {0, 1, 2, 3, 4};
   float bPar[3], angPar[3], torsPar[17], impPar[3];
   int nHarm[2];
-  testing::internal::CaptureStdout();
-  zx::getBondDefPar(f, 6, names, res, chain, types, list, 1, bPar);
-  zx::flushUnit(zx::stdOutUnit);
-  testing::internal::GetCapturedStdout();
-  zx::getVangDefPar(f, 6, names, res, chain, types, list, 1, angPar);
+  // a bond or an angle without parameters stops the set-up once every term has its default
+  fatalStdout([&] { zx::getBondDefPar(f, 6, names, res, chain, types, list, 1, bPar); });
+  fatalStdout([&] { zx::getVangDefPar(f, 6, names, res, chain, types, list, 1, angPar); });
   zx::getTorsPar(f, 6, names, res, chain, types, list, 1, torsPar, nHarm);
   zx::getImpDefPar(f, 6, names, res, chain, types, list, 1, impPar);
   EXPECT_FLOAT_EQ(bPar[1], 0.0f);

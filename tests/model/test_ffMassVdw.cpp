@@ -119,12 +119,12 @@ TEST_F(MassVdw, AtomAssignment) {
   EXPECT_FLOAT_EQ(mass[2], 1.008f);
   EXPECT_FALSE(has(log(), "WARNING"));
 
-  // a type with a VDW record but no mass: 99.9 amu and a warning
+  // a type with a VDW record but no mass: a made-up mass would move the atom wrongly, so the
+  // set-up stops naming the file and the type (atom 2 alone: the arrays are indexed from 1)
   const Text<80> noMass = parFile("$VDWPAR\n 5  HC           1.4870  0.0157\n$END\n", "noMass.dat");
-  // (atom 2 alone: the arrays are indexed from 1)
-  zx::getVDWatMass(noMass, 1, names + 1, res + 1, chain + 1, types + 1, nType, vdw + 1, mass + 1);
-  EXPECT_FLOAT_EQ(mass[2], zx::atomMassDefault);
-  EXPECT_EQ(vdw[2], 5);
+  const std::string noMassOut = fatalStdout(
+      [&] { zx::getVDWatMass(noMass, 1, names + 1, res + 1, chain + 1, types + 1, nType, vdw + 1, mass + 1); });
+  EXPECT_TRUE(has(noMassOut, "Error: getVDWatMass: noMass.dat has no $ATOMMASS record for atom type HC")) << noMassOut;
   EXPECT_TRUE(has(log(), "WARNING!:getMass: atomMASS does NOT FOUND!!"));
 
   // an atom whose type has no VDW record stops the set-up, naming atom, residue and type

@@ -149,3 +149,46 @@ TEST_F(FFparFile, SampledTermsOfTheLibrary) {
   EXPECT_GT(zx::hb128TypeOfCode("NB"), zx::hb128_01.nHXhb128);
   EXPECT_EQ(zx::hb128TypeOfCode("HW"), 0);
 }
+
+namespace {
+
+class FFparDamage : public zxtest::FFparTest {};
+
+// One damaged record per section: a blank number, a real without its decimal point, a real
+// the field cannot hold written out, a mass that is not positive. Each stops the reading
+// naming the file, the line and the field.
+TEST_F(FFparDamage, DamagedRecordsStopNamingFileLineAndField) {
+  struct Case {
+    const char* text;
+    void (*read)(const Text<80>&);
+    const char* error;  // the Error: record
+  };
+  const Case cases[] = {
+      {"$BONDPAR\nC -CA    469.00 1.40900\nC -CT           1.52200\n$END\n", zx::readBondParSec,
+       "Error: defBondPar: par.dat line 3: Kb (columns 8-15) is blank"},
+      {"$BONDPAR\nC -CA       469 1.40900\n$END\n", zx::readBondParSec,
+       "Error: defBondPar: par.dat line 2: Kb (columns 8-15) \"     469\" has no decimal point: it reads as 4.69"},
+      {"$BONDPAR\nC -CA     9.e30 1.40900\n$END\n", zx::readBondParSec,
+       "Error: defBondPar: par.dat line 2: Kb (columns 8-15) 9e+30: must be a finite number the field holds "
+       "written out (below 1e+07 in magnitude)"},
+      {"$ANGLPAR\nC -CA-CA     63.000  120.00\nCA-C -O      80.000         \n$END\n", zx::readAnglParSec,
+       "Error: defBondPar: par.dat line 3: A0 (columns 21-29) is blank"},
+      {"$TORSPAR\nX -C -CA-X     4   14.50         180.0               2\n$END\n", zx::readTorsParSec,
+       "Error: getTorsPar: par.dat line 2: nFi (columns 47-54) \"       2\" has no decimal point"},
+      {"$IMPROPER\nX -X -C -O      21.000         \n$END\n", zx::readImpParSec,
+       "Error: getImprDefPar: par.dat line 2: A0 (columns 24-32) is blank"},
+      {"$ATOMMASS\nC   12.010\nCA   0.000\n$END\n", zx::readMassVdwSec,
+       "Error: getVDWatMass: par.dat line 3: mass (columns 4-10) 0: must be > 0 amu"},
+      {"$VDWPAR\n 1  C             1.9080        \n$END\n", zx::readMassVdwSec,
+       "Error: getVDWatMass: par.dat line 2: eps (columns 25-32) is blank"},
+      {"$HBOND128\nATHX_N   1\nATYY_N   1\nATHX_L  H\nATYY_L  O\nHBPAR    1   1  1.900000\n$END\n",
+       zx::getHbond128Par, "Error: getHbond128Par: par.dat line 6: Em (columns 25-34) is blank"},
+  };
+  for (const Case& c : cases) {
+    const Text<80> f = parFile(c.text);
+    const std::string out = fatalStdout([&] { c.read(f); });
+    EXPECT_NE(out.find(c.error), std::string::npos) << c.text << out;
+  }
+}
+
+}  // namespace

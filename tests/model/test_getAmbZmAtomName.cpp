@@ -124,6 +124,23 @@ TEST(AmbZmAtomName, RecordCapacities) {
   }
 }
 
+// A record without its old or its new name is a damaged table: the stop names file and line.
+TEST(AmbZmAtomName, BlankNamesStopNamingTheLine) {
+  const struct {
+    std::string table, error;
+  } cases[] = {
+      {resi("ALA ", "    "), "new residue name (columns 16-19) is blank"},
+      {resi("    ", "ALA "), "old residue name (columns 11-14) is blank"},
+      {resi("ALA ", "ALA ") + atomRec("CA  ", "    ", "ALA ", "    "), "line 2: new atom name (columns 24-27) is blank"},
+  };
+  for (const auto& c : cases) {
+    zxtest::RunDir dir;
+    EXPECT_EQ(convert(dir, c.table, 0, 0), zx::exitFatal) << c.error;
+    EXPECT_NE(dir.out().find("Error: getAmbZmAtomName: table.dat line "), std::string::npos) << dir.out();
+    EXPECT_NE(dir.out().find(c.error), std::string::npos) << dir.out();
+  }
+}
+
 TEST(AmbZmAtomName, MissingTableIsAnIoError) {
   zxtest::RunDir dir;
   EXPECT_EQ(convert(dir, "", 0, 0), completed);  // an empty table renames nothing

@@ -109,7 +109,8 @@ TEST_F(Hb128Par, RefusedLinesAndMissingSection) {
 
 TEST_F(Hb128Par, TooManyTypesStop) {
   const Text<80> hx = parFile("$HBOND128\nATHX_N   5\n$END\n", "hx.dat");
-  EXPECT_EQ(stopStatus([&] { zx::getHbond128Par(hx); }), zx::exitFatal);
+  const std::string out = fatalStdout([&] { zx::getHbond128Par(hx); });
+  EXPECT_TRUE(has(out, "Error: getHbond128Par: hx.dat line 2: nHXhb128 5 is more than the ")) << out;
   EXPECT_TRUE(has(log(), "getHbond128Par:ERROR: nHXhb128 too large"));
   const Text<80> yy = parFile("$HBOND128\nATYY_N   8\n$END\n", "yy.dat");
   EXPECT_EQ(stopStatus([&] { zx::getHbond128Par(yy); }), zx::exitFatal);

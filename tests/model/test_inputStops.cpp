@@ -2,6 +2,7 @@
 // exit 1 and an "Error:" record, the last line on standard output, that says what is wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,41 @@ TEST_F(InputStops, SayWhatIsWrong) {
     int nError = 0;
     for (const std::string& l : r.out) nError += l.rfind("Error:", 0) == 0;
     EXPECT_EQ(nError, 1);
+    zxtest::freshProgramState();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class DataFileStops : public zxtest::CompletionRunTest {};
+
+// A damaged hydrogen table (given by $hInfoFile) leaves library hydrogens unplaced: the stop
+// names the table, the first such hydrogen and the record its atom took, not the input.
+TEST_F(DataFileStops, DamagedHydrogenTableIsNamed) {
+  const std::string table = zxtest::slurp((std::string(ZEPHALIX_SOURCE_DIR) + "/dat/h_add.dat").c_str());
+  const std::string argCB = "CB        ARG       2";
+  const size_t at = table.find(argCB);
+  ASSERT_NE(at, std::string::npos);
+  const long line = 1 + std::count(table.begin(), table.begin() + long(at), '\n');
+  std::string noRecord = table, blankType = table;
+  noRecord.erase(at, noRecord.find('\n', at) + 1 - at);
+  blankType.replace(at + 19, 2, "  ");
+  const struct {
+    std::string table, error;
+  } cases[] = {
+      {noRecord, "Error: hydrogen table ./h.dat: 8 hydrogens of the residue library are not placed (the first: HB2 "
+                 "of ARG 42, on atom CB, which no record of the table matches)"},
+      {blankType, "Error: hydrogen table ./h.dat: 8 hydrogens of the residue library are not placed (the first: "
+                  "HB2 of ARG 42, on atom CB, which takes the record of line " + std::to_string(line) + " (type 0))"},
+  };
+  for (const auto& c : cases) {
+    zxtest::put("h.dat", c.table);
+    const Run r = run(zxtest::withoutHetatm(zxtest::pdbText("1ubq.pdb")), "$hInfoFile ./h.dat\n");
+    EXPECT_EQ(r.status, zx::exitFatal);
+    ASSERT_FALSE(r.out.empty());
+    EXPECT_EQ(r.out.back().rfind(c.error, 0), 0u) << r.out.back();
     zxtest::freshProgramState();
   }
 }

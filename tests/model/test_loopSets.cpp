@@ -15,13 +15,14 @@ using namespace zxtest;
 using zx::loopinfo;
 using zx::moveatom;
 
-// Four residues N, CA, C, O: residue r holds atoms 4r-3 .. 4r.
-void setFourResidues() {
+// n residues N, CA, C, O: residue r holds atoms 4r-3 .. 4r.
+void setResidues(int n) {
   std::vector<SmallAtom> atoms;
-  for (int r = 1; r <= 4; ++r)
-    for (const char* n : {"N", "CA", "C", "O"}) atoms.push_back({n, r});
+  for (int r = 1; r <= n; ++r)
+    for (const char* a : {"N", "CA", "C", "O"}) atoms.push_back({a, r});
   setSmallMolecule(atoms, {});
 }
+void setFourResidues() { setResidues(4); }
 
 void readLoops(const RunDir& dir, const std::string& text) {
   dir.write("moveRes.inp", text);
@@ -46,13 +47,14 @@ TEST(ReadLoopInf, RecordsCommentsAndTheEndLine) {
   };
   const Case cases[] = {
       {"comments and other lines between records, lower-case end",
-       "! loops\nMOVRES   2   3\n# next\nLIGRES   5   6\n  MOVRES   9   9\nMOVRES   4\nend\nMOVRES   1   1\n",
-       {2, 3, 4, 0}},
+       "! loops\nMOVRES   2   3\n# next\nLIGRES   5   6\n  MOVRES   9   9\nMOVRES   4   4\nend\nMOVRES   1   1\n",
+       {2, 3, 4, 4}},
       {"upper-case END ends the file", "MOVRES   1   2\nEND of loops\nMOVRES   3   4\n", {1, 2}},
       {"no record", "! nothing\n", {}},
   };
   for (const Case& c : cases) {
     RunDir dir;
+    setResidues(14);
     readLoops(dir, c.text);
     EXPECT_EQ(resEnds(), c.ends) << c.what;
     const std::string log = dir.log();
@@ -61,6 +63,7 @@ TEST(ReadLoopInf, RecordsCommentsAndTheEndLine) {
     EXPECT_EQ(log.find("WARNING! readLoopInf: no MOVRES record") != std::string::npos, c.ends.empty());
   }
   RunDir dir;
+  setResidues(14);
   readLoops(dir, "MOVRES   2   3\nMOVRES  12  14\n");
   EXPECT_NE(dir.log().find("\nresEndLoop(): 2 3 12 14\n"), std::string::npos) << dir.log();
 }
@@ -78,6 +81,7 @@ TEST(ReadLoopInf, MissingFileAndTooManyRecordsStopTheRun) {
   }
   for (int n : {20, 21}) {
     RunDir dir;
+    setFourResidues();
     std::string text;
     for (int l = 1; l <= n; ++l) text += "MOVRES   1   1\n";
     const int status = stopStatusOf([&] { readLoops(dir, text); });
@@ -122,23 +126,44 @@ TEST(InLoopAtomList, AnchorAtomsOfTheNeighbourResidues) {
       << dir.log();
 }
 
-TEST(InLoopAtomList, RangesOutsideTheMoleculeOrEmptyStopTheRun) {
+TEST(ReadLoopInf, RangesOutsideTheMoleculeEmptyOrMisreadStopNamingFileAndLine) {
   struct Case {
     const char* record;
-    const char* why;
+    const char* error;  // after "Error: readLoopInf: ./moveRes.inp line 2: "
   };
-  const Case cases[] = {{"MOVRES   0   2", "lie outside the molecule"},
-                        {"MOVRES   3   5", "lie outside the molecule"},
-                        {"MOVRES   3   2", "hold no residue"},
-                        {"MOVRES   3", "hold no residue"}};
+  const Case cases[] = {
+      {"MOVRES   0   2", "residues 0 to 2: outside 1-nres, nres = 4"},
+      {"MOVRES   3   5", "residues 3 to 5: outside 1-nres, nres = 4"},
+      {"MOVRES   3   2", "residues 3 to 2: the first is after the last"},
+      {"MOVRES   3", "residues 3 to 0: outside 1-nres, nres = 4"},  // a blank field reads 0
+      {"MOVRES   1   12", "the last residue runs on into column 15; it must stand in columns 11-14"},
+  };
   for (const Case& c : cases) {
     RunDir dir;
     setFourResidues();
-    const int status = stopStatusOf(
-        [&] { buildLoops(dir, std::string("MOVRES   1   1\n") + c.record + "\n"); });
+    const int status = stopStatusOf([&] { readLoops(dir, std::string("MOVRES   1   1\n") + c.record + "\n"); });
     EXPECT_EQ(status, zx::exitFatal) << c.record;
+    EXPECT_EQ(dir.out(), std::string("Error: readLoopInf: ./moveRes.inp line 2: ") + c.error + "\n") << c.record;
+  }
+}
+
+TEST(InLoopAtomList, RangesOutsideTheMoleculeOrEmptyStopTheRun) {
+  struct Case {
+    int first, last;
+    const char* why;
+  };
+  const Case cases[] = {{0, 2, "lie outside the molecule"}, {3, 5, "lie outside the molecule"}, {3, 2, "hold no residue"}};
+  for (const Case& c : cases) {
+    RunDir dir;
+    setFourResidues();
+    loopinfo.nLoop = 2;  // ranges the reader did not check
+    loopinfo.resEndLoop[1] = loopinfo.resEndLoop[2] = 1;
+    loopinfo.resEndLoop[3] = c.first;
+    loopinfo.resEndLoop[4] = c.last;
+    const int status = stopStatusOf([&] { zx::inLoopAtomList(0, loopinfo); });
+    EXPECT_EQ(status, zx::exitFatal) << c.first << " " << c.last;
     EXPECT_NE(dir.log().find(std::string("ERROR!:inLoopAtomList: loop 2 residues")), std::string::npos);
-    EXPECT_NE(dir.out().find(c.why), std::string::npos) << c.record << ": " << dir.out();
+    EXPECT_NE(dir.out().find(c.why), std::string::npos) << dir.out();
   }
 }
 

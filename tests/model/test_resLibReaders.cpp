@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "model/resLib.h"
 #include "records/xyzPDBinfo.h"
@@ -185,6 +186,8 @@ TEST(ReadResLibQZmc, Failures) {
     openUnit(unit, readerLib, "old");
     EXPECT_EQ(stopStatus([] { readQZ("QBD   ", 1, 0); }), exitFatal);
     EXPECT_NE(log.log().find("readResLibQZ ERROR!: qCol>qColMAX: 4 3"), std::string::npos);
+    EXPECT_NE(log.out().find(": charge column (columns 28-29) 4: must be 0 to 3"), std::string::npos)
+        << log.out();
   }
   {  // ring-closure pairs beyond the capacity
     zxtest::RunDir log;
@@ -204,6 +207,63 @@ TEST(ReadResLibQZmc, Failures) {
     EXPECT_NE(log.log().find("atomMAX is low"), std::string::npos);
     EXPECT_NE(log.log().find("xyzPDBsize"), std::string::npos);
   }
+}
+
+// A small sound entry and one damaged field at a time: each stops the reading, naming the
+// file, the line, the field, the value and its limit.
+TEST(ReadResLibQZmc, DamagedEntriesStopNamingFileLineAndField) {
+  const std::vector<std::string> entry = {
+      "$MTRES",
+      "TST  INT  AA     5  0.0000",
+      "   1  DUMM  DU    M    0  -1  -2       0.0000   0.0000   0.0000   0.0000",
+      "   2  DUMM  DU    M    1   0  -1       1.4490   0.0000   0.0000   0.0000",
+      "   3  DUMM  DU    M    2   1   0       1.5220 111.1000   0.0000   0.0000",
+      "   4  N     N     M    3   2   1       1.3350 116.6000 180.0000  -0.4157",
+      "   5  CA    CT    M    4   3   2       1.4490 121.9000 180.0000   0.0337",
+      "LOOP   1",
+      "     4   5",
+      "DONE"};
+  struct Case {
+    int line;        // of the file, from 1
+    int column;      // where the text replaces the line's characters
+    const char* text;
+    const char* error;  // after "<file> line <line>: "
+  };
+  const Case cases[] = {
+      {2, 16, "   ", "atom count (columns 16-18) is blank"},
+      {2, 16, "  3", "atom count (columns 16-18) 3: must be 4 to 999"},
+      {7, 1, "   6", "atom number (columns 1-4) 6: must be 5, the entry's atom line 5"},
+      {7, 21, "  99", "reference 1 (columns 21-24) 99: must be an atom before it, 1 to 4"},
+      {7, 25, "   5", "reference 2 (columns 25-28) 5: must be an atom before it, 1 to 4"},
+      {7, 29, "    ", "reference 3 (columns 29-32) is blank"},
+      {7, 37, "   0.0000", "bond length (columns 37-45) 0: must be > 0 A and at most 5 A"},
+      {7, 37, "    14490", "bond length (columns 37-45) \"    14490\" has no decimal point: it reads as 1.449"},
+      {7, 46, " 190.0000", "angle (columns 46-54) 190: must be > 0 and at most 180 degrees"},
+      {7, 55, " 400.0000", "torsion (columns 55-63) 400: must be -360 to 360 degrees"},
+      {7, 64, "   9.e30 ", "charge (columns 64-72) 9e+30: must be -9.9999 to 9.9999 e"},
+      {7, 64, "         ", "charge (columns 64-72) is blank"},
+      {9, 1, "     4   4", "ring atom 1 (columns 3-6) 4: must be an atom of the entry, 1 to 5, not the pair's other atom"},
+      {9, 1, "     4   9", "ring atom 2 (columns 7-10) 9: must be an atom of the entry, 1 to 5, not the pair's other atom"},
+  };
+  for (const Case& c : cases) {
+    zxtest::RunDir dir;
+    std::string text;
+    for (size_t l = 0; l < entry.size(); ++l) {
+      std::string line = entry[l];
+      if (int(l) + 1 == c.line) line.replace(size_t(c.column - 1), std::string(c.text).size(), c.text);
+      text += line + "\n";
+    }
+    dir.write("lib.dat", text);
+    openUnit(unit, "lib.dat", "old");
+    EXPECT_EQ(stopStatus([] { readQZ("TST   ", 1, 0); }), exitFatal) << c.error;
+    EXPECT_EQ(dir.out(), "Error: readResLib: lib.dat line " + std::to_string(c.line) + ": " + c.error + "\n");
+  }
+  zxtest::RunDir dir;  // the sound entry reads
+  std::string text;
+  for (const std::string& line : entry) text += line + "\n";
+  dir.write("lib.dat", text);
+  openUnit(unit, "lib.dat", "old");
+  EXPECT_EQ(readQZ("TST   ", 1, 0).added, 2);
 }
 
 TEST(ReadResLibQZmc, UnknownResidueWarnsAndAddsNothing) {

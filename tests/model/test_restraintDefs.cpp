@@ -224,6 +224,25 @@ TEST(RestraintFiles, FaultsStopWithTheFileAndTheLine) {
       {"./distRestrA2.inp", "RESTA2     1     2   3.00   1.00\nRESTA2     1     3   3.00   1.00\n"
                           "RESTA2     1     4   3.00   1.00\n", 2,
        "./distRestrA2.inp line 3: more than 2 RESTA2 restraints (capacity nRestrDistA2MX)"},
+      // the numbers of a distance restraint: a distance above 0, a constant of at least 0,
+      // both given with their points and within what the trace field holds
+      {"./distRestrA2.inp", "RESTA2     1     2   0.00   1.00\n", zx::nRestrDistA2MX,
+       "./distRestrA2.inp line 1: d0 (columns 20-25) 0: must be > 0 A and at most 999.99 A"},
+      {"./distRestrA2.inp", "RESTA2     1     2  -3.00   1.00\n", zx::nRestrDistA2MX,
+       "line 1: d0 (columns 20-25) -3: must be > 0 A"},
+      {"./distRestrA2.inp", "RESTA2     1     2  9.e30   1.00\n", zx::nRestrDistA2MX,
+       "line 1: d0 (columns 20-25) 9e+30: must be > 0 A and at most 999.99 A"},
+      {"./distRestrA2.inp", "RESTA2     1     2   3.00  -1.00\n", zx::nRestrDistA2MX,
+       "line 1: constant (columns 27-32) -1: must be >= 0 kcal/(mol*A^2) and at most 999.99"},
+      {"./distRestrA2.inp", "RESTA2     1     2   3.00 1000.0\n", zx::nRestrDistA2MX,
+       "line 1: constant (columns 27-32) 1000: must be >= 0"},
+      {"./distRestrA2.inp", "RESTA2     1     2   3.00\n", zx::nRestrDistA2MX,
+       "./distRestrA2.inp line 1: constant (columns 27-32) is blank"},
+      {"./distRestrA2.inp", "RESTA2     1     213.50   1.00\n", zx::nRestrDistA2MX,
+       "line 1: column 19 is not blank: the reader skips it, d0 must stand in columns 20-25"},
+      // a residue number one column too far right runs past the "(6x,2i4)" fields
+      {"./restrMol1.inp", "RESTML   1   23\n", zx::nRestrSegMAX,
+       "./restrMol1.inp line 1: the last residue runs on into column 15; it must stand in columns 11-14"},
   };
   for (const Case& c : cases) {
     RunDir dir;
@@ -249,6 +268,18 @@ TEST(RestraintFiles, FaultsStopWithTheFileAndTheLine) {
     EXPECT_EQ(out.find('\n', last), out.size() - 1) << "the Error: record is the last line";
     EXPECT_NE(out.find(c.message, last), std::string::npos) << out;
     EXPECT_NE(dir.log().find(c.message), std::string::npos) << dir.log();
+  }
+  // A number without its decimal point reads in hundredths, with a warning.
+  {
+    RunDir dir;
+    setFourResidues();
+    dir.write("d.inp", "RESTA2     1     2   1150   1.00\n");
+    EXPECT_EQ(stopStatusOf([] { zx::readRestrDistA2("./d.inp", 2, zx::restrdista21); }), -1);
+    EXPECT_FLOAT_EQ(zx::restrdista21.restrDistA2DistHK[1], 11.5f);
+    EXPECT_NE(dir.log().find("WARNING! readDistRestrA2: ./d.inp line 1: d0 (columns 20-25) \"  1150\" has no decimal "
+                             "point: read as 11.5"),
+              std::string::npos)
+        << dir.log();
   }
   // The record just below each capacity is taken.
   RunDir dir;

@@ -193,6 +193,12 @@ TEST_F(SolvGSParam, AtomsWithoutParametersAndDamagedRowsStop) {
        "Error: solvAtmParDef: line 1 of rows.dat: dGfree (columns 27-34) is blank"},
       {"zero lambda", "CA", "ALA", "N            0.000  -1.000  -1.550   0.000   1.600\n", 1,
        "Error: solvAtmParDef: line 1 of rows.dat: lambda and Ra must be above 0: 0, 1.6"},
+      {"no decimal point", "CA", "ALA", "N            0.000  -1.000   -1550   3.500   1.600\n", 1,
+       "Error: solvAtmParDef: line 1 of rows.dat: dGfree (columns 27-34) \"   -1550\" has no decimal point: it "
+       "reads as -1.55"},
+      {"too large for the field", "CA", "ALA", "N            9.e30  -1.000  -1.550   3.500   1.600\n", 1,
+       "Error: solvAtmParDef: line 1 of rows.dat: dV (columns 11-18) 9e+30: must be a finite number the field "
+       "holds written out (below 1e+07 in magnitude)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

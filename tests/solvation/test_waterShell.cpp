@@ -4,6 +4,7 @@
 // heavy atoms, and the capacity stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -101,6 +102,25 @@ TEST(WaterShell, BoxFile) {
     const auto out = zxtest::linesOf(s.dir.out());
     EXPECT_EQ(out.back(), "Error: solvateMoL01: ERROR! read  spc216.amb.dat: nWatAtinFile.ne.nWatAtInBox0Max: " +
                               std::to_string(count) + " 648");
+  }
+  // A damaged atom line of the first water (line n of the file) stops naming line and field.
+  const long n = 1 + long(std::count(text.begin(), text.begin() + long(at1), '\n'));
+  const struct {
+    size_t column;
+    const char* text;
+    std::string error;
+  } damaged[] = {
+      {31, "        ", ": x (columns 31-38) is blank"},
+      {39, "  99.000", ": y (columns 39-46) 99: must lie within one box edge (18.6206 A) of the centre"},
+      {13, " H1 ", ": atom 1 is named \"H1  \": each water must be O, H, H in that order"},
+  };
+  for (const auto& d : damaged) {
+    std::string file = text;
+    file.replace(at1 + d.column - 1, std::string(d.text).size(), d.text);
+    zxtest::put("box.dat", file);
+    EXPECT_EQ(zxtest::stopStatusOf([] { zx::readWaterBox("box.dat"); }), zx::exitFatal);
+    EXPECT_EQ(zxtest::linesOf(s.dir.out()).back(),
+              "Error: solvateMoL01: box.dat line " + std::to_string(n) + d.error);
   }
 }
 
