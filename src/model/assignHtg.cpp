@@ -15,11 +15,6 @@ namespace {
 
 const char* const fmtHtgRecord = "(A4,2X,A4,A4,A4,A1,I2,4X,3(A4,2X),3(A4,2X))";
 
-// The name as data tables use it: its first 60 characters.
-std::string tableName(const Text<80>& name) {
-  return std::string(Text<60>(name.view().substr(0, 60)).trimmed());
-}
-
 void readHtgTable(const std::string& file) {
   Htg_tbl1& t = htg_tbl1;
   int n = 0;
@@ -43,9 +38,9 @@ void readHtgTable(const std::string& file) {
 
 }  // namespace
 
-void assign_htg(const Text<80>& fileName, int natm, const Text<4>* atName, const Text<8>* resNameEx,
+void assign_htg(const PathName& fileName, int natm, const Text<4>* atName, const Text<8>* resNameEx,
                 const int* resNumb, const Text<1>* chain) {
-  const std::string file = tableName(fileName);
+  const std::string file(fileName.trimmed());
   openUnit(hTableUnit, file, "old");  // a missing table is an I/O error, as every data file
   writeLog("reading hatoms info from file", file);
   readHtgTable(file);

@@ -14,7 +14,7 @@ const char* const fmtAnglMissing = "(4i6,1x,a8,1x,a8,1x,a45)";
 
 }  // namespace
 
-void getBondDefPar(const Text<80>& file, int /*natom*/, const Text<8>* /*atomNameEx*/,
+void getBondDefPar(const PathName& file, int /*natom*/, const Text<8>* /*atomNameEx*/,
                    const Text<4>* /*resName*/, const Text<1>* /*atomChain*/,
                    const Text<2>* ffAtomName, const int* bond12List12, int nbond12, float* bPar) {
   readBondParSec(file);
@@ -38,7 +38,7 @@ void getBondDefPar(const Text<80>& file, int /*natom*/, const Text<8>* /*atomNam
   }
 }
 
-void getVangDefPar(const Text<80>& file, int /*natom*/, const Text<8>* /*atomNameEx*/,
+void getVangDefPar(const PathName& file, int /*natom*/, const Text<8>* /*atomNameEx*/,
                    const Text<4>* /*resName*/, const Text<1>* /*atomChain*/,
                    const Text<2>* ffAtomName, const int* trip123List, int nTrip123, float* angPar) {
   readAnglParSec(file);

@@ -2,6 +2,7 @@
 // force-field parameter file, the per-atom assignment and the Lennard-Jones pair table.
 #pragma once
 #include "records/ffParam.h"
+#include "records/pathName.h"
 
 namespace zx {
 
@@ -10,7 +11,7 @@ constexpr float atomMassDefault = 99.9f;  // amu, an atom whose type has no mass
 // Reads "$ATOMMASS" into ffmasstab, rewinds, reads "$VDWPAR" into ffvdwtab, sets
 // vdwpar12ab.nVDWtype (a type number below 1 or above nVDWtypeMX stops the run) and
 // builds both dictionaries.
-void readMassVdwSec(const Text<80>& file);
+void readMassVdwSec(const PathName& file);
 // The record of a force-field type, or 0.
 int findMassPar(const Text<2>& type);
 int findVdwPar(const Text<2>& type);
@@ -27,7 +28,7 @@ void buildVdwPairTable();
 // Reads both sections and gives atoms 1..natom (arrays indexed from 1) their mass (99.9 amu
 // and a warning when none) and VDW type, then builds the pair table. An atom whose type has
 // no "$VDWPAR" record stops the run with a message naming atom, residue and type.
-void getVDWatMass(const Text<80>& file, int natom, const Text<8>* atomNameEx,
+void getVDWatMass(const PathName& file, int natom, const Text<8>* atomNameEx,
                   const Text<4>* resName, const Text<1>* atomChain, const Text<2>* ffAtomName,
                   int& nVDWtype, int* VDWtype, float* atomMass);
 

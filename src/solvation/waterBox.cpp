@@ -30,7 +30,7 @@ void logTiledAtom(const char* tag, int k) {
 
 }  // namespace
 
-void readWaterBox(const Text<80>& file) {
+void readWaterBox(const PathName& file) {
   Solvate01box& b = solvate01box;
   const int u = kanal04.kanalWatBox;
   openUnit(u, file.view(), "old");
