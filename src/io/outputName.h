@@ -1,5 +1,6 @@
 // Output file names: the molecule-name prefix that the command line sets (filedat08) and
-// the width of a blank-padded text. The writers of every stage name their files through it.
+// the width of a blank-padded text. The writers of every stage name their files through it;
+// the data files are named from the home directory (filedat00) through it.
 #pragma once
 #include <string>
 #include <string_view>
@@ -24,6 +25,14 @@ Text<N> molPrefixedName(std::string_view plain, std::string_view suffix) {
   std::string s(filedat08.molName.view().substr(0, size_t(filedat08.nMolNameLett)));
   s += suffix;
   return Text<N>(s);
+}
+
+// A data-file name in the home directory: the directory (its ndirlett characters) followed
+// by `tail` ("/dat/..."), whole.
+inline std::string homeFileName(std::string_view tail) {
+  std::string s(filedat00.HOMEQZ_dir.view().substr(0, size_t(filedat00.ndirlett)));
+  s += tail;
+  return s;
 }
 
 }  // namespace zx

@@ -68,9 +68,14 @@ void ioError(int unit, std::string_view what) {
 }
 
 namespace {
-bool isFolder(const std::string& name) {
+// Why no existing file is found under `name`: a folder or another kind of entry, no such
+// file, or a name the system refuses (too long, a folder on the way that cannot be searched).
+std::string missingFileReason(const std::string& name) {
   struct stat st;
-  return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (::stat(name.c_str(), &st) == 0)
+    return S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file";
+  if (errno == ENOENT) return "file does not exist";
+  return std::string("cannot open: ") + std::strerror(errno);
 }
 }  // namespace
 
@@ -115,7 +120,7 @@ void openUnit(int unit, std::string_view file, std::string_view statusIn, bool a
   std::FILE* f = nullptr;
   bool truncatePending = false;
   if (status == "old") {
-    if (!exists) ioErrorFile(unit, name, isFolder(name) ? "is a folder, not a file" : "file does not exist");
+    if (!exists) ioErrorFile(unit, name, missingFileReason(name));
     f = std::fopen(name.c_str(), "r+");
     if (f == nullptr) f = std::fopen(name.c_str(), "r");
     truncatePending = !append;  // as for "unknown": a write makes its record the last

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "records/assignHtg.h"
+#include "records/pathName.h"
 #include "records/record.h"
 
 namespace zx {
@@ -33,7 +34,7 @@ AtomListView completedListView();
 // Reads the hydrogen table (htg_tbl1, htg_tbl2; at most nhtmax records) and links every atom
 // i = 1..natm to its record by the hashed fallback keys: htg_atmlink.nlineHtag_tb(i), 0 when
 // none. A missing table file stops the run.
-void assign_htg(const Text<80>& fileName, int natm, const Text<4>* atName, const Text<8>* resNameEx,
+void assign_htg(const PathName& fileName, int natm, const Text<4>* atName, const Text<8>* resNameEx,
                 const int* resNumb, const Text<1>* chain);
 
 // The line of the hydrogen table file that holds record rec of the table last read (0 for a

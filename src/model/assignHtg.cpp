@@ -15,11 +15,6 @@ namespace {
 
 const char* const fmtHtgRecord = "(A4,2X,A4,A4,A4,A1,I2,4X,3(A4,2X),3(A4,2X))";
 
-// The name as data tables use it: its first 60 characters.
-std::string tableName(const Text<80>& name) {
-  return std::string(Text<60>(name.view().substr(0, 60)).trimmed());
-}
-
 thread_local long htgLine[nhtmax + 1];  // the file line of each record
 thread_local std::string htgFile;        // the table's name
 
@@ -51,9 +46,9 @@ std::string htgTableFile() { return htgFile; }
 
 long htgRecordLine(int rec) { return rec >= 1 && rec <= htg_tbl2.nhtRec ? htgLine[rec] : 0; }
 
-void assign_htg(const Text<80>& fileName, int natm, const Text<4>* atName, const Text<8>* resNameEx,
+void assign_htg(const PathName& fileName, int natm, const Text<4>* atName, const Text<8>* resNameEx,
                 const int* resNumb, const Text<1>* chain) {
-  const std::string file = tableName(fileName);
+  const std::string file(fileName.trimmed());
   htgFile = file;
   openUnit(hTableUnit, file, "old");  // a missing table is an I/O error, as every data file
   writeLog("reading hatoms info from file", file);

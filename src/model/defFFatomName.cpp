@@ -18,7 +18,7 @@ const Text<4> anyResNumb("7777");  // matches no record: the records leave the n
 
 }  // namespace
 
-void readFFatomTypeFile(const Text<80>& file) {
+void readFFatomTypeFile(const PathName& file) {
   FFatomTypeTab& t = ffatomtypetab;
   openUnit(ffParUnit, file.trimmed(), "old");
   writeLog("In defFFatomName:");
@@ -42,7 +42,7 @@ void readFFatomTypeFile(const Text<80>& file) {
                  t.next, nFFhashTab, 0);
 }
 
-void defFFatomName(const Text<80>& file, int natom, const Text<8>* atomNameEx,
+void defFFatomName(const PathName& file, int natom, const Text<8>* atomNameEx,
                    const Text<4>* resName, const Text<1>* atomChain, Text<2>* ffAtomName,
                    float* atomCharge) {
   readFFatomTypeFile(file);

@@ -19,14 +19,14 @@ void anglSecFull() {
   writeErrorRecord(" defBondPar: ntbmax (param) is SMALL ");
 }
 
-void writeReaderHead(const Text<80>& file) {
+void writeReaderHead(const PathName& file) {
   writeLog("In defBondDefPar:");
   writeLog("ffParFile : ", file.trimmed());
 }
 
 }  // namespace
 
-void readBondParSec(const Text<80>& file) {
+void readBondParSec(const PathName& file) {
   openFFparFile(file);
   writeReaderHead(file);
   FFbondTab& b = ffbondtab;
@@ -39,7 +39,7 @@ void readBondParSec(const Text<80>& file) {
   closeUnit(ffParUnit);
 }
 
-void readAnglParSec(const Text<80>& file) {
+void readAnglParSec(const PathName& file) {
   openFFparFile(file);
   writeReaderHead(file);
   FFanglTab& a = ffangltab;

@@ -3,6 +3,7 @@
 // angle kernels and the assignment of every bond and angle of the bonded lists.
 #pragma once
 #include "records/ffParam.h"
+#include "records/pathName.h"
 
 namespace zx {
 
@@ -11,9 +12,9 @@ constexpr float bondKbDefault = 0.0f, bondB0Default = 1.3f;
 constexpr float angKgromDefault = 0.0f, angCosA0Default = -0.334f;
 
 // Reads "$BONDPAR" of the file into ffbondtab and builds its dictionary.
-void readBondParSec(const Text<80>& file);
+void readBondParSec(const PathName& file);
 // Reads "$ANGLPAR" of the file into ffangltab and builds its dictionary.
-void readAnglParSec(const Text<80>& file);
+void readAnglParSec(const PathName& file);
 
 // The record of the bond ti-tj (key ti-tj, else tj-ti), or 0; key1 and key2 are the two
 // keys tried (for the log).
@@ -32,13 +33,13 @@ void getInternalAngPar(float Kang, float A0, float& Kgrom, float& cosA0);
 // (kb, b0) at bPar[2k-1], [2k]; a bond without a record keeps (0, 1.3) and is warned of on
 // the run log, and after the last bond such bonds stop the run (their atoms would be held by
 // no force), naming the file, their count and the first. Atom arrays indexed from 1.
-void getBondDefPar(const Text<80>& file, int natom, const Text<8>* atomNameEx,
+void getBondDefPar(const PathName& file, int natom, const Text<8>* atomNameEx,
                    const Text<4>* resName, const Text<1>* atomChain, const Text<2>* ffAtomName,
                    const int* bond12List12, int nbond12, float* bPar);
 // Reads "$ANGLPAR" and gives angle k = 1..nTrip123 (atoms trip123List[3k-2..3k], vertex in
 // the middle) its (Kgrom, cosA0) at angPar[2k-1], [2k]; an angle without a record keeps
 // (0, -0.334) and is warned of on the run log; such angles then stop the run as the bonds do.
-void getVangDefPar(const Text<80>& file, int natom, const Text<8>* atomNameEx,
+void getVangDefPar(const PathName& file, int natom, const Text<8>* atomNameEx,
                    const Text<4>* resName, const Text<1>* atomChain, const Text<2>* ffAtomName,
                    const int* trip123List, int nTrip123, float* angPar);
 

@@ -34,7 +34,7 @@ std::string atomWords(int i, const Text<8>* atomNameEx, const Text<4>* resName) 
 
 }  // namespace
 
-void getBondDefPar(const Text<80>& file, int /*natom*/, const Text<8>* atomNameEx,
+void getBondDefPar(const PathName& file, int /*natom*/, const Text<8>* atomNameEx,
                    const Text<4>* resName, const Text<1>* /*atomChain*/,
                    const Text<2>* ffAtomName, const int* bond12List12, int nbond12, float* bPar) {
   readBondParSec(file);
@@ -65,7 +65,7 @@ void getBondDefPar(const Text<80>& file, int /*natom*/, const Text<8>* atomNameE
                      "WARNING! bondPar is not found");
 }
 
-void getVangDefPar(const Text<80>& file, int /*natom*/, const Text<8>* atomNameEx,
+void getVangDefPar(const PathName& file, int /*natom*/, const Text<8>* atomNameEx,
                    const Text<4>* resName, const Text<1>* /*atomChain*/,
                    const Text<2>* ffAtomName, const int* trip123List, int nTrip123, float* angPar) {
   readAnglParSec(file);

@@ -40,7 +40,7 @@ void readVdwRecord(const std::string& line, int r) {
 
 }  // namespace
 
-void readMassVdwSec(const Text<80>& file) {
+void readMassVdwSec(const PathName& file) {
   openFFparFile(file);
   writeLog("In  getVDWatMass :");
   writeLog("ffParFile : ", file.trimmed());
@@ -101,7 +101,7 @@ void buildVdwPairTable() {
   }
 }
 
-void getVDWatMass(const Text<80>& file, int natom, const Text<8>* atomNameEx,
+void getVDWatMass(const PathName& file, int natom, const Text<8>* atomNameEx,
                   const Text<4>* resName, const Text<1>* atomChain, const Text<2>* ffAtomName,
                   int& nVDWtype, int* VDWtype, float* atomMass) {
   readMassVdwSec(file);

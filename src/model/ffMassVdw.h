@@ -2,6 +2,7 @@
 // force-field parameter file, the per-atom assignment and the Lennard-Jones pair table.
 #pragma once
 #include "records/ffParam.h"
+#include "records/pathName.h"
 
 namespace zx {
 
@@ -10,7 +11,7 @@ constexpr float atomMassDefault = 99.9f;  // amu, an atom whose type has no mass
 // Reads "$ATOMMASS" into ffmasstab, rewinds, reads "$VDWPAR" into ffvdwtab, sets
 // vdwpar12ab.nVDWtype (a type number below 1 or above nVDWtypeMX stops the run) and
 // builds both dictionaries.
-void readMassVdwSec(const Text<80>& file);
+void readMassVdwSec(const PathName& file);
 // The record of a force-field type, or 0.
 int findMassPar(const Text<2>& type);
 int findVdwPar(const Text<2>& type);
@@ -29,7 +30,7 @@ void buildVdwPairTable();
 // "$ATOMMASS" record (a warning for each, then the stop after the VDW types), stops the run
 // with a message naming the atom, its residue and type (and the file). Records with a blank
 // or unreadable number stop the reading (checkFFnumbers); a mass must be above 0.
-void getVDWatMass(const Text<80>& file, int natom, const Text<8>* atomNameEx,
+void getVDWatMass(const PathName& file, int natom, const Text<8>* atomNameEx,
                   const Text<4>* resName, const Text<1>* atomChain, const Text<2>* ffAtomName,
                   int& nVDWtype, int* VDWtype, float* atomMass);
 

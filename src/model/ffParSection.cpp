@@ -15,7 +15,7 @@ int keyLenOf(std::string_view key) { return key.size() > 20 ? 20 : int(key.size(
 
 }  // namespace
 
-void openFFparFile(const Text<80>& file) { openUnit(ffParUnit, file.trimmed(), "old"); }
+void openFFparFile(const PathName& file) { openUnit(ffParUnit, file.trimmed(), "old"); }
 
 void stopFFsecFull(void (*onFull)()) {
   onFull();

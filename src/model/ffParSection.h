@@ -10,6 +10,7 @@
 
 #include "model/defFile.h"
 #include "records/ffParam.h"
+#include "records/pathName.h"
 #include "io/units.h"
 
 namespace zx {
@@ -17,7 +18,7 @@ namespace zx {
 constexpr int ffParUnit = 11;  // unit of the data tables
 
 // Opens the parameter file on ffParUnit as an existing file.
-void openFFparFile(const Text<80>& file);
+void openFFparFile(const PathName& file);
 
 // Skips to the section `tag` of the open unit (compared over the tag's length) and hands
 // every record line (80 characters) to onRecord, up to the section's "$END".

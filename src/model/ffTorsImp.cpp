@@ -21,7 +21,7 @@ void impSecFull() { writeLog("ERROR!in defBondPar: ", sectionSmall); }
 
 }  // namespace
 
-void readTorsParSec(const Text<80>& file) {
+void readTorsParSec(const PathName& file) {
   openFFparFile(file);
   writeLog("In getTorsPar:");
   writeLog("ffParFile : ", file.trimmed());
@@ -42,7 +42,7 @@ void readTorsParSec(const Text<80>& file) {
   closeUnit(ffParUnit);
 }
 
-void readImpParSec(const Text<80>& file) {
+void readImpParSec(const PathName& file) {
   openFFparFile(file);
   writeLog("In getImprDefPar:");
   writeLog("ffParFile : ", file.trimmed());

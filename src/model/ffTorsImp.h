@@ -3,6 +3,7 @@
 // torsion and improper of the bonded lists.
 #pragma once
 #include "records/ffParam.h"
+#include "records/pathName.h"
 
 namespace zx {
 
@@ -13,9 +14,9 @@ constexpr float impKdefDefault = 40.0f, impA0Default = 0.0f;
 // Reads "$TORSPAR" of the file into fftorstab (a record with nPass 0 is refused with a
 // message, unless its key is blank: a blank line is a record that no lookup matches) and
 // builds its dictionary.
-void readTorsParSec(const Text<80>& file);
+void readTorsParSec(const PathName& file);
 // Reads "$IMPROPER" of the file into ffimptab and builds its dictionary.
-void readImpParSec(const Text<80>& file);
+void readImpParSec(const PathName& file);
 
 // The records of the torsion ta-tb-tc-td: the first of the keys ta-tb-tc-td, td-tc-tb-ta,
 // X-tb-tc-X, X-tc-tb-X, X-tb-tc-td, X-tc-tb-ta, X-X-tc-td, X-X-tb-ta ("X " the wildcard)
@@ -36,13 +37,13 @@ int findImpPar(const Text<2>& pa, const Text<2>& pb, const Text<2>& pc, const Te
 // Fourier terms: nTorsHarm[k] terms, term t at torsPar[16k-16 + 4(t-1) + 1..4] = (nPass,
 // (Vt/2)/nPass, cos delt, |nFi|), the unused values 0. A torsion without a record gets no
 // term and is warned of on the run log.
-void getTorsPar(const Text<80>& file, int natom, const Text<8>* atomNameEx, const Text<4>* resName,
+void getTorsPar(const PathName& file, int natom, const Text<8>* atomNameEx, const Text<4>* resName,
                 const Text<1>* atomChain, const Text<2>* ffAtomName, const int* quar1234List,
                 int nQuar1234, float* torsPar, int* nTorsHarm);
 // Reads "$IMPROPER" and gives improper k = 1..nImp1234 (atoms quarImp1234L[4k-3..4k], centre
 // second) its (Kdef, A0) at impPar[2k-1], [2k]; an improper without a record keeps (40, 0)
 // and is warned of on the run log.
-void getImpDefPar(const Text<80>& file, int natom, const Text<8>* atomNameEx,
+void getImpDefPar(const PathName& file, int natom, const Text<8>* atomNameEx,
                   const Text<4>* resName, const Text<1>* atomChain, const Text<2>* ffAtomName,
                   const int* quarImp1234L, int nImp1234, float* impPar);
 

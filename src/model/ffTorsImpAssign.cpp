@@ -12,7 +12,7 @@ const char* const fmtImpMissing = "(i6,1x,4i6,1x,a11,1x,a49)";
 
 }  // namespace
 
-void getTorsPar(const Text<80>& file, int /*natom*/, const Text<8>* /*atomNameEx*/,
+void getTorsPar(const PathName& file, int /*natom*/, const Text<8>* /*atomNameEx*/,
                 const Text<4>* /*resName*/, const Text<1>* /*atomChain*/, const Text<2>* ffAtomName,
                 const int* quar1234List, int nQuar1234, float* torsPar, int* nTorsHarm) {
   readTorsParSec(file);
@@ -32,7 +32,7 @@ void getTorsPar(const Text<80>& file, int /*natom*/, const Text<8>* /*atomNameEx
   }
 }
 
-void getImpDefPar(const Text<80>& file, int /*natom*/, const Text<8>* /*atomNameEx*/,
+void getImpDefPar(const PathName& file, int /*natom*/, const Text<8>* /*atomNameEx*/,
                   const Text<4>* /*resName*/, const Text<1>* /*atomChain*/,
                   const Text<2>* ffAtomName, const int* quarImp1234L, int nImp1234, float* impPar) {
   readImpParSec(file);

@@ -72,7 +72,7 @@ void readPair(const std::string& line) {
 
 }  // namespace
 
-void getHbond128Par(const Text<80>& file) {
+void getHbond128Par(const PathName& file) {
   resetRecord(hb128_01);
   resetRecord(hb128_01b);
   resetRecord(hb128_02);

@@ -25,7 +25,7 @@ void initFFieldParam() {
   pairlvdw.nnbpLVMAX = nnbpLVMAX;
   paircl.nnbpLCMAX = nnbpLCMAX;
   pairls.nnbpLSMAX = nnbpLSMAX;
-  const Text<80>& file = filedat01.ffParFile;
+  const PathName& file = filedat01.ffParFile;
   const int natom = pdbinfo3a.natom;
   if constexpr (readFFatomTypes) {
     defFFatomName(filedat01.ffAtomTypeFile, natom, pdbinfo2.atomNameEx, pdbinfo2.resName,

@@ -52,8 +52,6 @@ void readResLibJV(int unit, const Text<4>& resName, int dummySwitch, int& natom,
 // their names on the run log; closes them.
 void openResLibFiles();
 void closeResLibFiles();
-// The data home (filedat00, cut to its length) followed by file.
-std::string resLibPath(const char* file);
 
 // Shared steps of the two readers.
 namespace reslib {

@@ -2,20 +2,16 @@
 #include <string>
 
 #include "model/resLib.h"
-#include "records/runOptions.h"
+#include "io/outputName.h"
 #include "io/status.h"
 #include "io/units.h"
 
 namespace zx {
 
-std::string resLibPath(const char* file) {
-  return std::string(filedat00.HOMEQZ_dir.view().substr(0, size_t(filedat00.ndirlett))) + file;
-}
-
 void openResLibFiles() {
-  const std::string fInt = resLibPath(resLibFileInt);
-  const std::string fBeg = resLibPath(resLibFileBeg);
-  const std::string fFin = resLibPath(resLibFileFin);
+  const std::string fInt = homeFileName(resLibFileInt);
+  const std::string fBeg = homeFileName(resLibFileBeg);
+  const std::string fFin = homeFileName(resLibFileFin);
   openUnit(resLibUnitInt, fInt, "old");
   openUnit(resLibUnitBeg, fBeg, "old");
   openUnit(resLibUnitFin, fFin, "old");

@@ -15,6 +15,22 @@ struct Text {
   Text() { std::memset(c, ' ', N); }
   Text(std::string_view s) { set(s); }  // NOLINT: implicit from literals on purpose
   Text(const char* s) { set(s); }       // NOLINT
+  // A shorter text widens without loss: blank-padded.
+  template <int M>
+    requires(M < N)
+  Text(const Text<M>& t) {  // NOLINT: implicit on purpose
+    set(t.view());
+  }
+  // A text is set in place: GCC 12 at -O3 can drop stores into a wide temporary that is
+  // then copied (the rep-movs copy of a field of thousands of characters).
+  Text& operator=(std::string_view s) {
+    set(s);
+    return *this;
+  }
+  Text& operator=(const char* s) {
+    set(s);
+    return *this;
+  }
   void set(std::string_view s) {
     const size_t n = s.size() < size_t(N) ? s.size() : size_t(N);
     if (n > 0) std::memcpy(c, s.data(), n);  // an empty view may have no data

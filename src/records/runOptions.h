@@ -2,6 +2,7 @@
 // the command line and the keyword parameter file, and the annealing protocol.
 #pragma once
 #include "records/engopt.h"  // engopt1, engopt2: the minimiser controls set here
+#include "records/pathName.h"
 #include "records/record.h"
 
 namespace zx {
@@ -35,13 +36,17 @@ ZX_RECORD(OptionPar3, option_par3);
 
 // Data home directory: the value of ZEPHALIXHOME and its length before the first blank.
 struct Filedat00 {
-  Text<80> HOMEQZ_dir;
+  PathName HOMEQZ_dir;
   int ndirlett;
 };
 ZX_RECORD(Filedat00, filedat00);
 
+// The data files, named from the home directory unless a keyword names them; the
+// residue-sequence file is the user's.
 struct Filedat01 {
-  Text<80> ffAtomTypeFile, ffParFile, resSeqFile, pdbAmbZmFile, hInfoFile, fileWATBOX0;
+  PathName ffAtomTypeFile, ffParFile;
+  Text<80> resSeqFile;
+  PathName pdbAmbZmFile, hInfoFile, fileWATBOX0;
 };
 ZX_RECORD(Filedat01, filedat01);
 
@@ -145,7 +150,7 @@ struct Solvbox01 {
 ZX_RECORD(Solvbox01, solvbox01);
 
 struct Solvatgs02 {
-  Text<60> solvAtmTypeFile, solvAtmDatFile;
+  PathName solvAtmTypeFile, solvAtmDatFile;
 };
 ZX_RECORD(Solvatgs02, solvatgs02);
 

@@ -15,6 +15,7 @@
 #include "records/runOptions.h"
 #include "records/sasDataSiz.h"
 #include "records/ssbond.h"
+#include "model/resLib.h"
 #include "run/argLine.h"
 #include "run/keyword.h"
 #include "run/keywordTable.h"
@@ -77,58 +78,54 @@ void switchReal(const Text<60>& parFile, std::string_view key, int& sw, float& m
   member = r.found == 1 ? r.rv : static_cast<float>(keywordRow(key).dflt);
 }
 
-// A data-file name in the home directory: home + tail ("/dat/...").
-std::string homeName(std::string_view tail) {
-  std::string s(filedat00.HOMEQZ_dir.view().substr(0, size_t(filedat00.ndirlett)));
-  s += tail;
-  return s;
-}
-
-// A data-file name from the home directory longer than its record would be cut and name
-// another file: the run stops, naming the variable.
-[[noreturn]] void refuseLongHomeName(const std::string& name, int width) {
-  const std::string why = "ZEPHALIXHOME gives the data-file name " + name + " of " +
-                          std::to_string(name.size()) + " characters, more than the " +
-                          std::to_string(width) + " its record holds: install the data in a "
-                          "shorter path";
+// A data-file name from the home directory that the system could not open (or its record
+// would cut, naming another file): the run stops, naming the variable.
+[[noreturn]] void refuseLongHome(const std::string& why) {
   writeLog("inputMDSApar: ERROR! ", why);
   writeErrorRecord(" inputMDSApar: ", why);
   stopFatal();
 }
+[[noreturn]] void refuseLongHomeName(const std::string& name) {
+  refuseLongHome("ZEPHALIXHOME gives the data-file name " + name + " of " +
+                 std::to_string(name.size()) + " characters, more than the " +
+                 std::to_string(pathNameMAX) + " a file name holds: install the data in a "
+                 "shorter path");
+}
 
-// The name in the home directory into member; returns the whole name when the member cuts
-// it (blank when it fits), so that a file the run uses can be refused.
-template <int N>
-std::string setHomeName(Text<N>& member, std::string_view tail) {
-  const std::string name = homeName(tail);
+// The name in the home directory into member; returns the whole name when it is too long
+// (blank when it fits), so that a file the run uses can be refused.
+std::string setHomeName(PathName& member, std::string_view tail) {
+  const std::string name = homeFileName(tail);
   member = std::string_view(name);
-  return name.size() > size_t(N) ? name : std::string();
+  return name.size() > size_t(pathNameMAX) ? name : std::string();
 }
 
 // A data-file keyword: the default is the file in the home directory, a keyword value
 // replaces the whole name; the name in force goes on the log after `label`. Returns the
-// whole default name when its member cuts it.
-template <int N>
-std::string dataFileKeyw(const Text<60>& parFile, std::string_view key, Text<N>& member,
+// whole default name when it is too long.
+std::string dataFileKeyw(const Text<60>& parFile, std::string_view key, PathName& member,
                          std::string_view tail, std::string_view label) {
   const Keyw r = keyw(parFile, key);
   std::string cut;
   if (r.found == 1) member = r.tv.view();
   else cut = setHomeName(member, tail);
-  writeLog(label, member);
+  writeLog(label, member.trimmed());
   return cut;
 }
 
-// Data-file names from the home directory that their members cut, of the files the run
-// reads: the first stops the run.
+// Data-file names from the home directory that are too long, of the files the run reads
+// (the residue library always): the first stops the run.
 struct CutHomeNames {
   std::string ffPar, solvType, solvDat, ambZm, hInfo, watBox;
   void refuseUsed(const OptionPar& o) const {
+    for (const char* lib : {resLibFileInt, resLibFileBeg, resLibFileFin})
+      if (const std::string n = homeFileName(lib); n.size() > size_t(pathNameMAX))
+        refuseLongHomeName(n);
     for (const std::string* n : {&ffPar, &ambZm, &hInfo})
-      if (!n->empty()) refuseLongHomeName(*n, 80);
-    if (o.OPT_SolvGS == 1 && !solvType.empty()) refuseLongHomeName(solvType, 60);
-    if (o.OPT_SolvGS == 1 && !solvDat.empty()) refuseLongHomeName(solvDat, 60);
-    if (o.OPT_SolvateExWat == 1 && !watBox.empty()) refuseLongHomeName(watBox, 80);
+      if (!n->empty()) refuseLongHomeName(*n);
+    if (o.OPT_SolvGS == 1 && !solvType.empty()) refuseLongHomeName(solvType);
+    if (o.OPT_SolvGS == 1 && !solvDat.empty()) refuseLongHomeName(solvDat);
+    if (o.OPT_SolvateExWat == 1 && !watBox.empty()) refuseLongHomeName(watBox);
   }
 };
 
@@ -137,8 +134,10 @@ void readDataHome() {
   if (home == nullptr)
     writeLog("WARNING! inputMDSApar: ZEPHALIXHOME is not set: the data files are looked for "
              "in /dat/");
-  else if (std::string_view(home).size() > size_t(Text<80>::size()))
-    refuseLongHomeName(home, Text<80>::size());
+  else if (const size_t n = std::string_view(home).size(); n > size_t(pathNameMAX))
+    refuseLongHome("ZEPHALIXHOME is " + std::to_string(n) + " characters long, more than the " +
+                   std::to_string(pathNameMAX) + " a file name holds: install the data in a "
+                   "shorter path");
   filedat00.HOMEQZ_dir = home != nullptr ? home : "";
   filedat00.ndirlett = lettersBeforeBlank(filedat00.HOMEQZ_dir);
 }
@@ -187,7 +186,7 @@ void inputMDSApar() {
     if (!(name == ssbond02.ssResName)) ssbond02.ssResName = name;
   }
   cut.watBox = setHomeName(filedat01.fileWATBOX0, "/dat/spc216.amb.dat");
-  writeLog("fileWATBOX0:", filedat01.fileWATBOX0);
+  writeLog("fileWATBOX0:", filedat01.fileWATBOX0.trimmed());
 
   // 11-17: solvent shells, input mode, moving segments.
   switchReal(par, "SolvateExWat", o.OPT_SolvateExWat, solvbox01.dSHELL);

@@ -126,9 +126,9 @@ void writeRunSummary() {
   writeLog("runMDnstep              :", mdrungv.ntimeMX);
   writeLog("SHAKE                   :", shake01.shake);
   writeLog(" = 0(no),1(H-),2(all bonds) ");
-  writeLog("ffParFile               :", filedat01.ffParFile);
-  writeLog("solvAtmTypeFile         :", solvatgs02.solvAtmTypeFile);
-  writeLog("solvAtmDatFile          :", solvatgs02.solvAtmDatFile);
+  writeLog("ffParFile               :", filedat01.ffParFile.trimmed());
+  writeLog("solvAtmTypeFile         :", solvatgs02.solvAtmTypeFile.trimmed());
+  writeLog("solvAtmDatFile          :", solvatgs02.solvAtmDatFile.trimmed());
   writeLog("OPT_LoopMD              :", logical(o.OPT_LoopMD));
   writeLog("OPT_fullProtMD          :", logical(o.OPT_fullProtMD));
   writeLog("coulVar_OPT             :", coulpar01.coulEnVar);

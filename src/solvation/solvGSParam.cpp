@@ -73,7 +73,7 @@ constexpr float parFieldMAX = 1.0e7f;  // an (f8.3) field holds less written out
 
 // The five numbers of a parameter row (layout fmtParRow) must all be given, and the
 // correlation length and the radius be positive (the amplitude divides by the length).
-void checkParRow(const Text<60>& file, const std::string& line, const float* p) {
+void checkParRow(const PathName& file, const std::string& line, const float* p) {
   const char* const names[] = {"dV", "dGref", "dGfree", "lambda", "Ra"};
   const std::string at = "line " + std::to_string(unitLineNumber(parTableUnit)) + " of " +
                          std::string(file.trimmed()) + ": ";
@@ -97,7 +97,7 @@ void checkParRow(const Text<60>& file, const std::string& line, const float* p) 
                 shortestReal(p[5]));
 }
 
-void readTypeTable(const Text<60>& file) {
+void readTypeTable(const PathName& file) {
   SolvGSTables& t = solvGSTables;
   openUnit(typeTableUnit, file.trimmed(), "old");
   t.nLine = 0;
@@ -120,7 +120,7 @@ void readTypeTable(const Text<60>& file) {
   closeUnit(typeTableUnit);
 }
 
-void readParTable(const Text<60>& file) {
+void readParTable(const PathName& file) {
   SolvGSTables& t = solvGSTables;
   openUnit(parTableUnit, file.trimmed(), "old");
   t.nRow = 0;
@@ -142,7 +142,7 @@ void readParTable(const Text<60>& file) {
 }
 
 // A type line whose row is not one of the table's is refused: its atoms stay unmatched.
-void refuseRowsOutside(const Text<60>& typeFile) {
+void refuseRowsOutside(const PathName& typeFile) {
   SolvGSTables& t = solvGSTables;
   for (int n = 1; n <= t.nLine; ++n) {
     if (t.row[n] >= 1 && t.row[n] <= t.nRow) continue;
@@ -183,7 +183,7 @@ void checkHydrogenPartners() {
 
 }  // namespace
 
-void solvAtmParDef(const Text<60>& solvAtmTypeFile, const Text<60>& solvAtmDatFile, int natom,
+void solvAtmParDef(const PathName& solvAtmTypeFile, const PathName& solvAtmDatFile, int natom,
                    const Text<8>* atomNameEx, const Text<4>* resName, int nres,
                    [[maybe_unused]] const Text<4>* resNameRes, const int* startAtInRes,
                    [[maybe_unused]] const Text<1>* resChain, const float* atomCharge,

@@ -10,6 +10,7 @@
 // λ, Ra, numbered from 1 in file order. In both, "!" and "#" lines are comments, blank
 // lines are skipped and a line beginning "end" or "END" ends the table.
 #pragma once
+#include "records/pathName.h"
 #include "records/record.h"
 
 namespace zx {
@@ -27,7 +28,7 @@ void initSolvatGSmod();
 // refused with a WARNING record. The atoms of a residue whose charges sum to |Q| >= 0.999999
 // get λ = 6.0. More than nSolvTypeLineMAX type lines or nSolvGSRowMAX rows stop the run.
 // The residue names and chain letters of residues are accepted and not used.
-void solvAtmParDef(const Text<60>& solvAtmTypeFile, const Text<60>& solvAtmDatFile, int natom,
+void solvAtmParDef(const PathName& solvAtmTypeFile, const PathName& solvAtmDatFile, int natom,
                    const Text<8>* atomNameEx, const Text<4>* resName, int nres,
                    const Text<4>* resNameRes, const int* startAtInRes, const Text<1>* resChain,
                    const float* atomCharge, float* atomQSolv, float (*solvPar)[6 + 1]);

@@ -49,7 +49,7 @@ void checkBoxAtom(std::string_view file, int unit, const std::string& line, int 
 
 }  // namespace
 
-void readWaterBox(const Text<80>& file) {
+void readWaterBox(const PathName& file) {
   Solvate01box& b = solvate01box;
   const int u = kanal04.kanalWatBox;
   openUnit(u, file.view(), "old");

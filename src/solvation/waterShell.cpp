@@ -235,7 +235,7 @@ void solvateMoL01() {
   writeLog("solvate: nChain:", e.nCha);
   writeLog("solvate: nMolec:", e.nMol);
   const float D = solvbox01.dSHELL < dShellMIN ? dShellMIN : solvbox01.dSHELL;
-  writeLog("solvateMoL01: make hydrSHELL(A):", D, " fileWATBOX0:", filedat01.fileWATBOX0);
+  writeLog("solvateMoL01: make hydrSHELL(A):", D, " fileWATBOX0:", filedat01.fileWATBOX0.trimmed());
   writeLog("nChain:", e.nCha);
 
   readWaterBox(filedat01.fileWATBOX0);

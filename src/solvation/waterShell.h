@@ -7,6 +7,7 @@
 // HW, charges -0.834, 0.417, 0.417, their three 1-2 pairs), move, and are held by the first
 // residue-well segment; the solvated molecule is written to the water-shell file.
 #pragma once
+#include "records/pathName.h"
 #include "records/record.h"
 
 namespace zx {
@@ -31,7 +32,7 @@ void solvateMoL01();
 
 // The steps, for the tests (each writes its part of the trace):
 // the box template of `file` into solvate01box (648 atoms, else the run stops);
-void readWaterBox(const Text<80>& file);
+void readWaterBox(const PathName& file);
 // the copies laid over [low, high] (1-based 3-vectors, Å), nBox[1..3] per axis, into
 // solvate01; in the last copy along any axis a water whose oxygen lies beyond high is left
 // out;

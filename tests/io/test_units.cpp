@@ -48,6 +48,13 @@ TEST_F(Units, OpenStatuses) {
   std::filesystem::create_directory("folder.pdb");
   err = ioFailure([] { zx::openUnit(14, "folder.pdb", "old"); });
   EXPECT_NE(err.find("unit 14, file \"folder.pdb\": is a folder, not a file"), std::string::npos) << err;
+  // a name the system refuses is named whole with the system's reason (a folder name longer
+  // than a folder entry holds)
+  const std::string refused = std::string(300, 'n') + "/x.dat";
+  err = ioFailure([&] { zx::openUnit(14, refused, "old"); });
+  EXPECT_NE(err.find("unit 14, file \"" + refused + "\": cannot open: File name too long"),
+            std::string::npos)
+      << err;
 
   // "new" creates, and must not find the file
   zx::openUnit(20, "a.txt", "new");

@@ -103,9 +103,8 @@ class RunControlTest : public ::testing::Test {
 };
 
 // A run folder for the whole program: the data home is "home", a link in the folder to the
-// source tree (whose dat/ holds the data files; a short name keeps the data-file paths within
-// their 80 characters wherever the tree is), and "./molec.pdb" holds a small protein (villin
-// headpiece, 36 residues).
+// source tree (whose dat/ holds the data files; the short name keeps the path of the tree out
+// of the logs), and "./molec.pdb" holds a small protein (villin headpiece, 36 residues).
 class ProgramRunTest : public RunControlTest {
  protected:
   void SetUp() override {

@@ -349,6 +349,7 @@ TEST_F(InputPar, KeywordsAndConsistencyRules) {
 }
 
 TEST_F(InputPar, DataHomeRule) {
+  const std::string longHome = "/" + std::string(1100, 'h');
   struct HomeCase {
     const char* name;
     std::optional<std::string> home;
@@ -363,6 +364,8 @@ TEST_F(InputPar, DataHomeRule) {
        "/opt/z/dat/solvGSPar_all_amb.dat"},
       {"a keyword replaces the whole name", "/opt/zx", "$ffParFile ./ff.dat\n", 7, "./ff.dat",
        "/opt/zx/dat/solvGSPar_all_amb.dat"},
+      {"a long home is kept whole", longHome, "", int(longHome.size()),
+       longHome + "/dat/qzparBATV.dat", longHome + "/dat/solvGSPar_all_amb.dat"},
   };
   for (const HomeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -379,23 +382,42 @@ TEST_F(InputPar, DataHomeRule) {
   }
 }
 
-// A home directory that makes the name of a data file the run reads longer than its record
-// stops the run, named; a keyword that names the file keeps it from being formed.
+// A home directory that makes the name of a data file the run reads longer than the system
+// opens stops the run, named; a keyword that names the file keeps it from being formed. The
+// residue library is always read.
 TEST_F(InputPar, DataHomeTooLongForTheNamesStops) {
-  const std::string home = "/" + std::string(34, 'h');  // 35 + 26 characters: one too many
-  zxtest::EnvVar env("ZEPHALIXHOME", home);
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(stopStatusOf([&] { readPar("$SolvGS\n"); }), exitFatal);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("inputMDSApar: ZEPHALIXHOME gives the data-file name " + home +
-                     "/dat/solvGSPar_all_amb.dat of 61 characters, more than the 60 its record "
-                     "holds"),
-            std::string::npos)
-      << out;
-  EXPECT_EQ(stopStatusOf([&] { readPar(""); }), -1);  // the table is not read
-  EXPECT_EQ(stopStatusOf([&] { readPar("$SolvGS\n$solvAtmTypeFile t.dat\n"); }), -1);
-  zxtest::EnvVar longer("ZEPHALIXHOME", std::string(81, 'h'));
-  EXPECT_EQ(stopStatusOf([&] { readPar(""); }), exitFatal);
+  const auto homeOf = [](int n) { return "/" + std::string(size_t(n - 1), 'h'); };
+  const int solvTail = 26, libTail = 21;  // "/dat/solvGSPar_all_amb.dat", "/dat/qz_int_all94.dat"
+  struct Case {
+    const char* name;
+    std::string home, par, message;  // message empty: the run goes on
+  };
+  const std::string solvHome = homeOf(pathNameMAX + 1 - solvTail);
+  const std::string libHome = homeOf(pathNameMAX + 1 - libTail);
+  const std::string solvName = solvHome + "/dat/solvGSPar_all_amb.dat";
+  const std::string libName = libHome + "/dat/qz_int_all94.dat";
+  const std::string tooLong = homeOf(pathNameMAX + 1);
+  const std::vector<Case> cases = {
+      {"the solvation table one too long", solvHome, "$SolvGS\n",
+       "inputMDSApar: ZEPHALIXHOME gives the data-file name " + solvName + " of 4096 characters, "
+       "more than the 4095 a file name holds"},
+      {"the table is not read", solvHome, "", ""},
+      {"a keyword names the table", solvHome, "$SolvGS\n$solvAtmTypeFile t.dat\n", ""},
+      {"the longest home for every file", homeOf(pathNameMAX - solvTail), "$SolvGS\n", ""},
+      {"the library one too long", libHome, "",
+       "ZEPHALIXHOME gives the data-file name " + libName + " of 4096 characters"},
+      {"the home itself too long", tooLong, "",
+       "inputMDSApar: ZEPHALIXHOME is 4096 characters long, more than the 4095 a file name holds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zxtest::EnvVar env("ZEPHALIXHOME", c.home);
+    testing::internal::CaptureStdout();
+    const int status = stopStatusOf([&] { readPar(c.par); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, c.message.empty() ? -1 : exitFatal);
+    if (!c.message.empty()) EXPECT_NE(out.find(c.message), std::string::npos) << out.substr(0, 300);
+  }
 }
 
 TEST_F(InputPar, MoleculeNamePrefixesTheOutputNames) {

@@ -117,6 +117,37 @@ TEST_F(MainProgram, ResetBringsBackTheStartState) {
   EXPECT_EQ(again.log, first.log);
 }
 
+// The data home may be as long as the system allows: dat/ copied under a path of more than
+// 1100 characters (folders of 180, as a file system takes them) serves the job that opens
+// every data file (the residue library, the name and hydrogen tables, the water box, the
+// force field, the Gaussian-shell tables) as the short home does, line for line.
+TEST_F(MainProgram, LongDataHomeRunsAsTheShortOne) {
+  put("ZovuPar.inp", "$SolvGS\n$SolvateExWat 5.0\n$engCalc\n");
+  const Run shortHome = runInProcess({});
+  std::string home = std::filesystem::current_path().string();
+  while (home.size() < 1100) home += "/" + std::string(180, 'd');
+  std::filesystem::create_directories(home);
+  std::filesystem::copy(ZEPHALIX_SOURCE_DIR "/dat", home + "/dat",
+                        std::filesystem::copy_options::recursive);
+  const zxtest::EnvVar env("ZEPHALIXHOME", home);
+  zx::resetAllRecords();
+  const Run longHome = runInProcess({});
+  EXPECT_EQ(longHome.status, 0);
+  EXPECT_EQ(longHome.out, shortHome.out);
+  EXPECT_TRUE(zxtest::hasLine(longHome.out, "Status: 6 run ZephALIX ...         init Gauss Shell "
+                                            "solvation model .."));
+  EXPECT_TRUE(zxtest::hasLine(longHome.log, "hInfoFile:" + home + "/dat/h_add.dat"));
+  // The two logs differ only in the name of the home.
+  const auto shortNames = [&](Lines log) {
+    for (std::string& l : log) {
+      if (l.starts_with("HOMEQZ_dir = ")) l = "HOMEQZ_dir";
+      for (size_t at; (at = l.find(home)) != std::string::npos;) l.replace(at, home.size(), "home");
+    }
+    return log;
+  };
+  EXPECT_EQ(shortNames(longHome.log), shortNames(shortHome.log));
+}
+
 TEST_F(MainProgram, ExitStatusOfTheProgram) {
   std::string out, err;
   // Missing parameter file: I/O error naming unit 15 and the file, no closing record.
