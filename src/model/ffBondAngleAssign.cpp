@@ -18,7 +18,7 @@ const char* const fmtAnglMissing = "(4i6,1x,a8,1x,a8,1x,a45)";
 
 // A bond or angle without parameters would hold its atoms with no force: after every
 // missing one is listed on the run log, the stop names the file, the count and the first.
-void stopMissingTerms(const char* routine, const Text<80>& file, const char* section, int n,
+void stopMissingTerms(const char* routine, const PathName& file, const char* section, int n,
                       const char* terms, const std::string& first, const std::string& warning) {
   writeLog("ERROR!", routine, ": ", n, " ", terms, " without a ", section, " record");
   writeErrorRecord(" ", routine, ": ", file.trimmed(), " has no ", section, " record for ",
