@@ -160,7 +160,7 @@ class FFparDamage : public zxtest::FFparTest {};
 TEST_F(FFparDamage, DamagedRecordsStopNamingFileLineAndField) {
   struct Case {
     const char* text;
-    void (*read)(const Text<80>&);
+    void (*read)(const zx::PathName&);
     const char* error;  // the Error: record
   };
   const Case cases[] = {
@@ -185,7 +185,7 @@ TEST_F(FFparDamage, DamagedRecordsStopNamingFileLineAndField) {
        zx::getHbond128Par, "Error: getHbond128Par: par.dat line 6: Em (columns 25-34) is blank"},
   };
   for (const Case& c : cases) {
-    const Text<80> f = parFile(c.text);
+    const zx::PathName f = parFile(c.text);
     const std::string out = fatalStdout([&] { c.read(f); });
     EXPECT_NE(out.find(c.error), std::string::npos) << c.text << out;
   }
