@@ -12,6 +12,9 @@ namespace {
 // One found neighbour as a sort key: the bits of its d² above (a non-negative float orders
 // as its bits do as an unsigned integer), its slot below; the slot order is the scan order.
 thread_local std::uint64_t keys[atomMAX + 1];
+thread_local std::uint64_t binned[atomMAX + 1];  // the keys dealt into bins of d²
+
+constexpr int binMAX = 256;  // bins of d² in the sort of a long run
 
 inline std::uint64_t neighbourKey(float r2, int slot) {
   return (std::uint64_t(std::bit_cast<std::uint32_t>(r2)) << 32) | std::uint32_t(slot);
@@ -29,6 +32,33 @@ inline int scanSlots(const CellGrid& g, const float* p, float rcut2, int s0, int
     n += r2 < rcut2 ? 1 : 0;
   }
   return n;
+}
+
+// keys[0..n) sorted in increasing order, every d² below rcut2. A long run is first dealt into
+// bins of equal width in d² (the bin grows with d², so no two keys of different bins are out
+// of order), which leaves the insertion sort only the few keys within a bin to order.
+void sortKeys(int n, float rcut2) {
+  std::uint64_t* a = keys;
+  if (n > 32) {
+    const int nbin = std::min(binMAX, n);
+    const float scale = float(nbin) / rcut2;
+    int first[binMAX + 1] = {};
+    auto binOf = [&](std::uint64_t key) {
+      const float r2 = std::bit_cast<float>(std::uint32_t(key >> 32));
+      return std::min(nbin - 1, int(r2 * scale));
+    };
+    for (int m = 0; m < n; ++m) ++first[binOf(keys[m]) + 1];
+    for (int b = 1; b <= nbin; ++b) first[b] += first[b - 1];
+    for (int m = 0; m < n; ++m) binned[first[binOf(keys[m])]++] = keys[m];
+    a = binned;
+  }
+  for (int m = 1; m < n; ++m) {
+    const std::uint64_t key = a[m];
+    int k = m;
+    for (; k > 0 && a[k - 1] > key; --k) a[k] = a[k - 1];
+    a[k] = key;
+  }
+  if (a != keys) std::copy(a, a + n, keys);
 }
 
 }  // namespace
@@ -70,7 +100,7 @@ int pointNeighbours(const CellGrid& g, const float* p, float rcut, PointNeighbou
   // The cells are scanned in increasing number and each cell's slots in increasing order, so
   // the scan order is the slot order: sorted by (d², slot), the run is what a stable sort by
   // d² gives.
-  std::sort(keys, keys + n);
+  sortKeys(n, rcut2);
   for (int m = 0; m < n; ++m)
     run[m + 1] = {std::bit_cast<float>(std::uint32_t(keys[m] >> 32)),
                   g.slotAtom[int(std::uint32_t(keys[m]))]};
