@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "../testutil/testState.h"
@@ -70,6 +71,46 @@ TEST_P(PointNeighbours, SameAtomsAsAllPairsNearestFirst) {
   for (int k = 1; k <= m; ++k) EXPECT_NE(run[k].j, 1);
   const float far[4] = {0, 500.0f, 0.0f, -300.0f};
   EXPECT_EQ(zx::pointNeighbours(grid, far, 5.0f, run), 0);
+}
+
+// Atoms on a 1.25 Å lattice: long runs (hundreds of neighbours) full of equal distances, which
+// keep the cell-scan order, i.e. the grid's slot order; points on a lattice site, between
+// sites and off the lattice.
+TEST(PointNeighboursLattice, LongRunsKeepTheScanOrderOnTies) {
+  zxtest::TempRunLog log;
+  const int side = 14, n = side * side * side;
+  std::vector<float> xyz(3 * n + 1);
+  for (int i = 1; i <= n; ++i) {
+    float* x = zx::at3(xyz.data(), i);
+    x[1] = 1.25f * float((i - 1) % side);
+    x[2] = 1.25f * float((i - 1) / side % side);
+    x[3] = 1.25f * float((i - 1) / (side * side));
+  }
+  zx::fillCellGrid(grid, xyz.data(), n, nullptr, nullptr);
+  const float points[][3] = {{8.75f, 8.75f, 8.75f}, {5.0f, 6.875f, 7.5f}, {3.3f, 9.1f, 6.2f},
+                             {0.0f, 0.0f, 16.25f}};
+  for (const auto& q : points) {
+    const float p[4] = {0, q[0], q[1], q[2]};
+    for (float rcut : {2.5f, 6.25f}) {
+      std::vector<std::pair<float, int>> want;  // (d², slot)
+      for (int j = 1; j <= n; ++j) {
+        const float* x = zx::at3(xyz.data(), j);
+        const float dx = x[1] - p[1], dy = x[2] - p[2], dz = x[3] - p[3];
+        const float d2 = dx * dx + dy * dy + dz * dz;
+        if (d2 < rcut * rcut) want.push_back({d2, grid.atomSlot[j]});
+      }
+      std::sort(want.begin(), want.end());
+      const int m = zx::pointNeighbours(grid, p, rcut, run);
+      ASSERT_EQ(m, int(want.size())) << q[0] << " " << q[1] << " " << q[2] << " " << rcut;
+      for (int k = 1; k <= m; ++k) {
+        ASSERT_EQ(run[k].j, grid.slotAtom[want[size_t(k - 1)].second]) << k;
+        ASSERT_EQ(run[k].d2, want[size_t(k - 1)].first) << k;
+      }
+      if (rcut > 5.0f) {
+        EXPECT_GT(m, 64);
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, PointNeighbours, ::testing::Values(false, true),
