@@ -58,7 +58,7 @@ float driftSinceForming(const float* xyz, int natom) {
   return d;
 }
 
-void fillLanes(const ClusterPairInput& in) {
+void fillLanes(const CellGrid& g, const ClusterPairInput& in) {
   const Clusterpairs& cp = clusterpairs;
   std::fill(scratch.driving + 1, scratch.driving + in.natom + 1, false);
   for (int m = 1; m <= in.nDrive; ++m) {
@@ -79,10 +79,13 @@ void fillLanes(const ClusterPairInput& in) {
     for (int l = 0; l < clusterSize; ++l) {
       const int a = cp.clusterAtom[c][l];
       L.atom[l] = a;
+      L.row[l] = L.col[l] = 0;
       if (a == 0) {
         L.x[l] = L.y[l] = L.z[l] = emptyLaneCoord;
         continue;
       }
+      if (scratch.driving[a]) L.row[l] = (scratch.rankOf[a] - 1) * scratch.rowWords;
+      L.col[l] = g.atomSlot[a] - 1;
       scratch.clusterOf[a] = c;
       scratch.laneOf[a] = l;
       L.real |= 1u << l;
