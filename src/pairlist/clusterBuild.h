@@ -8,7 +8,8 @@
 
 namespace zx::clusterbuild {
 
-constexpr int colCellsX = 2;                         // cells of a column along x
+const float colEdge = 4.0f;  // Å, the edge of a column along x and y (or longer, see nColAxisMAX)
+constexpr int nColAxisMAX = 64;      // columns along x and along y
 const float emptyLaneCoord = 1.0e15f;                // Å, the coordinates of an empty lane
 
 // The build's view of one cluster.
@@ -48,6 +49,7 @@ struct Scratch {
   AtomMark mark[atomMAX + 1];
   int clusterOf[atomMAX + 1], laneOf[atomMAX + 1];
   bool driving[atomMAX + 1];
+  int colX[atomMAX + 1], colY[atomMAX + 1];  // the column of each atom
   int colAtom[atomMAX + 1];  // atoms of one column while it is cut into clusters
   float colZ[atomMAX + 1];
   // The scaled 1-4 pairs of the short-range term by their lower cluster: atoms e14Lower[k]
