@@ -16,6 +16,7 @@ const float emptyLaneCoord = 1.0e15f;                // Å, the coordinates of a
 struct Lanes {
   float x[clusterSize], y[clusterSize], z[clusterSize];
   int atom[clusterSize];
+  float atomF[clusterSize];  // the atom numbers as floats (exact: below 2^24), 0 for an empty lane
   int row[clusterSize];   // first word of the row of V entries of a driving atom (0 for others)
   int col[clusterSize];   // the atom's column in the rows: its slot on the grid − 1
   unsigned real;       // lanes that hold an atom

@@ -97,6 +97,7 @@ void fillLanes(const CellGrid& g, const ClusterPairInput& in) {
     for (int l = 0; l < clusterSize; ++l) {
       const int a = cp.clusterAtom[c][l];
       L.atom[l] = a;
+      L.atomF[l] = float(a);
       L.row[l] = L.col[l] = 0;
       if (a == 0) {
         L.x[l] = L.y[l] = L.z[l] = emptyLaneCoord;

@@ -166,21 +166,23 @@ void emitVEntries(const Lanes& I, const Lanes& J, const PairMasks& m, const Clus
   if (nv == 0) return;
   if (scratch.nEntries + nv > in.capacityV) pairListCapacityStop(PairListKind::V, in.capacityV + 1);
   scratch.nEntries += nv;
-  // The pairs owned by the j atom (no branch on them: the row and column are selected by masks).
+  // The pairs owned by the j atom: those of ownerJ, or in simple clusters those whose j atom
+  // has the lower number.
   unsigned byJ = m.ownerJ;
   if (m.simple) {
+    using simd::Pack4;
+    const Pack4 atomJ = Pack4::load(J.atomF);
     byJ = 0;
-    for (int a = 0; a < clusterSize; ++a)
-      for (int b = 0; b < clusterSize; ++b) byJ |= unsigned(J.atom[b] < I.atom[a]) << (4 * a + b);
+    for (int a = 0; a < clusterSize; ++a) byJ |= simd::bits(atomJ < Pack4::set1(I.atomF[a])) << (4 * a);
   }
   std::uint64_t* const bits = scratch.vBits;
   auto set = [bits](int row, int col) { bits[row + (col >> 6)] |= std::uint64_t(1) << (col & 63); };
-  for (unsigned v = m.v; v != 0; v &= v - 1) {
-    const int p = std::countr_zero(v), a = p / 4, b = p % 4;
-    const int j = -int((byJ >> p) & 1u);  // all ones when j owns the pair
-    set((J.row[b] & j) | (I.row[a] & ~j), (I.col[a] & j) | (J.col[b] & ~j));
+  for (unsigned v = m.v & ~byJ; v != 0; v &= v - 1) {
+    const int p = std::countr_zero(v);
+    set(I.row[p / 4], J.col[p % 4]);
   }
-  for (unsigned v = m.extraV; v != 0; v &= v - 1) {
+  // Owned by the j atom alone, or by both (extraV: the i atom's entry is one of m.v & ~byJ).
+  for (unsigned v = (m.v & byJ) | m.extraV; v != 0; v &= v - 1) {
     const int p = std::countr_zero(v);
     set(J.row[p % 4], I.col[p / 4]);
   }
