@@ -20,6 +20,8 @@ struct Lanes {
   int row[clusterSize];   // first word of the row of V entries of a driving atom (0 for others)
   int col[clusterSize];   // the atom's column in the rows: its slot on the grid − 1
   unsigned real;       // lanes that hold an atom
+  unsigned realRows;   // the pair bits 4a .. 4a + 3 of each such lane a (as the i-cluster)
+  unsigned realCols;   // the pair bits 4a + b of each such lane b (as the j-cluster)
   bool simple;         // every atom drives and has ownership flag 1
   int bResLo, bResHi;  // residues of the atoms whose block begins with 'B' (lo > hi: none)
 };

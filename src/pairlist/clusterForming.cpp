@@ -86,7 +86,7 @@ void fillLanes(const CellGrid& g, const ClusterPairInput& in) {
   for (int c = 1; c <= cp.nCluster; ++c) {
     Lanes& L = scratch.lanes[c];
     Box& B = scratch.box[c];
-    L.real = 0;
+    L.real = L.realRows = L.realCols = 0;
     L.simple = true;
     L.bResLo = 1 << 30;
     L.bResHi = -(1 << 30);
@@ -108,6 +108,8 @@ void fillLanes(const CellGrid& g, const ClusterPairInput& in) {
       scratch.clusterOf[a] = c;
       scratch.laneOf[a] = l;
       L.real |= 1u << l;
+      L.realRows |= 0xFu << (4 * l);
+      L.realCols |= 0x1111u << l;
       const float* xa = at3(in.xyz, a);
       L.x[l] = xa[1], L.y[l] = xa[2], L.z[l] = xa[3];
       for (int k = 0; k < 3; ++k) {

@@ -67,9 +67,7 @@ PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool d
   const Lanes& I = scratch.lanes[ci];
   const Lanes& J = scratch.lanes[cj];
   const bool self = ci == cj;
-  unsigned valid = 0;
-  for (int a = 0; a < clusterSize; ++a)
-    if (I.real & (1u << a)) valid |= J.real << (4 * a);
+  unsigned valid = I.realRows & J.realCols;
   if (self) valid &= selfPairs;
 
   float d2[16];
