@@ -1,7 +1,9 @@
 // Processor time of the non-bonded terms over the cluster pairs on the completed 1VII, 1UBQ,
-// 1HEL and 2HHB molecules (the default cut-offs, electrostatics model 2), at each lane
-// width the processor runs, beside the moving-atom list build that makes the cluster pairs;
-// with the cluster-pair counts and the share of their lanes that hold a listed pair.
+// 1HEL and 2HHB molecules (electrostatics model 2), at each lane width the processor runs,
+// beside the moving-atom list build that makes the cluster pairs and the hb128 triplet
+// search that reads its V list; with the cluster-pair counts and the share of their lanes
+// that hold a listed pair. Two settings of the cut-offs: the defaults (rcutV 8, rcutC 14)
+// and those of the like-for-like row of bench_vs_openmm.py (12 and 12, no long-range zone).
 // The least processor time of several calls.
 #include <time.h>
 
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "../benchMolecule.h"
+#include "energy/hb128Triplets.h"
 #include "energy/nonBondClusters.h"
 #include "math/simdSet.h"
 #include "pairlist/nonbondListVCS.h"
@@ -56,41 +59,51 @@ int main(int argc, char** argv) {
     inputs.clear();
     for (int k = 1; k < argc; ++k) inputs.push_back({std::string(argv[k]) + ".pdb", std::string(argv[k]) == "1hel"});
   }
-  std::printf("cluster-pair terms, model 2, rcutV 8, rcutC 14, buffers 1 A; least CPU ms of several calls\n");
+  std::printf("cluster-pair terms, model 2, buffers 1 A; least CPU ms of several calls\n");
   for (const Input& in : inputs) {
     if (!zxbench::completeMolecule(in.pdb.c_str(), in.bridged)) {
       std::printf("%s: the set-up run failed\n", in.pdb.c_str());
       continue;
     }
     const float* xyz = pdbinfoopt.atomXYZopt;
-    const double tBuild = leastMs(11, [&] {
-      pairlvdw.makeVdW = paircl.makeCL = pairls.makeSL = 1;
-      initNonBondList(xyz, pairlvdw.makeVdW, paircl.makeCL, pairls.makeSL);
-    });
-    const Clusterpairs& cp = clusterpairs;
-    const int nVpairs = cp.vFirst[cp.nCluster + 1] - 1, nCpairs = cp.cFirst[cp.nCluster + 1] - 1;
-    std::printf("%s: %d atoms, %d clusters; V %d entries in %d cluster pairs (%.0f %% of lanes), C %d in %d (%.0f %%)\n",
-                in.pdb.c_str(), pdbinfo3a.natom, cp.nCluster, cp.nV, nVpairs, 100.0 * cp.nV / (16.0 * nVpairs), cp.nC,
-                nCpairs, 100.0 * cp.nC / (16.0 * nCpairs));
-    std::printf("  list build (V list and cluster pairs) %8.3f ms\n", tBuild);
-    coulpar01.coulEnVar = 2;
-    Enforcef1& f1 = enforcef1;
-    for (int width : {4, 8, 16}) {
-      if (!simdRuns(width)) continue;
-      setSimdLanes(width);
-      const double tR1 = leastMs(21, [&] {
-        clusterVdwEForceR1sc(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, vdwpar12ab.nVDWtype, pdbinfo3a.VDWtype,
-                             vdwpar12ab.vdwPar12, vdwparsc.aSC, pairlvdw.rcutV, paircl.rcutC, f1.engVDWR1,
-                             f1.vdwForceR1, f1.engCOULR1, f1.coulForceR1, f1.engHb128, f1.hBHxY128force);
+    struct Cutoffs {
+      float rcutV, rcutC;
+    };
+    for (const Cutoffs cut : {Cutoffs{8.0f, 14.0f}, Cutoffs{12.0f, 12.0f}}) {
+      pairlvdw.rcutV = cut.rcutV;
+      paircl.rcutC = cut.rcutC;
+      const double tBuild = leastMs(11, [&] {
+        pairlvdw.makeVdW = paircl.makeCL = pairls.makeSL = 1;
+        initNonBondList(xyz, pairlvdw.makeVdW, paircl.makeCL, pairls.makeSL);
       });
-      const double tR2 = leastMs(21, [&] {
-        clusterVdwEForceR2(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, pairlvdw.rcutV, paircl.rcutC,
-                           enforcef2.engCOULR2, enforcef2.coulForceR2);
-      });
-      std::printf("  lanes %2d: short-range %8.3f ms (%.2f ns/V entry)  long-range %8.3f ms (%.2f ns/C entry)\n",
-                  width, tR1, tR1 * 1e6 / cp.nV, tR2, tR2 * 1e6 / cp.nC);
+      const Clusterpairs& cp = clusterpairs;
+      const int nVpairs = cp.vFirst[cp.nCluster + 1] - 1, nCpairs = cp.cFirst[cp.nCluster + 1] - 1;
+      const double tHb = leastMs(11, [&] { getHbTripletMoving(xyz); });
+      std::printf(
+          "%s, rcutV %.0f, rcutC %.0f: %d atoms, %d clusters; V %d entries in %d cluster pairs (%.0f %% of lanes), C "
+          "%d in %d (%.0f %%)\n",
+          in.pdb.c_str(), cut.rcutV, cut.rcutC, pdbinfo3a.natom, cp.nCluster, cp.nV, nVpairs,
+          100.0 * cp.nV / (16.0 * nVpairs), cp.nC, nCpairs, 100.0 * cp.nC / (16.0 * nCpairs));
+      std::printf("  list build (V list and cluster pairs) %8.3f ms, hb128 triplet search %8.3f ms\n", tBuild, tHb);
+      coulpar01.coulEnVar = 2;
+      Enforcef1& f1 = enforcef1;
+      for (int width : {4, 8, 16}) {
+        if (!simdRuns(width)) continue;
+        setSimdLanes(width);
+        const double tR1 = leastMs(21, [&] {
+          clusterVdwEForceR1sc(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, vdwpar12ab.nVDWtype, pdbinfo3a.VDWtype,
+                               vdwpar12ab.vdwPar12, vdwparsc.aSC, pairlvdw.rcutV, paircl.rcutC, f1.engVDWR1,
+                               f1.vdwForceR1, f1.engCOULR1, f1.coulForceR1, f1.engHb128, f1.hBHxY128force);
+        });
+        const double tR2 = leastMs(21, [&] {
+          clusterVdwEForceR2(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, pairlvdw.rcutV, paircl.rcutC,
+                             enforcef2.engCOULR2, enforcef2.coulForceR2);
+        });
+        std::printf("  lanes %2d: short-range %8.3f ms (%.2f ns/V entry)  long-range %8.3f ms (%.2f ns/C entry)\n",
+                    width, tR1, tR1 * 1e6 / cp.nV, tR2, tR2 * 1e6 / cp.nC);
+      }
+      setSimdLanes(0);
     }
-    setSimdLanes(0);
   }
   zxbench::removeScratch();
   return 0;

@@ -6,17 +6,24 @@
 namespace zx {
 
 // Calls onPair(i, j) for every pair of the V list of the driving atoms moveList[1..nmove]
-// closer than rcut (d² < rcut², Å), in list order: driving atom i, then its run.
+// closer than rcut (d² < rcut², Å) that may form an hb128 pair (hb128PairYH: a donor hydrogen
+// and an acceptor by their hb128 types; no other pair is looked at), in list order: driving
+// atom i, then its run.
 template <class F>
 void forHb128Vpairs(const float* xyz, int nmove, const int* moveList, const int* listV,
                     const int* startV, const int* countV, float rcut, F&& onPair) {
   const float r2 = rcut * rcut;
+  const int* const type = hb128_06.hb128AtType;
+  const int nHX = hb128_01.nHXhb128;
   for (int m = 1; m <= nmove; ++m) {
     const int i = moveList[m];
+    if (type[i] == 0) continue;
+    const bool iHydrogen = type[i] <= nHX;
     const float* xi = at3(xyz, i);
     const int k0 = startV[i], k1 = k0 + countV[i];
     for (int k = k0; k < k1; ++k) {
       const int j = listV[k];
+      if (type[j] == 0 || (type[j] <= nHX) == iHydrogen) continue;
       const float* xj = at3(xyz, j);
       float d2 = 0.0f;
       for (int c = 1; c <= 3; ++c) d2 += (xj[c] - xi[c]) * (xj[c] - xi[c]);

@@ -50,6 +50,7 @@ struct ClusterSetting {
   ClusterSums* sumsV;
   ClusterSums* sumsC;
   const float *aTab, *bTab, *rsTab;  // A, B and the soft-core radius of a type pair
+  float rsMax;                       // the largest soft-core radius of the table, Å
   float L1, L2;                      // zone borders, Å²
   float rc1Half, rc2, rc1rc2, invEps;
   float rscR2;  // soft-core radius of the long-range term, Å
@@ -61,6 +62,7 @@ struct Work {
   ClusterForce forceV[nClusterMAX + 1], forceC[nClusterMAX + 1];
   ClusterSums sumsV[nClusterMAX + 1], sumsC[nClusterMAX + 1];
   float aTab[nTypeRows * nTypeRows], bTab[nTypeRows * nTypeRows], rsTab[nTypeRows * nTypeRows];
+  float rsMax;
 };
 Work work;
 
@@ -150,6 +152,7 @@ void foldSums(int width, const ClusterSums* sums, ClusterForce* f) {
 
 void fillVdwTables(int nVDWtype, const float (*vdwPar12)[4 + 1], float aSC) {
   const int n = std::clamp(nVDWtype, 0, nVDWtypeMX);
+  work.rsMax = 0.0f;
   for (int t1 = 0; t1 <= n; ++t1)
     for (int t2 = 0; t2 <= n; ++t2) {
       const float* col = vdwPar12[t1 >= 1 && t2 >= 1 ? vdw12TablePos(n, t1, t2) : 0];
@@ -157,6 +160,7 @@ void fillVdwTables(int nVDWtype, const float (*vdwPar12)[4 + 1], float aSC) {
       work.aTab[k] = col[1];
       work.bTab[k] = col[2];
       work.rsTab[k] = softCoreRadius(aSC * col[3]);
+      work.rsMax = std::max(work.rsMax, work.rsTab[k]);
     }
 }
 
@@ -168,6 +172,7 @@ ClusterSetting setting(float rcutV, float rcutC) {
   s.sumsV = work.sumsV;
   s.sumsC = work.sumsC;
   s.aTab = work.aTab, s.bTab = work.bTab, s.rsTab = work.rsTab;
+  s.rsMax = work.rsMax;
   s.L1 = float(int(rcutV * rcutV));
   s.L2 = float(int(rcutC * rcutC));
   s.pair = nonbond::coulombSetting(rcutC);

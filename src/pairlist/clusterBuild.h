@@ -1,21 +1,27 @@
 // The working state of one build of the cluster pairs, shared by the forming of the clusters
 // (clusterForming.cpp) and the pair search (clusterPairs.cpp); nothing outside them reads it.
 #pragma once
+#include <cstdint>
+
 #include "pairlist/cellGrid.h"
 #include "pairlist/clusterPairs.h"
 
 namespace zx::clusterbuild {
 
-constexpr int colCellsX = 2;                         // cells of a column along x
+const float colEdge = 4.0f;  // Å, the edge of a column along x and y (or longer, see nColAxisMAX)
+constexpr int nColAxisMAX = 64;      // columns along x and along y
 const float emptyLaneCoord = 1.0e15f;                // Å, the coordinates of an empty lane
-constexpr int keyShift = 14;                         // 2^14 = 16384 is above every slot number
-constexpr int keySlot = (1 << keyShift) - 1;
 
 // The build's view of one cluster.
 struct Lanes {
   float x[clusterSize], y[clusterSize], z[clusterSize];
   int atom[clusterSize];
+  float atomF[clusterSize];  // the atom numbers as floats (exact: below 2^24), 0 for an empty lane
+  int row[clusterSize];   // first word of the row of V entries of a driving atom (0 for others)
+  int col[clusterSize];   // the atom's column in the rows: its slot on the grid − 1
   unsigned real;       // lanes that hold an atom
+  unsigned realRows;   // the pair bits 4a .. 4a + 3 of each such lane a (as the i-cluster)
+  unsigned realCols;   // the pair bits 4a + b of each such lane b (as the j-cluster)
   bool simple;         // every atom drives and has ownership flag 1
   int bResLo, bResHi;  // residues of the atoms whose block begins with 'B' (lo > hi: none)
 };
@@ -46,6 +52,7 @@ struct Scratch {
   AtomMark mark[atomMAX + 1];
   int clusterOf[atomMAX + 1], laneOf[atomMAX + 1];
   bool driving[atomMAX + 1];
+  int colX[atomMAX + 1], colY[atomMAX + 1];  // the column of each atom
   int colAtom[atomMAX + 1];  // atoms of one column while it is cut into clusters
   float colZ[atomMAX + 1];
   // The scaled 1-4 pairs of the short-range term by their lower cluster: atoms e14Lower[k]
@@ -54,12 +61,15 @@ struct Scratch {
   int e14Lower[np14MAX + 1], e14Upper[np14MAX + 1];
   int seenStamp[nClusterMAX + 1];  // the i-cluster that last examined each cluster
   ClusterPair pairs14[np14MAX + 1];  // the V pairs with 1-4 bits of the current i-cluster
-  // The V entries of the build, each as rankOf[owner]·2^keyShift + slot of the partner, first
-  // as found, then ordered by slot; counts by slot and by rank.
+  // The V entries of the build as bits of a table: a row of rowWords words for each owner
+  // (the driving atoms in driving-list order, rank m at words (m − 1)·rowWords ..), the
+  // partner at bit slot − 1 of the row. The placement clears the words it reads; words up to
+  // dirtyWords may still hold bits of a build that stopped before its placement.
   int rankOf[atomMAX + 1];
-  int nKeys;
-  int vKeys[nnbpLVMAX + 1], vKeysBySlot[nnbpLVMAX + 1];
-  int perSlot[atomMAX + 2], perRank[atomMAX + 2];
+  int nEntries;  // V entries set
+  int rowWords;
+  long dirtyWords;
+  std::uint64_t vBits[long(atomMAX) * ((atomMAX + 63) / 64)];
 };
 inline Scratch scratch;
 
@@ -67,8 +77,9 @@ inline Scratch scratch;
 void formClusters(const CellGrid& g, const float* xyz, int natom);
 // The largest move of an atom along an axis since the clusters were formed.
 float driftSinceForming(const float* xyz, int natom);
-// The lanes, boxes and flags of every cluster and the column boxes, at in.xyz.
-void fillLanes(const ClusterPairInput& in);
+// The lanes, boxes and flags of every cluster and the column boxes, at in.xyz, with the
+// atoms' rows and columns of the V entries (slots on grid g).
+void fillLanes(const CellGrid& g, const ClusterPairInput& in);
 // The owners of each atom in the excluded-partner runs of the driving atoms.
 void collectRunOwners(const ClusterPairInput& in);
 // The scaled 1-4 pairs of the short-range term, by lower cluster.

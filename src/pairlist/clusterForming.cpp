@@ -12,32 +12,50 @@ namespace zx::clusterbuild {
 // Forms the clusters from the atoms of grid g and stores their forming state.
 void formClusters(const CellGrid& g, const float* xyz, int natom) {
   Clusterpairs& cp = clusterpairs;
-  cp.nColX = (g.nmax[1] + colCellsX - 1) / colCellsX;
-  cp.nColY = g.nmax[2];
   for (int k = 1; k <= 3; ++k) cp.lo[k] = g.lo[k];
-  cp.colEdge[1] = float(colCellsX) * g.edge[1];
-  cp.colEdge[2] = g.edge[2];
   cp.margin = g.margin;
+  int nCol[3];
+  for (int k = 1; k <= 2; ++k) {
+    const float span = g.hi[k] - g.lo[k];
+    cp.colEdge[k] = std::max(colEdge, span / (float(nColAxisMAX) - 0.5f));
+    nCol[k] = truncWithin(span / cp.colEdge[k], 0, nColAxisMAX - 1) + 1;
+  }
+  cp.nColX = nCol[1];
+  cp.nColY = nCol[2];
+  // The column of each atom along x and y.
+  auto columnOf = [&](int k, float v) { return truncWithin((v - cp.lo[k]) / cp.colEdge[k], 0, nCol[k] - 1) + 1; };
+  for (int a = 1; a <= natom; ++a) {
+    scratch.colX[a] = columnOf(1, at3(xyz, a)[1]);
+    scratch.colY[a] = columnOf(2, at3(xyz, a)[2]);
+  }
   int nc = 0;
   for (int Y = 1; Y <= cp.nColY; ++Y)
     for (int X = 1; X <= cp.nColX; ++X) {
       cp.colFirst[X + cp.nColX * (Y - 1)] = nc + 1;
+      // The grid cells that the column overlaps (one more on each side against the rounding),
+      // in increasing z.
+      const float x0 = cp.lo[1] + float(X - 1) * cp.colEdge[1], y0 = cp.lo[2] + float(Y - 1) * cp.colEdge[2];
+      auto cellOf = [&](int k, float v) { return truncWithin((v - g.lo[k]) / g.edge[k], 0, g.nmax[k] - 1) + 1; };
+      const int cx0 = std::max(1, cellOf(1, x0) - 1), cx1 = std::min(g.nmax[1], cellOf(1, x0 + cp.colEdge[1]) + 1);
+      const int cy0 = std::max(1, cellOf(2, y0) - 1), cy1 = std::min(g.nmax[2], cellOf(2, y0 + cp.colEdge[2]) + 1);
       int n = 0;
-      const int cx0 = colCellsX * (X - 1) + 1, cx1 = std::min(colCellsX * X, g.n[1]);
-      for (int cz = 1; cz <= g.nmax[3]; ++cz) {
-        const int k1 = g.cellStart[cellNumber(g, cx1, Y, cz) + 1];
-        for (int k = g.cellStart[cellNumber(g, cx0, Y, cz)]; k < k1; ++k) {
-          // Insertion by z (the cells come in increasing z, so the moves are short).
-          const float z = at3(g.slotXYZ, k)[3];
-          int p = n++;
-          for (; p > 0 && scratch.colZ[p - 1] > z; --p) {
-            scratch.colZ[p] = scratch.colZ[p - 1];
-            scratch.colAtom[p] = scratch.colAtom[p - 1];
+      for (int cz = 1; cz <= g.nmax[3]; ++cz)
+        for (int cy = cy0; cy <= cy1; ++cy) {
+          const int k1 = g.cellStart[cellNumber(g, cx1, cy, cz) + 1];
+          for (int k = g.cellStart[cellNumber(g, cx0, cy, cz)]; k < k1; ++k) {
+            const int atom = g.slotAtom[k];
+            if (scratch.colX[atom] != X || scratch.colY[atom] != Y) continue;
+            // Insertion by z (the cells come in increasing z, so the moves are short).
+            const float z = at3(g.slotXYZ, k)[3];
+            int p = n++;
+            for (; p > 0 && scratch.colZ[p - 1] > z; --p) {
+              scratch.colZ[p] = scratch.colZ[p - 1];
+              scratch.colAtom[p] = scratch.colAtom[p - 1];
+            }
+            scratch.colZ[p] = z;
+            scratch.colAtom[p] = atom;
           }
-          scratch.colZ[p] = z;
-          scratch.colAtom[p] = g.slotAtom[k];
         }
-      }
       for (int p = 0; p < n; p += clusterSize) {
         ++nc;
         for (int l = 0; l < clusterSize; ++l) cp.clusterAtom[nc][l] = p + l < n ? scratch.colAtom[p + l] : 0;
@@ -58,7 +76,7 @@ float driftSinceForming(const float* xyz, int natom) {
   return d;
 }
 
-void fillLanes(const ClusterPairInput& in) {
+void fillLanes(const CellGrid& g, const ClusterPairInput& in) {
   const Clusterpairs& cp = clusterpairs;
   std::fill(scratch.driving + 1, scratch.driving + in.natom + 1, false);
   for (int m = 1; m <= in.nDrive; ++m) {
@@ -68,7 +86,7 @@ void fillLanes(const ClusterPairInput& in) {
   for (int c = 1; c <= cp.nCluster; ++c) {
     Lanes& L = scratch.lanes[c];
     Box& B = scratch.box[c];
-    L.real = 0;
+    L.real = L.realRows = L.realCols = 0;
     L.simple = true;
     L.bResLo = 1 << 30;
     L.bResHi = -(1 << 30);
@@ -79,13 +97,19 @@ void fillLanes(const ClusterPairInput& in) {
     for (int l = 0; l < clusterSize; ++l) {
       const int a = cp.clusterAtom[c][l];
       L.atom[l] = a;
+      L.atomF[l] = float(a);
+      L.row[l] = L.col[l] = 0;
       if (a == 0) {
         L.x[l] = L.y[l] = L.z[l] = emptyLaneCoord;
         continue;
       }
+      if (scratch.driving[a]) L.row[l] = (scratch.rankOf[a] - 1) * scratch.rowWords;
+      L.col[l] = g.atomSlot[a] - 1;
       scratch.clusterOf[a] = c;
       scratch.laneOf[a] = l;
       L.real |= 1u << l;
+      L.realRows |= 0xFu << (4 * l);
+      L.realCols |= 0x1111u << l;
       const float* xa = at3(in.xyz, a);
       L.x[l] = xa[1], L.y[l] = xa[2], L.z[l] = xa[3];
       for (int k = 0; k < 3; ++k) {

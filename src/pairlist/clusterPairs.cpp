@@ -67,9 +67,7 @@ PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool d
   const Lanes& I = scratch.lanes[ci];
   const Lanes& J = scratch.lanes[cj];
   const bool self = ci == cj;
-  unsigned valid = 0;
-  for (int a = 0; a < clusterSize; ++a)
-    if (I.real & (1u << a)) valid |= J.real << (4 * a);
+  unsigned valid = I.realRows & J.realCols;
   if (self) valid &= selfPairs;
 
   float d2[16];
@@ -160,30 +158,37 @@ bool farCPair(int ci, int cj, const ClusterPairInput& in, Sink& s) {
   return true;
 }
 
-// A V entry of the list: owner o, partner t.
-inline void emitV(int o, int t, const CellGrid& g, const ClusterPairInput& in) {
-  if (scratch.nKeys >= in.capacityV) pairListCapacityStop(PairListKind::V, in.capacityV + 1);
-  const int rank = scratch.rankOf[o], slot = g.atomSlot[t];
-  scratch.vKeys[++scratch.nKeys] = (rank << keyShift) | slot;
-  ++scratch.perRank[rank];
-  ++scratch.perSlot[slot];
+// The V entries of one cluster pair into the rows of their owners.
+void emitVEntries(const Lanes& I, const Lanes& J, const PairMasks& m, const ClusterPairInput& in) {
+  const int nv = bitCount16(m.v) + bitCount16(m.extraV);
+  if (nv == 0) return;
+  if (scratch.nEntries + nv > in.capacityV) pairListCapacityStop(PairListKind::V, in.capacityV + 1);
+  scratch.nEntries += nv;
+  // The pairs owned by the j atom: those of ownerJ, or in simple clusters those whose j atom
+  // has the lower number.
+  unsigned byJ = m.ownerJ;
+  if (m.simple) {
+    using simd::Pack4;
+    const Pack4 atomJ = Pack4::load(J.atomF);
+    byJ = 0;
+    for (int a = 0; a < clusterSize; ++a) byJ |= simd::bits(atomJ < Pack4::set1(I.atomF[a])) << (4 * a);
+  }
+  std::uint64_t* const bits = scratch.vBits;
+  auto set = [bits](int row, int col) { bits[row + (col >> 6)] |= std::uint64_t(1) << (col & 63); };
+  for (unsigned v = m.v & ~byJ; v != 0; v &= v - 1) {
+    const int p = std::countr_zero(v);
+    set(I.row[p / 4], J.col[p % 4]);
+  }
+  // Owned by the j atom alone, or by both (extraV: the i atom's entry is one of m.v & ~byJ).
+  for (unsigned v = (m.v & byJ) | m.extraV; v != 0; v &= v - 1) {
+    const int p = std::countr_zero(v);
+    set(J.row[p % 4], I.col[p / 4]);
+  }
 }
 
-void storePair(int ci, int cj, const PairMasks& m, const CellGrid& g, const ClusterPairInput& in, Sink& s) {
+void storePair(int ci, int cj, const PairMasks& m, const ClusterPairInput& in, Sink& s) {
   Clusterpairs& cp = clusterpairs;
-  const Lanes& I = scratch.lanes[ci];
-  const Lanes& J = scratch.lanes[cj];
-  for (unsigned bits = m.v; bits != 0; bits &= bits - 1) {
-    const int p = std::countr_zero(bits);
-    const int ia = I.atom[p / 4], ib = J.atom[p % 4];
-    const bool byJ = m.simple ? ib < ia : (m.ownerJ >> p) & 1u;
-    const int o = byJ ? ib : ia;
-    emitV(o, ia + ib - o, g, in);
-  }
-  for (unsigned bits = m.extraV; bits != 0; bits &= bits - 1) {
-    const int p = std::countr_zero(bits);
-    emitV(J.atom[p % 4], I.atom[p / 4], g, in);
-  }
+  emitVEntries(scratch.lanes[ci], scratch.lanes[cj], m, in);
   auto putV = [&](unsigned mask, unsigned m14) {
     if (mask == 0 && m14 == 0) return;
     const ClusterPair e{cj, std::uint16_t(mask), std::uint16_t(m14)};
@@ -254,17 +259,18 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
   if (!doV) return;
   if (cp.nCluster == 0 || cp.natom != in.natom) doC = true;  // no clusters for these atoms yet
   if (doC) formClusters(g, in.xyz, in.natom);
+  if (scratch.dirtyWords > 0) std::fill(scratch.vBits, scratch.vBits + scratch.dirtyWords, std::uint64_t(0));
+  scratch.rowWords = (in.natom + 63) / 64;
+  scratch.dirtyWords = long(in.nDrive) * scratch.rowWords;
   const float drift = doC ? 0.0f : driftSinceForming(in.xyz, in.natom);
-  fillLanes(in);
+  fillLanes(g, in);
   collectScaled14(in);
 
   const float reach2 = std::max(in.VL, doC ? in.CH : 0.0f);
   const float reach = std::sqrt(reach2) + gapMargin;
   const float w = reach + drift + cp.margin;  // window over the forming positions
   Sink s{0, 0, 0, 0, 0};
-  scratch.nKeys = 0;
-  std::fill(scratch.perSlot, scratch.perSlot + in.natom + 2, 0);
-  std::fill(scratch.perRank, scratch.perRank + in.nDrive + 2, 0);
+  scratch.nEntries = 0;
   std::fill(scratch.seenStamp + 1, scratch.seenStamp + cp.nCluster + 1, 0);
   for (int a = 0; a <= in.natom; ++a) scratch.mark[a].stamp = 0;
   collectRunOwners(in);
@@ -304,7 +310,7 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
           if (g2 >= reach2) continue;
           if (g2 >= farGap2 && farCPair(ci, k, in, s)) continue;
           scratch.seenStamp[k] = ci;
-          storePair(ci, k, pairMasks(ci, k, in, doV, doC), g, in, s);
+          storePair(ci, k, pairMasks(ci, k, in, doV, doC), in, s);
         }
       }
     if (doV) {
@@ -326,28 +332,21 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
 }
 
 int placeVList(const CellGrid& g, const ClusterPairInput& in, int* list, int* start, int* count) {
-  const int n = scratch.nKeys;
-  int* perSlot = scratch.perSlot;
-  int* perRank = scratch.perRank;
-  // By slot (counting sort), then stably by rank: the runs in driving order, each by slot.
-  for (int sl = 1, pos = 0; sl <= in.natom; ++sl) {
-    const int c = perSlot[sl];
-    perSlot[sl] = pos;
-    pos += c;
-  }
-  for (int k = 1; k <= n; ++k) scratch.vKeysBySlot[++perSlot[scratch.vKeys[k] & keySlot]] = scratch.vKeys[k];
-  for (int m = 1, pos = 0; m <= in.nDrive; ++m) {
+  // Row by row (the driving order), each by column (the slot order); the words read are cleared.
+  std::uint64_t* w = scratch.vBits;
+  int pos = 0;
+  for (int m = 1; m <= in.nDrive; ++m) {
     const int i = in.driveList[m];
     start[i] = pos + 1;
-    count[i] = perRank[m];
-    perRank[m] = pos;
-    pos += count[i];
+    for (int k = 0; k < scratch.rowWords; ++k, ++w) {
+      if (*w == 0) continue;
+      for (std::uint64_t b = *w; b != 0; b &= b - 1) list[++pos] = g.slotAtom[64 * k + std::countr_zero(b) + 1];
+      *w = 0;
+    }
+    count[i] = pos + 1 - start[i];
   }
-  for (int k = 1; k <= n; ++k) {
-    const int key = scratch.vKeysBySlot[k];
-    list[++perRank[key >> keyShift]] = g.slotAtom[key & keySlot];
-  }
-  return n;
+  scratch.dirtyWords = 0;
+  return pos;
 }
 
 }  // namespace zx

@@ -1,9 +1,10 @@
 // The cluster pairs of the moving atoms (record clusterpairs), built with their V and C lists
 // on the same cell grid: the same pairs as the lists, as masks over pairs of 4-atom clusters.
 //
-// Clusters: the grid's cells are joined in columns of 2 x 1 cells (x, y); the atoms of a
-// column, sorted by z, are cut into clusters of four (the last one of a column may hold
-// fewer). A C build forms the clusters anew; a V build alone keeps them (its masks refer to
+// Clusters: the box of the grid is cut in columns of 4 Å along x and y (longer where that
+// would make more than 64 of them); the atoms of a column, sorted by z, are cut into clusters
+// of four (the last one of a column may hold fewer): boxes of about 4 x 4 x 3 Å, which hold
+// more of their pairs within a cut-off than longer ones. A C build forms the clusters anew; a V build alone keeps them (its masks refer to
 // the clusters of the C pairs) unless there are none for these atoms yet.
 //
 // Each cluster pair is examined once (half shell: ci <= cj), by the gap of the two clusters'

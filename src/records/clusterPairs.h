@@ -15,7 +15,7 @@ namespace zx {
 
 constexpr int clusterSize = 4;       // atoms per cluster
 constexpr int nClusterMAX = atomMAX;  // every cluster holds an atom
-constexpr int nClusterColMAX = 1800;  // columns of 2 x 1 cells of the 60-cell grid
+constexpr int nClusterColMAX = 64 * 64;  // columns of the clusters, at most 64 along x and y
 // Every V cluster pair holds a V entry or a scaled 1-4 pair, every C one a C entry.
 constexpr int nClusterPairVMAX = nnbpLVMAX + np14MAX;
 constexpr int nClusterPairCMAX = nnbpLCMAX;
@@ -42,11 +42,11 @@ struct Clusterpairs {
   ClusterPair vPair[nClusterPairVMAX + 1];
   ClusterPair cPair[nClusterPairCMAX + 1];
 
-  // Where the clusters were formed: columns of 2 x 1 cells (x, y) of the cell grid from lo,
+  // Where the clusters were formed: columns of colEdge (x, y) from the cell grid's lo,
   // column (X, Y) = X + nColX·(Y − 1) holding clusters colFirst[col] .. colFirst[col + 1] − 1
   // in increasing z; the coordinates and z ranges at forming.
   float lo[4];
-  float colEdge[3];  // Å, the column edge along x at [1] and y at [2] (2 and 1 cells of the grid)
+  float colEdge[3];  // Å, the column edge along x at [1] and y at [2]
   float margin;      // Å, the gap margin of the grid
   int nColX, nColY;
   int colFirst[nClusterColMAX + 2];

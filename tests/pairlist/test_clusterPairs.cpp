@@ -1,8 +1,9 @@
 // The cluster pairs of the moving atoms beyond what every list test checks (clusterPairCheck.h):
-// a V build alone on moved atoms, pairs that both atoms own, the capacity of the C entries,
-// and the S list built only while a term walks it.
+// a V build alone on moved atoms, pairs that both atoms own, the capacities of the C and V
+// entries with a build after a stopped one, and the S list built only while a term walks it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -51,16 +52,51 @@ TEST(ClusterPairs, PairsOwnedByBothAtoms) {
   EXPECT_NE(std::adjacent_find(v.begin(), v.end()), v.end());  // a pair in two runs
 }
 
-// More C entries than the C capacity stop the build with the C list's report.
-TEST(ClusterPairs, CEntriesPastTheirCapacity) {
-  RunDir dir;
-  setUpCluster(19, 600, 20.0f, 0, false, {8.0f, 14.0f, 8.0f, 1.0f, 1.0f, 1.0f});
-  zx::paircl.nnbpLCMAX = 100;
-  int v = 1, c = 1, s = 1;
-  EXPECT_EQ(stopStatusOf([&] { zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s); }), zx::exitFatal);
-  EXPECT_NE(dir.log().find("ERROR:nonbondListVCS: nnbpLCMAX is low!!\nincrease param: nnbpLCMAX: 101\n"),
-            std::string::npos)
-      << dir.log();
+// The V runs of the moving atoms in driving order: count, then the partners, of each.
+std::vector<int> movingVRuns() {
+  std::vector<int> r;
+  for (int m = 1; m <= zx::moveatom.nmoveatom; ++m) {
+    const int i = zx::moveatom.moveAtomList[m];
+    r.push_back(zx::pairlvdw.nnbPairLV[i]);
+    for (int k = 0; k < zx::pairlvdw.nnbPairLV[i]; ++k)
+      r.push_back(zx::pairlvdw.nbpairListV[zx::pairlvdw.startnbPairLV[i] + k]);
+  }
+  return r;
+}
+
+// More C (V) entries than the C (V) capacity stop the build with that list's report; a build
+// after it gives the V list of the list engine, entry for entry, with nothing of the stopped one.
+TEST(ClusterPairs, EntriesPastTheirCapacityThenABuild) {
+  struct Case {
+    const char* list;
+    int* capacity;
+    int full;
+  };
+  for (const Case& k :
+       {Case{"C", &zx::paircl.nnbpLCMAX, zx::nnbpLCMAX}, Case{"V", &zx::pairlvdw.nnbpLVMAX, zx::nnbpLVMAX}}) {
+    SCOPED_TRACE(k.list);
+    RunDir dir;
+    setUpCluster(29, 700, 22.0f, 0, false, {8.0f, 14.0f, 8.0f, 1.0f, 1.0f, 1.0f});
+    *k.capacity = 100;
+    int v = 1, c = 1, s = 1;
+    EXPECT_EQ(stopStatusOf([&] { zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s); }), zx::exitFatal);
+    const std::string name = std::string("nnbpL") + k.list + "MAX";
+    EXPECT_NE(dir.log().find("ERROR:nonbondListVCS: " + name + " is low!!\nincrease param: " + name + ": 101\n"),
+              std::string::npos)
+        << dir.log();
+    *k.capacity = k.full;
+    // The driving atoms in the reverse order: every run in another place.
+    std::reverse(zx::moveatom.moveAtomList + 1, zx::moveatom.moveAtomList + zx::moveatom.nmoveatom + 1);
+    int ncall = 0;
+    float rV = zx::pairlvdw.rcutV, rC = zx::paircl.rcutC, rS = zx::pairls.rcutS;
+    v = c = s = 1;
+    zx::movingAtomLists(zx::pdbinfo4.atomXYZ, ncall, rV, rC, rS, v, c, s);
+    const std::vector<int> engine = movingVRuns();
+    ASSERT_GT(engine.size(), 10000u);
+    v = c = s = 1;
+    zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
+    EXPECT_EQ(movingVRuns(), engine);
+  }
 }
 
 // The S list of the moving atoms is built only while the Gaussian-shell term is on.
