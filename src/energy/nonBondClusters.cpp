@@ -69,31 +69,10 @@ Work work;
 // Å, an empty lane: far from every atom and from every other empty lane, no extreme values.
 inline float emptyLaneCoord(int cluster, int lane) { return 1000.0f + 4.0f * float(cluster) + float(lane); }
 
-namespace w4 {
-using Pack = simd::Pack4;
-using Mask = Pack::Mask;
-#include "energy/clusterKernels.inc"
-}  // namespace w4
-
-// The same compiled for AVX2 and FMA, and for AVX-512, each run only where the processor
-// has it (math/simdSet.h).
-#pragma GCC push_options
-#pragma GCC target("avx2,fma")
-namespace w8 {
-using Pack = simd::Pack8;
-using Mask = Pack::Mask;
-#include "energy/clusterKernels.inc"
-}  // namespace w8
-#pragma GCC pop_options
-
-#pragma GCC push_options
-#pragma GCC target("avx512f")
-namespace w16 {
-using Pack = simd::Pack16;
-using Mask = Pack::Mask;
-#include "energy/clusterKernels.inc"
-}  // namespace w16
-#pragma GCC pop_options
+// The kernels compiled for each set (SSE2, AVX2 and FMA, AVX-512), each run only where the
+// processor has it (math/simdSet.h).
+#define ZX_LANE_KERNELS "energy/clusterKernels.inc"
+#include "math/simdEachSet.inc"
 
 // Stops the run unless the cluster pairs are those of the last V build; names the lanes of
 // the kernels on the run log at their first call of the run.
