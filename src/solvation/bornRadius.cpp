@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "math/simdSet.h"
-#include "solvation/bornDotLanes.h"
 #include "records/runOptions.h"
 #include "records/sasDataSiz.h"
 #include "records/xyzPDBinfo.h"
 #include "solvation/atomRadSAS.h"
+#include "solvation/bornDotLanes.h"
 #include "solvation/surfSAS.h"
 #include "io/status.h"
 
