@@ -1,5 +1,6 @@
 #include "solvation/bornRadius.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "math/simdSet.h"
@@ -7,6 +8,7 @@
 #include "records/sasDataSiz.h"
 #include "records/xyzPDBinfo.h"
 #include "solvation/atomRadSAS.h"
+#include "solvation/bornDotLanes.h"
 #include "solvation/surfSAS.h"
 #include "io/status.h"
 
@@ -16,81 +18,60 @@ namespace {
 
 const float fourPi = 12.566371f;
 const float farDist2 = 1.0e6f;  // Å²: beyond 1000 Å an atom's dots enter as one point
-constexpr int lanes = 16;       // atoms whose integrals run side by side
+constexpr int lanes = bornBlock;
 
 // The dots in the order of the sums (surface atoms in list order, each atom's dot list),
-// laid out contiguously: position, normal times area, area; run of surface atom s:
-// first[s] .. first[s + 1] − 1.
+// laid out contiguously from 0: position, normal, area, normal times area over 4; run of
+// surface atom s: first[s] .. first[s + 1] − 1.
 struct PackedDots {
-  float x[ndotMAX + 1], y[ndotMAX + 1], z[ndotMAX + 1];
-  float nax[ndotMAX + 1], nay[ndotMAX + 1], naz[ndotMAX + 1];
-  float nx[ndotMAX + 1], ny[ndotMAX + 1], nz[ndotMAX + 1], a[ndotMAX + 1];
+  float x[ndotMAX], y[ndotMAX], z[ndotMAX];
+  float nx[ndotMAX], ny[ndotMAX], nz[ndotMAX], a[ndotMAX];
+  float qx[ndotMAX], qy[ndotMAX], qz[ndotMAX];
   int first[atomMAX + 2];
 };
 PackedDots packed;
+const BornDots bornDots = {packed.x,  packed.y,  packed.z,  packed.nx, packed.ny,
+                           packed.nz, packed.a,  packed.qx, packed.qy, packed.qz};
 
 void packDots(const float* dotXYZ, const float* nrmXYZ, const float* dotArea, int nSurfAt,
               const int* surfAtList, const int* atDotHead, const int* dotNext) {
   PackedDots& p = packed;
   int n = 0;
   for (int s = 1; s <= nSurfAt; ++s) {
-    p.first[s] = n + 1;
+    p.first[s] = n;
     for (int m = atDotHead[surfAtList[s]]; m != 0 && n < ndotMAX; m = dotNext[m]) {
-      ++n;
       const float* d = at3(dotXYZ, m);
       const float* u = at3(nrmXYZ, m);
+      const float a = dotArea[m];
       p.x[n] = d[1], p.y[n] = d[2], p.z[n] = d[3];
       p.nx[n] = u[1], p.ny[n] = u[2], p.nz[n] = u[3];
-      p.a[n] = dotArea[m];
-      p.nax[n] = u[1] * dotArea[m], p.nay[n] = u[2] * dotArea[m], p.naz[n] = u[3] * dotArea[m];
+      p.a[n] = a;
+      p.qx[n] = u[1] * a * 0.25f, p.qy[n] = u[2] * a * 0.25f, p.qz[n] = u[3] * a * 0.25f;
+      ++n;
     }
   }
-  p.first[nSurfAt + 1] = n + 1;
+  p.first[nSurfAt + 1] = n;
 }
 
-// The sums S, G of one lane.
-struct Integral {
-  float S[lanes], gx[lanes], gy[lanes], gz[lanes];
-};
-
-// The packed dots k0 .. k1 − 1 added to the integrals of the lanes at (xi, yi, zi), in
-// vector lanes of the set the callers below are compiled for (the same sums, lane by lane).
-[[gnu::always_inline]] inline void addDotsLanes(int k0, int k1, const float* xi, const float* yi,
-                                                const float* zi, Integral& s) {
-  const PackedDots& p = packed;
-  for (int m = k0; m < k1; ++m) {
-    for (int l = 0; l < lanes; ++l) {
-      const float rx = p.x[m] - xi[l], ry = p.y[m] - yi[l], rz = p.z[m] - zi[l];
-      const float ir2 = 1.0f / (rx * rx + ry * ry + rz * rz);
-      const float ir4 = ir2 * ir2;
-      const float t = p.a[m] * (rx * p.nx[m] + ry * p.ny[m] + rz * p.nz[m]) * ir4;
-      const float u = 4.0f * t * ir2;
-      s.S[l] += t;
-      s.gx[l] += u * rx - p.nax[m] * ir4;
-      s.gy[l] += u * ry - p.nay[m] * ir4;
-      s.gz[l] += u * rz - p.naz[m] * ir4;
+// Whether every atom lies within 1000 Å of every other (the box about atoms 1..natom, with a
+// margin far above the rounding of the squared distances): then no atom's dots take the far
+// form and each block of atoms meets all dots in one run.
+bool allWithinFarDistance(const float* xyz, int natom) {
+  double lo[4] = {0, 1e30, 1e30, 1e30}, hi[4] = {0, -1e30, -1e30, -1e30};
+  for (int i = 1; i <= natom; ++i)
+    for (int c = 1; c <= 3; ++c) {
+      lo[c] = std::min(lo[c], double(at3(xyz, i)[c]));
+      hi[c] = std::max(hi[c], double(at3(xyz, i)[c]));
     }
-  }
+  double d2 = 0.0;
+  for (int c = 1; c <= 3; ++c) d2 += (hi[c] - lo[c]) * (hi[c] - lo[c]);
+  return d2 <= 0.999 * double(farDist2);
 }
-
-[[gnu::target("avx512f")]] void addDots16(int k0, int k1, const float* xi, const float* yi, const float* zi,
-                                          Integral& s) {
-  addDotsLanes(k0, k1, xi, yi, zi, s);
-}
-[[gnu::target("avx2,fma")]] void addDots8(int k0, int k1, const float* xi, const float* yi, const float* zi,
-                                         Integral& s) {
-  addDotsLanes(k0, k1, xi, yi, zi, s);
-}
-void addDots4(int k0, int k1, const float* xi, const float* yi, const float* zi, Integral& s) {
-  addDotsLanes(k0, k1, xi, yi, zi, s);
-}
-
-using AddDots = void (*)(int, int, const float*, const float*, const float*, Integral&);
 
 // Atom k far from lane l's atom: one point, its dot centroid, with the mean normal times the
-// area (Σ a_m·n_m of its dots).
+// area (Σ a_m·n_m of its dots); G/4 as the lanes sum it.
 void addFarAtom(int k, const float* atSurfAr, const float* atNrm, const float* atDotCentre,
-                float xi, float yi, float zi, Integral& s, int l) {
+                float xi, float yi, float zi, BornSums& s, int l) {
   const float* c = at3(atDotCentre, k);
   const float* n = at3(atNrm, k);
   const float A = atSurfAr[k];
@@ -98,11 +79,44 @@ void addFarAtom(int k, const float* atSurfAr, const float* atNrm, const float* a
   const float ir2 = 1.0f / (rx * rx + ry * ry + rz * rz);
   const float ir4 = ir2 * ir2;
   const float t = A * (rx * n[1] + ry * n[2] + rz * n[3]) * ir4;
-  const float u = 4.0f * t * ir2;
+  const float v = t * ir2;
   s.S[l] += t;
-  s.gx[l] += u * rx - n[1] * A * ir4;
-  s.gy[l] += u * ry - n[2] * A * ir4;
-  s.gz[l] += u * rz - n[3] * A * ir4;
+  s.gx[l] += v * rx - n[1] * A * 0.25f * ir4;
+  s.gy[l] += v * ry - n[2] * A * 0.25f * ir4;
+  s.gz[l] += v * rz - n[3] * A * 0.25f * ir4;
+}
+
+// The sums of one block of atoms when some pair lies beyond 1000 Å: surface atom by surface
+// atom, the lanes together while all are near, else each lane on its own.
+void addBlockWithFarAtoms(AddBornDots addDots, const float* xyz, int nSurfAt, const int* surfAtList,
+                          const float* atSurfAr, const float* atNrm, const float* atDotCentre,
+                          const float* xi, const float* yi, const float* zi, BornSums& s) {
+  for (int q = 1; q <= nSurfAt; ++q) {
+    const int k = surfAtList[q];
+    const float* xk = at3(xyz, k);
+    bool allNear = true;
+    bool near[lanes];
+    for (int l = 0; l < lanes; ++l) {
+      const float dx = xk[1] - xi[l], dy = xk[2] - yi[l], dz = xk[3] - zi[l];
+      near[l] = dx * dx + dy * dy + dz * dz <= farDist2;
+      allNear = allNear && near[l];
+    }
+    if (allNear) {
+      addDots(bornDots, packed.first[q], packed.first[q + 1], xi, yi, zi, s);
+      continue;
+    }
+    for (int l = 0; l < lanes; ++l) {  // rare: each lane on its own
+      if (!near[l]) {
+        addFarAtom(k, atSurfAr, atNrm, atDotCentre, xi[l], yi[l], zi[l], s, l);
+        continue;
+      }
+      BornSums one{};
+      const float x1[lanes] = {xi[l]}, y1[lanes] = {yi[l]}, z1[lanes] = {zi[l]};
+      one.S[0] = s.S[l], one.gx[0] = s.gx[l], one.gy[0] = s.gy[l], one.gz[0] = s.gz[l];
+      addDots(bornDots, packed.first[q], packed.first[q + 1], x1, y1, z1, one);
+      s.S[l] = one.S[0], s.gx[l] = one.gx[0], s.gy[l] = one.gy[0], s.gz[l] = one.gz[0];
+    }
+  }
 }
 
 }  // namespace
@@ -113,41 +127,19 @@ void getBornRadSAS(const float* xyz, const float* rad, int natom, const float* d
                    const float* atDotCentre, const int* atDotHead, const int* dotNext,
                    float* atBornRad, float* BornRadDrTot) {
   packDots(dotXYZ, nrmXYZ, dotArea, nSurfAt, surfAtList, atDotHead, dotNext);
-  const int w = simdLanes();
-  const AddDots addDots = w == 16 ? addDots16 : w == 8 ? addDots8 : addDots4;
+  const AddBornDots addDots = bornDotKernel(simdLanes());
+  const bool allNear = allWithinFarDistance(xyz, natom);
   for (int i0 = 1; i0 <= natom; i0 += lanes) {
-    float xi[lanes], yi[lanes], zi[lanes];
+    alignas(64) float xi[lanes], yi[lanes], zi[lanes];
     for (int l = 0; l < lanes; ++l) {
       const float* x = at3(xyz, i0 + l <= natom ? i0 + l : natom);  // spare lanes repeat the last atom
       xi[l] = x[1], yi[l] = x[2], zi[l] = x[3];
     }
-    Integral s{};
-    for (int q = 1; q <= nSurfAt; ++q) {
-      const int k = surfAtList[q];
-      const float* xk = at3(xyz, k);
-      bool allNear = true;
-      bool near[lanes];
-      for (int l = 0; l < lanes; ++l) {
-        const float dx = xk[1] - xi[l], dy = xk[2] - yi[l], dz = xk[3] - zi[l];
-        near[l] = dx * dx + dy * dy + dz * dz <= farDist2;
-        allNear = allNear && near[l];
-      }
-      if (allNear) {
-        addDots(packed.first[q], packed.first[q + 1], xi, yi, zi, s);
-        continue;
-      }
-      for (int l = 0; l < lanes; ++l) {  // rare: each lane on its own
-        if (!near[l]) {
-          addFarAtom(k, atSurfAr, atNrm, atDotCentre, xi[l], yi[l], zi[l], s, l);
-          continue;
-        }
-        Integral one{};
-        const float x1[lanes] = {xi[l]}, y1[lanes] = {yi[l]}, z1[lanes] = {zi[l]};
-        one.S[0] = s.S[l], one.gx[0] = s.gx[l], one.gy[0] = s.gy[l], one.gz[0] = s.gz[l];
-        addDots(packed.first[q], packed.first[q + 1], x1, y1, z1, one);
-        s.S[l] = one.S[0], s.gx[l] = one.gx[0], s.gy[l] = one.gy[0], s.gz[l] = one.gz[0];
-      }
-    }
+    BornSums s{};
+    if (allNear)
+      addDots(bornDots, packed.first[1], packed.first[nSurfAt + 1], xi, yi, zi, s);
+    else
+      addBlockWithFarAtoms(addDots, xyz, nSurfAt, surfAtList, atSurfAr, atNrm, atDotCentre, xi, yi, zi, s);
     for (int l = 0; l < lanes && i0 + l <= natom; ++l) {
       const int i = i0 + l;
       float* g = at3(BornRadDrTot, i);
@@ -159,7 +151,8 @@ void getBornRadSAS(const float* xyz, const float* rad, int natom, const float* d
         continue;
       }
       atBornRad[i] = fourPi / s.S[l] + 0.5f - 1.4f;
-      g[1] = s.gx[l] / fourPi, g[2] = s.gy[l] / fourPi, g[3] = s.gz[l] / fourPi;
+      // 4·(G/4) is G to the bit.
+      g[1] = 4.0f * s.gx[l] / fourPi, g[2] = 4.0f * s.gy[l] / fourPi, g[3] = 4.0f * s.gz[l] / fourPi;
     }
   }
 }

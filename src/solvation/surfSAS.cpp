@@ -222,8 +222,12 @@ void dotChargePotential(const float* p, int n, float& pot, float* field) {
 
 namespace {
 
-// Burial and exposure of every atom (step after all dots are placed).
-void burialAndExposure(const float* xyz, const float* rad, int natom, float h,
+// Burial and exposure of every atom (step after all dots are placed). The burial of an atom
+// without dots is max(0, d − R) for the least distance d to a surface point of a neighbour,
+// capped at the cut-off; d² is least where max(0, √d² − R) is, so the root is taken once. The
+// run is nearest first and a surface point lies within Rmax of its atom: the scan ends at the
+// first neighbour farther than d + Rmax (with the margin of the shells).
+void burialAndExposure(const float* xyz, const float* rad, int natom, float h, float Rmax,
                        const DotSurface& s) {
   const Nbpsas0301& nb = nbpsas0301;
   for (int i = 1; i <= natom; ++i) {
@@ -235,18 +239,22 @@ void burialAndExposure(const float* xyz, const float* rad, int natom, float h,
       s.atExposure[i] = std::min(1.0f, std::sqrt(A / (pi * R * R)));
       continue;
     }
-    float burial = rcutSurf;
     const float* xi = at3(xyz, i);
     const int k0 = nb.startnbPairLSAS03[i], k1 = k0 + nb.nnbPairLSAS03[i];
+    float least = -1.0f, scanEnd2 = 0.0f;  // least d² so far (none: −1), and where the scan ends
     for (int k = k0; k < k1; ++k) {
+      if (least >= 0.0f && nbpsas0303.nbPairD2SAS03[k] > scanEnd2) break;
       const int j = nbpsas0302.nbPairListSAS03[k];
       if (!(s.atSurfAr[j] > 0.0f)) continue;
       const float* sp = at3(s.bindStXYZ, j);
       const float dx = xi[1] - sp[1], dy = xi[2] - sp[2], dz = xi[3] - sp[3];
-      const float b = std::max(0.0f, std::sqrt(dx * dx + dy * dy + dz * dz) - R);
-      if (b < burial) burial = b;
+      const float d2 = dx * dx + dy * dy + dz * dz;
+      if (least >= 0.0f && !(d2 < least)) continue;
+      least = d2;
+      const float end = std::sqrt(least) + Rmax + reachMargin;
+      scanEnd2 = end * end;
     }
-    s.atBurial[i] = burial;
+    s.atBurial[i] = least < 0.0f ? rcutSurf : std::min(rcutSurf, std::max(0.0f, std::sqrt(least) - R));
   }
 }
 
@@ -366,7 +374,7 @@ void surf_SAS04(const float* xyz, const float* rad, int natom, float dprobe, flo
     s.dotNext[d] = s.atDotHead[s.iAS[d]];
     s.atDotHead[s.iAS[d]] = d;
   }
-  burialAndExposure(xyz, rad, natom, h, s);
+  burialAndExposure(xyz, rad, natom, h, Rmax, s);
   writeLog("surf_SAS04: finish ! ");
 }
 

@@ -1,9 +1,10 @@
 // Generalized-Born radii and self terms: a lone ion against the Born formula, two far
 // spheres against the volume integral of r⁻⁴, the gradient of the integral against its
 // central difference (the dots held fixed), the far-field form against the dots it stands
-// for, the blocked loop against a plain per-atom loop on ubiquitin, and the warning of an
-// integral that is not positive. The self-term force is the model's (the gradient of
-// 1/(R + 0.9) with the dots fixed, not of the energy): it is tested against that formula.
+// for, the blocked loop against a plain per-atom loop on ubiquitin (alone and with a far
+// ion), and the warning of an integral that is not positive. The self-term force is the
+// model's (the gradient of 1/(R + 0.9) with the dots fixed, not of the energy): it is tested
+// against that formula.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "records/sasDataSiz.h"
 #include "records/xyzPDBinfo.h"
 #include "solvation/atomRadSAS.h"
+#include "solvation/bornDotLanes.h"
 #include "solvation/bornRadius.h"
 #include "solvation/bornSelfEnergy.h"
 #include "solvation/sphereDots.h"
@@ -147,7 +149,8 @@ TEST(BornRadius, SelfTermsFollowTheirFormula) {
 
 // One surface atom 1500 Å away enters as one point: its dot centroid with its mean normal
 // times its area. Here half a sphere, facing away from the atom, against the sum over its
-// dots in double: the same to 1 % (the far form is exact up to terms in size/distance).
+// dots in double: the same to 1 % (the far form is exact up to terms in size/distance), and
+// to the bit the one point's term.
 TEST(BornRadius, FarFieldCarriesTheAtomArea) {
   RunDir dir;
   static float v[3 * zx::ndotAtMAX + 1], area[zx::ndotAtMAX + 1], theta[zx::ndotAtMAX + 1];
@@ -189,6 +192,11 @@ TEST(BornRadius, FarFieldCarriesTheAtomArea) {
   zx::getBornRadSAS(xyz, rad, 2, dotXYZ, nrm, dotArea, m, 1, surfAtList, atSurfAr, atNrm, atDotCentre, head, next,
                     bornRad, grad);
   EXPECT_NEAR(4.0 * pi / (double(bornRad[1]) + 0.9), S, 0.01 * S);
+  // The one point itself, not the dots (which differ from it by some 1e-6 of S).
+  const float r[3] = {atDotCentre[4] - xyz[1], atDotCentre[5] - xyz[2], atDotCentre[6] - xyz[3]};
+  const float ir2 = 1.0f / (r[0] * r[0] + r[1] * r[1] + r[2] * r[2]), ir4 = ir2 * ir2;
+  const float t = atSurfAr[2] * (r[0] * atNrm[4] + r[1] * atNrm[5] + r[2] * atNrm[6]) * ir4;
+  EXPECT_EQ(bornRad[1], 12.566371f / t + 0.5f - 1.4f);
 }
 
 // A surface integral that is not positive gives a warning and the element radius, not a
@@ -206,17 +214,10 @@ TEST(BornRadius, IntegralNotPositiveKeepsTheElementRadius) {
       << dir.log();
 }
 
-// Ubiquitin: the radii and gradients of the blocked loop against a plain loop, atom by atom,
-// the same sums in the same order, in the lanes of every set the processor runs; every
-// radius positive and below 30 Å.
-TEST(BornRadius, UbiquitinAgainstAPlainLoop) {
-  RunDir dir;
-  zxtest::readSasaReference("1ubq");
-  zxtest::moveAllAtoms();
-  ASSERT_TRUE(zxtest::fillExclusionsFromDistance());
-  zx::sasdat00.dprobeSAS = 2.8f;
-  zx::sasdat00.dotden = 4.0f;
-  zx::initBornRadSAS(zx::pdbinfo4.atomXYZ);
+// The radii and gradients of the blocked loop against a plain loop over the surface atoms and
+// their dots (the far form beyond 1000 Å), atom by atom, the same sums in the same order, in
+// the lanes of every set the processor runs; every radius positive and below 30 Å.
+void expectThePlainLoop() {
   const zx::Sasdat01& d = zx::sasdat01;
   const zx::Sasdat02& s = zx::sasdat02;
   const int natom = zx::pdbinfo3a.natom;
@@ -224,16 +225,24 @@ TEST(BornRadius, UbiquitinAgainstAPlainLoop) {
   for (int i = 1; i <= natom; ++i) {
     const float* xi = zx::at3(zx::pdbinfo4.atomXYZ, i);
     float S = 0, G[4] = {0, 0, 0, 0};
-    for (int q = 1; q <= s.nSurfAt; ++q)
-      for (int m = zx::sasdat03.atDotHead[s.surfAtList[q]]; m != 0; m = zx::sasdat03.dotNext[m]) {
-        const float* p = zx::at3(d.dotXYZ, m);
-        const float* n = zx::at3(d.nrmXYZ, m);
-        const float r[4] = {0, p[1] - xi[1], p[2] - xi[2], p[3] - xi[3]};
-        const float ir2 = 1.0f / (r[1] * r[1] + r[2] * r[2] + r[3] * r[3]), ir4 = ir2 * ir2;
-        const float t = d.dotArea[m] * (r[1] * n[1] + r[2] * n[2] + r[3] * n[3]) * ir4;
-        S += t;
-        for (int c = 1; c <= 3; ++c) G[c] += 4.0f * t * ir2 * r[c] - n[c] * d.dotArea[m] * ir4;
+    auto add = [&](const float* p, const float* n, float a) {
+      const float r[4] = {0, p[1] - xi[1], p[2] - xi[2], p[3] - xi[3]};
+      const float ir2 = 1.0f / (r[1] * r[1] + r[2] * r[2] + r[3] * r[3]), ir4 = ir2 * ir2;
+      const float t = a * (r[1] * n[1] + r[2] * n[2] + r[3] * n[3]) * ir4;
+      S += t;
+      for (int c = 1; c <= 3; ++c) G[c] += 4.0f * t * ir2 * r[c] - n[c] * a * ir4;
+    };
+    for (int q = 1; q <= s.nSurfAt; ++q) {
+      const int k = s.surfAtList[q];
+      const float* xk = zx::at3(zx::pdbinfo4.atomXYZ, k);
+      const float dk[3] = {xk[1] - xi[1], xk[2] - xi[2], xk[3] - xi[3]};
+      if (dk[0] * dk[0] + dk[1] * dk[1] + dk[2] * dk[2] > 1.0e6f) {
+        add(zx::at3(s.atDotCentre, k), zx::at3(s.atNrm, k), s.atSurfAr[k]);
+        continue;
       }
+      for (int m = zx::sasdat03.atDotHead[k]; m != 0; m = zx::sasdat03.dotNext[m])
+        add(zx::at3(d.dotXYZ, m), zx::at3(d.nrmXYZ, m), d.dotArea[m]);
+    }
     plainR[size_t(i)] = 12.566371f / S + 0.5f - 1.4f;
     for (int c = 1; c <= 3; ++c) plainG[size_t(3 * i - 3 + c)] = G[c] / 12.566371f;
     EXPECT_GT(plainR[size_t(i)], 0.5f);
@@ -258,6 +267,36 @@ TEST(BornRadius, UbiquitinAgainstAPlainLoop) {
     EXPECT_EQ(differ, 0);
   }
   zx::setSimdLanes(0);
+}
+
+// Ubiquitin as it stands (every pair within 1000 Å: each block of atoms meets all dots in one
+// run), then with a sodium ion 1200 Å away (ubiquitin's atoms see the ion as one point and the
+// ion sees each of theirs so; the ion shares its block with ubiquitin atoms).
+TEST(BornRadius, UbiquitinAgainstAPlainLoop) {
+  RunDir dir;
+  zxtest::readSasaReference("1ubq");
+  zxtest::moveAllAtoms();
+  ASSERT_TRUE(zxtest::fillExclusionsFromDistance());
+  zx::sasdat00.dprobeSAS = 2.8f;
+  zx::sasdat00.dotden = 4.0f;
+  zx::initBornRadSAS(zx::pdbinfo4.atomXYZ);
+  {
+    SCOPED_TRACE("ubiquitin");
+    expectThePlainLoop();
+  }
+  zx::Pdbinfo3a& a = zx::pdbinfo3a;
+  const int ion = ++a.natom;
+  ASSERT_NE((ion - 1) % zx::bornBlock, 0) << "the ion shares its block";
+  zx::pdbinfo2.atomName[ion] = "NA+ ";
+  a.atomCharge[ion] = 1.0f;
+  for (int c = 1; c <= 3; ++c) zx::at3(zx::pdbinfo4.atomXYZ, ion)[c] = zx::at3(zx::pdbinfo4.atomXYZ, 1)[c];
+  zx::at3(zx::pdbinfo4.atomXYZ, ion)[1] += 1200.0f;
+  ASSERT_TRUE(zxtest::fillExclusionsFromDistance());
+  zx::initBornRadSAS(zx::pdbinfo4.atomXYZ);
+  {
+    SCOPED_TRACE("with a far ion");
+    expectThePlainLoop();
+  }
   EXPECT_EQ(dir.log().find("WARNING"), std::string::npos);
 }
 
