@@ -70,7 +70,7 @@ struct Scratch {
   int e14First[nClusterMAX + 2];
   int e14Lower[np14MAX + 1], e14Upper[np14MAX + 1];
   int seenStamp[nClusterMAX + 1];  // the i-cluster that last examined each cluster
-  int markStamp[nClusterMAX + 1];  // an i-cluster that marked an atom of each cluster
+  int markStamp[nClusterMAX + 1];  // the last i-cluster that marked an atom of each cluster
   ClusterPair pairs14[np14MAX + 1];  // the V pairs with 1-4 bits of the current i-cluster
   // The V entries of the build as bits of a table: a row of rowWords words for each owner
   // (the driving atoms in driving-list order, rank m at words (m − 1)·rowWords ..), the

@@ -76,7 +76,8 @@ PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool d
   PairMasks m{vb & valid, cb & valid, 0, 0, 0, I.simple && J.simple, 0};
 
   // The marks of ci on the atoms of cj: scaled 1-4 partners, excluded partners (as partner
-  // of a run of ci's atom, as owner of a run that holds ci's atom).
+  // of a run of ci's atom, as owner of a run that holds ci's atom); none unless ci marked an
+  // atom of cj.
   unsigned asPartner[clusterSize] = {0, 0, 0, 0}, asOwner[clusterSize] = {0, 0, 0, 0}, anyMark = 0;
   for (int b = 0; b < clusterSize && scratch.markStamp[cj] == ci; ++b) {
     const AtomMark& mk = scratch.mark[J.atom[b]];  // atom 0 (an empty lane) is never marked
