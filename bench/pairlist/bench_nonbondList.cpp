@@ -1,6 +1,7 @@
 // Time of one build of the V, C and S pair lists by the list engine nonbondListVCS (cut-offs
-// 8/14/8 Å, buffers 1 Å, every atom moving) on whole proteins. (The moving-atom build of the
-// energy terms, the V list with the cluster pairs, is timed by bench_clusterTerms.)
+// 8/14/8 Å, buffers 1 Å, every atom moving) on whole proteins, and of the moving-atom build of
+// the energy terms (the V list with the cluster pairs and their C masks) at rcutV/rcutC 12/12
+// (the like-for-like setting of bench_vs_openmm.py) and 8/14 (the example's).
 //
 //   bench_nonbondList                  # 1ubq, 1hel, 2hhb of tests/data/pdb, completed by the program
 //   bench_nonbondList molecule.pdb ... # molecules as given, hydrogens kept
@@ -14,6 +15,7 @@
 // 1.3 Å for hydrogens).
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -93,6 +95,29 @@ Result timeBuilds(const std::string& name) {
   return {name, natom, nHyd, median};
 }
 
+// The least processor time of the cluster-pair build (V list, V and C masks) at two settings.
+void timeClusterBuilds(const std::string& name) {
+  for (const std::array<float, 2> rc : {std::array{12.0f, 12.0f}, std::array{8.0f, 14.0f}}) {
+    zx::pairlvdw.rcutV = rc[0], zx::paircl.rcutC = rc[1];
+    auto buildOnce = [] {
+      zx::pairlvdw.makeVdW = zx::paircl.makeCL = 1;
+      zx::pairls.makeSL = 0;
+      zx::initNonBondList(zx::pdbinfo4.atomXYZ, zx::pairlvdw.makeVdW, zx::paircl.makeCL, zx::pairls.makeSL);
+    };
+    for (int k = 0; k < 3; ++k) buildOnce();
+    double least = 1.0e30, total = 0.0;
+    for (int n = 0; n < 21 || total < 1000.0; ++n) {
+      const zxbench::CpuTimer timer;
+      buildOnce();
+      const double ms = timer.ms();
+      least = std::min(least, ms);
+      total += ms;
+    }
+    std::printf("%-22s cluster build rcutV/rcutC %2.0f/%2.0f: V %8d  C %8d entries  %8.3f ms per build (least)\n",
+                name.c_str(), double(rc[0]), double(rc[1]), zx::pairlvdw.nnbPsV, zx::paircl.nnbPsC, least);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,11 +141,13 @@ int main(int argc, char** argv) {
         continue;
       }
       res.push_back(timeBuilds(in.name));
+      timeClusterBuilds(in.name);
     }
   } else {
     for (int k = 1; k < argc; ++k) {
       readMolecule(argv[k]);
       res.push_back(timeBuilds(argv[k]));
+      timeClusterBuilds(argv[k]);
     }
   }
   // What a build that cleared each list to its capacity would add.

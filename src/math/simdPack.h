@@ -65,6 +65,7 @@ ZX_LANE Pack4& operator-=(Pack4& a, Pack4 b) { return a = a - b; }
 ZX_LANE Pack4 mulAdd(Pack4 a, Pack4 b, Pack4 c) { return a * b + c; }
 ZX_LANE Pack4 sqrt(Pack4 a) { return {_mm_sqrt_ps(a.v)}; }
 ZX_LANE Pack4 min(Pack4 a, Pack4 b) { return {_mm_min_ps(a.v, b.v)}; }
+ZX_LANE Pack4 max(Pack4 a, Pack4 b) { return {_mm_max_ps(a.v, b.v)}; }
 // 1/√a to about 12 bits.
 ZX_LANE Pack4 rsqrtEstimate(Pack4 a) { return {_mm_rsqrt_ps(a.v)}; }
 

@@ -18,7 +18,10 @@ struct Lanes {
   int atom[clusterSize];
   float atomF[clusterSize];  // the atom numbers as floats (exact: below 2^24), 0 for an empty lane
   int row[clusterSize];   // first word of the row of V entries of a driving atom (0 for others)
-  int col[clusterSize];   // the atom's column in the rows: its slot on the grid − 1
+  // The atom's column in the rows, its slot on the grid − 1: word col / 64 and bit col % 64
+  // (0 and 0 for an empty lane).
+  int colWord[clusterSize];
+  std::uint64_t colBit[clusterSize];
   unsigned real;       // lanes that hold an atom
   unsigned realRows;   // the pair bits 4a .. 4a + 3 of each such lane a (as the i-cluster)
   unsigned realCols;   // the pair bits 4a + b of each such lane b (as the j-cluster)
@@ -28,6 +31,12 @@ struct Lanes {
 
 struct Box {
   float lo[3], hi[3];  // Å, x y z
+};
+
+// The boxes of the clusters by axis (lo[k][c], hi[k][c]) for packs of consecutive clusters,
+// with room for a pack past the last.
+struct BoxLanes {
+  float lo[3][nClusterMAX + 8], hi[3][nClusterMAX + 8];
 };
 
 // The marks of the current i-cluster on one atom, valid while stamp is that cluster: in
@@ -43,6 +52,7 @@ struct AtomMark {
 struct Scratch {
   Lanes lanes[nClusterMAX + 1];
   Box box[nClusterMAX + 1];
+  BoxLanes boxLanes;
   Box colBox[nClusterColMAX + 1];  // x and y of the clusters of each column
   // The owners of excluded-partner runs by partner: owners revOwner[k] with kinds revKind[k]
   // (1: 1-2, 2: 1-3, 4: 1-4), k = revFirst[a] .. revFirst[a + 1] - 1 for partner a.
@@ -60,6 +70,7 @@ struct Scratch {
   int e14First[nClusterMAX + 2];
   int e14Lower[np14MAX + 1], e14Upper[np14MAX + 1];
   int seenStamp[nClusterMAX + 1];  // the i-cluster that last examined each cluster
+  int markStamp[nClusterMAX + 1];  // the last i-cluster that marked an atom of each cluster
   ClusterPair pairs14[np14MAX + 1];  // the V pairs with 1-4 bits of the current i-cluster
   // The V entries of the build as bits of a table: a row of rowWords words for each owner
   // (the driving atoms in driving-list order, rank m at words (m − 1)·rowWords ..), the
@@ -88,7 +99,10 @@ void collectScaled14(const ClusterPairInput& in);
 // The marks of ci on an atom, started empty when they were another cluster's.
 inline AtomMark& markOf(int atom, int ci) {
   AtomMark& m = scratch.mark[atom];
-  if (m.stamp != ci) m = AtomMark{ci, 0, 0, 0};
+  if (m.stamp != ci) {
+    m = AtomMark{ci, 0, 0, 0};
+    scratch.markStamp[scratch.clusterOf[atom]] = ci;
+  }
   return m;
 }
 

@@ -98,13 +98,16 @@ void fillLanes(const CellGrid& g, const ClusterPairInput& in) {
       const int a = cp.clusterAtom[c][l];
       L.atom[l] = a;
       L.atomF[l] = float(a);
-      L.row[l] = L.col[l] = 0;
+      L.row[l] = L.colWord[l] = 0;
+      L.colBit[l] = 0;
       if (a == 0) {
         L.x[l] = L.y[l] = L.z[l] = emptyLaneCoord;
         continue;
       }
       if (scratch.driving[a]) L.row[l] = (scratch.rankOf[a] - 1) * scratch.rowWords;
-      L.col[l] = g.atomSlot[a] - 1;
+      const int col = g.atomSlot[a] - 1;
+      L.colWord[l] = col >> 6;
+      L.colBit[l] = std::uint64_t(1) << (col & 63);
       scratch.clusterOf[a] = c;
       scratch.laneOf[a] = l;
       L.real |= 1u << l;
@@ -123,6 +126,12 @@ void fillLanes(const CellGrid& g, const ClusterPairInput& in) {
       }
     }
   }
+  BoxLanes& bl = scratch.boxLanes;
+  for (int c = 1; c <= cp.nCluster; ++c)
+    for (int k = 0; k < 3; ++k) {
+      bl.lo[k][c] = scratch.box[c].lo[k];
+      bl.hi[k][c] = scratch.box[c].hi[k];
+    }
   const int nCol = cp.nColX * cp.nColY;
   for (int col = 1; col <= nCol; ++col) {
     Box& B = scratch.colBox[col];

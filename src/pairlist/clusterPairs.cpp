@@ -76,9 +76,10 @@ PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool d
   PairMasks m{vb & valid, cb & valid, 0, 0, 0, I.simple && J.simple, 0};
 
   // The marks of ci on the atoms of cj: scaled 1-4 partners, excluded partners (as partner
-  // of a run of ci's atom, as owner of a run that holds ci's atom).
-  unsigned asPartner[clusterSize], asOwner[clusterSize], anyMark = 0;
-  for (int b = 0; b < clusterSize; ++b) {
+  // of a run of ci's atom, as owner of a run that holds ci's atom); none unless ci marked an
+  // atom of cj.
+  unsigned asPartner[clusterSize] = {0, 0, 0, 0}, asOwner[clusterSize] = {0, 0, 0, 0}, anyMark = 0;
+  for (int b = 0; b < clusterSize && scratch.markStamp[cj] == ci; ++b) {
     const AtomMark& mk = scratch.mark[J.atom[b]];  // atom 0 (an empty lane) is never marked
     const bool mine = mk.stamp == ci;
     asPartner[b] = mine ? mk.partner : 0u;
@@ -158,6 +159,26 @@ bool farCPair(int ci, int cj, const ClusterPairInput& in, Sink& s) {
   return true;
 }
 
+// The 4 x 4 bits of a pair mask transposed: bit 4a + b to bit 4b + a.
+inline unsigned transposed(unsigned x) {
+  unsigned t = (x ^ (x >> 3)) & 0x0A0Au;  // the 2 x 2 blocks, each transposed
+  x ^= t ^ (t << 3);
+  t = (x ^ (x >> 6)) & 0x00CCu;  // the two off-diagonal blocks swapped
+  return x ^ t ^ (t << 6);
+}
+
+// The V entries of `owned` into the rows of O's atoms: bit 4a + b the partner lane b of P of
+// the atom of lane a of O. All 16 pairs are visited without a branch on their bits (a bit
+// not owned adds 0 to a row, that of rank 1 for an atom that owns no row).
+inline void setEntries(const Lanes& O, const Lanes& P, unsigned owned) {
+  if (owned == 0) return;
+  for (int a = 0; a < clusterSize; ++a) {
+    std::uint64_t* const row = scratch.vBits + O.row[a];
+    for (int b = 0; b < clusterSize; ++b)
+      row[P.colWord[b]] |= P.colBit[b] & (std::uint64_t(0) - ((owned >> (4 * a + b)) & 1u));
+  }
+}
+
 // The V entries of one cluster pair into the rows of their owners.
 void emitVEntries(const Lanes& I, const Lanes& J, const PairMasks& m, const ClusterPairInput& in) {
   const int nv = bitCount16(m.v) + bitCount16(m.extraV);
@@ -173,17 +194,9 @@ void emitVEntries(const Lanes& I, const Lanes& J, const PairMasks& m, const Clus
     byJ = 0;
     for (int a = 0; a < clusterSize; ++a) byJ |= simd::bits(atomJ < Pack4::set1(I.atomF[a])) << (4 * a);
   }
-  std::uint64_t* const bits = scratch.vBits;
-  auto set = [bits](int row, int col) { bits[row + (col >> 6)] |= std::uint64_t(1) << (col & 63); };
-  for (unsigned v = m.v & ~byJ; v != 0; v &= v - 1) {
-    const int p = std::countr_zero(v);
-    set(I.row[p / 4], J.col[p % 4]);
-  }
+  setEntries(I, J, m.v & ~byJ);
   // Owned by the j atom alone, or by both (extraV: the i atom's entry is one of m.v & ~byJ).
-  for (unsigned v = (m.v & byJ) | m.extraV; v != 0; v &= v - 1) {
-    const int p = std::countr_zero(v);
-    set(J.row[p % 4], I.col[p / 4]);
-  }
+  setEntries(J, I, transposed((m.v & byJ) | m.extraV));
 }
 
 void storePair(int ci, int cj, const PairMasks& m, const ClusterPairInput& in, Sink& s) {
@@ -245,6 +258,22 @@ void unexaminedScaled14(int ci, Sink& s) {
   }
 }
 
+// The squared gaps, less the safety margin, between box I and the boxes of clusters k .. k + 3:
+// the clusters nearer than reach2 in `near`, those as far as farGap2 or more in `far`.
+inline void boxGaps(const Box& I, int k, float reach2, float farGap2, unsigned& near, unsigned& far) {
+  using simd::Pack4;
+  const BoxLanes& b = scratch.boxLanes;
+  const Pack4 zero = Pack4::zero(), margin = Pack4::set1(gapMargin);
+  auto gap = [&](int a) {
+    const Pack4 lo = Pack4::load(b.lo[a] + k), hi = Pack4::load(b.hi[a] + k);
+    const Pack4 g = simd::max(zero, simd::max(lo - Pack4::set1(I.hi[a]), Pack4::set1(I.lo[a]) - hi) - margin);
+    return g * g;
+  };
+  const Pack4 g2 = gap(0) + gap(1) + gap(2);
+  near = simd::bits(g2 < Pack4::set1(reach2));
+  far = simd::bits(Pack4::set1(farGap2) <= g2);
+}
+
 // Cluster index range [a, b] of the cells covering [x0, x1] along an axis of cells of edge
 // `edge` from lo, within 1..n.
 void window(float x0, float x1, float lo, float edge, int n, int& a, int& b) {
@@ -272,6 +301,7 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
   Sink s{0, 0, 0, 0, 0};
   scratch.nEntries = 0;
   std::fill(scratch.seenStamp + 1, scratch.seenStamp + cp.nCluster + 1, 0);
+  std::fill(scratch.markStamp + 1, scratch.markStamp + cp.nCluster + 1, 0);
   for (int a = 0; a <= in.natom; ++a) scratch.mark[a].stamp = 0;
   collectRunOwners(in);
   // Beyond it a pair of clusters holds no V pair and no excluded partner.
@@ -300,17 +330,22 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
         const Box& C = scratch.colBox[col];
         const float gxy = gap2(I.lo[0], I.hi[0], C.lo[0], C.hi[0]) + gap2(I.lo[1], I.hi[1], C.lo[1], C.hi[1]);
         if (gxy >= reach2) continue;
-        // Clusters in increasing z at forming: from the first that may reach up to ci.
-        int k = std::max(ci, cp.colFirst[col]);
-        while (k < k1 && cp.formZhi[k] < zLow) ++k;
-        for (; k < k1 && cp.formZlo[k] <= zHigh; ++k) {
-          const Box& J = scratch.box[k];
-          const float g2 = gap2(I.lo[0], I.hi[0], J.lo[0], J.hi[0]) + gap2(I.lo[1], I.hi[1], J.lo[1], J.hi[1]) +
-                           gap2(I.lo[2], I.hi[2], J.lo[2], J.hi[2]);
-          if (g2 >= reach2) continue;
-          if (g2 >= farGap2 && farCPair(ci, k, in, s)) continue;
-          scratch.seenStamp[k] = ci;
-          storePair(ci, k, pairMasks(ci, k, in, doV, doC), in, s);
+        // Clusters in increasing z at forming: those from the first that may reach up to ci,
+        // by packs of four.
+        int k0 = std::max(ci, cp.colFirst[col]);
+        while (k0 < k1 && cp.formZhi[k0] < zLow) ++k0;
+        int kEnd = k0;
+        while (kEnd < k1 && cp.formZlo[kEnd] <= zHigh) ++kEnd;
+        for (int k = k0; k < kEnd; k += 4) {
+          unsigned near, far;
+          boxGaps(I, k, reach2, farGap2, near, far);
+          if (kEnd - k < 4) near &= (1u << (kEnd - k)) - 1u;
+          for (; near != 0; near &= near - 1) {
+            const int l = std::countr_zero(near), kj = k + l;
+            if ((far >> l & 1u) && farCPair(ci, kj, in, s)) continue;
+            scratch.seenStamp[kj] = ci;
+            storePair(ci, kj, pairMasks(ci, kj, in, doV, doC), in, s);
+          }
         }
       }
     if (doV) {

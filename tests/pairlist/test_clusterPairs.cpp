@@ -1,6 +1,7 @@
 // The cluster pairs of the moving atoms beyond what every list test checks (clusterPairCheck.h):
 // a V build alone on moved atoms, pairs that both atoms own, the capacities of the C and V
-// entries with a build after a stopped one, and the S list built only while a term walks it.
+// entries with a build after a stopped one, a build smaller than the one before it, and the
+// S list built only while a term walks it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,6 +94,25 @@ TEST(ClusterPairs, EntriesPastTheirCapacityThenABuild) {
     zx::movingAtomLists(zx::pdbinfo4.atomXYZ, ncall, rV, rC, rS, v, c, s);
     const std::vector<int> engine = movingVRuns();
     ASSERT_GT(engine.size(), 10000u);
+    v = c = s = 1;
+    zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
+    EXPECT_EQ(movingVRuns(), engine);
+  }
+}
+
+// A build on fewer atoms and clusters than the build before it, whose working state it
+// finds, gives the V runs of the list engine entry for entry, and the cluster masks its lists.
+TEST(ClusterPairs, SmallerBuildAfterALargerOne) {
+  for (const int n : {900, 37}) {
+    SCOPED_TRACE(n);
+    RunDir dir;
+    setUpCluster(41 + unsigned(n), n, n > 100 ? 24.0f : 9.0f, 3, true, {12.0f, 12.0f, 8.0f, 1.0f, 1.0f, 1.0f});
+    buildMovingLists();
+    int ncall = 0, v = 1, c = 1, s = 1;
+    float rV = zx::pairlvdw.rcutV, rC = zx::paircl.rcutC, rS = zx::pairls.rcutS;
+    zx::movingAtomLists(zx::pdbinfo4.atomXYZ, ncall, rV, rC, rS, v, c, s);
+    const std::vector<int> engine = movingVRuns();
+    ASSERT_GT(engine.size(), size_t(n));
     v = c = s = 1;
     zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
     EXPECT_EQ(movingVRuns(), engine);
