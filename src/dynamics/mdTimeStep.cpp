@@ -42,6 +42,26 @@ void mdTimeStepProp01(int nmove, const int* moveList, const int* mvFlag, float d
     stopFatal();
   }
 
+  // SHAKE works against the coordinates at t, so it runs before the superposition moves
+  // the new coordinates; after the superposition the velocities follow from the final
+  // positions. After SHAKE alone the half-step velocity takes the displacement SHAKE made,
+  // v += Δ/dt: the same as (x(t+dt) − x(t))/dt without the rounding of that difference,
+  // which heats a run of heavy atoms (such as the free atoms beside rigid bodies). With
+  // rigid bodies SHAKE leaves the bodies alone: their atoms keep the body's motion.
+  const bool shakeOn = shake01.shake > 0;
+  const bool fitOn = option_par.OPT_zeroRot != 0;
+  float* vel = mdatvel.atomVel;
+  // The new coordinates and velocities become those of the step.
+  const auto commit = [&](int a) {
+    for (int c = 1; c <= 3; ++c) {
+      at3(xyz, a)[c] = at3(xyzNew, a)[c];
+      at3(vel, a)[c] = (at3(velm, a)[c] + at3(velp, a)[c]) * 0.5f;
+      at3(velm, a)[c] = at3(velp, a)[c];
+    }
+  };
+  // Without SHAKE and superposition an atom is done in one pass.
+  const bool onePass = !shakeOn && !fitOn;
+
   for (int k = 1; k <= nmove; ++k) {
     const int a = moveList[k];
     const float f = dt * accelFac / mass[a];
@@ -62,16 +82,10 @@ void mdTimeStepProp01(int nmove, const int* moveList, const int* mvFlag, float d
         at3(xyzNew, a)[c] = at3(xyz, a)[c] + dt * at3(velp, a)[c];
       }
     }
+    if (onePass) commit(a);
   }
+  if (onePass) return;
 
-  // SHAKE works against the coordinates at t, so it runs before the superposition moves
-  // the new coordinates; after the superposition the velocities follow from the final
-  // positions. After SHAKE alone the half-step velocity takes the displacement SHAKE made,
-  // v += Δ/dt: the same as (x(t+dt) − x(t))/dt without the rounding of that difference,
-  // which heats a run of heavy atoms (such as the free atoms beside rigid bodies). With
-  // rigid bodies SHAKE leaves the bodies alone: their atoms keep the body's motion.
-  const bool shakeOn = shake01.shake > 0;
-  const bool fitOn = option_par.OPT_zeroRot != 0;
   const bool bodiesApart = rigidOn && rigid->shakeMvFlag != nullptr;
   const ShakeBondSet& held = bodiesApart ? rigid->shakeBonds : bonds;
   if (shakeOn) {
@@ -94,16 +108,7 @@ void mdTimeStepProp01(int nmove, const int* moveList, const int* mvFlag, float d
       for (int c = 1; c <= 3; ++c) at3(velp, a)[c] += at3(shakeShift, a)[c] / dt;
     }
   }
-
-  float* vel = mdatvel.atomVel;
-  for (int k = 1; k <= nmove; ++k) {
-    const int a = moveList[k];
-    for (int c = 1; c <= 3; ++c) {
-      at3(xyz, a)[c] = at3(xyzNew, a)[c];
-      at3(vel, a)[c] = (at3(velm, a)[c] + at3(velp, a)[c]) * 0.5f;
-      at3(velm, a)[c] = at3(velp, a)[c];
-    }
-  }
+  for (int k = 1; k <= nmove; ++k) commit(moveList[k]);
 }
 
 ShakeBondSet topologyShakeBonds() {

@@ -8,7 +8,7 @@
 namespace zx {
 namespace {
 
-[[noreturn]] void shakeFailure() {
+[[noreturn, gnu::cold, gnu::noinline]] void shakeFailure() {
   writeLog("SHAKE failure ... MAXshift exeeded ...");
   writeLog("FATAL ERROR ", "equilibrate, decrease Temp, decrease integr dt time..!");
   writeErrorRecord("SHAKE failure ... MAXshift exeeded ...");
@@ -16,7 +16,7 @@ namespace {
 }
 
 // Both atoms moving: each takes its share; one moving: it takes the whole correction.
-void applyBondCorrection(int movI, int movJ, const float* dI, const float* dJ, float* xI,
+[[gnu::always_inline]] inline void applyBondCorrection(int movI, int movJ, const float* dI, const float* dJ, float* xI,
                          float* xJ) {
   if (movI == 1 && movJ == 1) {
     for (int c = 1; c <= 3; ++c) {
@@ -30,11 +30,9 @@ void applyBondCorrection(int movI, int movJ, const float* dI, const float* dJ, f
   }
 }
 
-}  // namespace
-
-void shakeOneBond(int iter, int movI, int movJ, float massI, float massJ, float* xI, float* xJ,
-                  const float* bondVec, float* dI, float* dJ, int& ok) {
-  ok = 1;
+// shakeOneBond without its call: the body of the sweeps.
+[[gnu::always_inline]] inline void correctBond(int iter, int movI, int movJ, float massI, float massJ, float* xI,
+                                               float* xJ, const float* bondVec, float* dI, float* dJ) {
   float s[4], b = 0.0f, s2 = 0.0f;
   for (int c = 1; c <= 3; ++c) {
     s[c] = xI[c] - xJ[c];
@@ -42,8 +40,9 @@ void shakeOneBond(int iter, int movI, int movJ, float massI, float massJ, float*
     b += s[c] * bondVec[c];
   }
   const float a = bondVec[5] - s2;
-  if (iter == 1 && b * b / bondVec[4] + a < 0.0f) shakeFailure();
-  if (b == 0.0f) {
+  if (iter == 1 && b * b / bondVec[4] + a < 0.0f) [[unlikely]]
+    shakeFailure();
+  if (b == 0.0f) [[unlikely]] {
     if (a != 0.0f) shakeFailure();
     for (int c = 1; c <= 3; ++c) dI[c] = dJ[c] = 0.0f;
     return;
@@ -54,6 +53,14 @@ void shakeOneBond(int iter, int movI, int movJ, float massI, float massJ, float*
     dJ[c] = -massI * g * bondVec[c];
   }
   applyBondCorrection(movI, movJ, dI, dJ, xI, xJ);
+}
+
+}  // namespace
+
+void shakeOneBond(int iter, int movI, int movJ, float massI, float massJ, float* xI, float* xJ,
+                  const float* bondVec, float* dI, float* dJ, int& ok) {
+  ok = 1;
+  correctBond(iter, movI, movJ, massI, massJ, xI, xJ, bondVec, dI, dJ);
 }
 
 void checkShakeCapacity(int nShBond) {
@@ -101,9 +108,7 @@ void shakeBonds(int mode, int nbond, int nbondNoH, int& nShBond, const int* pair
         bv[5] = bondPar[2 * bnd] * bondPar[2 * bnd];
       }
       float dI[4], dJ[4];
-      int ok = 0;
-      shakeOneBond(it, mvFlag[i], mvFlag[j], mass[i], mass[j], at3(xyzNew, i), at3(xyzNew, j),
-                   bv, dI, dJ, ok);
+      correctBond(it, mvFlag[i], mvFlag[j], mass[i], mass[j], at3(xyzNew, i), at3(xyzNew, j), bv, dI, dJ);
       if (shift != nullptr)
         applyBondCorrection(mvFlag[i], mvFlag[j], dI, dJ, at3(shift, i), at3(shift, j));
       for (int c = 1; c <= 3; ++c)

@@ -113,7 +113,7 @@ void allAtVangEforce(const float* xyz, int natom, const int* trip123List, int nT
   AngBlock& b = angBlock;
   laneTermSum<3>(
       xyz, natom, trip123List, nTrip123, e, f, b, LaneSets<AngBlock, angleLanes>::forRun(),
-      [&](int l, int a) { laneParPair(b.par, l, angPar + 2 * a - 2); },
+      [&](int l, const int* t) { laneParPairs(b.par, l, t, angPar); },
       [&](int a, const int* at, float& ea, float* f1, float* f2, float* f3) {
         vangldefenf(at3(xyz, at[1]), at3(xyz, at[2]), at3(xyz, at[3]), angPar + 2 * a - 2, ea, f1, f2, f3);
       });

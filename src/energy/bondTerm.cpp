@@ -26,15 +26,17 @@ void bondSum(const float* xyz, int natom, const int* list, int nbond12, int nbon
   clearTerm(natom, e, f);
   if (shake > 1) return;  // every bond is a constraint
   const int n = shake == 1 ? nbond12nH : nbond12;
+  float sum = 0.0f;  // e in a register
   for (int b = 1; b <= n; ++b) {
     if (!take(b)) continue;
     const int i = list[2 * b - 1], j = list[2 * b];
     float eb, f1[4], f2[4];
     vbonddefenf(at3(xyz, i), at3(xyz, j), bPar + 2 * b - 2, eb, f1, f2);
-    e += eb;
+    sum += eb;
     addForce(f, i, f1);
     addForce(f, j, f2);
   }
+  e = sum;
 }
 
 }  // namespace

@@ -4,14 +4,18 @@
 // geometry the kernel refuses is marked and left to the kernel, its warning and the loop's
 // report. The lane routine is compiled for each instruction set; the run's set picks one.
 #pragma once
+#include <xmmintrin.h>
+
 #include <algorithm>
 
 #include "energy/bondedTerm.h"
 #include "math/simdSet.h"
+#include "records/xyzPDBsize.h"
 
 namespace zx {
 
 constexpr int bondedLanes = 16;  // terms per block (the sets of 8 and 4 lanes take it in parts)
+static_assert(bondedLanes % 4 == 0, "blocks are gathered four lanes at a time");
 
 // The atoms of a block of terms of A atoms and what the lane routine gives for them.
 template <int A>
@@ -34,50 +38,98 @@ struct LaneSets {
   }
 };
 
+// Elements 1..3 of the four 4-float windows w[0..3] into lanes l..l+3 of the rows r1, r2, r3:
+// rc[l + q] = w[q][c]. One load per window, stores of four lanes at a time.
+[[gnu::always_inline]] inline void windowsToLanes(const float* const (&w)[4], float* r1, float* r2, float* r3) {
+  __m128 a = _mm_loadu_ps(w[0]), b = _mm_loadu_ps(w[1]), c = _mm_loadu_ps(w[2]), d = _mm_loadu_ps(w[3]);
+  _MM_TRANSPOSE4_PS(a, b, c, d);
+  _mm_storeu_ps(r1, b);
+  _mm_storeu_ps(r2, c);
+  _mm_storeu_ps(r3, d);
+}
+
+// The forces of a lane term loop while it runs: atom i at f[i][0..2], f[i][3] adding zeros,
+// so that the force of a lane on an atom is one add of four floats.
+struct LaneForceSum {
+  alignas(16) float f[atomMAX + 1][4];
+};
+inline LaneForceSum laneForceSum;
+
 // The loop of a term of A atoms (term t at list[A·t−A+1 .. A·t]) in blocks: overwrites e and
-// forces 1..natom. par(l, t) puts the parameters of term t in lane l of b; kernel(t, at, et,
-// f1, .., fA) evaluates term t on the atoms at[1..A] alone, for a refused lane. The spare lanes
-// of the last block repeat its last term.
+// forces 1..natom. par(l, t) puts the parameters of the terms t[0..3] in lanes l..l+3 of b;
+// kernel(t, at, et, f1, .., fA) evaluates term t on the atoms at[1..A] alone, for a refused
+// lane. The spare lanes of the last block repeat its last term. The coordinates of an atom are
+// read as the window at3(xyz, i)[0..3] (slot 0 or the z of atom i − 1 before its own three).
+// Every force component takes the same additions in the same order as in a term-by-term loop.
 template <int A, class Block, class Par, class Kernel>
 void laneTermSum(const float* xyz, int natom, const int* list, int n, float& e, float* f, Block& b,
                  void (*lanes)(Block&), Par par, Kernel kernel) {
-  clearTerm(natom, e, f);
+  float(*const acc)[4] = laneForceSum.f;
+  std::fill(acc[1], acc[1] + 4 * natom, 0.0f);
+  float sum = 0.0f;  // e in a register
   for (int t0 = 1; t0 <= n; t0 += bondedLanes) {
     const int nl = std::min(bondedLanes, n - t0 + 1);
-    for (int l = 0; l < bondedLanes; ++l) {
-      const int t = t0 + std::min(l, nl - 1);
-      const int* at = list + A * t - A;
-      for (int a = 0; a < A; ++a)
-        for (int c = 0; c < 3; ++c) b.x[a][c][l] = at3(xyz, at[a + 1])[c + 1];
+    for (int l = 0; l < bondedLanes; l += 4) {
+      int t[4];
+      const int* at[4];
+      for (int q = 0; q < 4; ++q) {
+        t[q] = t0 + std::min(l + q, nl - 1);
+        at[q] = list + A * t[q] - A;
+      }
+      for (int a = 0; a < A; ++a) {
+        const float* const w[4] = {at3(xyz, at[0][a + 1]), at3(xyz, at[1][a + 1]), at3(xyz, at[2][a + 1]),
+                                   at3(xyz, at[3][a + 1])};
+        windowsToLanes(w, b.x[a][0] + l, b.x[a][1] + l, b.x[a][2] + l);
+      }
       par(l, t);
     }
     lanes(b);
-    for (int l = 0; l < nl; ++l) {
-      const int t = t0 + l;
-      const int* at = list + A * t - A;
-      if (b.refused[l] != 0) {
-        float et, fk[A][4];
-        if constexpr (A == 4)
-          kernel(t, at, et, fk[0], fk[1], fk[2], fk[3]);
-        else
-          kernel(t, at, et, fk[0], fk[1], fk[2]);
-        e += et;
-        for (int a = 0; a < A; ++a) addForce(f, at[a + 1], fk[a]);
-        continue;
-      }
-      e += b.e[l];
+    for (int l = 0; l < nl; l += 4) {
+      __m128 fq[A][4];  // the force on atom a of lane l + q: x, y, z, 0
       for (int a = 0; a < A; ++a) {
-        float* fa = at3(f, at[a + 1]);
-        for (int c = 0; c < 3; ++c) fa[c + 1] += b.f[a][c][l];
+        fq[a][0] = _mm_loadu_ps(b.f[a][0] + l);
+        fq[a][1] = _mm_loadu_ps(b.f[a][1] + l);
+        fq[a][2] = _mm_loadu_ps(b.f[a][2] + l);
+        fq[a][3] = _mm_setzero_ps();
+        _MM_TRANSPOSE4_PS(fq[a][0], fq[a][1], fq[a][2], fq[a][3]);
+      }
+      for (int q = 0; q < std::min(4, nl - l); ++q) {
+        const int tq = t0 + l + q;
+        const int* at = list + A * tq - A;
+        if (b.refused[l + q] != 0) [[unlikely]] {
+          float et, fk[A][4];
+          if constexpr (A == 4)
+            kernel(tq, at, et, fk[0], fk[1], fk[2], fk[3]);
+          else
+            kernel(tq, at, et, fk[0], fk[1], fk[2]);
+          sum += et;
+          for (int a = 0; a < A; ++a)
+            for (int c = 0; c < 3; ++c) acc[at[a + 1]][c] += fk[a][c + 1];
+          continue;
+        }
+        sum += b.e[l + q];
+        for (int a = 0; a < A; ++a) {
+          float* fa = acc[at[a + 1]];
+          _mm_store_ps(fa, _mm_add_ps(_mm_load_ps(fa), fq[a][q]));
+        }
       }
     }
   }
+  e = sum;
+  // Four floats per atom, the fourth (a zero) overwritten by the x of the next atom; the
+  // last atom by its three.
+  for (int i = 1; i < natom; ++i) _mm_storeu_ps(at3(f, i) + 1, _mm_load_ps(acc[i]));
+  if (natom >= 1)
+    for (int c = 0; c < 3; ++c) at3(f, natom)[c + 1] = acc[natom][c];
 }
 
-// The two values par[1], par[2] of a term (1-based view) into lane l of a block's lanePar[1..2].
-inline void laneParPair(float (&lanePar)[3][bondedLanes], int l, const float* par) {
-  lanePar[1][l] = par[1];
-  lanePar[2][l] = par[2];
+// The two values par[1], par[2] of the terms t[0..3] (term u at par[2u−1], par[2u]) into lanes
+// l..l+3 of a block's lanePar[1..2].
+inline void laneParPairs(float (&lanePar)[3][bondedLanes], int l, const int* t, const float* par) {
+  for (int q = 0; q < 4; ++q) {
+    lanePar[1][l + q] = par[2 * t[q] - 1];
+    lanePar[2][l + q] = par[2 * t[q]];
+  }
 }
 
 // Lane l of a dihedral block: the arms as dihedralStart forms them (1-based vectors). A lane

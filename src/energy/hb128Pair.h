@@ -1,6 +1,10 @@
 // hb128 pair lookups: the acceptor and hydrogen of an atom pair with the parameters of their
 // type pair, and the older triplet search that keeps its donors in a per-atom array.
 #pragma once
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
 #include "records/hbond128.h"
 
 namespace zx {
@@ -18,16 +22,27 @@ void forHb128Vpairs(const float* xyz, int nmove, const int* moveList, const int*
   for (int m = 1; m <= nmove; ++m) {
     const int i = moveList[m];
     if (type[i] == 0) continue;
+    // The partner types of i, lo..hi: the acceptors of a hydrogen, the hydrogens of an
+    // acceptor. A run is tested in chunks without a branch per partner (the types of the
+    // partners are not predictable), then the bits of the chunk are taken in run order.
     const bool iHydrogen = type[i] <= nHX;
+    if (!iHydrogen && nHX < 1) continue;  // no hydrogen type at all
+    const unsigned lo = iHydrogen ? unsigned(nHX) + 1u : 1u;
+    const unsigned span = iHydrogen ? ~0u - lo : unsigned(nHX) - 1u;
     const float* xi = at3(xyz, i);
     const int k0 = startV[i], k1 = k0 + countV[i];
-    for (int k = k0; k < k1; ++k) {
-      const int j = listV[k];
-      if (type[j] == 0 || (type[j] <= nHX) == iHydrogen) continue;
-      const float* xj = at3(xyz, j);
-      float d2 = 0.0f;
-      for (int c = 1; c <= 3; ++c) d2 += (xj[c] - xi[c]) * (xj[c] - xi[c]);
-      if (d2 < r2) onPair(i, j);
+    for (int kc = k0; kc < k1; kc += 64) {
+      const int nc = std::min(64, k1 - kc);
+      std::uint64_t bits = 0;
+      for (int l = 0; l < nc; ++l)
+        bits |= std::uint64_t(unsigned(type[listV[kc + l]]) - lo <= span) << l;
+      for (; bits != 0; bits &= bits - 1) {
+        const int j = listV[kc + std::countr_zero(bits)];
+        const float* xj = at3(xyz, j);
+        float d2 = 0.0f;
+        for (int c = 1; c <= 3; ++c) d2 += (xj[c] - xi[c]) * (xj[c] - xi[c]);
+        if (d2 < r2) onPair(i, j);
+      }
     }
   }
 }

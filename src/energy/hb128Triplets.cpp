@@ -98,7 +98,7 @@ namespace {
 template <class Take>
 void sumTriplets(const float* xyz, int natom, Take take, float* eEach, float& e, float* f) {
   std::fill(f + 1, f + 3 * natom + 1, 0.0f);
-  e = 0.0f;
+  float sum = 0.0f;  // e in a register
   float par[7];
   par[5] = hm128_02b.hb128CosA0;
   par[6] = hm128_02b.hb128WidthA;
@@ -110,7 +110,7 @@ void sumTriplets(const float* xyz, int natom, Take take, float* eEach, float& e,
     getHb128angEforce(at3(xyz, t[1]), at3(xyz, t[2]), at3(xyz, t[3]), par, ek, fY, fH, fX);
     const float w = hb128_04.hB128WfList[k];
     if (eEach != nullptr) eEach[k] = w * ek;
-    e += w * ek;
+    sum += w * ek;
     float* f1 = at3(f, t[1]);
     float* f2 = at3(f, t[2]);
     float* f3 = at3(f, t[3]);
@@ -120,6 +120,7 @@ void sumTriplets(const float* xyz, int natom, Take take, float* eEach, float& e,
       f3[c] += w * fX[c];
     }
   }
+  e = sum;
 }
 
 }  // namespace

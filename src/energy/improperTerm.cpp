@@ -128,7 +128,7 @@ void allAtImpTEforce(const float* xyz, int natom, const int* quarImp1234L, int n
   ImpBlock& b = impBlock;
   laneTermSum<4>(
       xyz, natom, quarImp1234L, nImp1234, e, f, b, LaneSets<ImpBlock, improperLanes>::forRun(),
-      [&](int l, int m) { laneParPair(b.par, l, impPar + 2 * m - 2); },
+      [&](int l, const int* t) { laneParPairs(b.par, l, t, impPar); },
       improperKernel(xyz, impPar, kanal00.kanalRunOut));
 }
 

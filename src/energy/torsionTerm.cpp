@@ -128,11 +128,13 @@ TorsBlock torsBlock;
     const float dt[5] = {0.0f, 1.0f, 4.0f * cs, 12.0f * c2 - 3.0f, (32.0f * c2 - 16.0f) * cs};
     float e = 0.0f, dEdc = 0.0f;
     for (int k = 1; k <= 4; ++k) {
-      const float v = b.par[4 * k - 2][l], d = b.par[4 * k - 1][l];
-      const int mult = static_cast<int>(b.par[4 * k][l] + 0.1f);
-      const bool on = (k <= b.nTerm[l]) & (v != 0.0f) & (mult >= 1) & (mult <= 4);
-      const float tn = mult == 1 ? t[1] : mult == 2 ? t[2] : mult == 3 ? t[3] : t[4];
-      const float dtn = mult == 1 ? dt[1] : mult == 2 ? dt[2] : mult == 3 ? dt[3] : dt[4];
+      // The multiplicity n truncated from s = n + 0.1 by comparisons (1 for 1 <= s < 2, ..,
+      // 4 for 4 <= s < 5): the values of a term past the torsion's own count are whatever the
+      // record holds there, and no lane converts them.
+      const float v = b.par[4 * k - 2][l], d = b.par[4 * k - 1][l], s = b.par[4 * k][l] + 0.1f;
+      const bool on = (k <= b.nTerm[l]) & (v != 0.0f) & (s >= 1.0f) & (s < 5.0f);
+      const float tn = s < 2.0f ? t[1] : s < 3.0f ? t[2] : s < 4.0f ? t[3] : t[4];
+      const float dtn = s < 2.0f ? dt[1] : s < 3.0f ? dt[2] : s < 4.0f ? dt[3] : dt[4];
       e += on ? v * (1.0f + d * tn) : 0.0f;
       dEdc += on ? v * d * dtn : 0.0f;
     }
@@ -149,11 +151,14 @@ void allAtTorsEforce(const float* xyz, int natom, const int* quar1234List, int n
   TorsBlock& b = torsBlock;
   laneTermSum<4>(
       xyz, natom, quar1234List, nQuar1234, e, f, b, LaneSets<TorsBlock, torsionLanes>::forRun(),
-      [&](int l, int t) {
-        const float* par = torsPar + 16 * t - 16;
-        b.nTerm[l] = nTorsHarm[t];
-        for (int k = 1; k <= std::min(b.nTerm[l], 4); ++k)  // the lanes read no other value
-          for (int j = 4 * k - 2; j <= 4 * k; ++j) b.par[j][l] = par[j];
+      [&](int l, const int* t) {
+        // the four values of Fourier term k of each torsion, of which the lanes read V, d, n
+        for (int q = 0; q < 4; ++q) b.nTerm[l + q] = nTorsHarm[t[q]];
+        for (int k = 1; k <= 4; ++k) {
+          const float* const w[4] = {torsPar + 16 * t[0] - 19 + 4 * k, torsPar + 16 * t[1] - 19 + 4 * k,
+                                     torsPar + 16 * t[2] - 19 + 4 * k, torsPar + 16 * t[3] - 19 + 4 * k};
+          windowsToLanes(w, b.par[4 * k - 2] + l, b.par[4 * k - 1] + l, b.par[4 * k] + l);
+        }
       },
       torsionKernel(xyz, torsPar, nTorsHarm, kanal00.kanalRunOut, "allAtVgeoDefEforce:torsEng:Warning!:"));
 }

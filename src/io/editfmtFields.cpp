@@ -1,10 +1,12 @@
 #include "io/editfmtFields.h"
 
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,11 +22,44 @@ std::string rjust(const std::string& t, int w) {
   return std::string(size_t(w) - t.size(), ' ') + t;
 }
 
+// v with d decimals as "%.*f" writes it (the exact binary value rounded to nearest, a tie to
+// even digit), for |v| < 1e9 and d <= 9: v = m·2^−k, and v·10^d = m·10^d / 2^k in integers.
+// False outside that range.
+bool fixedDecimals(double v, int d, char* buf) {
+  if (d < 0 || d > 9 || !(std::fabs(v) < 1.0e9)) return false;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+  const int bexp = int((bits >> 52) & 0x7ff);
+  std::uint64_t scale = 1;
+  for (int k = 0; k < d; ++k) scale *= 10;
+  std::uint64_t q = 0;  // the rounded v·10^d
+  if (bexp != 0) {  // a subnormal rounds to 0 at any d <= 9
+    const unsigned __int128 n = (unsigned __int128)((bits & ((std::uint64_t(1) << 52) - 1)) |
+                                                    (std::uint64_t(1) << 52)) * scale;
+    const int k = 1075 - bexp;  // >= 23 below 1e9
+    if (k < 100) {  // else n < 2^83 is below half a unit: 0
+      const unsigned __int128 r = n & (((unsigned __int128)1 << k) - 1), half = (unsigned __int128)1 << (k - 1);
+      q = std::uint64_t(n >> k);
+      if (r > half || (r == half && (q & 1) != 0)) ++q;
+    }
+  }
+  char* p = buf;
+  if (std::signbit(v)) *p++ = '-';
+  p = std::to_chars(p, buf + 40, q / scale).ptr;
+  if (d > 0) {
+    *p++ = '.';
+    std::uint64_t frac = q % scale;
+    for (int k = d - 1; k >= 0; --k, frac /= 10) p[k] = char('0' + frac % 10);
+    p += d;
+  }
+  *p = '\0';
+  return true;
+}
+
 std::string fmtReal(double v, int w, int d) {
   if (std::isnan(v)) return rjust("NaN", w);
   if (std::isinf(v)) return rjust(v > 0 ? "Inf" : "-Inf", w);
   char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*f", d, v);
+  if (!fixedDecimals(v, d, buf)) std::snprintf(buf, sizeof buf, "%.*f", d, v);
   std::string t = buf;
   if (t[0] == '-' && t.find_first_not_of("-0.") == std::string::npos) t.erase(0, 1);  // no "-0.000"
   if (d == 0) t += '.';  // Fw.0 keeps its decimal point: "123."

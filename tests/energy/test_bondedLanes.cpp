@@ -2,6 +2,7 @@
 // their kernel's own values, bit for bit, in the lanes of every set the processor runs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "energy/angleTerm.h"
@@ -78,10 +79,19 @@ TEST(BondedLanes, GiveTheKernelsValuesOnEverySet) {
     Copies copies;
     Loop loop;
   };
+  // The torsions once more with values in the slots past each torsion's own terms, which no
+  // loop may read as a term: NaN amplitudes, a multiplicity past the int range.
+  Copies past = copiesOf(4, frag.ntors, frag.tors, 16, frag.torsPar, frag.nTorsHarm);
+  for (int t = 1; t <= past.n; ++t)
+    for (int k = past.nHarm[size_t(t)] + 1; k <= 4; ++k) {
+      float* p = past.par.data() + 16 * t - 16 + 4 * k - 4;
+      p[1] = 7.0f, p[2] = k == 4 ? std::nanf("") : 1.5f, p[3] = 1.0f, p[4] = k == 3 ? 3.0e9f : 2.0f;
+    }
   const Term terms[] = {
       {"angles", copiesOf(3, frag.nangle, frag.angle, 2, frag.angPar, nullptr), angles},
       {"impropers", copiesOf(4, frag.nimp, frag.imp, 2, frag.impPar, nullptr), impropers},
       {"torsions", copiesOf(4, frag.ntors, frag.tors, 16, frag.torsPar, frag.nTorsHarm), torsions},
+      {"torsions, values past their terms", past, torsions},
   };
   std::vector<float> refused = frag.xyz;
   float *o = zx::at3(refused.data(), 5), *ha = zx::at3(refused.data(), 8);

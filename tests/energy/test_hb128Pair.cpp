@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "energy/hb128Pair.h"
@@ -63,6 +64,46 @@ TEST_F(Hb128Pair, PairsOfAHydrogenAndAnAcceptorInEitherOrder) {
   zx::getHb128ijPar(1, 2, rMin, eMin, A, B, found);
   EXPECT_EQ(found, 1);
   EXPECT_EQ(rMin, 1.9f);
+}
+
+// Runs of V partners much longer than one test chunk: the pairs the search visits are those
+// of a hydrogen and an acceptor (either way round) closer than the cut-off, in run order.
+TEST_F(Hb128Pair, LongRunsVisitTheirPartnersInRunOrder) {
+  fillTriplets(twoAcceptors());  // the types and parameters; atoms set below
+  const int natom = 300, nHX = zx::hb128_01.nHXhb128;
+  std::vector<float> xyz(3 * natom + 1);
+  for (int i = 1; i <= natom; ++i) {
+    zx::hb128_06.hb128AtType[i] = (i * 7) % 4;  // none, H, O, OD1 in turn
+    for (int c = 1; c <= 3; ++c) xyz[size_t(3 * i - 3 + c)] = float((i * (11 + 5 * c)) % 7) - 3.0f;
+  }
+  // Two driving atoms, a hydrogen and an acceptor, each with a run of 250 partners in a
+  // scrambled order; a run of 1 and an empty run besides.
+  const int drive[5] = {0, 3, 2, 5, 4};  // types 1 (H), 2 (O), 3, 0
+  std::vector<int> listV(1), startV(natom + 1, 1), countV(natom + 1, 0);
+  for (int m = 1; m <= 4; ++m) {
+    const int i = drive[m], n = m <= 2 ? 250 : m == 3 ? 1 : 0;
+    startV[size_t(i)] = int(listV.size());
+    countV[size_t(i)] = n;
+    for (int k = 0; k < n; ++k) listV.push_back(6 + (k * 37) % 290);
+  }
+  const float rcut = 3.5f;
+  std::vector<std::pair<int, int>> got, want;
+  zx::forHb128Vpairs(xyz.data(), 4, drive, listV.data(), startV.data(), countV.data(), rcut,
+                     [&](int i, int j) { got.emplace_back(i, j); });
+  for (int m = 1; m <= 4; ++m) {
+    const int i = drive[m], ti = zx::hb128_06.hb128AtType[i];
+    for (int k = startV[size_t(i)]; k < startV[size_t(i)] + countV[size_t(i)]; ++k) {
+      const int j = listV[size_t(k)], tj = zx::hb128_06.hb128AtType[j];
+      float d2 = 0.0f;
+      for (int c = 1; c <= 3; ++c) {
+        const float d = xyz[size_t(3 * j - 3 + c)] - xyz[size_t(3 * i - 3 + c)];
+        d2 += d * d;
+      }
+      if (ti != 0 && tj != 0 && (ti <= nHX) != (tj <= nHX) && d2 < rcut * rcut) want.emplace_back(i, j);
+    }
+  }
+  EXPECT_GT(want.size(), 40u);
+  EXPECT_EQ(got, want);
 }
 
 class Hb128XHY : public Hb128Pair {

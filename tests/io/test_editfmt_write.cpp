@@ -1,8 +1,14 @@
 // Writing fixed-column records: every descriptor, overflow, text cut/justify, item lists.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <random>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "io/editfmt.h"
 #include "io/stop.h"
@@ -67,6 +73,42 @@ TEST(EditFmtWrite, OverflowPrintsAsterisks) {
       {"I of a huge real", formatRec("(I4)", 1.0e30f), "****"},
       {"overflow inside a record", formatRec("(I2,A3,I2)", 5, "x", 100), " 5  x**"},
   });
+}
+
+// Fw.d of reals and doubles gives the digits of C's "%.*f" (the exact binary value, a tie
+// rounded to the even digit), over random bit patterns and exact ties at every d up to 9.
+TEST(EditFmtWrite, RealFieldsRoundAsPrintf) {
+  std::mt19937 rng(45);
+  const auto want = [](double v, int d) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", d, v);
+    std::string t = buf;
+    if (t[0] == '-' && t.find_first_not_of("-0.") == std::string::npos) t.erase(0, 1);
+    if (d == 0) t += '.';
+    return std::string(size_t(24) - t.size(), ' ') + t;
+  };
+  std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, -0.0625, 1e-300, -4e-320,
+                                999999999.5, 99999999.25, 0.0005, 123.4565, 1.0 / 3.0, -2.0 / 3.0};
+  for (int k = 0; k < 40000; ++k) {
+    float f;
+    do {
+      const std::uint32_t b = std::uint32_t(rng());
+      f = std::bit_cast<float>(b);
+    } while (!(std::fabs(f) < 2.0e9f));  // past 1e9 as well, where printf takes the field
+    values.push_back(f);
+    values.push_back(double(std::uniform_real_distribution<float>(-1000.0f, 1000.0f)(rng)));
+    values.push_back(double(int(rng() % 20001) - 10000) / 1024.0);  // exact ties at small d
+    values.push_back(std::uniform_real_distribution<double>(-1.0e6, 1.0e6)(rng));
+  }
+  int bad = 0;
+  for (double v : values)
+    for (int d = 0; d <= 9; ++d) {
+      const std::string fmt = "(F24." + std::to_string(d) + ")";
+      const std::string got = std::fabs(v) < 3.4e38 && double(float(v)) == v ? formatRec(fmt.c_str(), float(v))
+                                                                             : formatRec(fmt.c_str(), v);
+      if (got != want(v, d) && ++bad <= 10) ADD_FAILURE() << v << " d " << d << ": " << got << " vs " << want(v, d);
+    }
+  EXPECT_EQ(bad, 0);
 }
 
 TEST(EditFmtWrite, ItemListsShortAndLong) {
