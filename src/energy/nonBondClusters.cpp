@@ -36,8 +36,8 @@ struct ClusterForce {
   float x[clusterSize], y[clusterSize], z[clusterSize];
 };
 
-// The j-forces of a cluster summed lane by lane of the pack (W of 16 lanes used); folded into
-// its ClusterForce at the end of a term.
+// The j-forces of a cluster summed lane by lane, pack k of W lanes in lanes k·W .. k·W + W − 1
+// (the pair lanes of the cluster pair); folded into its ClusterForce at the end of a term.
 struct ClusterSums {
   float x[16], y[16], z[16];
 };
@@ -135,10 +135,10 @@ void fillLanes(const float* xyz, const float* charge, int nVDWtype, const int* v
   std::fill(&work.sumsC[1].x[0], &work.sumsC[cp.nCluster + 1].x[0], 0.0f);
 }
 
-// The lane-wide j-force sums of width W folded into the cluster forces.
-void foldSums(int width, const ClusterSums* sums, ClusterForce* f) {
+// The lane-wide j-force sums folded into the cluster forces.
+void foldSums(const ClusterSums* sums, ClusterForce* f) {
   for (int c = 1; c <= clusterpairs.nCluster; ++c)
-    for (int g = 0; g < width; g += clusterSize)
+    for (int g = 0; g < 16; g += clusterSize)
       for (int b = 0; b < clusterSize; ++b) {
         f[c].x[b] += sums[c].x[g + b];
         f[c].y[b] += sums[c].y[g + b];
@@ -227,8 +227,8 @@ void clusterVdwEForceR1sc(const float* xyz, const float* charge, int natom, int 
       else w4::shortRangeAll<M, false>(s, eV, eC);
     }
   });
-  foldSums(w, work.sumsV, work.forceV);
-  foldSums(w, work.sumsC, work.forceC);
+  foldSums(work.sumsV, work.forceV);
+  foldSums(work.sumsC, work.forceC);
   scatter(natom, work.forceV, engVDW, vdwForce);
   scatter(natom, work.forceC, engCoul, coulForce);
   engVDW = eV;
@@ -256,7 +256,7 @@ void clusterVdwEForceR2(const float* xyz, const float* charge, int natom, float 
       else w4::longRangeAll<M>(s, eC);
     }
   });
-  foldSums(w, work.sumsC, work.forceC);
+  foldSums(work.sumsC, work.forceC);
   scatter(natom, work.forceC, engCoul, coulForce);
   engCoul = eC;
   nonbond::applyCoulFac(natom, engCoul, coulForce);
