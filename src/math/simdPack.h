@@ -79,6 +79,8 @@ ZX_LANE Pack4& operator+=(Pack4& a, Pack4 b) { return a = a + b; }
 ZX_LANE Pack4& operator-=(Pack4& a, Pack4 b) { return a = a - b; }
 // a·b + c, rounded twice (SSE2 has no fused multiply-add).
 ZX_LANE Pack4 mulAdd(Pack4 a, Pack4 b, Pack4 c) { return a * b + c; }
+// c − a·b, rounded twice.
+ZX_LANE Pack4 negMulAdd(Pack4 a, Pack4 b, Pack4 c) { return c - a * b; }
 ZX_LANE Pack4 sqrt(Pack4 a) { return {_mm_sqrt_ps(a.v)}; }
 ZX_LANE Pack4 min(Pack4 a, Pack4 b) { return {_mm_min_ps(a.v, b.v)}; }
 // 1/√a to about 12 bits.

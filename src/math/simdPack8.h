@@ -94,6 +94,8 @@ ZX_LANE Pack8& operator+=(Pack8& a, Pack8 b) { return a = a + b; }
 ZX_LANE Pack8& operator-=(Pack8& a, Pack8 b) { return a = a - b; }
 // a·b + c, rounded once.
 ZX_LANE Pack8 mulAdd(Pack8 a, Pack8 b, Pack8 c) { return {_mm256_fmadd_ps(a.v, b.v, c.v)}; }
+// c − a·b, rounded once.
+ZX_LANE Pack8 negMulAdd(Pack8 a, Pack8 b, Pack8 c) { return {_mm256_fnmadd_ps(a.v, b.v, c.v)}; }
 ZX_LANE Pack8 sqrt(Pack8 a) { return {_mm256_sqrt_ps(a.v)}; }
 ZX_LANE Pack8 min(Pack8 a, Pack8 b) { return {_mm256_min_ps(a.v, b.v)}; }
 // 1/√a to about 12 bits.
