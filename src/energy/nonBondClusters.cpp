@@ -25,23 +25,27 @@ namespace zx {
 namespace {
 
 // What the kernels read of one cluster: its atoms' coordinates and charges, VDW types as
-// columns (type) and rows (rowOff) of the pair tables, atom numbers (0: an empty lane).
+// columns (type) and rows (rowOff) of the pair tables, and as classes (cls: the types the
+// molecule has, numbered 0, 1, .. in the order met), atom numbers (0: an empty lane).
 struct ClusterLanes {
   float x[clusterSize], y[clusterSize], z[clusterSize], q[clusterSize];
-  int type[clusterSize], rowOff[clusterSize], atom[clusterSize];
+  int type[clusterSize], rowOff[clusterSize], cls[clusterSize], atom[clusterSize];
 };
 
 struct ClusterForce {
   float x[clusterSize], y[clusterSize], z[clusterSize];
 };
 
-// The j-forces of a cluster summed lane by lane of the pack (W of 16 lanes used); folded into
-// its ClusterForce at the end of a term.
+// The j-forces of a cluster summed lane by lane, pack k of W lanes in lanes k·W .. k·W + W − 1
+// (the pair lanes of the cluster pair); folded into its ClusterForce at the end of a term.
 struct ClusterSums {
   float x[16], y[16], z[16];
 };
 
 constexpr int nTypeRows = nVDWtypeMX + 1;  // VDW types 0 (no parameters) .. nVDWtypeMX
+// Type classes the kernels pick from registers (Pack::pick); a molecule with more types reads
+// the type tables (Pack::gather).
+constexpr int nClassMX = 16;
 
 struct ClusterSetting {
   const ClusterLanes* lanes;
@@ -50,6 +54,8 @@ struct ClusterSetting {
   ClusterSums* sumsV;
   ClusterSums* sumsC;
   const float *aTab, *bTab, *rsTab;  // A, B and the soft-core radius of a type pair
+  const float *aCls, *bCls, *rsCls;  // the same of a class pair (16 x 16, row-major)
+  bool byClass;                      // the molecule's types fit the class tables
   float rsMax;                       // the largest soft-core radius of the table, Å
   float L1, L2;                      // zone borders, Å²
   float rc1Half, rc2, rc1rc2, invEps;
@@ -62,6 +68,9 @@ struct Work {
   ClusterForce forceV[nClusterMAX + 1], forceC[nClusterMAX + 1];
   ClusterSums sumsV[nClusterMAX + 1], sumsC[nClusterMAX + 1];
   float aTab[nTypeRows * nTypeRows], bTab[nTypeRows * nTypeRows], rsTab[nTypeRows * nTypeRows];
+  float aCls[nClassMX * nClassMX], bCls[nClassMX * nClassMX], rsCls[nClassMX * nClassMX];
+  int nClass;                       // types met in the clusters (may exceed nClassMX)
+  int typeOfClass[nClassMX];
   float rsMax;
 };
 Work work;
@@ -88,11 +97,14 @@ void requireCurrentClusters(int natom) {
   stopFatal();
 }
 
-// The lanes of every cluster at xyz, zero cluster forces, and the pair tables of types
-// 0..nVDWtype (types outside 1..nVDWtype have no van der Waals term).
+// The lanes of every cluster at xyz, their type classes, and zero cluster forces (types
+// outside 1..nVDWtype are type 0: no van der Waals term).
 void fillLanes(const float* xyz, const float* charge, int nVDWtype, const int* vdwType) {
   const int n = std::clamp(nVDWtype, 0, nVDWtypeMX);
   const Clusterpairs& cp = clusterpairs;
+  int classOf[nTypeRows];
+  std::fill(classOf, classOf + nTypeRows, -1);
+  work.nClass = 0;
   for (int c = 1; c <= cp.nCluster; ++c) {
     ClusterLanes& L = work.lanes[c];
     for (int l = 0; l < clusterSize; ++l) {
@@ -101,7 +113,7 @@ void fillLanes(const float* xyz, const float* charge, int nVDWtype, const int* v
       if (a == 0) {
         L.x[l] = L.y[l] = L.z[l] = emptyLaneCoord(c, l);
         L.q[l] = 0.0f;
-        L.type[l] = L.rowOff[l] = 0;
+        L.type[l] = L.rowOff[l] = L.cls[l] = 0;
         continue;
       }
       const float* xa = at3(xyz, a);
@@ -110,6 +122,11 @@ void fillLanes(const float* xyz, const float* charge, int nVDWtype, const int* v
       const int t = vdwType[a] >= 1 && vdwType[a] <= n ? vdwType[a] : 0;
       L.type[l] = t;
       L.rowOff[l] = t * nTypeRows;
+      if (classOf[t] < 0) {
+        classOf[t] = work.nClass++;
+        if (classOf[t] < nClassMX) work.typeOfClass[classOf[t]] = t;
+      }
+      L.cls[l] = classOf[t] < nClassMX ? classOf[t] : 0;
     }
   }
   std::fill(&work.forceV[1].x[0], &work.forceV[cp.nCluster + 1].x[0], 0.0f);
@@ -118,10 +135,10 @@ void fillLanes(const float* xyz, const float* charge, int nVDWtype, const int* v
   std::fill(&work.sumsC[1].x[0], &work.sumsC[cp.nCluster + 1].x[0], 0.0f);
 }
 
-// The lane-wide j-force sums of width W folded into the cluster forces.
-void foldSums(int width, const ClusterSums* sums, ClusterForce* f) {
+// The lane-wide j-force sums folded into the cluster forces.
+void foldSums(const ClusterSums* sums, ClusterForce* f) {
   for (int c = 1; c <= clusterpairs.nCluster; ++c)
-    for (int g = 0; g < width; g += clusterSize)
+    for (int g = 0; g < 16; g += clusterSize)
       for (int b = 0; b < clusterSize; ++b) {
         f[c].x[b] += sums[c].x[g + b];
         f[c].y[b] += sums[c].y[g + b];
@@ -141,6 +158,14 @@ void fillVdwTables(int nVDWtype, const float (*vdwPar12)[4 + 1], float aSC) {
       work.rsTab[k] = softCoreRadius(aSC * col[3]);
       work.rsMax = std::max(work.rsMax, work.rsTab[k]);
     }
+  const int nc = std::min(work.nClass, nClassMX);
+  for (int c1 = 0; c1 < nc; ++c1)
+    for (int c2 = 0; c2 < nc; ++c2) {
+      const int k = work.typeOfClass[c1] * nTypeRows + work.typeOfClass[c2];
+      work.aCls[c1 * nClassMX + c2] = work.aTab[k];
+      work.bCls[c1 * nClassMX + c2] = work.bTab[k];
+      work.rsCls[c1 * nClassMX + c2] = work.rsTab[k];
+    }
 }
 
 ClusterSetting setting(float rcutV, float rcutC) {
@@ -151,6 +176,8 @@ ClusterSetting setting(float rcutV, float rcutC) {
   s.sumsV = work.sumsV;
   s.sumsC = work.sumsC;
   s.aTab = work.aTab, s.bTab = work.bTab, s.rsTab = work.rsTab;
+  s.aCls = work.aCls, s.bCls = work.bCls, s.rsCls = work.rsCls;
+  s.byClass = work.nClass <= nClassMX;
   s.rsMax = work.rsMax;
   s.L1 = float(int(rcutV * rcutV));
   s.L2 = float(int(rcutC * rcutC));
@@ -190,12 +217,18 @@ void clusterVdwEForceR1sc(const float* xyz, const float* charge, int natom, int 
   const int w = simdLanes();
   nonbond::withCoulombModel(coulpar01.coulEnVar, [&](auto mdl) {
     constexpr int M = decltype(mdl)::value;
-    if (w == 16) w16::shortRangeAll<M>(s, eV, eC);
-    else if (w == 8) w8::shortRangeAll<M>(s, eV, eC);
-    else w4::shortRangeAll<M>(s, eV, eC);
+    if (s.byClass) {
+      if (w == 16) w16::shortRangeAll<M, true>(s, eV, eC);
+      else if (w == 8) w8::shortRangeAll<M, true>(s, eV, eC);
+      else w4::shortRangeAll<M, true>(s, eV, eC);
+    } else {
+      if (w == 16) w16::shortRangeAll<M, false>(s, eV, eC);
+      else if (w == 8) w8::shortRangeAll<M, false>(s, eV, eC);
+      else w4::shortRangeAll<M, false>(s, eV, eC);
+    }
   });
-  foldSums(w, work.sumsV, work.forceV);
-  foldSums(w, work.sumsC, work.forceC);
+  foldSums(work.sumsV, work.forceV);
+  foldSums(work.sumsC, work.forceC);
   scatter(natom, work.forceV, engVDW, vdwForce);
   scatter(natom, work.forceC, engCoul, coulForce);
   engVDW = eV;
@@ -223,7 +256,7 @@ void clusterVdwEForceR2(const float* xyz, const float* charge, int natom, float 
       else w4::longRangeAll<M>(s, eC);
     }
   });
-  foldSums(w, work.sumsC, work.forceC);
+  foldSums(work.sumsC, work.forceC);
   scatter(natom, work.forceC, engCoul, coulForce);
   engCoul = eC;
   nonbond::applyCoulFac(natom, engCoul, coulForce);

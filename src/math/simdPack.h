@@ -33,6 +33,22 @@ struct Pack4 {
     const float* row = table + rowOff[k];
     return {_mm_setr_ps(row[col[0]], row[col[1]], row[col[2]], row[col[3]])};
   }
+  // Lane b of pack k: table[16·clsI[k] + clsJ[b]] of a table of 16 x 16 class pairs
+  // (row-major), loaded lane by lane (the same loads as gather).
+  struct ClassRows {
+    const float* row[4];
+  };
+  struct ClassIndex {
+    const int* clsJ;
+  };
+  ZX_LANE static ClassRows classRows(const float* table, const int* clsI) {
+    return {{table + 16 * clsI[0], table + 16 * clsI[1], table + 16 * clsI[2], table + 16 * clsI[3]}};
+  }
+  ZX_LANE static ClassIndex classIndex(const int* clsJ) { return {clsJ}; }
+  ZX_LANE static Pack4 pick(const ClassRows& rows, ClassIndex j, int k) {
+    const float* row = rows.row[k];
+    return {_mm_setr_ps(row[j.clsJ[0]], row[j.clsJ[1]], row[j.clsJ[2]], row[j.clsJ[3]])};
+  }
   // Adds the sum of the lanes of i-lane k to out[k].
   ZX_LANE void addIGroups(float* out, int k) const {
     float t[4];
@@ -63,6 +79,8 @@ ZX_LANE Pack4& operator+=(Pack4& a, Pack4 b) { return a = a + b; }
 ZX_LANE Pack4& operator-=(Pack4& a, Pack4 b) { return a = a - b; }
 // a·b + c, rounded twice (SSE2 has no fused multiply-add).
 ZX_LANE Pack4 mulAdd(Pack4 a, Pack4 b, Pack4 c) { return a * b + c; }
+// c − a·b, rounded twice.
+ZX_LANE Pack4 negMulAdd(Pack4 a, Pack4 b, Pack4 c) { return c - a * b; }
 ZX_LANE Pack4 sqrt(Pack4 a) { return {_mm_sqrt_ps(a.v)}; }
 ZX_LANE Pack4 min(Pack4 a, Pack4 b) { return {_mm_min_ps(a.v, b.v)}; }
 ZX_LANE Pack4 max(Pack4 a, Pack4 b) { return {_mm_max_ps(a.v, b.v)}; }

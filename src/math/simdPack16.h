@@ -46,6 +46,27 @@ struct Pack16 {
     const __m512i c = _mm512_maskz_broadcast_i32x4(all, _mm_loadu_si128(reinterpret_cast<const __m128i*>(col)));
     return {_mm512_i32gather_ps(_mm512_add_epi32(row, c), table, 4)};
   }
+  // Lane 4a + b: table[16·clsI[a] + clsJ[b]] of a table of 16 x 16 class pairs (row-major),
+  // by two two-row permutes and a blend, no memory access: the rows of the four i-lanes are
+  // loaded once per i-cluster (classRows), the j-classes once per j-cluster (classIndex).
+  struct ClassRows {
+    __m512 r0, r1, r2, r3;
+  };
+  using ClassIndex = __m512i;
+  ZX_LANE static ClassRows classRows(const float* table, const int* clsI) {
+    return {_mm512_loadu_ps(table + 16 * clsI[0]), _mm512_loadu_ps(table + 16 * clsI[1]),
+            _mm512_loadu_ps(table + 16 * clsI[2]), _mm512_loadu_ps(table + 16 * clsI[3])};
+  }
+  // Lane 4a + b: clsJ[b], plus 16 where a is odd (the second row of the permute).
+  ZX_LANE static ClassIndex classIndex(const int* clsJ) {
+    const __m512i odd = _mm512_setr_epi32(0, 0, 0, 0, 16, 16, 16, 16, 0, 0, 0, 0, 16, 16, 16, 16);
+    return _mm512_add_epi32(odd, _mm512_maskz_broadcast_i32x4(all, _mm_loadu_si128(reinterpret_cast<const __m128i*>(clsJ))));
+  }
+  ZX_LANE static Pack16 pick(const ClassRows& rows, ClassIndex idx, int) {
+    const __m512 lo = _mm512_permutex2var_ps(rows.r0, idx, rows.r1);
+    const __m512 hi = _mm512_permutex2var_ps(rows.r2, idx, rows.r3);
+    return {_mm512_mask_blend_ps(__mmask16(0xFF00), lo, hi)};
+  }
   // out[a] += the sum over b of lane 4a + b.
   ZX_LANE void addIGroups(float* out, int) const {
     const __m512 t = _mm512_add_ps(v, _mm512_permute_ps(v, _MM_SHUFFLE(2, 3, 0, 1)));
@@ -75,6 +96,8 @@ ZX_LANE Pack16& operator+=(Pack16& a, Pack16 b) { return a = a + b; }
 ZX_LANE Pack16& operator-=(Pack16& a, Pack16 b) { return a = a - b; }
 // a·b + c, rounded once.
 ZX_LANE Pack16 mulAdd(Pack16 a, Pack16 b, Pack16 c) { return {_mm512_fmadd_ps(a.v, b.v, c.v)}; }
+// c − a·b, rounded once.
+ZX_LANE Pack16 negMulAdd(Pack16 a, Pack16 b, Pack16 c) { return {_mm512_fnmadd_ps(a.v, b.v, c.v)}; }
 ZX_LANE Pack16 sqrt(Pack16 a) { return {_mm512_sqrt_ps(a.v)}; }
 ZX_LANE Pack16 min(Pack16 a, Pack16 b) { return {_mm512_min_ps(a.v, b.v)}; }
 // 1/√a to about 14 bits.

@@ -38,6 +38,33 @@ struct Pack8 {
     const float* r1 = table + rowOff[2 * k + 1];
     return {_mm256_setr_ps(r0[col[0]], r0[col[1]], r0[col[2]], r0[col[3]], r1[col[0]], r1[col[1]], r1[col[2]], r1[col[3]])};
   }
+  // Lane 4h + b of pack k: table[16·clsI[2k + h] + clsJ[b]] of a table of 16 x 16 class pairs
+  // (row-major), by four one-register permutes of the two rows' halves and blends, no gather:
+  // the rows of the four i-lanes are found once per i-cluster (classRows), the j-classes once
+  // per j-cluster (classIndex). (The rows stay in memory: AVX2 has 16 registers.)
+  struct ClassRows {
+    const float* row[4];
+  };
+  struct ClassIndex {
+    __m256i idx;    // lane 4h + b: clsJ[b]
+    __m256 upper;   // sign set where clsJ[b] is 8 or more (the upper half of the row)
+  };
+  ZX_LANE static ClassRows classRows(const float* table, const int* clsI) {
+    return {{table + 16 * clsI[0], table + 16 * clsI[1], table + 16 * clsI[2], table + 16 * clsI[3]}};
+  }
+  ZX_LANE static ClassIndex classIndex(const int* clsJ) {
+    const __m256i idx = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(clsJ)));
+    return {idx, _mm256_castsi256_ps(_mm256_slli_epi32(idx, 28))};
+  }
+  ZX_LANE static Pack8 pick(const ClassRows& rows, const ClassIndex& j, int k) {
+    const float* r0 = rows.row[2 * k];
+    const float* r1 = rows.row[2 * k + 1];
+    const __m256 lo = _mm256_blend_ps(_mm256_permutevar8x32_ps(_mm256_loadu_ps(r0), j.idx),
+                                      _mm256_permutevar8x32_ps(_mm256_loadu_ps(r1), j.idx), 0xF0);
+    const __m256 hi = _mm256_blend_ps(_mm256_permutevar8x32_ps(_mm256_loadu_ps(r0 + 8), j.idx),
+                                      _mm256_permutevar8x32_ps(_mm256_loadu_ps(r1 + 8), j.idx), 0xF0);
+    return {_mm256_blendv_ps(lo, hi, j.upper)};
+  }
   // out[2k + h] += the sum over b of lane 4h + b.
   ZX_LANE void addIGroups(float* out, int k) const {
     const __m256 t = _mm256_add_ps(v, _mm256_permute_ps(v, _MM_SHUFFLE(2, 3, 0, 1)));
@@ -67,6 +94,8 @@ ZX_LANE Pack8& operator+=(Pack8& a, Pack8 b) { return a = a + b; }
 ZX_LANE Pack8& operator-=(Pack8& a, Pack8 b) { return a = a - b; }
 // a·b + c, rounded once.
 ZX_LANE Pack8 mulAdd(Pack8 a, Pack8 b, Pack8 c) { return {_mm256_fmadd_ps(a.v, b.v, c.v)}; }
+// c − a·b, rounded once.
+ZX_LANE Pack8 negMulAdd(Pack8 a, Pack8 b, Pack8 c) { return {_mm256_fnmadd_ps(a.v, b.v, c.v)}; }
 ZX_LANE Pack8 sqrt(Pack8 a) { return {_mm256_sqrt_ps(a.v)}; }
 ZX_LANE Pack8 min(Pack8 a, Pack8 b) { return {_mm256_min_ps(a.v, b.v)}; }
 // 1/√a to about 12 bits.

@@ -179,6 +179,27 @@ void expectNear(const char* what, float e, const std::vector<float>& f, const Re
   EXPECT_GT(ref.absSum, 0.0);
 }
 
+// A cluster term against the list term: energy within 2e-5, forces within 1e-4 of the largest.
+void expectClose(float e, float eRef, const std::vector<float>& f, const std::vector<float>& fRef) {
+  float fmax = 0.0f, worst = 0.0f;
+  for (size_t k = 1; k < f.size(); ++k) fmax = std::max(fmax, std::fabs(fRef[k]));
+  for (size_t k = 1; k < f.size(); ++k) worst = std::max(worst, std::fabs(f[k] - fRef[k]));
+  EXPECT_NEAR(e, eRef, 2e-5f * std::fabs(eRef) + 1e-6f);
+  EXPECT_LE(worst, 1e-4f * fmax);
+}
+
+// The list term of zone R1 over the records' lists (soft-core factor aSC, cut-offs 6 and 10 Å).
+void listTermR1(float aSC, float& eV, std::vector<float>& fV, float& eC, std::vector<float>& fC) {
+  std::vector<float> fH(fV.size());
+  float eH;
+  zx::allAtVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, zx::pdbinfo3a.natom, zx::moveatom.nmoveatom,
+                         zx::moveatom.moveAtomList, zx::pdbinfo3a.resNumb, zx::pdbinfo2.atomBlockName,
+                         zx::pairlvdw.nbpairListV, zx::pairlvdw.startnbPairLV, zx::pairlvdw.nnbPairLV,
+                         zx::pair1234.pair14VList, zx::pair1234.startPairL14V, zx::pair1234.nPairL14V,
+                         zx::vdwpar12ab.nVDWtype, zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, aSC, 6.0f, 10.0f, eV,
+                         fV.data(), eC, fC.data(), eH, fH.data());
+}
+
 class NonBondClustersOnProtein : public CompletionRunTest {
  protected:
   // Every model at every lane width against the reference, on the records' molecule.
@@ -247,22 +268,10 @@ TEST_F(NonBondClustersOnProtein, SoftCoresAsTheListTerms) {
   buildMovingLists();
   const int n = zx::pdbinfo3a.natom;
   std::vector<float> fV(size_t(3 * n + 1)), fC(fV), fH(fV), gV(fV), gC(fV);
-  auto expectClose = [](float e, float eRef, const std::vector<float>& f, const std::vector<float>& fRef) {
-    float fmax = 0.0f, worst = 0.0f;
-    for (size_t k = 1; k < f.size(); ++k) fmax = std::max(fmax, std::fabs(fRef[k]));
-    for (size_t k = 1; k < f.size(); ++k) worst = std::max(worst, std::fabs(f[k] - fRef[k]));
-    EXPECT_NEAR(e, eRef, 2e-5f * std::fabs(eRef) + 1e-6f);
-    EXPECT_LE(worst, 1e-4f * fmax);
-  };
   for (int model = 0; model <= 4; ++model) {
     setModel(model, 2, 4, 9, 5);
-    float eV, eC, eH, rV, rC, rH;
-    zx::allAtVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::moveatom.nmoveatom,
-                           zx::moveatom.moveAtomList, zx::pdbinfo3a.resNumb, zx::pdbinfo2.atomBlockName,
-                           zx::pairlvdw.nbpairListV, zx::pairlvdw.startnbPairLV, zx::pairlvdw.nnbPairLV,
-                           zx::pair1234.pair14VList, zx::pair1234.startPairL14V, zx::pair1234.nPairL14V,
-                           zx::vdwpar12ab.nVDWtype, zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, 0.65f, 6.0f,
-                           10.0f, rV, gV.data(), rC, gC.data(), rH, fH.data());
+    float eV, eC, eH, rV, rC;
+    listTermR1(0.65f, rV, gV, rC, gC);
     for (int width : {4, 8, 16}) {
       if (!zx::simdRuns(width)) continue;
       zx::setSimdLanes(width);
@@ -281,6 +290,48 @@ TEST_F(NonBondClustersOnProtein, SoftCoresAsTheListTerms) {
       zx::setSimdLanes(width);
       SCOPED_TRACE(testing::Message() << "model " << model << ", lanes " << width << ", zone R2");
       zx::clusterVdwEForceR2(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, 1.0f, 10.0f, eC, fC.data());
+      expectClose(eC, rC, fC, gC);
+    }
+  }
+  zx::setSimdLanes(0);
+}
+
+// More van der Waals types than the kernels hold in registers: the villin headpiece with its
+// atoms spread over 16 types (as many as the registers hold) and over 20 (read from the
+// tables in memory), the cluster terms against the list terms in every lane width.
+TEST_F(NonBondClustersOnProtein, ManyVdwTypesAsTheListTerms) {
+  zx::openUnit(zx::kanal00.kanalRunOut, "lists.log", "replace");
+  const std::vector<FixAtom> atoms = villinAtoms();
+  std::vector<float> q;
+  for (size_t k = 0; k < atoms.size(); ++k) q.push_back(0.5f * std::sin(0.7f * float(k)));
+  fillAtoms(atoms, q);
+  buildLists(2.6f, 9.0f, 7.0f, 15.0f, 1.5f);
+  setFullCapacities();
+  setCutoffs({6.0f, 10.0f, 6.0f, 1.0f, 6.0f, 1.0f});
+  buildMovingLists();
+  const int n = zx::pdbinfo3a.natom;
+  std::vector<float> fV(size_t(3 * n + 1)), fC(fV), fH(fV), gV(fV), gC(fV);
+  setModel(2, 2, 4, 9, 5);
+  for (int nType : {16, 20}) {
+    SCOPED_TRACE(testing::Message() << nType << " types");
+    zx::vdwpar12ab.nVDWtype = nType;
+    for (int t1 = 1; t1 <= nType; ++t1)
+      for (int t2 = t1; t2 <= nType; ++t2) {
+        float* col = zx::vdwpar12ab.vdwPar12[zx::vdw12TablePos(nType, t1, t2)];
+        zx::vdw12Par(1.0f + 0.06f * float(t1), 0.01f + 0.012f * float(t1), 1.0f + 0.06f * float(t2),
+                     0.01f + 0.012f * float(t2), col[3], col[4], col[1], col[2]);
+      }
+    for (int i = 1; i <= n; ++i) zx::pdbinfo3a.VDWtype[i] = 1 + (7 * i) % nType;
+    float eV, eC, eH, rV, rC;
+    listTermR1(0.65f, rV, gV, rC, gC);
+    for (int width : {4, 8, 16}) {
+      if (!zx::simdRuns(width)) continue;
+      zx::setSimdLanes(width);
+      SCOPED_TRACE(testing::Message() << "lanes " << width);
+      zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
+                               zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, 0.65f, 6.0f, 10.0f, eV, fV.data(), eC,
+                               fC.data(), eH, fH.data());
+      expectClose(eV, rV, fV, gV);
       expectClose(eC, rC, fC, gC);
     }
   }
