@@ -11,6 +11,7 @@
 #include "energy/forceDrivers.h"
 #include "energy/forceReports.h"
 #include "math/molrotate.h"
+#include "math/simdSet.h"
 #include "peptidePair.h"
 #include "records/mdDynamics.h"
 #include "records/xyzPDBinfo.h"
@@ -46,8 +47,13 @@ class EngOptFunctTest : public ::testing::Test {
   std::vector<float> g;
 };
 
+// The golden records are those of the 4-lane kernels, which every x86-64 processor runs: the
+// wider kernels sum the van der Waals energy in another order, which may move its last
+// printed digit (checked by the tolerance tests of the cluster kernels).
 TEST_F(EngOptFunctTest, EnergyBlockAndFileMatchGolden) {
+  zx::setSimdLanes(4);
   evaluate(1, 1);
+  zx::setSimdLanes(0);
   const std::string block = energyBlock(runLog.text()), file = readFile("molEnOpt.pdb");
   if (std::getenv("ZX_WRITE_GOLDEN") != nullptr) {
     std::ofstream(goldenPath("peptidePair.energy")) << block;
