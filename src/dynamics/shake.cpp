@@ -30,9 +30,11 @@ namespace {
   }
 }
 
-// shakeOneBond without its call: the body of the sweeps.
-[[gnu::always_inline]] inline void correctBond(int iter, int movI, int movJ, float massI, float massJ, float* xI,
-                                               float* xJ, const float* bondVec, float* dI, float* dJ) {
+}  // namespace
+
+void shakeOneBond(int iter, int movI, int movJ, float massI, float massJ, float* xI, float* xJ,
+                  const float* bondVec, float* dI, float* dJ, int& ok) {
+  ok = 1;
   float s[4], b = 0.0f, s2 = 0.0f;
   for (int c = 1; c <= 3; ++c) {
     s[c] = xI[c] - xJ[c];
@@ -55,14 +57,6 @@ namespace {
   applyBondCorrection(movI, movJ, dI, dJ, xI, xJ);
 }
 
-}  // namespace
-
-void shakeOneBond(int iter, int movI, int movJ, float massI, float massJ, float* xI, float* xJ,
-                  const float* bondVec, float* dI, float* dJ, int& ok) {
-  ok = 1;
-  correctBond(iter, movI, movJ, massI, massJ, xI, xJ, bondVec, dI, dJ);
-}
-
 void checkShakeCapacity(int nShBond) {
   if (nShBond <= nShBondMX) return;
   writeLog("shakeBond : ERROR low nShBondMX param:", nShBondMX, " constrained bonds:", nShBond);
@@ -76,7 +70,9 @@ int shakeBondCount(int mode, int nbond, int nbondNoH) {
   return mode == 1 ? nbond - nbondNoH : nbond;
 }
 
-void shakeBonds(int mode, int nbond, int nbondNoH, int& nShBond, const int* pairs,
+// Flattened: shakeOneBond is taken into the sweeps (a call per bond and sweep cost more than
+// the correction); the failure paths stay out of line.
+[[gnu::flatten]] void shakeBonds(int mode, int nbond, int nbondNoH, int& nShBond, const int* pairs,
                 const float* bondPar, int iterMax, float tol, const int* mvFlag,
                 const float* mass, const float* xyzRef, float* xyzNew, int& shakeOK,
                 float* shift) {
@@ -108,7 +104,8 @@ void shakeBonds(int mode, int nbond, int nbondNoH, int& nShBond, const int* pair
         bv[5] = bondPar[2 * bnd] * bondPar[2 * bnd];
       }
       float dI[4], dJ[4];
-      correctBond(it, mvFlag[i], mvFlag[j], mass[i], mass[j], at3(xyzNew, i), at3(xyzNew, j), bv, dI, dJ);
+      int ok = 0;
+      shakeOneBond(it, mvFlag[i], mvFlag[j], mass[i], mass[j], at3(xyzNew, i), at3(xyzNew, j), bv, dI, dJ, ok);
       if (shift != nullptr)
         applyBondCorrection(mvFlag[i], mvFlag[j], dI, dJ, at3(shift, i), at3(shift, j));
       for (int c = 1; c <= 3; ++c)
