@@ -25,6 +25,7 @@ struct Lanes {
   unsigned real;       // lanes that hold an atom
   unsigned realRows;   // the pair bits 4a .. 4a + 3 of each such lane a (as the i-cluster)
   unsigned realCols;   // the pair bits 4a + b of each such lane b (as the j-cluster)
+  unsigned side1, side2;  // lanes whose atom is of side 1 (2) of ClusterPairInput::vSide
   bool simple;         // every atom drives and has ownership flag 1
   int bResLo, bResHi;  // residues of the atoms whose block begins with 'B' (lo > hi: none)
 };

@@ -86,7 +86,7 @@ void fillLanes(const CellGrid& g, const ClusterPairInput& in) {
   for (int c = 1; c <= cp.nCluster; ++c) {
     Lanes& L = scratch.lanes[c];
     Box& B = scratch.box[c];
-    L.real = L.realRows = L.realCols = 0;
+    L.real = L.realRows = L.realCols = L.side1 = L.side2 = 0;
     L.simple = true;
     L.bResLo = 1 << 30;
     L.bResHi = -(1 << 30);
@@ -113,6 +113,10 @@ void fillLanes(const CellGrid& g, const ClusterPairInput& in) {
       L.real |= 1u << l;
       L.realRows |= 0xFu << (4 * l);
       L.realCols |= 0x1111u << l;
+      if (in.vSide != nullptr) {
+        L.side1 |= unsigned(in.vSide[a] == 1) << l;
+        L.side2 |= unsigned(in.vSide[a] == 2) << l;
+      }
       const float* xa = at3(in.xyz, a);
       L.x[l] = xa[1], L.y[l] = xa[2], L.z[l] = xa[3];
       for (int k = 0; k < 3; ++k) {

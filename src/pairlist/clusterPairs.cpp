@@ -179,12 +179,24 @@ inline void setEntries(const Lanes& O, const Lanes& P, unsigned owned) {
   }
 }
 
-// The V entries of one cluster pair into the rows of their owners.
+// The pairs of an atom of side 1 with an atom of side 2 (bit 4a + b: lane a of I, lane b of J).
+inline unsigned sidePairs(const Lanes& I, const Lanes& J) {
+  auto rows = [](unsigned m) {  // lane a of m to bits 4a .. 4a + 3
+    m = (m | m << 6) & 0x0303u;
+    m = (m | m << 3) & 0x1111u;
+    return m * 0xFu;
+  };
+  return (rows(I.side1) & J.side2 * 0x1111u) | (rows(I.side2) & J.side1 * 0x1111u);
+}
+
+// The V entries of one cluster pair into the rows of their owners (those placed, see vSide).
 void emitVEntries(const Lanes& I, const Lanes& J, const PairMasks& m, const ClusterPairInput& in) {
   const int nv = bitCount16(m.v) + bitCount16(m.extraV);
   if (nv == 0) return;
   if (scratch.nEntries + nv > in.capacityV) pairListCapacityStop(PairListKind::V, in.capacityV + 1);
   scratch.nEntries += nv;
+  const unsigned placed = in.vSide != nullptr ? sidePairs(I, J) : 0xFFFFu;
+  if (((m.v | m.extraV) & placed) == 0) return;
   // The pairs owned by the j atom: those of ownerJ, or in simple clusters those whose j atom
   // has the lower number.
   unsigned byJ = m.ownerJ;
@@ -194,9 +206,9 @@ void emitVEntries(const Lanes& I, const Lanes& J, const PairMasks& m, const Clus
     byJ = 0;
     for (int a = 0; a < clusterSize; ++a) byJ |= simd::bits(atomJ < Pack4::set1(I.atomF[a])) << (4 * a);
   }
-  setEntries(I, J, m.v & ~byJ);
+  setEntries(I, J, m.v & ~byJ & placed);
   // Owned by the j atom alone, or by both (extraV: the i atom's entry is one of m.v & ~byJ).
-  setEntries(J, I, transposed((m.v & byJ) | m.extraV));
+  setEntries(J, I, transposed(((m.v & byJ) | m.extraV) & placed));
 }
 
 void storePair(int ci, int cj, const PairMasks& m, const ClusterPairInput& in, Sink& s) {
@@ -368,11 +380,17 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
 
 int placeVList(const CellGrid& g, const ClusterPairInput& in, int* list, int* start, int* count) {
   // Row by row (the driving order), each by column (the slot order); the words read are cleared.
+  // A row of an atom of side 0 holds no placed entry.
   std::uint64_t* w = scratch.vBits;
   int pos = 0;
   for (int m = 1; m <= in.nDrive; ++m) {
     const int i = in.driveList[m];
     start[i] = pos + 1;
+    if (in.vSide != nullptr && in.vSide[i] == 0) {
+      w += scratch.rowWords;
+      count[i] = 0;
+      continue;
+    }
     for (int k = 0; k < scratch.rowWords; ++k, ++w) {
       if (*w == 0) continue;
       for (std::uint64_t b = *w; b != 0; b &= b - 1) list[++pos] = g.slotAtom[64 * k + std::countr_zero(b) + 1];

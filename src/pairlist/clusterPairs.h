@@ -25,6 +25,9 @@ struct ClusterPairInput : ListBuildInput {
   PartnerRuns scaled14;  // the scaled 1-4 runs of the short-range term
   int capacityC;         // capacity of the C list: its entries must fit it
   int capacityV;         // capacity of the V list
+  // The V entries placed (placeVList): every one when null, else only those of an atom of
+  // side 1 with an atom of side 2 (side[atom] 0, 1 or 2); the others are counted all the same.
+  const unsigned char* vSide = nullptr;
 };
 
 // V masks when doV, and C masks with them when doC (nothing without doV), on grid g (filled
@@ -34,8 +37,9 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
 
 // The V list of the last V build of the cluster pairs in the order the list scan gives it:
 // the runs of the driving atoms in driving-list order, each run by the partners' slots on g
-// (the grid of the build). Writes list[1..total], start and count of the driving atoms (the
-// caller has cleared the others) and returns the total. The V build has stopped the run
+// (the grid of the build); with in.vSide only the entries of a side-1 atom with a side-2
+// atom, in the same order. Writes list[1..placed], start and count of the driving atoms (the
+// caller has cleared the others) and returns the entries placed. The V build has stopped the run
 // already when its entries would pass capacityV.
 int placeVList(const CellGrid& g, const ClusterPairInput& in, int* list, int* start, int* count);
 

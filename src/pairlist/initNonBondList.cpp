@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "pairlist/nonbondListVCS.h"
+#include "records/hbond128.h"
 #include "records/ligInfo.h"
 #include "records/pair1234array.h"
 #include "records/pairLists.h"
@@ -47,6 +48,24 @@ ListCutoffs cutoffs(float& rcutV, float& rcutC, float& rcutS) {
   return {rcutV, rcutC, rcutS, pairlvdw.drV, paircl.drC, pairls.drS};
 }
 
+// The sides of the V pairs that the V list of the moving atoms holds when only the hb128
+// triplet search reads it: the pairs of a donor hydrogen (side 1) and an acceptor (side 2) by
+// their hb128 types, and none while the term is off.
+struct VListSides {
+  unsigned char side[atomMAX + 1];
+};
+VListSides vListSides;
+
+const unsigned char* hb128Sides() {
+  const int natom = pdbinfo3a.natom, nHX = hb128_01.nHXhb128;
+  const bool on = option_par.OPT_hBond128 != 0;
+  for (int a = 1; a <= natom; ++a) {
+    const int t = hb128_06.hb128AtType[a];
+    vListSides.side[a] = !on || t == 0 ? 0 : t <= nHX ? 1 : 2;
+  }
+  return vListSides.side;
+}
+
 }  // namespace
 
 bool sPairListWanted() { return option_par.OPT_SolvGS != 0; }
@@ -55,7 +74,7 @@ void initNonBondList(const float* xyz, int& makeVdW, int& makeCL, int& makeSL) {
   if (makeVdW == 0) return;
   nonbondListClusters(pairlvdw.ncallNBPL, cutoffs(pairlvdw.rcutV, paircl.rcutC, pairls.rcutS),
                       {makeVdW, makeCL, makeSL}, sPairListWanted(), movingAtoms(xyz), scaled14(),
-                      {movingV(), movingC(), movingS()});
+                      {movingV(), movingC(), movingS()}, pairlvdw.vListHb128Pairs != 0 ? hb128Sides() : nullptr);
 }
 
 void movingAtomLists(const float* xyz, int& ncall, float& rcutV, float& rcutC, float& rcutS, int& makeV,

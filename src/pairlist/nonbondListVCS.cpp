@@ -211,7 +211,8 @@ void nonbondListVCS(int& ncall, const ListCutoffs& cut, const ListFlags& flags, 
 }
 
 void nonbondListClusters(int& ncall, const ListCutoffs& cut, const ListFlags& flags, bool keepS,
-                         const ListAtoms& atoms, const PartnerRuns& scaled14, const ListSlots& lists) {
+                         const ListAtoms& atoms, const PartnerRuns& scaled14, const ListSlots& lists,
+                         const unsigned char* vSide) {
   int &makeV = flags.makeV, &makeC = flags.makeC, &makeS = flags.makeS;
   if (makeV == 0 && makeC == 0 && makeS == 0) return;
   if (makeC == 1 && makeV == 0) makeV = 1;
@@ -221,10 +222,11 @@ void nonbondListClusters(int& ncall, const ListCutoffs& cut, const ListFlags& fl
   Scan sc;
   // The V list from the cluster pairs, in the order of the scan (by slot in each run).
   buildLists<false>({cut, atoms, noC}, makeV == 1, false, makeS == 1 && keepS, sc, [&](const Scan& t, int& totV) {
-    const ClusterPairInput in{{t}, scaled14, lists.c.capacity, v.capacity};
+    const ClusterPairInput in{{t}, scaled14, lists.c.capacity, v.capacity, vSide};
     buildClusterPairs(grid, in, true, makeC == 1);
     totV = placeVList(grid, in, v.list, v.start, v.count);
   });
+  if (makeV == 1) *v.total = clusterpairs.nV;  // every V pair, placed or not
   if (makeC == 1) *lists.c.total = clusterpairs.nC;
   ++ncall;
   if (makeV == 1) clusterpairs.vBuild = ncall;

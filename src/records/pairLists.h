@@ -25,7 +25,12 @@ struct Pairlvdw {
   int nnbPairLV[atomMAX + 1];
   float rcutV, drV;  // Å; rcutV raised to at least 6 at the first build
   int makeVdW;       // rebuild flag of the V list, gate of every rebuild
-  int nnbPsV;        // entries of nbpairListV
+  int nnbPsV;        // V pairs of the last build (the entries of nbpairListV, all of them or
+                     // those placed, see vListHb128Pairs)
+  // 1: the cluster build (initNonBondList) places in nbpairListV only the pairs that the
+  // hb128 triplet search takes, the one reader of the list in the main run, which sets it;
+  // 0: every pair.
+  int vListHb128Pairs;
   int ncallNBPL;     // builds of the moving-atom lists
 };
 ZX_RECORD(Pairlvdw, pairlvdw);

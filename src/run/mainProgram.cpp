@@ -142,6 +142,7 @@ void ZephALIX_main() {
   }
   initFFieldParam();
   writeStatus(status02.statusIncFF, " init ForceField parameters ..");
+  pairlvdw.vListHb128Pairs = 1;  // the hb128 triplet search is this run's one reader of the V list
 
   // 15: restraint definitions.
   defineRestraints();

@@ -88,7 +88,8 @@ inline void expectClustersCoverAtoms() {
 
 // The list engine's V, C and S lists of the moving atoms (a counter of its own, the cut-offs
 // of the records as they are on entry, left unchanged), then the moving-atom entry point with
-// the S list asked for; the cluster masks against the lists when both built them.
+// the S list asked for and the whole V list placed (vListHb128Pairs left 0, as a run's set-up
+// may have set it); the cluster masks against the lists when both built them.
 inline void buildMovingLists(int makeV = 1, int makeC = 1, int makeS = 1) {
   int ncall = 0, v = makeV, c = makeC, s = makeS;
   float rV = zx::pairlvdw.rcutV, rC = zx::paircl.rcutC, rS = zx::pairls.rcutS;
@@ -99,6 +100,7 @@ inline void buildMovingLists(int makeV = 1, int makeC = 1, int makeS = 1) {
 
   const int saved = zx::option_par.OPT_SolvGS;
   zx::option_par.OPT_SolvGS = 1;
+  zx::pairlvdw.vListHb128Pairs = 0;
   v = makeV, c = makeC, s = makeS;
   zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
   zx::option_par.OPT_SolvGS = saved;

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "../run/completionRun.h"
 #include "../testutil/bondsFromDistance.h"
@@ -13,7 +15,9 @@
 #include "../testutil/testState.h"
 #include "clusterPairCheck.h"
 #include "nonbondListFixture.h"
+#include "energy/hb128Triplets.h"
 #include "pairlist/nonbondListVCS.h"
+#include "records/hbond128.h"
 
 namespace {
 
@@ -136,6 +140,34 @@ TEST(PairLists, MatchReferenceOnProtein) {
 // then two loops.
 class PairListsOfCompletedUbiquitin : public CompletionRunTest {
  protected:
+  // Atoms i and j of a donor hydrogen and an acceptor by their hb128 types.
+  static bool hb128TypePair(int i, int j) {
+    const int ti = zx::hb128_06.hb128AtType[i], tj = zx::hb128_06.hb128AtType[j], nHX = zx::hb128_01.nHXhb128;
+    auto hydrogen = [&](int t) { return t >= 1 && t <= nHX; };
+    return ti != 0 && tj != 0 && hydrogen(ti) != hydrogen(tj);
+  }
+  // The triplets the hb128 search finds with the run's V list, then with the whole V list:
+  // the same, in the same order.
+  static void expectSameTripletsAsTheWholeList() {
+    zx::openUnit(zx::kanal00.kanalRunOut, "lists.log", "replace");  // the run closed its log
+    const float* xyz = zx::pdbinfoopt.atomXYZopt;
+    auto triplets = [&] {
+      int v = 1, c = 1, s = 1;
+      zx::initNonBondList(xyz, v, c, s);
+      zx::getHbTripletMoving(xyz);
+      const zx::Hb128_03& t = zx::hb128_03;
+      std::vector<std::array<int, 3>> out;
+      for (int k = 1; k <= t.nHBbondHxY; ++k) out.push_back({t.hbTripYHX[k][1], t.hbTripYHX[k][2], t.hbTripYHX[k][3]});
+      return out;
+    };
+    const auto run = triplets();
+    zx::pairlvdw.vListHb128Pairs = 0;
+    const auto whole = triplets();
+    zx::pairlvdw.vListHb128Pairs = 1;
+    zx::closeUnit(zx::kanal00.kanalRunOut);
+    EXPECT_GT(run.size(), 20u);
+    EXPECT_EQ(run, whole);
+  }
   void expectRunListsMatchReference() {
     const Cutoffs cut{zx::pairlvdw.rcutV, zx::paircl.rcutC, zx::pairls.rcutS,
                       zx::pairlvdw.drV,   zx::paircl.drC,   zx::pairls.drS};
@@ -143,9 +175,24 @@ class PairListsOfCompletedUbiquitin : public CompletionRunTest {
     RefInput in = tablesInput(movingDrive(), zx::moveatom.mvFlag, cut, true, true, true);
     in.xyz = zx::pdbinfoopt.atomXYZopt;
     const RefLists ref = referenceLists(in);
-    expectMovingLists(ref, movingDrive(), true, false, false, 400000);
-    // The C list as the cluster pairs hold it; no S list while no term walks it.
     const std::vector<int> drive = movingDrive();
+    // The run's V list: the reference runs with only the pairs of a donor hydrogen and an
+    // acceptor (what the hb128 search takes), in their order; the total counts every V pair.
+    ASSERT_EQ(zx::pairlvdw.vListHb128Pairs, 1);
+    std::vector<std::vector<int>> hbRuns = ref.v;
+    size_t nRef = 0;
+    int placed = 0;
+    for (size_t m = 0; m < drive.size(); ++m) {
+      nRef += ref.v[m].size();
+      std::erase_if(hbRuns[m], [&](int j) { return !hb128TypePair(drive[m], j); });
+      placed += int(hbRuns[m].size());
+    }
+    EXPECT_GT(placed, 100);
+    EXPECT_EQ(zx::pairlvdw.nnbPsV, int(nRef));
+    expectList("V", drive, hbRuns, zx::pairlvdw.nbpairListV, zx::pairlvdw.startnbPairLV, zx::pairlvdw.nnbPairLV,
+               placed, 400000);
+    expectSameTripletsAsTheWholeList();
+    // The C list as the cluster pairs hold it; no S list while no term walks it.
     AtomPairs refV, refC;
     for (size_t m = 0; m < drive.size(); ++m) {
       for (int j : ref.v[m]) refV.emplace_back(std::min(drive[m], j), std::max(drive[m], j));
