@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Runs the input-file examples of the README and fails when one does not end with exit 0.
 
-The sections "Input files" and "Moving segments (loop mode)" of README.md give each job as
-fenced blocks whose first line is a comment naming the file ("! restrAt1.inp: ..."): the
-input files of the job, then its parameter file "! ZovuPar.inp: ...". Each job runs in a
+The quick start and the sections "Input files" and "Moving segments (loop mode)" of README.md
+give each job as fenced blocks whose first line is a comment naming the file ("! restrAt1.inp:
+..."): the input files of the job, then its parameter file "! ZovuPar.inp: ...". Each job runs in a
 fresh folder with examples/ubiquitin/1ubq.pdb, as "zephalix -c 1ubq.pdb -i ZovuPar.inp" with
 the source tree as data home (a link "home" in the folder). Every input file the program reads from a definition file
 must have a job, so that the README cannot lose one without this check failing.
@@ -17,7 +17,8 @@ import subprocess
 import sys
 import tempfile
 
-SECTIONS = ("## Input files\n", "## The example\n")  # from the first heading to the second
+# Each range from its first heading to its second.
+SECTIONS = (("## Quick start\n", "## Build\n"), ("## Input files\n", "## The example\n"))
 NAMED_BLOCK = re.compile(r"^```\n! (\S+): [^\n]*\n(.*?)^```$", re.M | re.S)
 PARAMETER_FILE = "ZovuPar.inp"
 INPUT_FILES = ("resSeq.inp", "moveRes.inp", "restrAt1.inp", "restrMol1.inp", "restrRes1.inp",
@@ -26,13 +27,14 @@ INPUT_FILES = ("resSeq.inp", "moveRes.inp", "restrAt1.inp", "restrMol1.inp", "re
 
 def jobs(readme):
     """The jobs of the README sections: lists of (file name, text), the parameter file last."""
-    start, end = (readme.index(h) for h in SECTIONS)
     found, files = [], []
-    for m in NAMED_BLOCK.finditer(readme[start:end]):
-        files.append((m.group(1), m.group(0).split("\n", 1)[1].rsplit("```", 1)[0]))
-        if m.group(1) == PARAMETER_FILE:
-            found.append(files)
-            files = []
+    for first, second in SECTIONS:
+        start = readme.index(first)
+        for m in NAMED_BLOCK.finditer(readme[start:readme.index(second, start)]):
+            files.append((m.group(1), m.group(0).split("\n", 1)[1].rsplit("```", 1)[0]))
+            if m.group(1) == PARAMETER_FILE:
+                found.append(files)
+                files = []
     return found
 
 
