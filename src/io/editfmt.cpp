@@ -56,14 +56,17 @@ struct RecordReader {
     if (w == 0) w = it.kind == RItem::Str ? (rec->size() > col ? rec->size() - col : 0) : size_t(it.n);
     std::string f = col < rec->size() ? rec->substr(col, w) : std::string();
     f.resize(w, ' ');
+    const int first = int(col) + 1, last = int(col + w);  // the field's columns
     col += w;
     ++field;
     if (nd.t == 'A') {
-      if (it.kind != RItem::Txt && it.kind != RItem::Str) fieldError(unit, field, f, "text field read into a number");
+      if (it.kind != RItem::Txt && it.kind != RItem::Str)
+        fieldError(unit, field, f, "text field read into a number", first, last);
       storeText(it, f);
     } else {
-      if (it.kind == RItem::Txt || it.kind == RItem::Str) fieldError(unit, field, f, "numeric field read into a text");
-      storeNumber(unit, field, nd, it, e, f);
+      if (it.kind == RItem::Txt || it.kind == RItem::Str)
+        fieldError(unit, field, f, "numeric field read into a text", first, last);
+      storeNumber(unit, field, nd, it, e, f, first);
     }
   }
   void skip(size_t n) { col += n; }

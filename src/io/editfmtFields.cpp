@@ -194,9 +194,15 @@ bool parseRealField(std::string_view f, int d, double& dv, float& fv) {
   return true;
 }
 
-[[noreturn]] void fieldError(int unit, int field, std::string_view text, const char* what) {
+[[noreturn]] void fieldError(int unit, int field, std::string_view text, const char* what,
+                             int firstCol, int lastCol) {
   std::string msg = "line " + std::to_string(unit >= 0 ? unitLineNumber(unit) : 0) + ", field " +
-                    std::to_string(field) + " \"" + std::string(text) + "\": " + what;
+                    std::to_string(field);
+  if (firstCol > 0)
+    msg += " (columns " + std::to_string(firstCol) + "-" + std::to_string(lastCol) + ")";
+  msg += " \"" + std::string(text) + "\": " + what;
+  if (firstCol > 0)
+    msg += "; each value of this record must stand within the columns of its field";
   if (unit < 0) ioErrorFile(unit, "(internal record)", msg);
   ioError(unit, msg);
 }
@@ -217,7 +223,9 @@ void storeText(const RItem& it, std::string_view field) {
   }
 }
 
-void storeNumber(int unit, int field, const Node& nd, const RItem& it, long e, std::string_view f) {
+void storeNumber(int unit, int field, const Node& nd, const RItem& it, long e, std::string_view f,
+                 int firstCol) {
+  const int lastCol = firstCol + int(f.size()) - 1;
   long iv = 0;
   double dv = 0;
   float fv = 0;
@@ -228,7 +236,8 @@ void storeNumber(int unit, int field, const Node& nd, const RItem& it, long e, s
       std::string s;
       for (char c : f)
         if (c != ' ' && c != '.') s.push_back(char(std::toupper(static_cast<unsigned char>(c))));
-      if (!s.empty() && s[0] != 'T' && s[0] != 'F') fieldError(unit, field, f, "not a logical value");
+      if (!s.empty() && s[0] != 'T' && s[0] != 'F')
+        fieldError(unit, field, f, "not a logical value", firstCol, lastCol);
       iv = !s.empty() && s[0] == 'T';
       ok = true;
     } else {
@@ -240,11 +249,11 @@ void storeNumber(int unit, int field, const Node& nd, const RItem& it, long e, s
     ok = parseRealField(f, nd.d, dv, fv);
     if (ok && intTarget) {
       if (!(dv >= double(INT_MIN) && dv <= double(INT_MAX)))
-        fieldError(unit, field, f, "outside the range of an integer");
+        fieldError(unit, field, f, "outside the range of an integer", firstCol, lastCol);
       iv = long(dv);
     }
   }
-  if (!ok) fieldError(unit, field, f, "not a number");
+  if (!ok) fieldError(unit, field, f, "not a number", firstCol, lastCol);
   switch (it.kind) {
     case RItem::Int: *static_cast<int*>(it.p) = int(iv); break;
     case RItem::IntArr: static_cast<int*>(it.p)[e] = int(iv); break;

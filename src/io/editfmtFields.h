@@ -21,12 +21,16 @@ bool parseIntField(std::string_view f, long& v);
 // (E, D or a sign after the digits).
 bool parseRealField(std::string_view f, int d, double& dv, float& fv);
 
-// I/O-layer error for field `field` (1-based in the record) of the last line of `unit`.
-[[noreturn]] void fieldError(int unit, int field, std::string_view text, const char* what);
+// I/O-layer error for field `field` (1-based in the record) of the last line of `unit`; a
+// field of a fixed-column record names its columns firstCol-lastCol (0: a free-form record).
+[[noreturn]] void fieldError(int unit, int field, std::string_view text, const char* what,
+                             int firstCol = 0, int lastCol = 0);
 // Stores an A field: a fixed text takes its rightmost characters or is blank-padded; a
 // string takes the field as it stands.
 void storeText(const RItem& it, std::string_view field);
-// Stores an I, F or L field into element e of a numeric item.
-void storeNumber(int unit, int field, const Node& nd, const RItem& it, long e, std::string_view f);
+// Stores an I, F or L field (from column firstCol of the record) into element e of a numeric
+// item.
+void storeNumber(int unit, int field, const Node& nd, const RItem& it, long e, std::string_view f,
+                 int firstCol);
 
 }  // namespace zx

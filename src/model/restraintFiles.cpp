@@ -4,6 +4,7 @@
 
 #include "model/defFile.h"
 #include "model/restraintDefs.h"
+#include "records/restrDistA2.h"
 #include "records/runControl.h"
 #include "records/xyzPDBinfo.h"
 #include "io/status.h"
@@ -140,8 +141,14 @@ void readRestr1ResHW(int flag, const Text<60>& file, int cap, int& nSeg, int* re
   const std::string name = defFileName(file.view());
   writeLog("readRestr1ResHW: restFile:", file);
   if (!fileExists(name)) {
-    writeLog("WARNING!:file (restrHWRes1.inp)", file, " does not exist ",
-             "ALL waterMol in hShell are restrained in 3.5A box by default");
+    // The segments already set (the water shell's) keep their wells.
+    if (nSeg > 0)
+      writeLog("WARNING!:file ", file.trimmed(), " does not exist: the", nSeg,
+               " segment(s) already set (the water shell's) keep their wells, each residue held "
+               "within", restr1rhw03.sizeRestr1RHW, " A of its start with constant",
+               restr1rhw03.restr1RHWConst);
+    else
+      writeLog("WARNING!:file ", file.trimmed(), " does not exist: no residue well is set");
   } else {
     const int unit = kanal01.kanalRestrInf;
     openUnit(unit, name, "old");

@@ -68,8 +68,9 @@ const KeywordRow rows[] = {
     flagRow("Hread", "take the hydrogens from the input structure"),
     textRow(T::text, "SSBonds", "CYX", "residue name of the cysteines that form disulfide bonds"),
     // Solvent shells, input mode, moving segments.
-    realRow("SolvateExWat", 4.5, 3.3, atLeast, 20, "A",
-            "explicit water shell of this thickness (the line switches it on)"),
+    realRow("SolvateExWat", 4.5, 0, atLeast, 20, "A",
+            "explicit water shell of this thickness (the line switches it on)",
+            "(below 3.3 A, the keyword alone too: a 3.3 A shell)", "off"),
     flagRow("coIonShell", "counter-ion shell"),
     flagRow("resSeqInp", "build the molecule from the residue-sequence file"),
     flagRow("AddLoop", "add loops"),
@@ -111,7 +112,8 @@ const KeywordRow rows[] = {
             "distance-restraint file (the line also switches them on)"),
     // Compactness, SHAKE, rigid bodies.
     realRow("compactForce", 1.0, 0, atLeast, 1000, "kcal/mol",
-            "compactness wall of this strength (the line switches it on)"),
+            "compactness wall of this strength (the line switches it on)",
+            "(the keyword alone: 0, no wall)", "off"),
     intRow("shake", 0, 0, atLeast, 2, "", "SHAKE constraints in dynamics",
            "(0 none, 1 bonds with hydrogen, 2 all bonds)"),
     flagRow("rigidBodyMd", "rigid-body dynamics"),
@@ -138,7 +140,10 @@ const KeywordRow rows[] = {
             "hydrophobic surface constant (0 switches the term off)"),
     // Dynamics and its output files.
     realRow("initMDTemp", 50.0, 0, atLeast, 2000, "K", "start temperature of dynamics"),
-    realRow("bathMDTemp", 50.0, 0, atLeast, 2000, "K", "temperature of the heat bath",
+    realRow("bathMDTemp", 50.0, 0, atLeast, 2000, "K",
+            "heat-bath temperature, reached at the end of the run: the target of the velocity "
+            "scaling (time constant 0.1 ps) ramps to it over the run from the measured "
+            "temperature",
             "with the temperature coupling ($NTV 1)"),
     realRow("mdTimeStep", 0.001, 0, above, 0.005, "ps", "time step of dynamics"),
     intRow("runMDnstep", 0, 0, atLeast, 100000000, "time steps", "length of the dynamics run", "",

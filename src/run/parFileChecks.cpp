@@ -10,6 +10,7 @@
 #include "records/pairLists.h"
 #include "records/runControl.h"
 #include "records/runOptions.h"
+#include "solvation/waterShell.h"
 #include "run/keywordTable.h"
 #include "io/status.h"
 #include "io/stop.h"
@@ -144,6 +145,12 @@ void warnStagesThatWillNotRun(const Text<60>& parFile) {
     writeLog(w, "$engOptim is not done with $mdRestart: no minimisation");
   if (option_par2.doLigDock == 1 && o.OPT_doZOvu == 0)
     writeLog(w, "$doLigDock counts only with dynamics ($doZOvu): no ligand output is written");
+  if (o.OPT_SolvateExWat == 1 && solvbox01.dSHELL < dShellMIN)
+    writeLog(w, "$SolvateExWat", solvbox01.dSHELL, " is thinner than the thinnest shell: the "
+                "shell is", dShellMIN, " A thick");
+  if (o.OPT_CompactForce == 1 && compef01.aa == 0.0f)
+    writeLog(w, "$compactForce of strength 0 (the keyword without a value) adds no wall: give "
+                "its strength, as $compactForce 1.0");
   if (given("ffAtype"))
     writeLog(w, "$ffAtype names a file that the run does not read: the atom types and charges "
                 "come from the residue library");

@@ -1,8 +1,11 @@
 // The annealing protocol reader and the run summary.
+#include <span>
 #include <string>
 
 #include "records/energyTotals.h"
 #include "records/engXYZtra.h"
+#include "records/hbond128.h"
+#include "records/pairLists.h"
 #include "records/restrDistA2.h"
 #include "records/runOptions.h"
 #include "run/inputPar.h"
@@ -134,6 +137,9 @@ void writeRunSummary() {
   writeLog("coulVar_OPT             :", coulpar01.coulEnVar);
   if (coulpar01.coulEnVar == 2) writeLog("cReps_OPT(epsConstR)    :", coulpar01.epsConstR);
   writeLog("SoftCoreVDW(Coul) aSC   :", vdwparsc.aSC);
+  writeLog("cutOff rcutV,rcutC(A)   :", pairlvdw.rcutV, paircl.rcutC);
+  writeLog("termWeights fEngWF(1-11):", std::span<const float>(enforcewf.fEngWF + 1, 11));
+  writeLog("hb128 weight (hBond128) :", hb128_04.hB128WfScaleALL);
   writeLog("OPT_SolvateExWat        :", logical(o.OPT_SolvateExWat));
   if (o.OPT_SolvateExWat == 1) writeLog("ExplicitWaterShell      :", solvbox01.dSHELL);
   writeLog("OPT_SolvGS              :", logical(o.OPT_SolvGS));

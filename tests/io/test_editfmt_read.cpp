@@ -188,3 +188,26 @@ TEST(EditFmtRead, NotANumberIsAnIoError) {
   EXPECT_THROW(zx::readFreeRec(-1, "1 x", iv, iv), zx::RunStop);   // free form too
   testing::internal::GetCapturedStderr();
 }
+
+// A free-format line in a fixed-column record: the error names the columns of the field.
+TEST(EditFmtRead, FixedColumnErrorNamesTheColumns) {
+  float v[6] = {};
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(readFmtRec(-1, " 100 300.0 .5 1.0 1", "(f10.0,1x,f8.1,1x,3(f6.1,1x))", v[1], v[2],
+                          v[3], v[4], v[5]),
+               zx::RunStop);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("field 2 (columns 12-19) \".5 1.0 1\": not a number; each value of this "
+                     "record must stand within the columns of its field"),
+            std::string::npos)
+      << err;
+  int n = 0;
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(readFmtRec(-1, "RESTA2  12x4", "(6x,i6)", n), zx::RunStop);
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("field 1 (columns 7-12) \"  12x4\": not a number"), std::string::npos) << err;
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(zx::readFreeRec(-1, "1 x", n, n), zx::RunStop);  // free form: no columns
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("columns"), std::string::npos) << err;
+}

@@ -157,10 +157,21 @@ TEST(RestraintFiles, ResidueWellsKeepTheShellSegmentFirst) {
   for (int a = 19; a <= 24; ++a) cx += double(zx::pdbinfo3a.atomMass[a]) * a;
   EXPECT_NEAR(at3(w.restr1HWRefResidPos, 4)[3], 3.0 * cx / double(w.restr1HWResidMass[4]), 1e-4);
 
-  // Missing file: the segments stay as they are. A residue without mass gets no well.
+  // Missing file: the segments stay as they are, and the log says what holds. A residue
+  // without mass gets no well.
+  zx::restr1rhw03.sizeRestr1RHW = 1.7f;
+  zx::restr1rhw03.restr1RHWConst = 0.5f;
   zx::readRestr1ResHW(1, "./noSuch.inp", zx::nRestrSegMAX, s.nRestr1RHWSeg, ends);
   EXPECT_EQ(s.nRestr1RHWSeg, 3);
-  EXPECT_NE(dir.log().find("WARNING!:file (restrHWRes1.inp)./noSuch.inp"), std::string::npos);
+  EXPECT_NE(dir.log().find("WARNING!:file ./noSuch.inp does not exist: the 3 segment(s) already "
+                           "set (the water shell's) keep their wells, each residue held within "
+                           "1.7 A of its start with constant 0.5"),
+            std::string::npos)
+      << dir.log();
+  int none = 0;
+  zx::readRestr1ResHW(1, "./noSuch.inp", zx::nRestrSegMAX, none, ends);
+  EXPECT_NE(dir.log().find("WARNING!:file ./noSuch.inp does not exist: no residue well is set"),
+            std::string::npos);
   for (int a = 7; a <= 12; ++a) zx::pdbinfo3a.atomMass[a] = 0.0f;
   zx::initRestr1RHWAtList(s.nRestr1RHWSeg, ends, zx::restr1rhw03);
   EXPECT_EQ(firstOf(w.restr1HWResidList, w.nRestr1ResidHW), (Ints{3, 1, 4}));

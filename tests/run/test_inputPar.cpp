@@ -148,6 +148,17 @@ TEST_F(InputPar, KeywordsAndConsistencyRules) {
          EXPECT_EQ(o.OPT_harmRes1PosRst, 1);
          EXPECT_FLOAT_EQ(restr1rhw03.restr1RHWConst, 0.5f);
        }},
+      {"water shell: the keyword alone, or a thinner shell, gives the thinnest",
+       "$SolvateExWat\n$compactForce\n", [&](const Log& log) {
+         EXPECT_EQ(o.OPT_SolvateExWat, 1);
+         EXPECT_FLOAT_EQ(solvbox01.dSHELL, 0.0f);  // the shell routine makes it 3.3 A
+         EXPECT_TRUE(zxtest::hasLine(log, "WARNING! inputMDSApar: $SolvateExWat 0 is thinner "
+                                          "than the thinnest shell: the shell is 3.3 A thick"));
+         EXPECT_EQ(o.OPT_CompactForce, 1);
+         EXPECT_TRUE(zxtest::hasLine(log, "WARNING! inputMDSApar: $compactForce of strength 0 "
+                                          "(the keyword without a value) adds no wall: give its "
+                                          "strength, as $compactForce 1.0"));
+       }},
       {"water shell with given residue wells keeps their constant",
        "$SolvateExWat 6.0\n$harmRes1PosRst 2.0\n$harmRes1RsFile r.inp\n", [&](const Log&) {
          EXPECT_FLOAT_EQ(solvbox01.dSHELL, 6.0f);
