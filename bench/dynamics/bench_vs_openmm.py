@@ -215,12 +215,12 @@ def main():
     print("processor time per step, median (least - largest) of %d interleaved rounds, %d steps; "
           "OpenMM %s CPU platform, 1 thread, 12 A" % (a.reps, a.steps, openmm.__version__))
     print("%s; load average %s at the start, %s at the end" % (processor_name(), load_start, load_text()))
-    print("%-12s %-5s %6s %-13s %-6s %21s %21s %6s"
+    print("%-12s %-5s %6s %-13s %-6s %23s %23s %6s"
           % ("molecule", "PDB", "atoms", "setting", "lanes", "program ms", "OpenMM ms", "ratio"))
     for name, code, natom, setting, simd, t1, t2 in rows:
         ours = "%.3f (%.3f-%.3f)" % (median(t1) * 1e3, min(t1) * 1e3, max(t1) * 1e3)
         theirs = "%.3f (%.3f-%.3f)" % (median(t2) * 1e3, min(t2) * 1e3, max(t2) * 1e3)
-        print("%-12s %-5s %6d %-13s %-6s %21s %21s %6.2f"
+        print("%-12s %-5s %6d %-13s %-6s %23s %23s %6.2f"
               % (name, code, natom, setting, simd, ours, theirs, median(t1) / median(t2)))
 
 
