@@ -19,15 +19,17 @@ CPU platform with one thread) in two settings:
 The program runs once for each vector instruction set of the lane kernels that the machine
 has (ZEPHALIX_SIMD avx512, avx2, sse2; /proc/cpuinfo tells which).
 
-Times are processor time per step: for the program the difference of two whole runs that
-differ only by --steps time steps (everything else, the set-up included, cancels), for
-OpenMM the steps of one integrator call after 100 steps of warm-up. Every row of a molecule
-is timed in turn, --reps times, and the least time of each is kept; the table gives them and
-their ratio (program / OpenMM), with the processor and the machine's load average at the
-start and the end (a loaded machine slows both engines, not always alike).
+Times are processor time per step of the dynamics steps themselves: for the program the
+line its run log ends each dynamics call with ("mdRun: CPU time per step (ms): ..."; the
+set-up, the minimisation and the output tail are outside it), for OpenMM the steps of one
+integrator call after 100 steps of warm-up. The engines run in interleaved rounds (--reps,
+at least 5): in each round every row of a molecule is timed once, in turn; the table gives
+each row's median over the rounds with its range (least - largest) and the ratio of the
+medians (program / OpenMM), with the processor and the machine's load average at the start
+and the end (a loaded machine slows both engines, not always alike).
 
   /usr/bin/python3 bench/dynamics/bench_vs_openmm.py [--binary build/zephalix]
-      [--steps 1000] [--reps 3] [--molecules 1vii 1ubq 1hel 2hhb]
+      [--steps 1000] [--reps 5] [--molecules 1vii 1ubq 1hel 2hhb]
       [--sets avx512 avx2 sse2] [--settings example like]
 
 Needs the Debian packages python3-simtk (OpenMM 7.x) and libopenmm-plugins, which
@@ -36,7 +38,6 @@ tools/install-check-deps.sh installs, and a built program (make build).
 import argparse
 import os
 import re
-import resource
 import shutil
 import subprocess
 import sys
@@ -109,25 +110,36 @@ def parameters(nstep, setting):
     return text
 
 
-def children_cpu():
-    u = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return u.ru_utime + u.ru_stime
+STEP_LINE = re.compile(r"mdRun: CPU time per step \(ms\):\s*(\S+)\s+ns/day:")
 
 
 def run_program(binary, folder, nstep, setting="example", simd=None):
-    """Processor seconds of one whole run of the program in folder with nstep steps."""
+    """Processor seconds per dynamics step of one whole run of the program in folder with
+    nstep steps, from the last CPU-time line of its run log (None when it ran no dynamics)."""
     with open(os.path.join(folder, "ZovuPar.inp"), "w") as f:
         f.write(parameters(nstep, setting))
     env = dict(os.environ, ZEPHALIXHOME="home")  # a short data-file path
     env.pop("ZEPHALIX_SIMD", None)
     if simd:
         env["ZEPHALIX_SIMD"] = simd
-    before = children_cpu()
-    r = subprocess.run([binary, "-c", "molec.pdb", "-i", "ZovuPar.inp"], cwd=folder, env=env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    log = os.path.join(folder, "run.log")
+    if os.path.exists(log):
+        os.remove(log)
+    r = subprocess.run([binary, "-c", "molec.pdb", "-i", "ZovuPar.inp", "-o", "run.log"], cwd=folder,
+                       env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     if r.returncode != 0:
         sys.exit("bench_vs_openmm: the program stopped with status %d in %s" % (r.returncode, folder))
-    return children_cpu() - before
+    with open(log, errors="replace") as f:
+        found = STEP_LINE.findall(f.read())
+    if nstep > 0 and not found:
+        sys.exit("bench_vs_openmm: no CPU-time line of the dynamics in %s" % log)
+    return float(found[-1]) * 1e-3 if found else None
+
+
+def median(values):
+    v = sorted(values)
+    n = len(v)
+    return v[n // 2] if n % 2 == 1 else 0.5 * (v[n // 2 - 1] + v[n // 2])
 
 
 def openmm_context(completed, constrained):
@@ -157,11 +169,13 @@ def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     p.add_argument("--binary", default=os.path.join(ROOT, "build", "zephalix"))
     p.add_argument("--steps", type=int, default=1000)
-    p.add_argument("--reps", type=int, default=3)
+    p.add_argument("--reps", type=int, default=5)
     p.add_argument("--molecules", nargs="+", default=list(MOLECULES), choices=list(MOLECULES))
     p.add_argument("--sets", nargs="+", default=SETS, choices=SETS)
     p.add_argument("--settings", nargs="+", default=list(SETTINGS), choices=list(SETTINGS))
     a = p.parse_args()
+    if a.reps < 5:
+        sys.exit("bench_vs_openmm: --reps %d: the median needs at least 5 interleaved rounds" % a.reps)
     binary = os.path.abspath(a.binary)
     sets = [s for s in machine_sets() if s in a.sets]
     load_start = load_text()
@@ -183,28 +197,31 @@ def main():
             for _ in range(a.reps):
                 for setting in a.settings:
                     for simd in sets:
-                        short = run_program(binary, folder, WARM_UP, setting, simd)
-                        long = run_program(binary, folder, WARM_UP + a.steps, setting, simd)
-                        ours[(setting, simd)].append((long - short) / a.steps)
+                        ours[(setting, simd)].append(run_program(binary, folder, a.steps, setting, simd))
                     theirs[setting].append(openmm_step(engines[setting][1], a.steps))
             for setting in a.settings:
                 for simd in sets:
-                    t1, t2 = min(ours[(setting, simd)]), min(theirs[setting])
+                    t1, t2 = ours[(setting, simd)], theirs[setting]
                     rows.append((MOLECULES[code], code, natom, SETTING_NAMES[setting], simd, t1, t2))
-                    print("%-12s %s %5d atoms, %-13s %-6s: program %.3f ms/step, OpenMM %.3f ms/step, ratio %.2f"
-                          % (rows[-1][:5] + (t1 * 1e3, t2 * 1e3, t1 / t2)), flush=True)
+                    print("%-12s %s %5d atoms, %-13s %-6s: program %.3f ms/step (%.3f-%.3f), "
+                          "OpenMM %.3f ms/step (%.3f-%.3f), ratio %.2f"
+                          % (rows[-1][:5] + (median(t1) * 1e3, min(t1) * 1e3, max(t1) * 1e3,
+                                             median(t2) * 1e3, min(t2) * 1e3, max(t2) * 1e3,
+                                             median(t1) / median(t2))), flush=True)
             del engines
         finally:
             shutil.rmtree(folder)
     print()
-    print("processor time per step, least of %d, %d steps; OpenMM %s CPU platform, 1 thread, 12 A"
-          % (a.reps, a.steps, openmm.__version__))
+    print("processor time per step, median (least - largest) of %d interleaved rounds, %d steps; "
+          "OpenMM %s CPU platform, 1 thread, 12 A" % (a.reps, a.steps, openmm.__version__))
     print("%s; load average %s at the start, %s at the end" % (processor_name(), load_start, load_text()))
-    print("%-12s %-5s %6s %-13s %-6s %11s %10s %6s"
+    print("%-12s %-5s %6s %-13s %-6s %23s %23s %6s"
           % ("molecule", "PDB", "atoms", "setting", "lanes", "program ms", "OpenMM ms", "ratio"))
     for name, code, natom, setting, simd, t1, t2 in rows:
-        print("%-12s %-5s %6d %-13s %-6s %11.3f %10.3f %6.2f"
-              % (name, code, natom, setting, simd, t1 * 1e3, t2 * 1e3, t1 / t2))
+        ours = "%.3f (%.3f-%.3f)" % (median(t1) * 1e3, min(t1) * 1e3, max(t1) * 1e3)
+        theirs = "%.3f (%.3f-%.3f)" % (median(t2) * 1e3, min(t2) * 1e3, max(t2) * 1e3)
+        print("%-12s %-5s %6d %-13s %-6s %23s %23s %6.2f"
+              % (name, code, natom, setting, simd, ours, theirs, median(t1) / median(t2)))
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 #include "dynamics/mdCapacity.h"
 #include "dynamics/mdOutput.h"
 #include "dynamics/mdRunVariant.h"
+#include "dynamics/mdStepClock.h"
 #include "dynamics/mdUnits.h"
 #include "dynamics/rigidBody.h"
 #include "energy/hb128Triplets.h"
@@ -391,6 +392,7 @@ void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
   const int n3 = 3 * pdbinfo3a.natom;
   const ShakeBondSet bonds =
       shake01.shake > 0 ? required(st.shakeBondSet, "SHAKE bond list")() : ShakeBondSet{};
+  const double cpuStart = processCpuSeconds();
   for (int k = 0; k <= lv.nOuterStep; ++k) {
     out.tempTarget = mdTargetTemp(tempStart, tempEnd, k, lv.nOuterStep);
     variant.slowForces(k, xyz);
@@ -429,9 +431,11 @@ void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
     variant.outerStepDone(nstep, stepOffset + nstep, output, out);
   }
 
+  const double cpuSteps = processCpuSeconds() - cpuStart;
   nstepTotal = stepOffset + nstep;
   out.eRstHW1RS = mdRunRestraint.eRstHW1RS;
   variant.finish(ntimeMX, nstep, nstepTotal, out, closeTraFile);
+  writeStepCpuTime(tag, nstep, mdTimeStep, cpuSteps);
 }
 
 }  // namespace zx

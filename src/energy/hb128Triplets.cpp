@@ -4,6 +4,7 @@
 
 #include "energy/hb128Energy.h"
 #include "energy/hb128Pair.h"
+#include "pairlist/vPairRuns.h"
 #include "records/pair1234array.h"
 #include "records/pairLists.h"
 #include "records/runOptions.h"
@@ -139,8 +140,8 @@ void hb128TripletsEforceLig(const float* xyz, int natom, const int* ligAtomFlag,
 }
 
 void getHbTripletMoving(const float* xyz) {
-  getHbTripletAll(xyz, pdbinfo3a.natom, moveatom.nmoveatom, moveatom.moveAtomList,
-                  pairlvdw.nbpairListV, pairlvdw.startnbPairLV, pairlvdw.nnbPairLV,
+  const PartnerRuns v = hb128VPairs();
+  getHbTripletAll(xyz, pdbinfo3a.natom, moveatom.nmoveatom, moveatom.moveAtomList, v.list, v.start, v.count,
                   hb128_07.rcutHb128, nHb128TripMAX, hb128_03.nHBbondHxY, hb128_03.hbTripYHX,
                   hb128_04.hb128TypeList, hb128_03b.hbTripPar);
 }

@@ -25,7 +25,7 @@ void getHbTripletAll(const float* xyz, int natom, int nmove, const int* moveList
                      int capacity, int& nTrip, int (*tripYHX)[3 + 1], int* typeList,
                      float (*tripPar)[4 + 1]);
 
-// The triplets of the moving atoms (moveatom) over the V pair list (pairlvdw) at xyz, within
+// The triplets of the moving atoms (moveatom) over the V pairs of hb128VPairs() at xyz, within
 // hb128_07.rcutHb128, into the records hb128_03, hb128_03b and hb128_04 (getHbTripletAll).
 void getHbTripletMoving(const float* xyz);
 

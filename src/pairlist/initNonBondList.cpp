@@ -72,15 +72,22 @@ bool sPairListWanted() { return option_par.OPT_SolvGS != 0; }
 
 void initNonBondList(const float* xyz, int& makeVdW, int& makeCL, int& makeSL) {
   if (makeVdW == 0) return;
+  const bool apart = pairlvdw.vListHb128Pairs != 0;
+  Pairlhb128& h = pairlhb128;
+  const PairListSlot v = movingV();
+  const VPairsApart hb{apart ? hb128Sides() : nullptr,
+                       {h.nbpairListHb, h.startnbPairLHb, h.nnbPairLHb, &h.nnbPsHb, v.capacity}};
   nonbondListClusters(pairlvdw.ncallNBPL, cutoffs(pairlvdw.rcutV, paircl.rcutC, pairls.rcutS),
                       {makeVdW, makeCL, makeSL}, sPairListWanted(), movingAtoms(xyz), scaled14(),
-                      {movingV(), movingC(), movingS()}, pairlvdw.vListHb128Pairs != 0 ? hb128Sides() : nullptr);
+                      {v, movingC(), movingS()}, apart ? &hb : nullptr);
+  pairlvdw.vListWhole = apart ? 0 : 1;
 }
 
 void movingAtomLists(const float* xyz, int& ncall, float& rcutV, float& rcutC, float& rcutS, int& makeV,
                      int& makeC, int& makeS) {
   nonbondListVCS(ncall, cutoffs(rcutV, rcutC, rcutS), {makeV, makeC, makeS}, movingAtoms(xyz),
                  {movingV(), movingC(), movingS()});
+  if (makeV == 1) pairlvdw.vListWhole = 1;
 }
 
 void initNonBondListLig(const float* xyz, int& makeV, int& makeC, int& makeS) {

@@ -212,25 +212,35 @@ void nonbondListVCS(int& ncall, const ListCutoffs& cut, const ListFlags& flags, 
 
 void nonbondListClusters(int& ncall, const ListCutoffs& cut, const ListFlags& flags, bool keepS,
                          const ListAtoms& atoms, const PartnerRuns& scaled14, const ListSlots& lists,
-                         const unsigned char* vSide) {
+                         const VPairsApart* apart) {
   int &makeV = flags.makeV, &makeC = flags.makeC, &makeS = flags.makeS;
   if (makeV == 0 && makeC == 0 && makeS == 0) return;
   if (makeC == 1 && makeV == 0) makeV = 1;
-  const PairListSlot& v = lists.v;
+  // The V pairs placed: into the V list, or only the side pairs into the slot apart.
+  const PairListSlot& v = apart != nullptr ? apart->slot : lists.v;
   int unusedTotal = 0;
   const ListSlots noC{v, {nullptr, nullptr, nullptr, &unusedTotal, 0}, lists.s};
   Scan sc;
   // The V list from the cluster pairs, in the order of the scan (by slot in each run).
   buildLists<false>({cut, atoms, noC}, makeV == 1, false, makeS == 1 && keepS, sc, [&](const Scan& t, int& totV) {
-    const ClusterPairInput in{{t}, scaled14, lists.c.capacity, v.capacity, vSide};
+    const ClusterPairInput in{{t}, scaled14, lists.c.capacity, v.capacity, apart != nullptr ? apart->side : nullptr};
     buildClusterPairs(grid, in, true, makeC == 1);
     totV = placeVList(grid, in, v.list, v.start, v.count);
   });
-  if (makeV == 1) *v.total = clusterpairs.nV;  // every V pair, placed or not
+  if (makeV == 1 && apart != nullptr) {
+    // The V list itself: every run empty, no entry left from a build that placed it.
+    const PairListSlot& w = lists.v;
+    std::fill(w.start + 1, w.start + atoms.natom + 1, 0);
+    std::fill(w.count + 1, w.count + atoms.natom + 1, 0);
+    int& used = clearMarkOf(w);
+    std::fill(w.list + 1, w.list + used + 1, 0);
+    used = 0;
+  }
+  if (makeV == 1) *lists.v.total = clusterpairs.nV;  // every V pair, placed or not
   if (makeC == 1) *lists.c.total = clusterpairs.nC;
   ++ncall;
   if (makeV == 1) clusterpairs.vBuild = ncall;
-  writeBuildLine(ncall, *v.total, *lists.c.total, *lists.s.total);
+  writeBuildLine(ncall, *lists.v.total, *lists.c.total, *lists.s.total);
 }
 
 }  // namespace zx

@@ -53,12 +53,17 @@ void nonbondListVCS(int& ncall, const ListCutoffs& cut, const ListFlags& flags, 
 // of the C list: the V list and, when keepS, the S list as above; the V masks with the V
 // list and the C masks with the C flag; the total of lists.c gets the number of C entries
 // (at most its capacity; its arrays are not written). scaled14 are the scaled 1-4 runs that
-// the short-range term takes. With vSide the V list holds only the pairs of a side-1 atom
-// with a side-2 atom (ClusterPairInput::vSide), in list order, and its total counts them all.
-// The build line shows the V, C and S totals.
+// the short-range term takes. With apart, only the V pairs of a side-1 atom with a side-2
+// atom (ClusterPairInput::vSide) are placed, in list order, into apart->slot (its total
+// counts them) and every run of lists.v is left empty; the total of lists.v counts every V
+// pair either way. The build line shows the V, C and S totals.
+struct VPairsApart {
+  const unsigned char* side;  // 0, 1 or 2 per atom
+  PairListSlot slot;
+};
 void nonbondListClusters(int& ncall, const ListCutoffs& cut, const ListFlags& flags, bool keepS,
                          const ListAtoms& atoms, const PartnerRuns& scaled14, const ListSlots& lists,
-                         const unsigned char* vSide = nullptr);
+                         const VPairsApart* apart = nullptr);
 
 // Is the S list of the moving atoms built? Only while a term that walks it is on: the
 // Gaussian-shell solvation (OPT_SolvGS).
@@ -66,9 +71,10 @@ bool sPairListWanted();
 
 // The lists of the moving atoms on the coordinates xyz, with the exclusions of pair1234 and
 // moveatom.mvFlag as ownership, counted in pairlvdw.ncallNBPL (nonbondListClusters): the V
-// list pairlvdw (with pairlvdw.vListHb128Pairs only the pairs the hb128 triplet search takes:
-// a donor hydrogen and an acceptor by their hb128 types, none when OPT_hBond128 is 0; nnbPsV
-// counts every V pair), the cluster pairs clusterpairs with the V and C pairs (paircl.nnbPsC counts
+// list pairlvdw (with pairlvdw.vListHb128Pairs only the pairs the hb128 triplet search takes,
+// a donor hydrogen and an acceptor by their hb128 types, none when OPT_hBond128 is 0, placed
+// apart in pairlhb128 with the V runs left empty; nnbPsV counts every V pair; vListWhole
+// tells which, see vPairRuns.h), the cluster pairs clusterpairs with the V and C pairs (paircl.nnbPsC counts
 // the C entries; paircl's own list arrays are not written) and, when sPairListWanted(), the S
 // list pairls. Returns at once, rebuilding nothing, when makeVdW is 0. The flags are those of
 // the records (pairlvdw.makeVdW, paircl.makeCL, pairls.makeSL); this routine never clears them.

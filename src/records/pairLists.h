@@ -25,15 +25,29 @@ struct Pairlvdw {
   int nnbPairLV[atomMAX + 1];
   float rcutV, drV;  // Å; rcutV raised to at least 6 at the first build
   int makeVdW;       // rebuild flag of the V list, gate of every rebuild
-  int nnbPsV;        // V pairs of the last build (the entries of nbpairListV, all of them or
-                     // those placed, see vListHb128Pairs)
-  // 1: the cluster build (initNonBondList) places in nbpairListV only the pairs that the
-  // hb128 triplet search takes, the one reader of the list in the main run, which sets it;
-  // 0: every pair.
+  int nnbPsV;        // V pairs of the last build, placed or not (see vListWhole)
+  // 1: the cluster build (initNonBondList) places only the pairs that the hb128 triplet
+  // search takes, the one reader of the V list in the main run, which sets it; they go to
+  // pairlhb128 and the V runs stay empty. 0: every V pair is placed in nbpairListV.
   int vListHb128Pairs;
   int ncallNBPL;     // builds of the moving-atom lists
+  // 1: nbpairListV holds every V pair of the last build; 0: that build held only the hb128
+  // pairs, apart in pairlhb128, and left every V run empty. Readers go through
+  // movingVPairs() or hb128VPairs() (pairlist/vPairRuns.h), which know which list is whole.
+  int vListWhole;
 };
 ZX_RECORD(Pairlvdw, pairlvdw);
+
+// The V pairs of a donor hydrogen with an acceptor by their hb128 types (none while the term
+// is off), held apart by the builds that do not place the V list (pairlvdw.vListHb128Pairs):
+// the V runs of the driving atoms with only those partners, in the V list's order.
+struct Pairlhb128 {
+  int nbpairListHb[::zx::nnbpLVMAX + 1];
+  int startnbPairLHb[atomMAX + 1];
+  int nnbPairLHb[atomMAX + 1];
+  int nnbPsHb;  // entries of nbpairListHb
+};
+ZX_RECORD(Pairlhb128, pairlhb128);
 
 // C list (Coulomb zone R2): each pair once, between rcutV - drC and rcutC + drC. The build
 // of the moving atoms (initNonBondList) holds these pairs in the cluster pairs

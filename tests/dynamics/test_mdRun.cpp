@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "dynamics/initMDStart.h"
 #include "dynamics/mdRun.h"
+#include "dynamics/mdStepClock.h"
 #include "dynamics/mdUnits.h"
 #include "records/energyTotals.h"
 #include "records/engXYZtra.h"
@@ -75,7 +77,34 @@ TEST(MdRun, RoundsTheIntervalsToWholeOuterStepsAndRunsOneOuterStepMore) {
     EXPECT_EQ(zx::engtra01.nSnap, c.expSteps / c.expNwtra);
     EXPECT_NE(run.log().find("mdRun Finish: StepDone=ntime: " + std::to_string(c.expSteps)),
               std::string::npos);
+    // The call ends with its own pace: processor time per step and ns/day.
+    std::string log = run.log();
+    while (!log.empty() && log.back() == '\n') log.pop_back();
+    const std::string last = log.substr(log.rfind('\n') + 1);
+    double ms = -1.0, nsDay = -1.0;
+    EXPECT_EQ(std::sscanf(last.c_str(), "mdRun: CPU time per step (ms): %lf ns/day: %lf", &ms, &nsDay), 2)
+        << last;
+    EXPECT_GE(ms, 0.0);
+    EXPECT_GE(nsDay, 0.0);
   }
+}
+
+// ns/day = steps · dt · 86400 s / (1000 ps/ns · processor seconds); nothing timed gives 0.
+TEST(MdRun, NanosecondsPerDayOfTheStepTime) {
+  struct Case {
+    int nstep;
+    float dt;
+    double seconds, nsDay;
+  };
+  const Case cases[] = {{1000, 0.001f, 1.0, 86.4}, {500, 0.002f, 2.0, 43.2}, {0, 0.001f, 1.0, 0.0},
+                        {10, 0.001f, 0.0, 0.0}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(zx::nsPerDay(c.nstep, c.dt, c.seconds), c.nsDay, 1e-6 * c.nsDay + 1e-12) << c.nstep;
+  zxtest::RunDir run;
+  zx::writeStepCpuTime("mdRun", 2000, 0.001f, 3.0);
+  EXPECT_NE(run.log().find("mdRun: CPU time per step (ms):      1.5000 ns/day:      57.600"),
+            std::string::npos)
+      << run.log();
 }
 
 TEST(MdRun, TargetRampAndCouplingFactorBounds) {

@@ -17,6 +17,8 @@
 #include "nonbondListFixture.h"
 #include "energy/hb128Triplets.h"
 #include "pairlist/nonbondListVCS.h"
+#include "pairlist/vPairRuns.h"
+#include "io/stop.h"
 #include "records/hbond128.h"
 
 namespace {
@@ -189,8 +191,15 @@ class PairListsOfCompletedUbiquitin : public CompletionRunTest {
     }
     EXPECT_GT(placed, 100);
     EXPECT_EQ(zx::pairlvdw.nnbPsV, int(nRef));
-    expectList("V", drive, hbRuns, zx::pairlvdw.nbpairListV, zx::pairlvdw.startnbPairLV, zx::pairlvdw.nnbPairLV,
-               placed, 400000);
+    // The hb128 pairs come apart, through the accessor of their reader; the V runs are empty.
+    ASSERT_EQ(zx::pairlvdw.vListWhole, 0);
+    const zx::PartnerRuns hb = zx::hb128VPairs();
+    EXPECT_EQ(hb.list, zx::pairlhb128.nbpairListHb);
+    expectList("V", drive, hbRuns, zx::pairlhb128.nbpairListHb, zx::pairlhb128.startnbPairLHb,
+               zx::pairlhb128.nnbPairLHb, placed, 400000);
+    EXPECT_EQ(zx::pairlhb128.nnbPsHb, placed);
+    for (int a = 1; a <= zx::pdbinfo3a.natom; ++a)
+      ASSERT_EQ(zx::pairlvdw.startnbPairLV[a] + zx::pairlvdw.nnbPairLV[a], 0) << "atom " << a;
     expectSameTripletsAsTheWholeList();
     // The C list as the cluster pairs hold it; no S list while no term walks it.
     AtomPairs refV, refC;
@@ -205,6 +214,33 @@ class PairListsOfCompletedUbiquitin : public CompletionRunTest {
     EXPECT_EQ(clusterMaskPairs(2), scaled14Pairs());
     EXPECT_EQ(zx::paircl.nnbPsC, int(refC.size()));
     EXPECT_EQ(zx::pairls.nnbPsS, 0);
+    expectWholeVListReaderStops();
+  }
+  // A reader of the whole V list after a build that placed only the hb128 pairs stops with
+  // its reason; after a build that placed it whole it gets the list.
+  static void expectWholeVListReaderStops() {
+    zx::openUnit(zx::kanal00.kanalRunOut, "reader.log", "replace");
+    int v = 1, c = 1, s = 1;
+    zx::initNonBondList(zx::pdbinfoopt.atomXYZopt, v, c, s);  // as the run builds: apart
+    ASSERT_EQ(zx::pairlvdw.vListWhole, 0);
+    testing::internal::CaptureStdout();
+    const int status = zx::runGuarded([] { zx::movingVPairs(); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, zx::exitFatal);
+    EXPECT_NE(out.find("Error: movingVPairs: the whole V pair list is not built in this run"), std::string::npos)
+        << out;
+    EXPECT_NE(slurp("reader.log").find("ERROR: movingVPairs: the V pair list of the last build holds only its hb128"),
+              std::string::npos);
+    zx::openUnit(zx::kanal00.kanalRunOut, "reader.log", "replace");
+    zx::pairlvdw.vListHb128Pairs = 0;
+    v = c = s = 1;
+    zx::initNonBondList(zx::pdbinfoopt.atomXYZopt, v, c, s);
+    zx::pairlvdw.vListHb128Pairs = 1;
+    zx::closeUnit(zx::kanal00.kanalRunOut);
+    const zx::PartnerRuns whole = zx::movingVPairs();
+    EXPECT_EQ(whole.list, zx::pairlvdw.nbpairListV);
+    EXPECT_EQ(zx::hb128VPairs().list, zx::pairlvdw.nbpairListV);
+    EXPECT_EQ(listPairs(whole.list, whole.start, whole.count).size(), size_t(zx::pairlvdw.nnbPsV));
   }
 };
 
