@@ -1,7 +1,9 @@
 // The energy report of the objective function: the "$ENERGY:" block on the run log and the
 // energy file with its ligand block and the structure.
+#include <iterator>
 #include <string_view>
 
+#include "energy/energyTerms.h"
 #include "energy/engOptFunct.h"
 #include "energy/ligandPass.h"
 #include "energy/termTotals.h"
@@ -30,27 +32,20 @@ struct EnergyLine {
   float value;
 };
 constexpr int nEnergyLines = 23;
-constexpr int hb128Line = 6;  // position of "engHb128 :"
+constexpr int hb128Line = energyTerms[tHb128].lines.block;  // "engHb128 :"
 
-// The 23 labels and values of the last evaluation, in report order.
+// The 23 labels and values of the last evaluation, in report order: the terms on their
+// lines, the totals between them.
 void energyLines(float eRstHW1RS, float atForceMX, EnergyLine (&l)[nEnergyLines + 1]) {
-  const Enforcef1& s = enforcef1;
   const Enforceft& t = enforceft;
-  const EnergyLine lines[nEnergyLines] = {
-      {"eVbondDef:", s.eVbondDef},      {"eVangDef :", s.eVangDef},
-      {"eImpDef  :", s.eImpDef},        {"eTorsDef :", s.eTorsDef},
-      {"engVDWR1 :", s.engVDWR1},       {"engHb128 :", s.engHb128},
-      {"engCOULR1:", s.engCOULR1},      {"engCOULR2:", enforcef2.engCOULR2},
-      {"eRstH1At :", s.eRstH1At},       {"eRstHW1RS:", eRstHW1RS},
-      {"eRstHW1ML:", s.eRstHW1ML},      {"eRstH2At :", s.eRstH2At},
-      {"eCompcEng:", compef02.eCompcEng}, {"eGeoRst  :", t.eGeoRst},
-      {"eGeoDef  :", t.eGeoDef},        {"eCOUL    :", t.eCOUL},
-      {"eSolvGS  :", enforcesolgs.eSolvGS}, {"eSolvCav :", enforcehpsol01.eSolvCav},
-      {"eSolvGBp :", enforcegb01.eSolvGBp}, {"eSolvWbr :", enforcefwbrg01.eSolvWbr},
-      {"eSolvTot :", enforcef03.eSolvTot}, {"ePOTENT  :", t.ePOTENT},
-      {"atForceMX:", atForceMX}};
+  const EnergyLine totals[] = {{"eGeoRst  :", t.eGeoRst}, {"eGeoDef  :", t.eGeoDef},
+                               {"eCOUL    :", t.eCOUL},   {"eSolvTot :", enforcef03.eSolvTot},
+                               {"ePOTENT  :", t.ePOTENT}, {"atForceMX:", atForceMX}};
+  static_assert(termLinesIn(&TermLines::block) + std::size(totals) == nEnergyLines);
+  static_assert(termLinesDistinct(&TermLines::block, nEnergyLines));
   l[0] = {"", 0.0f};
-  for (int k = 1; k <= nEnergyLines; ++k) l[k] = lines[k - 1];
+  reportLines(std::span<EnergyLine>(l + 1, nEnergyLines), &TermLines::block, &EnergyTerm::label,
+              termValuesOfSlots(eRstHW1RS), std::span<const EnergyLine>(totals));
 }
 
 // The 23 lines; the "engHb128 :" line in hbLayout.

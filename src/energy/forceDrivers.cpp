@@ -8,6 +8,7 @@
 
 #include "energy/angleTerm.h"
 #include "energy/bondTerm.h"
+#include "energy/energyTerms.h"
 #include "energy/improperTerm.h"
 #include "energy/nonBondClusters.h"
 #include "energy/nonBondTerms.h"
@@ -155,19 +156,13 @@ void initAllForce(int& fcall, const float* xyz, int shortSwitch, int longSwitch,
 void initAllForce00(int& fcall) {
   if (fcall != 0) return;
   const int n = 3 * atomMAX;
-  Enforcef1& s = enforcef1;
-  for (float* e : {&s.eVbondDef, &s.eVangDef, &s.eImpDef, &s.eTorsDef, &s.eRstH1At,
-                   &s.eRstHW1ML, &s.engVDWR1, &s.engCOULR1, &enforcef01.ePotF1,
-                   &enforcef2.engCOULR2, &enforcesolgs.eSolvGS, &s.engHb128,
-                   &compef02.eCompcEng, &enforcefwbrg01.eSolvWbr, &enforcehpsol01.eSolvCav,
-                   &enforcegb01.eSolvGBp})
-    *e = 0.0f;
-  for (float* f : {s.vbdefForce, s.vAngdefForce, s.impDefForce, s.torsAngForce,
-                   s.restr1AtForce, s.restr1HWAtForce, s.vdwForceR1, s.coulForceR1,
-                   enforcef2.coulForceR2, enforcesolgs.atomSolFr, enforceft.atomForceTot,
-                   s.hBHxY128force, compef02.compactGeoForce, enforcefwbrg01.watBrgForce,
-                   enforcehpsol01.hpSoLEForce, enforcegb01.bornPolzForceAt,
-                   enforcef01.atomForceF1, enforcef02.atomForceF2, enforcef03.atomForceF3})
+  for (const EnergyTerm& t : energyTerms) {  // the residue wells are the callers' own
+    if (t.energy != nullptr) *t.energy = 0.0f;
+    if (t.force != nullptr) std::fill(t.force + 1, t.force + n + 1, 0.0f);
+  }
+  enforcef01.ePotF1 = 0.0f;
+  for (float* f : {enforceft.atomForceTot, enforcef01.atomForceF1, enforcef02.atomForceF2,
+                   enforcef03.atomForceF3})
     std::fill(f + 1, f + n + 1, 0.0f);
   fcall = 1;
 }
