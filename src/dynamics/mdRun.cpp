@@ -166,32 +166,39 @@ void mdEnergyMeans(int n, float solv) {
   runningMeanSd(n, solv, a.eSolvTotAv, a.eSolvTotSd);
 }
 
+namespace {
+
+// The columns of the terms in row n of the snapshot table: those of the restraint rows or
+// those of the others.
+void termColumns(int n, bool restraints) {
+  const TermValues v = termValuesOfSlots(0.0f);
+  float* row = engtra02.engTra[n];
+  for (int id = 0; id < nEnergyTerms; ++id) {
+    const EnergyTerm& t = energyTerms[id];
+    if (t.lines.column != 0 && (t.total == TermTotal::restraint) == restraints)
+      row[t.lines.column] = v[size_t(id)];
+  }
+}
+
+}  // namespace
+
 void mdEnergyRow(int n, float solv) {
-  const Enforcef1& f1 = enforcef1;
   const Enforceft& ft = enforceft;
   namespace c = engTraCol;
+  termColumns(n, false);
   float* row = engtra02.engTra[n];
-  row[c::eVbondDef] = f1.eVbondDef;
-  row[c::eVangDef] = f1.eVangDef;
-  row[c::eImpDef] = f1.eImpDef;
-  row[c::eTorsDef] = f1.eTorsDef;
-  row[c::engVDWR1] = f1.engVDWR1;
-  row[c::engCOULR1] = f1.engCOULR1;
   row[c::eGeoDef] = ft.eGeoDef;
   row[c::eCOUL] = ft.eCOUL;
   row[c::ePOTENT] = ft.ePOTENT;
   row[c::solvSum] = solv;
-  row[c::engHb128] = f1.engHb128;
 }
 
 void mdStoreSnapshot(int n, float solv) {
-  const Enforcef1& f1 = enforcef1;
   const Enforceft& ft = enforceft;
   namespace c = engTraCol;
   mdEnergyRow(n, solv);
+  termColumns(n, true);
   float* row = engtra02.engTra[n];
-  row[c::eRstH1At] = f1.eRstH1At;
-  row[c::eRstHW1ML] = f1.eRstHW1ML;
   row[c::kinEng] = ft.kinEng;
   row[c::tempT0] = ft.tempT0;
   Engtra03& a = engtra03;

@@ -33,9 +33,9 @@ enum class TermTotal { geoDef, vdw, coul, restraint, solvation, compact, hb128 }
 
 // Report line numbers: in the "$ENERGY:" block and the energy file (block), in the energy
 // trajectory record (tra), in the snapshot and final files (file), in the pose file (pose);
-// 0: not in that report.
+// then the column of the snapshot table engtra02 (engTraCol); 0: not in that report.
 struct TermLines {
-  int block, tra, file, pose;
+  int block, tra, file, pose, column;
 };
 
 struct EnergyTerm {
@@ -62,48 +62,48 @@ enum EnergyTermId {
 
 inline constexpr EnergyTerm energyTerms[nEnergyTerms] = {
     {"eVbondDef:", "eVbondDef:", "eVbondDef  :", &enforcef1.eVbondDef, enforcef1.vbdefForce,
-     nullptr, nullptr, wBond, TermLevel::fast, TermTotal::geoDef, {1, 1, 1, 1}},
+     nullptr, nullptr, wBond, TermLevel::fast, TermTotal::geoDef, {1, 1, 1, 1, 1}},
     {"eVangDef :", "eVangDef :", "eVangDef   :", &enforcef1.eVangDef, enforcef1.vAngdefForce,
-     nullptr, nullptr, wAngle, TermLevel::fast, TermTotal::geoDef, {2, 2, 2, 2}},
+     nullptr, nullptr, wAngle, TermLevel::fast, TermTotal::geoDef, {2, 2, 2, 2, 2}},
     {"eImpDef  :", "eImpDef  :", "eImpDef    :", &enforcef1.eImpDef, enforcef1.impDefForce,
-     nullptr, nullptr, wImproper, TermLevel::fast, TermTotal::geoDef, {3, 3, 3, 3}},
+     nullptr, nullptr, wImproper, TermLevel::fast, TermTotal::geoDef, {3, 3, 3, 3, 3}},
     {"eTorsDef :", "eTorsDef :", "eTorsDef   :", &enforcef1.eTorsDef, enforcef1.torsAngForce,
-     nullptr, nullptr, wTorsion, TermLevel::fast, TermTotal::geoDef, {4, 4, 4, 4}},
+     nullptr, nullptr, wTorsion, TermLevel::fast, TermTotal::geoDef, {4, 4, 4, 4, 4}},
     {"engVDWR1 :", "engVDWR1 :", "engVDWR1   :", &enforcef1.engVDWR1, enforcef1.vdwForceR1,
-     nullptr, nullptr, wVdw, TermLevel::fast, TermTotal::vdw, {5, 5, 5, 5}},
+     nullptr, nullptr, wVdw, TermLevel::fast, TermTotal::vdw, {5, 5, 5, 5, 5}},
     {"engCOULR1:", "eCOULR1  :", "engCOULR1  :", &enforcef1.engCOULR1, enforcef1.coulForceR1,
-     nullptr, nullptr, wCoulR1, TermLevel::fast, TermTotal::coul, {7, 7, 7, 7}},
+     nullptr, nullptr, wCoulR1, TermLevel::fast, TermTotal::coul, {7, 7, 7, 7, 6}},
     {"engCOULR2:", "eCOULR2  :", "engCOULR2  :", &enforcef2.engCOULR2, enforcef2.coulForceR2,
-     nullptr, nullptr, wCoulR2, TermLevel::medium, TermTotal::coul, {8, 8, 8, 8}},
+     nullptr, nullptr, wCoulR2, TermLevel::medium, TermTotal::coul, {8, 8, 8, 8, 0}},
     {"eRstH1At :", "eRstHA1  :", "restr1Eng  :", &enforcef1.eRstH1At, enforcef1.restr1AtForce,
      nullptr, &OptionPar::OPT_harmAt1PosRst, wRestraint, TermLevel::fast, TermTotal::restraint,
-     {9, 9, 9, 9}},
+     {9, 9, 9, 9, 7}},
     {"eRstHW1ML:", "eRstHW1ML:", "eRstHW1ML  :", &enforcef1.eRstHW1ML,
      enforcef1.restr1HWAtForce, nullptr, &OptionPar::OPT_HW1MolPosRst, wRestraint,
-     TermLevel::fast, TermTotal::restraint, {11, 11, 11, 10}},
+     TermLevel::fast, TermTotal::restraint, {11, 11, 11, 10, 8}},
     {"eRstHW1RS:", "eRstHW1RS:", nullptr, nullptr, nullptr, nullptr,
      &OptionPar::OPT_harmRes1PosRst, wRestraint, TermLevel::fast, TermTotal::restraint,
-     {10, 10, 10, 0}},
+     {10, 10, 10, 0, 0}},
     {"eRstH2At :", "eRstHA2  :", "eRstA2Eng:", &enforcef1.eRstH2At, enforcef1.restrDistA2Force,
      nullptr, &OptionPar::OPT_restrDistA2, wRestraint, TermLevel::fast, TermTotal::restraint,
-     {12, 12, 12, 11}},
+     {12, 12, 12, 11, 0}},
     {"eSolvGS  :", "eSolvGS  :", "engSolv    :", &enforcesolgs.eSolvGS, enforcesolgs.atomSolFr,
      &mdslow01.eSolvGS, &OptionPar::OPT_SolvGS, wSolv, TermLevel::slow, TermTotal::solvation,
-     {17, 17, 16, 15}},
+     {17, 17, 16, 15, 0}},
     {"eCompcEng:", "eCompcEng:", "eCompcEng:", &compef02.eCompcEng, compef02.compactGeoForce,
      nullptr, &OptionPar::OPT_CompactForce, wSolv, TermLevel::slow, TermTotal::compact,
-     {13, 13, 13, 12}},
+     {13, 13, 13, 12, 0}},
     {"eSolvWbr :", "eWatBridg:", "engSolEFS:", &enforcefwbrg01.eSolvWbr,
      enforcefwbrg01.watBrgForce, &mdslow01.eSolvWbr, &OptionPar::OPT_SolvWbrg, wSolv,
-     TermLevel::slow, TermTotal::solvation, {20, 19, 19, 18}},
+     TermLevel::slow, TermTotal::solvation, {20, 19, 19, 18, 0}},
     {"eSolvCav :", "eSolvCav :", "engSolHP :", &enforcehpsol01.eSolvCav,
      enforcehpsol01.hpSoLEForce, &mdslow01.eSolvCav, &OptionPar::OPT_SolvSAShp, wSolv,
-     TermLevel::slow, TermTotal::solvation, {18, 18, 17, 16}},
+     TermLevel::slow, TermTotal::solvation, {18, 18, 17, 16, 0}},
     {"eSolvGBp :", "eGBnPolz :", "bornPolz :", &enforcegb01.eSolvGBp,
      enforcegb01.bornPolzForceAt, &mdslow01.eSolvGBp, &OptionPar::OPT_SolvGBorn, wSolv,
-     TermLevel::slow, TermTotal::solvation, {19, 20, 18, 17}},
+     TermLevel::slow, TermTotal::solvation, {19, 20, 18, 17, 0}},
     {"engHb128 :", "engHbHxY :", "hBHxYeng128:", &enforcef1.engHb128, enforcef1.hBHxY128force,
-     nullptr, &OptionPar::OPT_hBond128, 0, TermLevel::fast, TermTotal::hb128, {6, 6, 6, 6}},
+     nullptr, &OptionPar::OPT_hBond128, 0, TermLevel::fast, TermTotal::hb128, {6, 6, 6, 6, 16}},
 };
 
 // The energies of the terms, indexed by EnergyTermId.
