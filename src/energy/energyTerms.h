@@ -18,6 +18,7 @@
 #include <array>
 #include <span>
 
+#include "energy/forceDrivers.h"
 #include "records/energyTotals.h"
 #include "records/mdDynamics.h"
 #include "records/runOptions.h"
@@ -50,6 +51,8 @@ struct EnergyTerm {
   TermLevel level;
   TermTotal total;
   TermLines lines;
+  TermSlot (*slot)(const AllForceSlots&);  // its slot in the drivers; nullptr: none (evaluated
+                                           // by the objective and the slow level themselves)
 };
 
 enum EnergyTermId {
@@ -62,48 +65,65 @@ enum EnergyTermId {
 
 inline constexpr EnergyTerm energyTerms[nEnergyTerms] = {
     {"eVbondDef:", "eVbondDef:", "eVbondDef  :", &enforcef1.eVbondDef, enforcef1.vbdefForce,
-     nullptr, nullptr, wBond, TermLevel::fast, TermTotal::geoDef, {1, 1, 1, 1, 1}},
+     nullptr, nullptr, wBond, TermLevel::fast, TermTotal::geoDef, {1, 1, 1, 1, 1},
+     slotMember<&AllForceSlots::bond>},
     {"eVangDef :", "eVangDef :", "eVangDef   :", &enforcef1.eVangDef, enforcef1.vAngdefForce,
-     nullptr, nullptr, wAngle, TermLevel::fast, TermTotal::geoDef, {2, 2, 2, 2, 2}},
+     nullptr, nullptr, wAngle, TermLevel::fast, TermTotal::geoDef, {2, 2, 2, 2, 2},
+     slotMember<&AllForceSlots::angle>},
     {"eImpDef  :", "eImpDef  :", "eImpDef    :", &enforcef1.eImpDef, enforcef1.impDefForce,
-     nullptr, nullptr, wImproper, TermLevel::fast, TermTotal::geoDef, {3, 3, 3, 3, 3}},
+     nullptr, nullptr, wImproper, TermLevel::fast, TermTotal::geoDef, {3, 3, 3, 3, 3},
+     slotMember<&AllForceSlots::improper>},
     {"eTorsDef :", "eTorsDef :", "eTorsDef   :", &enforcef1.eTorsDef, enforcef1.torsAngForce,
-     nullptr, nullptr, wTorsion, TermLevel::fast, TermTotal::geoDef, {4, 4, 4, 4, 4}},
+     nullptr, nullptr, wTorsion, TermLevel::fast, TermTotal::geoDef, {4, 4, 4, 4, 4},
+     slotMember<&AllForceSlots::torsion>},
     {"engVDWR1 :", "engVDWR1 :", "engVDWR1   :", &enforcef1.engVDWR1, enforcef1.vdwForceR1,
-     nullptr, nullptr, wVdw, TermLevel::fast, TermTotal::vdw, {5, 5, 5, 5, 5}},
+     nullptr, nullptr, wVdw, TermLevel::fast, TermTotal::vdw, {5, 5, 5, 5, 5},
+     slotMember<&AllForceSlots::vdwR1>},
     {"engCOULR1:", "eCOULR1  :", "engCOULR1  :", &enforcef1.engCOULR1, enforcef1.coulForceR1,
-     nullptr, nullptr, wCoulR1, TermLevel::fast, TermTotal::coul, {7, 7, 7, 7, 6}},
+     nullptr, nullptr, wCoulR1, TermLevel::fast, TermTotal::coul, {7, 7, 7, 7, 6},
+     slotMember<&AllForceSlots::coulR1>},
     {"engCOULR2:", "eCOULR2  :", "engCOULR2  :", &enforcef2.engCOULR2, enforcef2.coulForceR2,
-     nullptr, nullptr, wCoulR2, TermLevel::medium, TermTotal::coul, {8, 8, 8, 8, 0}},
+     nullptr, nullptr, wCoulR2, TermLevel::medium, TermTotal::coul, {8, 8, 8, 8, 0},
+     slotMember<&AllForceSlots::coulR2>},
     {"eRstH1At :", "eRstHA1  :", "restr1Eng  :", &enforcef1.eRstH1At, enforcef1.restr1AtForce,
      nullptr, &OptionPar::OPT_harmAt1PosRst, wRestraint, TermLevel::fast, TermTotal::restraint,
-     {9, 9, 9, 9, 7}},
+     {9, 9, 9, 9, 7},
+     slotMember<&AllForceSlots::restrAt>},
     {"eRstHW1ML:", "eRstHW1ML:", "eRstHW1ML  :", &enforcef1.eRstHW1ML,
      enforcef1.restr1HWAtForce, nullptr, &OptionPar::OPT_HW1MolPosRst, wRestraint,
-     TermLevel::fast, TermTotal::restraint, {11, 11, 11, 10, 8}},
+     TermLevel::fast, TermTotal::restraint, {11, 11, 11, 10, 8},
+     slotMember<&AllForceSlots::restrHW>},
     {"eRstHW1RS:", "eRstHW1RS:", nullptr, nullptr, nullptr, nullptr,
      &OptionPar::OPT_harmRes1PosRst, wRestraint, TermLevel::fast, TermTotal::restraint,
-     {10, 10, 10, 0, 0}},
+     {10, 10, 10, 0, 0},
+     slotMember<&AllForceSlots::restrRHW>},
     {"eRstH2At :", "eRstHA2  :", "eRstA2Eng:", &enforcef1.eRstH2At, enforcef1.restrDistA2Force,
      nullptr, &OptionPar::OPT_restrDistA2, wRestraint, TermLevel::fast, TermTotal::restraint,
-     {12, 12, 12, 11, 0}},
+     {12, 12, 12, 11, 0},
+     slotMember<&AllForceSlots::restrDist>},
     {"eSolvGS  :", "eSolvGS  :", "engSolv    :", &enforcesolgs.eSolvGS, enforcesolgs.atomSolFr,
      &mdslow01.eSolvGS, &OptionPar::OPT_SolvGS, wSolv, TermLevel::slow, TermTotal::solvation,
-     {17, 17, 16, 15, 0}},
+     {17, 17, 16, 15, 0},
+     atomSlotMember<&AllForceSlots::solvGS>},
     {"eCompcEng:", "eCompcEng:", "eCompcEng:", &compef02.eCompcEng, compef02.compactGeoForce,
      nullptr, &OptionPar::OPT_CompactForce, wSolv, TermLevel::slow, TermTotal::compact,
-     {13, 13, 13, 12, 0}},
+     {13, 13, 13, 12, 0},
+     nullptr},
     {"eSolvWbr :", "eWatBridg:", "engSolEFS:", &enforcefwbrg01.eSolvWbr,
      enforcefwbrg01.watBrgForce, &mdslow01.eSolvWbr, &OptionPar::OPT_SolvWbrg, wSolv,
-     TermLevel::slow, TermTotal::solvation, {20, 19, 19, 18, 0}},
+     TermLevel::slow, TermTotal::solvation, {20, 19, 19, 18, 0},
+     slotMember<&AllForceSlots::watBrg>},
     {"eSolvCav :", "eSolvCav :", "engSolHP :", &enforcehpsol01.eSolvCav,
      enforcehpsol01.hpSoLEForce, &mdslow01.eSolvCav, &OptionPar::OPT_SolvSAShp, wSolv,
-     TermLevel::slow, TermTotal::solvation, {18, 18, 17, 16, 0}},
+     TermLevel::slow, TermTotal::solvation, {18, 18, 17, 16, 0},
+     slotMember<&AllForceSlots::hpSol>},
     {"eSolvGBp :", "eGBnPolz :", "bornPolz :", &enforcegb01.eSolvGBp,
      enforcegb01.bornPolzForceAt, &mdslow01.eSolvGBp, &OptionPar::OPT_SolvGBorn, wSolv,
-     TermLevel::slow, TermTotal::solvation, {19, 20, 18, 17, 0}},
+     TermLevel::slow, TermTotal::solvation, {19, 20, 18, 17, 0},
+     atomSlotMember<&AllForceSlots::bornPolz>},
     {"engHb128 :", "engHbHxY :", "hBHxYeng128:", &enforcef1.engHb128, enforcef1.hBHxY128force,
-     nullptr, &OptionPar::OPT_hBond128, 0, TermLevel::fast, TermTotal::hb128, {6, 6, 6, 6, 16}},
+     nullptr, &OptionPar::OPT_hBond128, 0, TermLevel::fast, TermTotal::hb128, {6, 6, 6, 6, 16},
+     slotMember<&AllForceSlots::hb128>},
 };
 
 // The energies of the terms, indexed by EnergyTermId.
