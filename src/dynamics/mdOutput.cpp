@@ -1,7 +1,6 @@
 #include "dynamics/mdOutput.h"
 
 #include <array>
-#include <iterator>
 #include <span>
 #include <string>
 
@@ -46,13 +45,9 @@ void writeEngFileLines(int unit, float eRstHW1RS) {
                             {"eSolvTot :", enforcef03.eSolvTot}, {"engPOTENT:", t.ePOTENT},
                             {"kinEng   :", t.kinEng},   {"Temp(K)  :", t.tempT0},
                             {"engTotal :", t.engTotal}};
-  constexpr int nLines = 24;
-  static_assert(termLinesIn(&TermLines::file) + std::size(totals) == nLines);
-  static_assert(termLinesDistinct(&TermLines::file, nLines));
-  std::array<EngLine, nLines> lines;
-  reportLines(std::span<EngLine>(lines), &TermLines::file, &EnergyTerm::fileLabel,
-              termValuesOfDynamics(eRstHW1RS), std::span<const EngLine>(totals));
-  writeEngLines(unit, fmtEngLine, lines);
+  writeEngLines(unit, fmtEngLine,
+                reportLines<&TermLines::file, 24>(&EnergyTerm::fileLabel,
+                                                   termValuesOfDynamics(eRstHW1RS), totals));
 }
 
 }  // namespace
@@ -64,12 +59,8 @@ std::array<EngLine, nEngTraLines> engTraLines(const MdOutValues& v) {
                             {"ePOTENT  :", t.ePOTENT}, {"kinEng   :", t.kinEng},
                             {"Temp(K)  :", t.tempT0},  {"lambTR   :", v.lambTR},
                             {"engTotal :", t.engTotal}};
-  static_assert(termLinesIn(&TermLines::tra) + std::size(totals) == nEngTraLines);
-  static_assert(termLinesDistinct(&TermLines::tra, nEngTraLines));
-  std::array<EngLine, nEngTraLines> lines;
-  reportLines(std::span<EngLine>(lines), &TermLines::tra, &EnergyTerm::label,
-              termValuesOfDynamics(v.eRstHW1RS), std::span<const EngLine>(totals));
-  return lines;
+  return reportLines<&TermLines::tra, nEngTraLines>(&EnergyTerm::label,
+                                                    termValuesOfDynamics(v.eRstHW1RS), totals);
 }
 
 void writeEngLines(int unit, const char* layout, std::span<const EngLine> lines) {

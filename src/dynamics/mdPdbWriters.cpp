@@ -1,9 +1,6 @@
 // The standalone structure writers: ligand poses of the orientation scan and structures of
 // the mode analysis, each with its energies.
-#include <array>
 #include <cstring>
-#include <iterator>
-#include <span>
 #include <string>
 
 #include "dynamics/mdOutput.h"
@@ -57,12 +54,8 @@ void writeMolXYZfile(int numbered, const Text<60>& name, int nNumber, const floa
                             {"engSolTot:", enforcef03.eSolvTot}, {"engPOTENT  :", ft.ePOTENT},
                             {"kinEng   :", ft.kinEng},     {"Temp(K)  :", ft.tempT0},
                             {"engTotal :", ft.engTotal}};
-  constexpr int nLines = 23;
-  static_assert(termLinesIn(&TermLines::pose) + std::size(totals) == nLines);
-  static_assert(termLinesDistinct(&TermLines::pose, nLines));
-  std::array<EngLine, nLines> lines;
-  reportLines(std::span<EngLine>(lines), &TermLines::pose, &EnergyTerm::poseLabel,
-              termValuesOfDynamics(0.0f), std::span<const EngLine>(totals));
+  const auto lines =
+      reportLines<&TermLines::pose, 23>(&EnergyTerm::poseLabel, termValuesOfDynamics(0.0f), totals);
   writeLine(poseUnit, "########");
   writeFmt(poseUnit, "(a18,i4)", "$ENELIG: nOrient: ", nNumber);
   for (const EngLine& l : lines)

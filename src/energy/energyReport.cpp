@@ -1,6 +1,5 @@
 // The energy report of the objective function: the "$ENERGY:" block on the run log and the
 // energy file with its ligand block and the structure.
-#include <iterator>
 #include <string_view>
 
 #include "energy/energyTerms.h"
@@ -41,11 +40,10 @@ void energyLines(float eRstHW1RS, float atForceMX, EnergyLine (&l)[nEnergyLines 
   const EnergyLine totals[] = {{"eGeoRst  :", t.eGeoRst}, {"eGeoDef  :", t.eGeoDef},
                                {"eCOUL    :", t.eCOUL},   {"eSolvTot :", enforcef03.eSolvTot},
                                {"ePOTENT  :", t.ePOTENT}, {"atForceMX:", atForceMX}};
-  static_assert(termLinesIn(&TermLines::block) + std::size(totals) == nEnergyLines);
-  static_assert(termLinesDistinct(&TermLines::block, nEnergyLines));
+  const auto lines = reportLines<&TermLines::block, nEnergyLines>(
+      &EnergyTerm::label, termValuesOfSlots(eRstHW1RS), totals);
   l[0] = {"", 0.0f};
-  reportLines(std::span<EnergyLine>(l + 1, nEnergyLines), &TermLines::block, &EnergyTerm::label,
-              termValuesOfSlots(eRstHW1RS), std::span<const EnergyLine>(totals));
+  for (int k = 1; k <= nEnergyLines; ++k) l[k] = lines[size_t(k - 1)];
 }
 
 // The 23 lines; the "engHb128 :" line in hbLayout.

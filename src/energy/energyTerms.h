@@ -16,7 +16,6 @@
 // group; the force sums take it in its place.
 #pragma once
 #include <array>
-#include <span>
 
 #include "energy/forceDrivers.h"
 #include "records/energyTotals.h"
@@ -197,12 +196,16 @@ constexpr bool termLinesDistinct(int TermLines::*report, int nLines) {
   return true;
 }
 
-// The lines of a report: each row with a line in report on that line (out[line - 1]), under
-// its label, with its value of v; the lines the rows leave free take the totals, in order.
-template <class Line>
-void reportLines(std::span<Line> out, int TermLines::*report, const char* EnergyTerm::*label,
-                 const TermValues& v, std::span<const Line> totals) {
-  std::array<bool, 64> taken{};
+// The nLines lines of a report: each row with a line in report on that line, under its label,
+// with its value of v; the lines the rows leave free take the totals, in order. The counts
+// and the line numbers are checked at compile time.
+template <int TermLines::*report, int nLines, class Line, size_t nTotals>
+std::array<Line, nLines> reportLines(const char* EnergyTerm::*label, const TermValues& v,
+                                     const Line (&totals)[nTotals]) {
+  static_assert(termLinesIn(report) + int(nTotals) == nLines);
+  static_assert(termLinesDistinct(report, nLines));
+  std::array<Line, nLines> out;
+  std::array<bool, nLines> taken{};
   for (int id = 0; id < nEnergyTerms; ++id) {
     const int line = energyTerms[id].lines.*report;
     if (line == 0) continue;
@@ -212,6 +215,7 @@ void reportLines(std::span<Line> out, int TermLines::*report, const char* Energy
   size_t k = 0;
   for (size_t i = 0; i < out.size(); ++i)
     if (!taken[i]) out[i] = totals[k++];
+  return out;
 }
 
 }  // namespace zx

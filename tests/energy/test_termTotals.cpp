@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../dynamics/mdProteinRun.h"
+#include "../dynamics/mdRunFixture.h"
 #include "dynamics/mdSystemStages.h"
 #include "energy/engOptFunct.h"
 #include "records/energyTotals.h"
@@ -136,9 +137,7 @@ TEST_F(TermTotalsInRunLog, SolvationTotalAndPotentialHoldEveryTermWithItsWeight)
   enforceft.tempT0 = 50.0f;
   testing::internal::CaptureStdout();
   initMDStart(enforceft.tempT0);
-  mdRun(m.ntimeMX, m.nstepTotal, m.nstep, m.updateR1PL, m.updateR2PL, m.ntimeF1, m.ntimeF2,
-        m.ntimeF3, m.mdTimeStep, enforceft.tempT0, m.bathMDTemp, m.bathMDTau, m.NTV,
-        m.openTraFile, m.writeTraFile, m.nwtra, m.closeTraFile);
+  zxtest::callMdRun(enforceft.tempT0, m.bathMDTemp);
   testing::internal::GetCapturedStdout();
   closeUnit(kanal00.kanalRunOut);
   std::vector<Record> dynamics;  // the trajectory's head is an "$ENERGY:" line too
