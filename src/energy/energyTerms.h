@@ -2,12 +2,16 @@
 // and the energy reports read.
 //
 // How to add an energy term:
-//   1. its kernel and loop (one file, energy and force into a slot of a record in
-//      records/energyTotals.h), called by the force driver of its level (energy/forceDrivers);
+//   1. its kernel and loop (one file), writing its energy and force into a slot of a record
+//      of records/energyTotals.h, and its call where its level evaluates: a member of
+//      AllForceSlots (set in systemForceSlots) and the call in initAllForce (and in
+//      initAllForce01 for a fast term); for a slow term its stage link in MdRunStages and the
+//      call in the slow level of dynamics/mdRun, and its energy member in mdslow01;
 //   2. its keyword row in run/keywordTable.cpp, which sets its switch in option_par;
 //   3. one row below, at the place of its weight group: the weighted totals, the force sums
-//      of the objective and of the dynamics levels, the clearing of the slots and the report
-//      lines follow from it. The report line numbers of the rows after it move by one.
+//      of the objective and of the dynamics levels, the clearing of the slots, the snapshot
+//      table and the report lines follow from it. The report line numbers of the rows after
+//      it move by one (each report checks its count at compile time).
 //
 // Row order is summation order (every sum is a float sum, so the order fixes its bits):
 // a weighted sum adds, in row order, w·(the group of consecutive rows of equal weight), the
