@@ -65,7 +65,7 @@ void evaluateSnapshot(int s, int natom) {
 
 // Row s of the energy table and the running statistics of the five tabulated energies.
 void storeSnapshot(int s) {
-  const float eSolv = solvationSum(termEnergiesOfSlots(0.0f));
+  const float eSolv = solvationSum(termValuesOfSlots(0.0f));
   mdEnergyRow(s, eSolv);
   mdEnergyMeans(s, eSolv);
 }

@@ -6,6 +6,7 @@
 
 #include "dynamics/resultChecks.h"
 #include "dynamics/mdCapacity.h"
+#include "energy/energyTerms.h"
 #include "math/printers.h"
 #include "model/pdbAtomName.h"
 #include "records/energyTotals.h"
@@ -36,45 +37,30 @@ void writeEngTraLines(int unit, const MdOutValues& v) {
   writeEngLines(unit, fmtEngLine, engTraLines(v));
 }
 
-// The 24 energy lines of the snapshot and final files.
+// The 24 energy lines of the snapshot and final files: the terms on their lines, the totals
+// between them.
 void writeEngFileLines(int unit, float eRstHW1RS) {
-  const Enforcef1& f1 = enforcef1;
-  const Mdslow01& s = mdslow01;
-  const EngLine lines[] = {
-      {"eVbondDef:", f1.eVbondDef},    {"eVangDef :", f1.eVangDef},
-      {"eImpDef  :", f1.eImpDef},      {"eTorsDef :", f1.eTorsDef},
-      {"engVDWR1 :", f1.engVDWR1},     {"engHbHxY :", f1.engHb128},
-      {"eCOULR1  :", f1.engCOULR1},    {"eCOULR2  :", enforcef2.engCOULR2},
-      {"eRstHA1  :", f1.eRstH1At},     {"eRstHW1RS:", eRstHW1RS},
-      {"eRstHW1ML:", f1.eRstHW1ML},    {"eRstHA2  :", f1.eRstH2At},
-      {"eCompcEng:", compef02.eCompcEng}, {"eGeoDef  :", enforceft.eGeoDef},
-      {"eCOUL    :", enforceft.eCOUL}, {"eSolvGS  :", s.eSolvGS},
-      {"eSolvCav :", s.eSolvCav},      {"eGBnPolz :", s.eSolvGBp},
-      {"eWatBridg:", s.eSolvWbr},      {"eSolvTot :", enforcef03.eSolvTot},
-      {"engPOTENT:", enforceft.ePOTENT}, {"kinEng   :", enforceft.kinEng},
-      {"Temp(K)  :", enforceft.tempT0}, {"engTotal :", enforceft.engTotal}};
-  writeEngLines(unit, fmtEngLine, lines);
+  const Enforceft& t = enforceft;
+  const EngLine totals[] = {{"eGeoDef  :", t.eGeoDef},  {"eCOUL    :", t.eCOUL},
+                            {"eSolvTot :", enforcef03.eSolvTot}, {"engPOTENT:", t.ePOTENT},
+                            {"kinEng   :", t.kinEng},   {"Temp(K)  :", t.tempT0},
+                            {"engTotal :", t.engTotal}};
+  writeEngLines(unit, fmtEngLine,
+                reportLines<&TermLines::file, 24>(&EnergyTerm::fileLabel,
+                                                   termValuesOfDynamics(eRstHW1RS), totals));
 }
 
 }  // namespace
 
 std::array<EngLine, nEngTraLines> engTraLines(const MdOutValues& v) {
-  const Enforcef1& f1 = enforcef1;
-  const Mdslow01& s = mdslow01;
-  return {{
-      {"eVbondDef:", f1.eVbondDef},    {"eVangDef :", f1.eVangDef},
-      {"eImpDef  :", f1.eImpDef},      {"eTorsDef :", f1.eTorsDef},
-      {"engVDWR1 :", f1.engVDWR1},     {"engHb128 :", f1.engHb128},
-      {"engCOULR1:", f1.engCOULR1},    {"engCOULR2:", enforcef2.engCOULR2},
-      {"eRstH1At :", f1.eRstH1At},     {"eRstHW1RS:", v.eRstHW1RS},
-      {"eRstHW1ML:", f1.eRstHW1ML},    {"eRstH2At :", f1.eRstH2At},
-      {"eCompcEng:", compef02.eCompcEng}, {"eGeoRst  :", enforceft.eGeoRst},
-      {"eGeoDef  :", enforceft.eGeoDef}, {"eCOUL    :", enforceft.eCOUL},
-      {"eSolvGS  :", s.eSolvGS},       {"eSolvCav :", s.eSolvCav},
-      {"eSolvWbr :", s.eSolvWbr},      {"eSolvGBp :", s.eSolvGBp},
-      {"eSolvTot :", enforcef03.eSolvTot}, {"ePOTENT  :", enforceft.ePOTENT},
-      {"kinEng   :", enforceft.kinEng}, {"Temp(K)  :", enforceft.tempT0},
-      {"lambTR   :", v.lambTR},        {"engTotal :", enforceft.engTotal}}};
+  const Enforceft& t = enforceft;
+  const EngLine totals[] = {{"eGeoRst  :", t.eGeoRst}, {"eGeoDef  :", t.eGeoDef},
+                            {"eCOUL    :", t.eCOUL},   {"eSolvTot :", enforcef03.eSolvTot},
+                            {"ePOTENT  :", t.ePOTENT}, {"kinEng   :", t.kinEng},
+                            {"Temp(K)  :", t.tempT0},  {"lambTR   :", v.lambTR},
+                            {"engTotal :", t.engTotal}};
+  return reportLines<&TermLines::tra, nEngTraLines>(&EnergyTerm::label,
+                                                    termValuesOfDynamics(v.eRstHW1RS), totals);
 }
 
 void writeEngLines(int unit, const char* layout, std::span<const EngLine> lines) {

@@ -1,8 +1,10 @@
 // The standalone structure writers: ligand poses of the orientation scan and structures of
 // the mode analysis, each with its energies.
+#include <cstring>
 #include <string>
 
 #include "dynamics/mdOutput.h"
+#include "energy/energyTerms.h"
 #include "records/energyTotals.h"
 #include "records/ligInfo.h"
 #include "records/mdDynamics.h"
@@ -46,36 +48,19 @@ void writeMolXYZfile(int numbered, const Text<60>& name, int nNumber, const floa
   const std::string file = numbered != 0 ? numberedPdbName(name.trimmed(), nNumber, "nRecMoL")
                                          : std::string(name.trimmed());
   openUnit(poseUnit, file, "unknown");
-  const Enforcef1& f1 = enforcef1;
-  const Mdslow01& s = mdslow01;
+  // The terms on their lines, the totals between them; each line in the width of its text.
   const Enforceft& ft = enforceft;
-  const char* const f12 = "(a12,f14.5)";
-  const char* const f10 = "(a10,f14.5)";
+  const EngLine totals[] = {{"eGeoDef    :", ft.eGeoDef},  {"engCOUL    :", ft.eCOUL},
+                            {"engSolTot:", enforcef03.eSolvTot}, {"engPOTENT  :", ft.ePOTENT},
+                            {"kinEng   :", ft.kinEng},     {"Temp(K)  :", ft.tempT0},
+                            {"engTotal :", ft.engTotal}};
+  const auto lines =
+      reportLines<&TermLines::pose, 23>(&EnergyTerm::poseLabel, termValuesOfDynamics(0.0f), totals);
   writeLine(poseUnit, "########");
   writeFmt(poseUnit, "(a18,i4)", "$ENELIG: nOrient: ", nNumber);
-  writeFmt(poseUnit, f12, "eVbondDef  :", f1.eVbondDef);
-  writeFmt(poseUnit, f12, "eVangDef   :", f1.eVangDef);
-  writeFmt(poseUnit, f12, "eImpDef    :", f1.eImpDef);
-  writeFmt(poseUnit, f12, "eTorsDef   :", f1.eTorsDef);
-  writeFmt(poseUnit, f12, "engVDWR1   :", f1.engVDWR1);
-  writeFmt(poseUnit, f12, "hBHxYeng128:", f1.engHb128);
-  writeFmt(poseUnit, f12, "engCOULR1  :", f1.engCOULR1);
-  writeFmt(poseUnit, f12, "engCOULR2  :", enforcef2.engCOULR2);
-  writeFmt(poseUnit, f12, "restr1Eng  :", f1.eRstH1At);
-  writeFmt(poseUnit, f12, "eRstHW1ML  :", f1.eRstHW1ML);
-  writeFmt(poseUnit, f10, "eRstA2Eng:", f1.eRstH2At);
-  writeFmt(poseUnit, f10, "eCompcEng:", compef02.eCompcEng);
-  writeFmt(poseUnit, f12, "eGeoDef    :", ft.eGeoDef);
-  writeFmt(poseUnit, f12, "engCOUL    :", ft.eCOUL);
-  writeFmt(poseUnit, f12, "engSolv    :", s.eSolvGS);
-  writeFmt(poseUnit, f10, "engSolHP :", s.eSolvCav);
-  writeFmt(poseUnit, f10, "bornPolz :", s.eSolvGBp);
-  writeFmt(poseUnit, f10, "engSolEFS:", s.eSolvWbr);
-  writeFmt(poseUnit, f10, "engSolTot:", enforcef03.eSolvTot);
-  writeFmt(poseUnit, f12, "engPOTENT  :", ft.ePOTENT);
-  writeFmt(poseUnit, f10, "kinEng   :", ft.kinEng);
-  writeFmt(poseUnit, f10, "Temp(K)  :", ft.tempT0);
-  writeFmt(poseUnit, f10, "engTotal :", ft.engTotal);
+  for (const EngLine& l : lines)
+    writeFmt(poseUnit, std::strlen(l.label) == 12 ? "(a12,f14.5)" : "(a10,f14.5)", l.label,
+             l.value);
   writeFmt(poseUnit, "(a7)", "$PDBXYZ ");
   writeLine(poseUnit, "REMARK: PDB:");
   writeChains(poseUnit, xyz, false);

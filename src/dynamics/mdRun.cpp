@@ -13,6 +13,7 @@
 #include "dynamics/mdStepClock.h"
 #include "dynamics/mdUnits.h"
 #include "dynamics/rigidBody.h"
+#include "energy/energyTerms.h"
 #include "energy/hb128Triplets.h"
 #include "energy/termTotals.h"
 #include "records/defgeom.h"
@@ -45,47 +46,47 @@ Fn required(Fn fn, const char* stage) {
   return requiredStage(fn, "mdRun", "the dynamics driver", stage);
 }
 
-// A slow term behind its switch: energy into e, force array into force (zero array when off).
-void slowTerm(int on, const float* (*term)(const float*, float&), const char* stage,
-              const float* xyz, float& e, const float*& force) {
-  if (on == 0) return;
-  force = required(term, stage)(xyz, e);
-}
-
 // Zero force of the switched-off slow terms.
 struct MdZeroForce {
   float f[3 * atomMAX + 1];
 };
 ZX_RECORD(MdZeroForce, mdZeroForce);
 
+// The forces of the slow terms by row of the term table, the zero array while a term is off.
 struct SlowForces {
-  const float* solv = mdZeroForce.f;
-  const float* born = mdZeroForce.f;
-  const float* wbrg = mdZeroForce.f;
-  const float* hp = mdZeroForce.f;
-  const float* compact = mdZeroForce.f;
+  const float* f[nEnergyTerms];
+  SlowForces() { std::fill(f, f + nEnergyTerms, mdZeroForce.f); }
 };
 
+// Slow term id behind its switch: its energy where the slow level keeps it, its force array
+// into sf.
+void slowTerm(const float* (*term)(const float*, float&), const char* stage, const float* xyz,
+              int id, SlowForces& sf) {
+  const EnergyTerm& t = energyTerms[id];
+  if (option_par.*t.option == 0) return;
+  float& e = t.slowEnergy != nullptr ? *t.slowEnergy : *t.energy;
+  sf.f[id] = required(term, stage)(xyz, e);
+}
+
 // Slow level of outer step k: the terms behind their switches (energies into mdslow01 and
-// compef02) and the unweighted slow force into atomForceF3.
+// compef02) and the unweighted slow force into atomForceF3, the slow rows in table order.
 void slowLevel(int k, const float* xyz, SlowForces& sf) {
   const MdRunStages& st = linkedStages;
   const OptionPar& o = option_par;
-  Mdslow01& e = mdslow01;
   if (coulpar01.coulEnVar == 3 && k % 5 == 0)
     required(st.surfaceDielectric, "surface-dielectric set-up")(xyz);
-  slowTerm(o.OPT_SolvGS, st.gaussShell, "Gaussian-shell solvation", xyz, e.eSolvGS, sf.solv);
+  slowTerm(st.gaussShell, "Gaussian-shell solvation", xyz, tSolvGS, sf);
   if (o.OPT_SolvGBorn != 0 && k % 10 == 0) required(st.bornRadii, "Born-radius set-up")(xyz);
-  slowTerm(o.OPT_SolvGBorn, st.bornPolz, "generalized-Born term", xyz, e.eSolvGBp, sf.born);
+  slowTerm(st.bornPolz, "generalized-Born term", xyz, tBornPolz, sf);
   if (o.OPT_SolvWbrg != 0 && k % 10 == 0)
     required(st.placeBridgingWaters, "bridging-water placement")(xyz);
-  slowTerm(o.OPT_SolvWbrg, st.waterBridges, "water-bridge term", xyz, e.eSolvWbr, sf.wbrg);
-  slowTerm(o.OPT_SolvSAShp, st.hydrophobic, "hydrophobic surface term", xyz, e.eSolvCav, sf.hp);
-  slowTerm(o.OPT_CompactForce, st.compactness, "compactness restraint", xyz, compef02.eCompcEng,
-           sf.compact);
+  slowTerm(st.waterBridges, "water-bridge term", xyz, tWatBrg, sf);
+  slowTerm(st.hydrophobic, "hydrophobic surface term", xyz, tHpSol, sf);
+  slowTerm(st.compactness, "compactness restraint", xyz, tCompact, sf);
+  const TermSet slow = termsOfLevel(TermLevel::slow);
   float* f3 = enforcef03.atomForceF3;
   for (int i = 1; i <= 3 * pdbinfo3a.natom; ++i)
-    f3[i] = sf.solv[i] + sf.compact[i] + sf.wbrg[i] + sf.hp[i] + sf.born[i];
+    f3[i] = plainSum(slow, [&](int id) { return sf.f[id][i]; });
 }
 
 // Pair lists and hb128 triplets when the schedule of time step nstep asks for them.
@@ -150,7 +151,7 @@ void storeSnapshot() {
     writeLog("ERROR: mdRun: nstepTraMAX is SMALL (engXYZtra)!");
     stopFatal();
   }
-  mdStoreSnapshot(t1.nSnap, solvationSum(termEnergiesOfDynamics()));
+  mdStoreSnapshot(t1.nSnap, solvationSum(termValuesOfDynamics(0.0f)));
 }
 
 }  // namespace
@@ -166,32 +167,39 @@ void mdEnergyMeans(int n, float solv) {
   runningMeanSd(n, solv, a.eSolvTotAv, a.eSolvTotSd);
 }
 
+namespace {
+
+// The columns of the terms in row n of the snapshot table: those of the restraint rows or
+// those of the others.
+void termColumns(int n, bool restraints) {
+  const TermValues v = termValuesOfSlots(0.0f);
+  float* row = engtra02.engTra[n];
+  for (int id = 0; id < nEnergyTerms; ++id) {
+    const EnergyTerm& t = energyTerms[id];
+    if (t.lines.column != 0 && (t.total == TermTotal::restraint) == restraints)
+      row[t.lines.column] = v[size_t(id)];
+  }
+}
+
+}  // namespace
+
 void mdEnergyRow(int n, float solv) {
-  const Enforcef1& f1 = enforcef1;
   const Enforceft& ft = enforceft;
   namespace c = engTraCol;
+  termColumns(n, false);
   float* row = engtra02.engTra[n];
-  row[c::eVbondDef] = f1.eVbondDef;
-  row[c::eVangDef] = f1.eVangDef;
-  row[c::eImpDef] = f1.eImpDef;
-  row[c::eTorsDef] = f1.eTorsDef;
-  row[c::engVDWR1] = f1.engVDWR1;
-  row[c::engCOULR1] = f1.engCOULR1;
   row[c::eGeoDef] = ft.eGeoDef;
   row[c::eCOUL] = ft.eCOUL;
   row[c::ePOTENT] = ft.ePOTENT;
   row[c::solvSum] = solv;
-  row[c::engHb128] = f1.engHb128;
 }
 
 void mdStoreSnapshot(int n, float solv) {
-  const Enforcef1& f1 = enforcef1;
   const Enforceft& ft = enforceft;
   namespace c = engTraCol;
   mdEnergyRow(n, solv);
+  termColumns(n, true);
   float* row = engtra02.engTra[n];
-  row[c::eRstH1At] = f1.eRstH1At;
-  row[c::eRstHW1ML] = f1.eRstHW1ML;
   row[c::kinEng] = ft.kinEng;
   row[c::tempT0] = ft.tempT0;
   Engtra03& a = engtra03;

@@ -60,7 +60,7 @@ void clearAllForceSlots() { initAllForce00(enforcewf.fcall); }
 void systemFastForces(const float* xyz, float& eRstHW1RS, float* restr1RHWAtForce,
                       float& ePotF1, float* atomForceF1) {
   initAllForce01(enforcewf.fcall, enforcewf.fEngWF, xyz,
-                 systemFastSlots(eRstHW1RS, restr1RHWAtForce), ePotF1, atomForceF1);
+                 systemForceSlots(eRstHW1RS, restr1RHWAtForce), ePotF1, atomForceF1);
 }
 
 const float* systemCoulombR2(const float* xyz) {

@@ -2,6 +2,7 @@
 // energy file with its ligand block and the structure.
 #include <string_view>
 
+#include "energy/energyTerms.h"
 #include "energy/engOptFunct.h"
 #include "energy/ligandPass.h"
 #include "energy/termTotals.h"
@@ -30,27 +31,19 @@ struct EnergyLine {
   float value;
 };
 constexpr int nEnergyLines = 23;
-constexpr int hb128Line = 6;  // position of "engHb128 :"
+constexpr int hb128Line = energyTerms[tHb128].lines.block;  // "engHb128 :"
 
-// The 23 labels and values of the last evaluation, in report order.
+// The 23 labels and values of the last evaluation, in report order: the terms on their
+// lines, the totals between them.
 void energyLines(float eRstHW1RS, float atForceMX, EnergyLine (&l)[nEnergyLines + 1]) {
-  const Enforcef1& s = enforcef1;
   const Enforceft& t = enforceft;
-  const EnergyLine lines[nEnergyLines] = {
-      {"eVbondDef:", s.eVbondDef},      {"eVangDef :", s.eVangDef},
-      {"eImpDef  :", s.eImpDef},        {"eTorsDef :", s.eTorsDef},
-      {"engVDWR1 :", s.engVDWR1},       {"engHb128 :", s.engHb128},
-      {"engCOULR1:", s.engCOULR1},      {"engCOULR2:", enforcef2.engCOULR2},
-      {"eRstH1At :", s.eRstH1At},       {"eRstHW1RS:", eRstHW1RS},
-      {"eRstHW1ML:", s.eRstHW1ML},      {"eRstH2At :", s.eRstH2At},
-      {"eCompcEng:", compef02.eCompcEng}, {"eGeoRst  :", t.eGeoRst},
-      {"eGeoDef  :", t.eGeoDef},        {"eCOUL    :", t.eCOUL},
-      {"eSolvGS  :", enforcesolgs.eSolvGS}, {"eSolvCav :", enforcehpsol01.eSolvCav},
-      {"eSolvGBp :", enforcegb01.eSolvGBp}, {"eSolvWbr :", enforcefwbrg01.eSolvWbr},
-      {"eSolvTot :", enforcef03.eSolvTot}, {"ePOTENT  :", t.ePOTENT},
-      {"atForceMX:", atForceMX}};
+  const EnergyLine totals[] = {{"eGeoRst  :", t.eGeoRst}, {"eGeoDef  :", t.eGeoDef},
+                               {"eCOUL    :", t.eCOUL},   {"eSolvTot :", enforcef03.eSolvTot},
+                               {"ePOTENT  :", t.ePOTENT}, {"atForceMX:", atForceMX}};
+  const auto lines = reportLines<&TermLines::block, nEnergyLines>(
+      &EnergyTerm::label, termValuesOfSlots(eRstHW1RS), totals);
   l[0] = {"", 0.0f};
-  for (int k = 1; k <= nEnergyLines; ++k) l[k] = lines[k - 1];
+  for (int k = 1; k <= nEnergyLines; ++k) l[k] = lines[size_t(k - 1)];
 }
 
 // The 23 lines; the "engHb128 :" line in hbLayout.

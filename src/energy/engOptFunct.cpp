@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "energy/energyTerms.h"
 #include "energy/forceDrivers.h"
 #include "energy/hb128Triplets.h"
 #include "energy/restraintTerms.h"
@@ -31,25 +32,19 @@ ZX_RECORD(EngOptRestraint, engOptRestraint);
 
 const char* const fmtOptRun = "(a45,6f9.1)";
 
-// g of the moving atoms: minus the weighted sum of the term forces; returns max |g|.
+// g of the moving atoms: minus the weighted sum of the term forces, every row of the term
+// table (the residue wells from this routine's slot); returns max |g|.
 float formGradient(const float* w, const float* restr1RHWAtForce, float* g) {
-  const Enforcef1& s = enforcef1;
+  const TermSet all = allTerms();
+  const float* force[nEnergyTerms];
+  for (int id = 0; id < nEnergyTerms; ++id)
+    force[id] = energyTerms[id].force != nullptr ? energyTerms[id].force : restr1RHWAtForce;
   float atForceMX = 0.0f;
   for (int k = 1; k <= moveatom.nmoveatom; ++k) {
     const int a = moveatom.moveAtomList[k];
     for (int c = 1; c <= 3; ++c) {
       const int i = 3 * a - 3 + c;
-      const float sum =
-          w[wBond] * s.vbdefForce[i] + w[wAngle] * s.vAngdefForce[i] +
-          w[wImproper] * s.impDefForce[i] + w[wTorsion] * s.torsAngForce[i] +
-          w[wVdw] * s.vdwForceR1[i] + w[wCoulR1] * s.coulForceR1[i] +
-          w[wCoulR2] * enforcef2.coulForceR2[i] +
-          w[wRestraint] * (s.restr1AtForce[i] + s.restr1HWAtForce[i] + restr1RHWAtForce[i] +
-                           s.restrDistA2Force[i]) +
-          w[wSolv] * (enforcesolgs.atomSolFr[i] + compef02.compactGeoForce[i] +
-                      enforcefwbrg01.watBrgForce[i] + enforcehpsol01.hpSoLEForce[i] +
-                      enforcegb01.bornPolzForceAt[i]) +
-          s.hBHxY128force[i];
+      const float sum = weightedSum(all, w, [&](int id) { return force[id][i]; });
       float& gk = g[3 * k - 3 + c];
       gk = -sum;
       atForceMX = std::fmax(atForceMX, std::fabs(gk));
@@ -86,7 +81,7 @@ void engOptFunct(const float* x, float& f, float* g, int reportFlag, int writeFl
   EngOptRestraint& rr = engOptRestraint;
   initAllForce(enforcewf.fcall, xyz, 1, 1, 1,
                systemForceSlots(rr.eRstHW1RS, rr.restr1RHWAtForce));
-  storeTotals(totalsOf(termEnergiesOfSlots(rr.eRstHW1RS), w, TotalsForm::objective),
+  storeTotals(totalsOf(termValuesOfSlots(rr.eRstHW1RS), w, TotalsForm::objective),
               TotalsForm::objective);
   // The objective holds the weighted restraint and compactness energies whose forces the
   // gradient holds, so that the line search sees the function it descends.

@@ -8,6 +8,7 @@
 
 #include "energy/angleTerm.h"
 #include "energy/bondTerm.h"
+#include "energy/energyTerms.h"
 #include "energy/improperTerm.h"
 #include "energy/nonBondClusters.h"
 #include "energy/nonBondTerms.h"
@@ -99,12 +100,6 @@ AllForceSlots systemForceSlots(float& eRstHW1RS, float* restr1RHWAtForce) {
                        {enforcegb01.eSolvGBp, enforcegb01.eSolvGBpAt, enforcegb01.bornPolzForceAt}};
 }
 
-FastForceSlots systemFastSlots(float& eRstHW1RS, float* restr1RHWAtForce) {
-  const AllForceSlots a = systemForceSlots(eRstHW1RS, restr1RHWAtForce);
-  return FastForceSlots{a.bond,    a.angle,   a.improper, a.torsion,  a.vdwR1,    a.coulR1,
-                        a.hb128,   a.restrAt, a.restrHW,  a.restrRHW, a.restrDist};
-}
-
 LigForceSlots systemLigSlots(const LigEnergies& lig) {
   Enforcef1& s = enforcef1;
   return LigForceSlots{{lig.eVbondDefLG, s.vbdefForce},
@@ -123,14 +118,9 @@ LigForceSlots systemLigSlots(const LigEnergies& lig) {
 void initAllForce(int& fcall, const float* xyz, int shortSwitch, int longSwitch,
                   int solvSwitch, const AllForceSlots& s) {
   const int natom = pdbinfo3a.natom, n = 3 * natom;
-  if (fcall == 0) {
-    for (const TermSlot* t : {&s.bond, &s.angle, &s.improper, &s.torsion, &s.restrAt,
-                              &s.restrHW, &s.restrRHW, &s.restrDist, &s.vdwR1, &s.coulR1,
-                              &s.coulR2, &s.hb128, &s.watBrg, &s.hpSol})
-      clear(n, *t);
-    clear(n, s.solvGS);
-    clear(n, s.bornPolz);
-  }
+  if (fcall == 0)
+    for (const EnergyTerm& t : energyTerms)
+      if (t.slot != nullptr) clear(n, t.slot(s));
   if (shortSwitch == 1) {
     bondedTerms(xyz, natom, s.bond, s.angle, s.improper, s.torsion);
     restraintTerms(xyz, natom, s.restrAt, s.restrHW, s.restrRHW, s.restrDist);
@@ -155,30 +145,23 @@ void initAllForce(int& fcall, const float* xyz, int shortSwitch, int longSwitch,
 void initAllForce00(int& fcall) {
   if (fcall != 0) return;
   const int n = 3 * atomMAX;
-  Enforcef1& s = enforcef1;
-  for (float* e : {&s.eVbondDef, &s.eVangDef, &s.eImpDef, &s.eTorsDef, &s.eRstH1At,
-                   &s.eRstHW1ML, &s.engVDWR1, &s.engCOULR1, &enforcef01.ePotF1,
-                   &enforcef2.engCOULR2, &enforcesolgs.eSolvGS, &s.engHb128,
-                   &compef02.eCompcEng, &enforcefwbrg01.eSolvWbr, &enforcehpsol01.eSolvCav,
-                   &enforcegb01.eSolvGBp})
-    *e = 0.0f;
-  for (float* f : {s.vbdefForce, s.vAngdefForce, s.impDefForce, s.torsAngForce,
-                   s.restr1AtForce, s.restr1HWAtForce, s.vdwForceR1, s.coulForceR1,
-                   enforcef2.coulForceR2, enforcesolgs.atomSolFr, enforceft.atomForceTot,
-                   s.hBHxY128force, compef02.compactGeoForce, enforcefwbrg01.watBrgForce,
-                   enforcehpsol01.hpSoLEForce, enforcegb01.bornPolzForceAt,
-                   enforcef01.atomForceF1, enforcef02.atomForceF2, enforcef03.atomForceF3})
+  for (const EnergyTerm& t : energyTerms) {  // the residue wells are the callers' own
+    if (t.energy != nullptr) *t.energy = 0.0f;
+    if (t.force != nullptr) std::fill(t.force + 1, t.force + n + 1, 0.0f);
+  }
+  enforcef01.ePotF1 = 0.0f;
+  for (float* f : {enforceft.atomForceTot, enforcef01.atomForceF1, enforcef02.atomForceF2,
+                   enforcef03.atomForceF3})
     std::fill(f + 1, f + n + 1, 0.0f);
   fcall = 1;
 }
 
-void initAllForce01(int& fcall, const float* fEngWF, const float* xyz, const FastForceSlots& s,
+void initAllForce01(int& fcall, const float* fEngWF, const float* xyz, const AllForceSlots& s,
                     float& ePotF1, float* atomForceF1) {
   const int natom = pdbinfo3a.natom, n = 3 * natom;
+  const TermSet fast = termsOfLevel(TermLevel::fast);
   if (fcall == 0) {
-    for (const TermSlot* t : {&s.bond, &s.angle, &s.improper, &s.torsion, &s.vdwR1, &s.coulR1,
-                              &s.hb128, &s.restrAt, &s.restrHW, &s.restrRHW, &s.restrDist})
-      clear(n, *t);
+    for (int k = 0; k < fast.n; ++k) clear(n, energyTerms[fast.id[size_t(k)]].slot(s));
     clear(n, TermSlot{ePotF1, atomForceF1});
   }
   bondedTerms(xyz, natom, s.bond, s.angle, s.improper, s.torsion);
@@ -186,18 +169,18 @@ void initAllForce01(int& fcall, const float* fEngWF, const float* xyz, const Fas
   movingShortRangeTerm(xyz, s.vdwR1, s.coulR1, s.hb128);
   ++fcall;
 
-  const float* w = fEngWF;
+  // The weighted sums of the fast rows.
+  float* e[nEnergyTerms] = {};
+  const float* f[nEnergyTerms] = {};
+  for (int k = 0; k < fast.n; ++k) {
+    const int id = fast.id[size_t(k)];
+    const TermSlot t = energyTerms[id].slot(s);
+    e[id] = &t.e;
+    f[id] = t.f;
+  }
   for (int k = 1; k <= n; ++k)
-    atomForceF1[k] = w[wBond] * s.bond.f[k] + w[wAngle] * s.angle.f[k] +
-                     w[wImproper] * s.improper.f[k] + w[wTorsion] * s.torsion.f[k] +
-                     w[wVdw] * s.vdwR1.f[k] + w[wCoulR1] * s.coulR1.f[k] +
-                     w[wRestraint] * (s.restrAt.f[k] + s.restrHW.f[k] + s.restrRHW.f[k] +
-                                      s.restrDist.f[k]) +
-                     s.hb128.f[k];
-  ePotF1 = w[wBond] * s.bond.e + w[wAngle] * s.angle.e + w[wImproper] * s.improper.e +
-           w[wTorsion] * s.torsion.e + w[wVdw] * s.vdwR1.e + w[wCoulR1] * s.coulR1.e +
-           w[wRestraint] * (s.restrAt.e + s.restrHW.e + s.restrRHW.e + s.restrDist.e) +
-           s.hb128.e;
+    atomForceF1[k] = weightedSum(fast, fEngWF, [&](int id) { return f[id][k]; });
+  ePotF1 = weightedSum(fast, fEngWF, [&](int id) { return *e[id]; });
 }
 
 void initAllForceLig(int fcall, const float* xyz, const LigForceSlots& s) {

@@ -32,12 +32,6 @@ struct AllForceSlots {
   AtomEnergySlot bornPolz;
 };
 
-// The slots of the fast dynamics level, in the order of initAllForce01.
-struct FastForceSlots {
-  TermSlot bond, angle, improper, torsion, vdwR1, coulR1, hb128;
-  TermSlot restrAt, restrHW, restrRHW, restrDist;
-};
-
 // The slots of the ligand pass, in the order of initAllForceLig.
 struct LigForceSlots {
   TermSlot bond, angle, improper, torsion, vdwR1, hb128, coulR1, coulR2, restrAt, restrHW;
@@ -47,7 +41,17 @@ struct LigForceSlots {
 // The record slots (enforcef1, enforcef2 and the solvation records), with the caller's own
 // residue-well restraint energy and force array.
 AllForceSlots systemForceSlots(float& eRstHW1RS, float* restr1RHWAtForce);
-FastForceSlots systemFastSlots(float& eRstHW1RS, float* restr1RHWAtForce);
+
+// The slot of a member of AllForceSlots, for the term table (energy/energyTerms).
+template <TermSlot AllForceSlots::*m>
+TermSlot slotMember(const AllForceSlots& s) {
+  return s.*m;
+}
+template <AtomEnergySlot AllForceSlots::*m>
+TermSlot atomSlotMember(const AllForceSlots& s) {
+  return TermSlot{(s.*m).e, (s.*m).f};
+}
+
 // The ligand pass writes its terms into the energies of lig (mdlig01 or a caller's
 // locals) and into the force arrays of enforcef1, enforcef2 and enforcesolgs.
 struct LigEnergies {
@@ -69,12 +73,13 @@ void initAllForce(int& fcall, const float* xyz, int shortSwitch, int longSwitch,
 // does nothing when fcall is not 0.
 void initAllForce00(int& fcall);
 
-// Fast dynamics level at xyz: the bonded terms, the restraints and the short-range term,
-// then the weighted fast energy ePotF1 and force atomForceF1 (atoms 1..natom):
+// Fast dynamics level at xyz, in the fast slots of s (the rows of level fast of the term
+// table): the bonded terms, the restraints and the short-range term, then the weighted fast
+// energy ePotF1 and force atomForceF1 (atoms 1..natom):
 // w1·bond + w2·angle + w3·improper + w4·torsion + w5·vdW R1 + w6·Coulomb R1
 // + w8·(the four restraints) + hb128 (already weighted per triplet), w = fEngWF[1..11].
 // Adds 1 to fcall.
-void initAllForce01(int& fcall, const float* fEngWF, const float* xyz, const FastForceSlots& s,
+void initAllForce01(int& fcall, const float* fEngWF, const float* xyz, const AllForceSlots& s,
                     float& ePotF1, float* atomForceF1);
 
 // Ligand pass at xyz: the ligand twins of the bonded terms (ligflag01), the short- and

@@ -6,71 +6,41 @@
 
 namespace zx {
 
-TermEnergies termEnergiesOfSlots(float eRstHW1RS) {
-  const Enforcef1& s = enforcef1;
-  return TermEnergies{.eVbondDef = s.eVbondDef,
-                      .eVangDef = s.eVangDef,
-                      .eImpDef = s.eImpDef,
-                      .eTorsDef = s.eTorsDef,
-                      .engVDWR1 = s.engVDWR1,
-                      .engCOULR1 = s.engCOULR1,
-                      .engCOULR2 = enforcef2.engCOULR2,
-                      .engHb128 = s.engHb128,
-                      .eRstH1At = s.eRstH1At,
-                      .eRstHW1ML = s.eRstHW1ML,
-                      .eRstH2At = s.eRstH2At,
-                      .eRstHW1RS = eRstHW1RS,
-                      .eCompcEng = compef02.eCompcEng,
-                      .eSolvGS = enforcesolgs.eSolvGS,
-                      .eSolvCav = enforcehpsol01.eSolvCav,
-                      .eSolvWbr = enforcefwbrg01.eSolvWbr,
-                      .eSolvGBp = enforcegb01.eSolvGBp};
-}
-
-TermEnergies termEnergiesOfDynamics() {
-  TermEnergies t = termEnergiesOfSlots(0.0f);
-  const Mdslow01& m = mdslow01;
-  t.eSolvGS = m.eSolvGS;
-  t.eSolvCav = m.eSolvCav;
-  t.eSolvWbr = m.eSolvWbr;
-  t.eSolvGBp = m.eSolvGBp;
-  return t;
-}
-
-EnergyTotals totalsOf(const TermEnergies& t, const float* w, TotalsForm form) {
+EnergyTotals totalsOf(const TermValues& v, const float* w, TotalsForm form) {
+  const auto value = [&](int id) { return v[size_t(id)]; };
+  const auto total = [&](const TermSet& set) { return weightedSum(set, w, value); };
+  TermSet geoDef = termsOfTotal(TermTotal::geoDef);
+  TermSet restraints = termsOfTotal(TermTotal::restraint);
+  TermSet solvation = termsOfTotal(TermTotal::solvation);
+  if (form != TotalsForm::objective) restraints = withoutTerm(restraints, tRestrRHW);
+  if (form == TotalsForm::replica) {
+    geoDef = withoutTerm(geoDef, tTorsion);
+    solvation = TermSet{{tSolvGS}, 1};
+  }
   EnergyTotals s{};
-  const float bondAngleImp =
-      w[wBond] * t.eVbondDef + w[wAngle] * t.eVangDef + w[wImproper] * t.eImpDef;
-  const float eTors = w[wTorsion] * t.eTorsDef;
-  const float eVdw = w[wVdw] * t.engVDWR1;
-  s.eCOUL = w[wCoulR1] * t.engCOULR1 + w[wCoulR2] * t.engCOULR2;
-  const float restraints = t.eRstH1At + t.eRstHW1ML + t.eRstH2At;
-  if (form == TotalsForm::objective)
-    s.eGeoRst = w[wRestraint] * (restraints + t.eRstHW1RS) + w[wSolv] * t.eCompcEng;
-  else
-    s.eGeoRst = w[wRestraint] * restraints + w[wSolv] * t.eCompcEng;
-
+  s.eGeoDef = total(geoDef);
+  s.eGeoRst = total(joined(restraints, termsOfTotal(TermTotal::compact)));
+  s.eCOUL = total(termsOfTotal(TermTotal::coul));
+  s.eSolvTot = total(solvation);
+  const float eVdw = total(termsOfTotal(TermTotal::vdw));
+  const float eHb = total(termsOfTotal(TermTotal::hb128));
   switch (form) {
     case TotalsForm::objective:
+      s.ePOTENT = eVdw + s.eGeoDef + s.eCOUL + s.eSolvTot + eHb;
+      break;
     case TotalsForm::dynamics:
-      s.eGeoDef = bondAngleImp + eTors;
-      s.eSolvTot = w[wSolv] * (t.eSolvGS + t.eSolvWbr + t.eSolvCav + t.eSolvGBp);
-      if (form == TotalsForm::objective)
-        s.ePOTENT = eVdw + s.eGeoDef + s.eCOUL + s.eSolvTot + t.engHb128;
-      else
-        s.ePOTENT = eVdw + s.eGeoDef + s.eCOUL + t.engHb128 + s.eSolvTot;
+      s.ePOTENT = eVdw + s.eGeoDef + s.eCOUL + eHb + s.eSolvTot;
       break;
     case TotalsForm::replica:
-      s.eGeoDef = bondAngleImp;
-      s.eSolvTot = w[wSolv] * t.eSolvGS;
-      s.ePOTENT = eTors + s.eGeoDef + eVdw + s.eCOUL + s.eSolvTot + t.engHb128;
+      s.ePOTENT = total(TermSet{{tTorsion}, 1}) + s.eGeoDef + eVdw + s.eCOUL + s.eSolvTot + eHb;
       break;
   }
   return s;
 }
 
-float solvationSum(const TermEnergies& t) {
-  return t.eSolvGS + t.eSolvCav + t.eSolvWbr + t.eSolvGBp;
+float solvationSum(const TermValues& v) {
+  return plainSum(inReportOrder(termsOfTotal(TermTotal::solvation), &TermLines::tra),
+                  [&](int id) { return v[size_t(id)]; });
 }
 
 void storeTotals(const EnergyTotals& t, TotalsForm form) {
@@ -83,7 +53,7 @@ void storeTotals(const EnergyTotals& t, TotalsForm form) {
 }
 
 void storeDynamicsTotals(TotalsForm form) {
-  storeTotals(totalsOf(termEnergiesOfDynamics(), enforcewf.fEngWF, form), form);
+  storeTotals(totalsOf(termValuesOfDynamics(0.0f), enforcewf.fEngWF, form), form);
 }
 
 void ligandTotals(MdLigEnergies& e, const float* w, TotalsForm form) {

@@ -1,31 +1,19 @@
 // The weighted energy totals, formed in this one place for every caller: the objective
 // function, the dynamics drivers, their ligand passes and the energy report. w is
-// enforcewf.fEngWF, indexed by TermWeight; energies in kcal/mol. A new energy term enters the
-// sums here (termEnergies* gathers it, totalsOf and ligandTotals add it).
+// enforcewf.fEngWF, indexed by TermWeight; energies in kcal/mol. The terms of each total are
+// the rows of the term table (energy/energyTerms) that enter it, added in row order.
 #pragma once
+#include "energy/energyTerms.h"
 #include "records/mdDynamics.h"
 #include "records/termWeight.h"
 
 namespace zx {
 
-// The unweighted energies of the terms as their slots hold them after one evaluation.
-struct TermEnergies {
-  float eVbondDef, eVangDef, eImpDef, eTorsDef;
-  float engVDWR1, engCOULR1, engCOULR2;
-  float engHb128;  // the per-triplet weights are already inside
-  float eRstH1At, eRstHW1ML, eRstH2At, eRstHW1RS;
-  float eCompcEng;
-  float eSolvGS, eSolvCav, eSolvWbr, eSolvGBp;
-};
-
-// The energies of the last full evaluation: enforcef1, enforcef2, compef02, the four
-// solvation slots (enforcesolgs, enforcehpsol01, enforcefwbrg01, enforcegb01) and the
-// caller's residue-well energy eRstHW1RS.
-TermEnergies termEnergiesOfSlots(float eRstHW1RS);
-
-// The same at the end of an outer step of dynamics: the solvation energies are those the
-// slow level left in mdslow01; the residue-well energy is not part of the dynamics totals.
-TermEnergies termEnergiesOfDynamics();
+// The unweighted energies of the terms (energy/energyTerms) as the slots hold them after one
+// evaluation, with the caller's residue-well energy eRstHW1RS: termValuesOfSlots. At the end
+// of an outer step of dynamics the solvation energies are those the slow level left in
+// mdslow01, and the residue-well energy is not part of the dynamics totals:
+// termValuesOfDynamics(0).
 
 // The weighted totals.
 struct EnergyTotals {
@@ -37,32 +25,38 @@ struct EnergyTotals {
 };
 
 // The three forms of the totals. Each keeps the order in which its reports have always added
-// the terms (the single-precision sums differ in the last bit between orders):
+// the totals (the single-precision sums differ in the last bit between orders); with the
+// rows of the term table in their order (for today's rows):
 //   objective (engOptFunct) and dynamics (mdRun):
-//     eGeoDef  = wBond·bond + wAngle·angle + wImproper·improper + wTorsion·torsion
-//     eGeoRst  = wRestraint·(H1At + HW1ML + H2At [+ HW1RS, objective only]) + wSolv·compactness
-//     eCOUL    = wCoulR1·Coulomb R1 + wCoulR2·Coulomb R1-R2
-//     eSolvTot = wSolv·(Gaussian shell + water bridges + hydrophobic + generalized Born)
-//     ePOTENT  = wVdw·vdW R1 + eGeoDef + eCOUL + eSolvTot + hb128   (objective)
-//     ePOTENT  = wVdw·vdW R1 + eGeoDef + eCOUL + hb128 + eSolvTot   (dynamics)
+//     eGeoDef  = the geoDef rows: wBond·bond + wAngle·angle + wImproper·improper
+//                + wTorsion·torsion
+//     eGeoRst  = the restraint and compact rows: wRestraint·(H1At + HW1ML + H2At [+ HW1RS,
+//                objective only]) + wSolv·compactness
+//     eCOUL    = the coul rows: wCoulR1·Coulomb R1 + wCoulR2·Coulomb R1-R2
+//     eSolvTot = the solvation rows: wSolv·(Gaussian shell + water bridges + hydrophobic
+//                + generalized Born)
+//     ePOTENT  = vdw + eGeoDef + eCOUL + eSolvTot + hb128   (objective)
+//     ePOTENT  = vdw + eGeoDef + eCOUL + hb128 + eSolvTot   (dynamics)
 //   replica (mdRunRepL), whose slow level has the Gaussian shell alone:
-//     eGeoDef  = wBond·bond + wAngle·angle + wImproper·improper   (no torsions)
+//     eGeoDef  = the geoDef rows but the torsions: wBond·bond + wAngle·angle
+//                + wImproper·improper
 //     eGeoRst, eCOUL as dynamics; eSolvTot = wSolv·Gaussian shell
-//     ePOTENT  = wTorsion·torsion + eGeoDef + wVdw·vdW R1 + eCOUL + eSolvTot + hb128
+//     ePOTENT  = wTorsion·torsion + eGeoDef + vdw + eCOUL + eSolvTot + hb128
 enum class TotalsForm { objective, dynamics, replica };
 
-EnergyTotals totalsOf(const TermEnergies& t, const float* w, TotalsForm form);
+EnergyTotals totalsOf(const TermValues& v, const float* w, TotalsForm form);
 
-// The unweighted solvation sum of the snapshot records (Gaussian shell + hydrophobic + water
-// bridges + generalized Born, in this order).
-float solvationSum(const TermEnergies& t);
+// The unweighted solvation sum of the snapshot records: the solvation rows in the order of
+// the energy trajectory's lines (Gaussian shell + hydrophobic + water bridges + generalized
+// Born).
+float solvationSum(const TermValues& v);
 
 // Stores the totals of form: eGeoDef, eGeoRst, eCOUL, ePOTENT into enforceft and eSolvTot
 // into enforcef03, which thus always holds a weighted solvation total. The replica form leaves
 // enforcef03 alone: the replica reports show the Gaussian-shell energy itself.
 void storeTotals(const EnergyTotals& t, TotalsForm form);
 
-// The totals of an outer step of dynamics (termEnergiesOfDynamics, w = enforcewf.fEngWF) in
+// The totals of an outer step of dynamics (termValuesOfDynamics(0), w = enforcewf.fEngWF) in
 // form, stored.
 void storeDynamicsTotals(TotalsForm form);
 

@@ -114,7 +114,7 @@ inline float peptideObjective(std::vector<float>& g, int report = 0, int write =
 inline int peptideFastLevel(const float* w, float& eRHW, float* fRHW) {
   using namespace zx;
   int fcall = 0;
-  initAllForce01(fcall, w, pdbinfo4.atomXYZ, systemFastSlots(eRHW, fRHW), enforcef01.ePotF1,
+  initAllForce01(fcall, w, pdbinfo4.atomXYZ, systemForceSlots(eRHW, fRHW), enforcef01.ePotF1,
                  enforcef01.atomForceF1);
   return fcall;
 }
