@@ -5,6 +5,7 @@
 
 #include "model/addHatom.h"
 #include "model/hatmGeom.h"
+#include "model/readPDB05.h"
 #include "records/xyzPDBinfo.h"
 #include "io/status.h"
 #include "io/stop.h"
@@ -176,8 +177,8 @@ int add_hatom(const AtomListView& in, const AtomListView& out, bool keepInputHyd
           hatm_xyz(type, in.atName[i], in.resName[i], ir, in.chain[i], xi, ref[1], ref[2], ref[3],
                    hnames, nH, hxyz);
         } else {
-          writeLog("WARNING! add_hatom: reference atoms missing: no hydrogen on atom:", i,
-                   in.atName[i], in.resName[i], ir, " atmJKL:", refs[1], refs[2], refs[3]);
+          writeLog("WARNING! add_hatom: reference atoms missing: no hydrogen on atom:", i, in.atName[i].trimmed(),
+                   "of", inputResidueLabelNumbered(ir), " atmJKL:", refs[1], refs[2], refs[3]);
         }
       } else if (type == 8) {
         hatmWat_xyz(in.atName[i], in.resName[i], ir, in.chain[i], xi, hnames, nH, hxyz);

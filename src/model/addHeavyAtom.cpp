@@ -101,10 +101,8 @@ std::string residueLabel(int r) {
   if (id.isBlank()) return std::string(addh01.resNameRes_nh[r].trimmed()) + " " + std::to_string(r);
   return inputResidueLabel(r);
 }
-// The same, followed by the residue's number in the output files.
 std::string residueLabelNumbered(int r) {
-  if (pdbResidueId(r).isBlank()) return residueLabel(r);
-  return residueLabel(r) + " (residue " + std::to_string(r) + ")";
+  return pdbResidueId(r).isBlank() ? residueLabel(r) : inputResidueLabelNumbered(r);
 }
 
 // Whether residue r needs completing: its heavy atoms differ from those of library residue r

@@ -170,8 +170,7 @@ std::string hydrogenTableFault(const MissingCount& miss) {
   }
   return " hydrogen table " + htgTableFile() +
          ": " + std::to_string(miss.hydrogens) + " hydrogens of the residue library are not placed (the first: " +
-         std::string(pdbinfo2.atomName[h].trimmed()) + " of " + inputResidueLabel(ir) +
-         (option_par.OPT_pdbInp == 1 ? " (residue " + std::to_string(ir) + ")" : std::string()) + on + "): the table lacks their record, or its record has the wrong type or names";
+         std::string(pdbinfo2.atomName[h].trimmed()) + " of " + inputResidueLabelNumbered(ir) + on + "): the table lacks their record, or its record has the wrong type or names";
 }
 
 [[noreturn]] void stopMissingAtoms(const MissingCount& miss) {
@@ -243,16 +242,13 @@ void placeMissing() {
       pdbinfo3c.realAtomFlag[i] = 1;
       libraryPlaced[i] = 1;
       if (dummies == nullptr)
-        writeLog("readMolPDB: atom placed from the library geometry:", i, pdbinfo2.atomName[i],
-                 pdbinfo2.resName[i], pdbinfo3a.resNumb[i]);
+        writeLog("readMolPDB: atom placed from the library geometry:", i, pdbinfo2.atomName[i].trimmed(), "of",
+                 inputResidueLabelNumbered(pdbinfo3a.resNumb[i]));
       continue;
     }
     x[1] = x[2] = x[3] = 0.0f;
     if (option_par.OPT_AddLoop == 1) continue;  // the loop builder places it
-    const int ir = pdbinfo3a.resNumb[i];
-    const std::string where = option_par.OPT_resSeqInp == 1
-                                  ? inputResidueLabel(ir)
-                                  : inputResidueLabel(ir) + " (residue " + std::to_string(ir) + ")";
+    const std::string where = inputResidueLabelNumbered(pdbinfo3a.resNumb[i]);
     writeLog("ERROR!: readMolPDB: atom", i, " ", pdbinfo2.atomName[i].trimmed(), " of ", where,
              " has no coordinates and cannot be placed from the library geometry");
     writeErrorRecord(" (-c file): atom ", pdbinfo2.atomName[i].trimmed(), " of ", where,
@@ -276,10 +272,7 @@ void warnPlacedHydrogenContacts() {
       if (j == i || e == 'H' || pdbinfo3c.realAtomFlag[j] != 1) continue;
       const float d = atomDistance(i, j);
       if (!(d < (e == 'N' || e == 'O' ? nearAcceptor : near)) || modelBondedWithin13(i, j)) continue;
-      auto where = [](int a) {
-        const int r = pdbinfo3a.resNumb[a];
-        return inputResidueLabel(r) + (option_par.OPT_pdbInp == 1 ? " (residue " + std::to_string(r) + ")" : "");
-      };
+      auto where = [](int a) { return inputResidueLabelNumbered(pdbinfo3a.resNumb[a]); };
       writeLog("WARNING! readMolPDB: placed hydrogen ", pdbinfo2.atomName[i].trimmed(), " of ", where(i), " lies ",
                lengthText(d), " A from atom ", pdbinfo2.atomName[j].trimmed(), " of ", where(j),
                ": minimise the structure");

@@ -471,6 +471,11 @@ PdbSsbond pdbSsbond(int k) { return k >= 1 && k <= nSsbonds ? ssbondOf[k] : PdbS
 
 Text<6> pdbResidueId(int r) { return r >= 1 && r <= nResidueIds ? residueIdOf[r] : Text<6>(); }
 
+std::string inputResidueLabelNumbered(int r) {
+  if (r >= 1 && r <= nResidueIds) return inputResidueLabel(r) + " (residue " + std::to_string(r) + ")";
+  return inputResidueLabel(r);
+}
+
 std::string inputResidueLabel(int r) {
   if (r >= 1 && r <= nResidueIds) return pdbResidueLabel(residueNameOf[r], residueIdOf[r]);
   const Text<4> name = r >= 1 && r <= pdbinfo3b.nres ? pdbinfo2.resNameRes[r] : Text<4>();

@@ -24,6 +24,9 @@ Text<6> pdbResidueId(int r);
 // any renaming, the residue number and insertion code of columns 23-27); for a residue the
 // last readPDB05 did not read (sequence input) its name and index, "HIE 310".
 std::string inputResidueLabel(int r);
+// The same followed by the residue's number in the output files, "HIS 96 of chain H (residue
+// 310)", for a residue the last readPDB05 read; inputResidueLabel(r) otherwise.
+std::string inputResidueLabelNumbered(int r);
 
 // The SSBOND records of the file the last readPDB05 read, in file order: the residue
 // identities of the two cysteines (chain letter, residue number, insertion code: the form of
