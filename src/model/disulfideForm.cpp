@@ -66,8 +66,9 @@ void compareWithRecords(const Bridge* bridges, int n) {
     if (found) continue;
     const bool read1 = residueRead(s.res1), read2 = residueRead(s.res2);
     if (!read1 || !read2)
-      writeLog("WARNING! disulfides: SSBOND record ", std::to_string(k), " (", recordLabel(s.res1), " - ", recordLabel(s.res2),
-               "): ", !read1 && !read2 ? "the two residues are" : "residue " + recordLabel(read1 ? s.res2 : s.res1) + " is",
+      writeLog("WARNING! disulfides: SSBOND record ", std::to_string(k), " (", recordLabel(s.res1), " - ",
+               recordLabel(s.res2), "): ",
+               !read1 && !read2 ? "the two residues are" : "residue " + recordLabel(read1 ? s.res2 : s.res1) + " is",
                " not in the ATOM records of the input: no bridge is made");
     else
       writeLog("WARNING! disulfides: SSBOND record ", std::to_string(k), " (", recordLabel(s.res1), " - ", recordLabel(s.res2),

@@ -170,7 +170,8 @@ std::string hydrogenTableFault(const MissingCount& miss) {
   }
   return " hydrogen table " + htgTableFile() +
          ": " + std::to_string(miss.hydrogens) + " hydrogens of the residue library are not placed (the first: " +
-         std::string(pdbinfo2.atomName[h].trimmed()) + " of " + inputResidueLabelNumbered(ir) + on + "): the table lacks their record, or its record has the wrong type or names";
+         std::string(pdbinfo2.atomName[h].trimmed()) + " of " + inputResidueLabelNumbered(ir) + on +
+         "): the table lacks their record, or its record has the wrong type or names";
 }
 
 [[noreturn]] void stopMissingAtoms(const MissingCount& miss) {
@@ -319,15 +320,17 @@ bool placeFromLibrary(int i, const int* placed, float* xyz, const float* dummies
     const int slot = t < lo ? i : t;
     if (t >= lo && (t == i || num[t][2] != c)) continue;
     float cand[3 + 1];
-    if (!placeByInternal(xa, xb, xc, double(geo[i][1]), double(geo[i][2]), double(geo[slot][3]) + offset, cand)) continue;
+    if (!placeByInternal(xa, xb, xc, double(geo[i][1]), double(geo[i][2]), double(geo[slot][3]) + offset, cand))
+      continue;
     if (!any)
       for (int k = 1; k <= 3; ++k) xyz[k] = cand[k];
     any = true;
     bool taken = false;
     for (int o = lo; o <= hi && !taken; ++o) {
       if (o == i || placed[o] == 0 || num[o][2] != c) continue;
+      const float* xo = at3(pdbinfo4.atomXYZ, o);
       float d2 = 0.0f;
-      for (int k = 1; k <= 3; ++k) d2 += (at3(pdbinfo4.atomXYZ, o)[k] - cand[k]) * (at3(pdbinfo4.atomXYZ, o)[k] - cand[k]);
+      for (int k = 1; k <= 3; ++k) d2 += (xo[k] - cand[k]) * (xo[k] - cand[k]);
       taken = d2 < slotTaken2;
     }
     if (taken) continue;

@@ -87,7 +87,8 @@ void readChainNames(int n, int nres, std::span<Text<6>> list, const std::string&
   if (!readDataLine(line)) stopSeqFile(0, block + " is not closed by $ENDSEQ");
   if (line.compare(0, 7, "$ENDSEQ") != 0)
     stopSeqFile(unitLineNumber(unitSeq), block + " counts " + std::to_string(n) + " residues and holds their names, " +
-                                             "but this line is not $ENDSEQ (more names than the count, or a block not closed)");
+                                             "but this line is not $ENDSEQ (more names than the count, or a block not "
+                                             "closed)");
 }
 
 bool isLoopResidue(const Text<6>& name) { return name.at(4) == '*' || name.at(5) == '*'; }
@@ -146,7 +147,8 @@ void readResSeq(std::string_view seqFile, int& nres, std::span<Text<6>> resListS
     }
   }
   closeMolecule();  // a molecule without "$ENDMOL" ends with the file
-  if (nres == 0) stopSeqFile(0, "no residue: the file holds no $SEQ block (with its names and $ENDSEQ) inside $MOLEC ... $ENDMOL");
+  if (nres == 0)
+    stopSeqFile(0, "no residue: the file holds no $SEQ block (with its names and $ENDSEQ) inside $MOLEC ... $ENDMOL");
 
   for (int i = 1; i <= nres; ++i) {
     resLoopFlag[size_t(i)] = 0;

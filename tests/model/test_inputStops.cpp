@@ -110,7 +110,8 @@ TEST_F(DataFileStops, DamagedHydrogenTableIsNamed) {
       {noRecord, "Error: hydrogen table ./h.dat: 8 hydrogens of the residue library are not placed (the first: HB2 "
                  "of ARG 42 of chain A (residue 42), on atom CB, which no record of the table matches)"},
       {blankType, "Error: hydrogen table ./h.dat: 8 hydrogens of the residue library are not placed (the first: "
-                  "HB2 of ARG 42 of chain A (residue 42), on atom CB, which takes the record of line " + std::to_string(line) + " (type 0))"},
+                  "HB2 of ARG 42 of chain A (residue 42), on atom CB, which takes the record of line " +
+                      std::to_string(line) + " (type 0))"},
   };
   for (const auto& c : cases) {
     zxtest::put("h.dat", c.table);
