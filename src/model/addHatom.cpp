@@ -50,12 +50,11 @@ void checkCoincident(const AtomListView& in, int i, const Text<4>* refs, int nRe
       auto label = [](const Text<4>& n) {
         return n == "C-1" ? std::string("C of the residue before") : std::string(n.trimmed());
       };
-      writeLog("ERROR!: add_hatom: atoms ", label(names[a]), " and ", label(names[b]), " of residue ",
-               in.resName[i].trimmed(), in.resNumb[i], " have the same coordinates");
-      writeErrorRecord(" (-c file) atoms ", label(names[a]), " and ", label(names[b]), " of residue ",
-                       in.resName[i].trimmed(), " ", std::to_string(in.resNumb[i]), " (chain ", in.chain[i],
-                       ") have the same coordinates:",
-                       " the hydrogens of ", in.atName[i].trimmed(), " cannot be placed");
+      const std::string where = hatmResidueText(in.resName[i], in.resNumb[i], in.chain[i]);
+      writeLog("ERROR!: add_hatom: atoms ", label(names[a]), " and ", label(names[b]), " of ", where,
+               " have the same coordinates");
+      writeErrorRecord(" (-c file) atoms ", label(names[a]), " and ", label(names[b]), " of ", where,
+                       " have the same coordinates:", " the hydrogens of ", in.atName[i].trimmed(), " cannot be placed");
       stopFatal();
     }
 }

@@ -58,7 +58,8 @@ TEST_F(InputStops, SayWhatIsWrong) {
            return l;
          });
        }(),
-       "Error: (-c file) atoms CA and CB of residue ALA 28 (chain A) have the same coordinates: the hydrogens of CA "
+       "Error: (-c file) atoms CA and CB of ALA 28 of chain A (residue 28) have the same coordinates: the hydrogens of "
+       "CA "
        "cannot be placed"},
       {"more atoms than the capacity once completed",  // nine copies of ubiquitin, 60 A apart
        [] {
