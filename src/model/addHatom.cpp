@@ -5,6 +5,7 @@
 
 #include "model/addHatom.h"
 #include "model/hatmGeom.h"
+#include "model/readPDB05.h"
 #include "records/xyzPDBinfo.h"
 #include "io/status.h"
 #include "io/stop.h"
@@ -49,12 +50,11 @@ void checkCoincident(const AtomListView& in, int i, const Text<4>* refs, int nRe
       auto label = [](const Text<4>& n) {
         return n == "C-1" ? std::string("C of the residue before") : std::string(n.trimmed());
       };
-      writeLog("ERROR!: add_hatom: atoms ", label(names[a]), " and ", label(names[b]), " of residue ",
-               in.resName[i].trimmed(), in.resNumb[i], " have the same coordinates");
-      writeErrorRecord(" (-c file) atoms ", label(names[a]), " and ", label(names[b]), " of residue ",
-                       in.resName[i].trimmed(), " ", std::to_string(in.resNumb[i]), " (chain ", in.chain[i],
-                       ") have the same coordinates:",
-                       " the hydrogens of ", in.atName[i].trimmed(), " cannot be placed");
+      const std::string where = hatmResidueText(in.resName[i], in.resNumb[i], in.chain[i]);
+      writeLog("ERROR!: add_hatom: atoms ", label(names[a]), " and ", label(names[b]), " of ", where,
+               " have the same coordinates");
+      writeErrorRecord(" (-c file) atoms ", label(names[a]), " and ", label(names[b]), " of ", where,
+                       " have the same coordinates:", " the hydrogens of ", in.atName[i].trimmed(), " cannot be placed");
       stopFatal();
     }
 }
@@ -176,8 +176,8 @@ int add_hatom(const AtomListView& in, const AtomListView& out, bool keepInputHyd
           hatm_xyz(type, in.atName[i], in.resName[i], ir, in.chain[i], xi, ref[1], ref[2], ref[3],
                    hnames, nH, hxyz);
         } else {
-          writeLog("WARNING! add_hatom: reference atoms missing: no hydrogen on atom:", i,
-                   in.atName[i], in.resName[i], ir, " atmJKL:", refs[1], refs[2], refs[3]);
+          writeLog("WARNING! add_hatom: reference atoms missing: no hydrogen on atom:", i, in.atName[i].trimmed(),
+                   "of", inputResidueLabelNumbered(ir), " atmJKL:", refs[1], refs[2], refs[3]);
         }
       } else if (type == 8) {
         hatmWat_xyz(in.atName[i], in.resName[i], ir, in.chain[i], xi, hnames, nH, hxyz);

@@ -19,6 +19,7 @@
 #include "model/chainGaps.h"
 #include "model/getXYZaaSeqFiPsi.h"
 #include "model/internalPlace.h"
+#include "model/partnerPlace.h"
 #include "model/pdbAtomName.h"
 #include "model/readPDB05.h"
 #include "model/zmcoord01.h"
@@ -98,7 +99,10 @@ void saveWorkSet() {
 std::string residueLabel(int r) {
   const Text<6> id = pdbResidueId(r);
   if (id.isBlank()) return std::string(addh01.resNameRes_nh[r].trimmed()) + " " + std::to_string(r);
-  return pdbResidueLabel(addh01.resNameRes_nh[r], id);
+  return inputResidueLabel(r);
+}
+std::string residueLabelNumbered(int r) {
+  return pdbResidueId(r).isBlank() ? residueLabel(r) : inputResidueLabelNumbered(r);
 }
 
 // Whether residue r needs completing: its heavy atoms differ from those of library residue r
@@ -164,6 +168,10 @@ void mapInput(int r, ChainPos pos, bool chainStart, int* keep, int& nKeep) {
   nKeep = 0;
   for (int j = first; j <= last; ++j) {
     const Text<4>& nm = saved.atomName[j];
+    if (isHydrogenName(nm)) {  // kept as read; a hydrogen never serves as a reference
+      keep[++nKeep] = j;
+      continue;
+    }
     int hit = 0;
     for (int a = 1; a <= frag.nat && hit == 0; ++a)
       if (inResidue(a) || frag.wantName[a] == "OXT ") {
@@ -174,7 +182,7 @@ void mapInput(int r, ChainPos pos, bool chainStart, int* keep, int& nKeep) {
       setAt(hit, at3(saved.xyz, j), 1);
       frag.inputOf[hit] = j;
     }
-    if (hit != 0 || isHydrogenName(nm)) {
+    if (hit != 0) {
       keep[++nKeep] = j;
       continue;
     }
@@ -362,23 +370,33 @@ void checkAtomRoom(int n, int r) {
   stopFatal();
 }
 
-// A placed atom closer than minContact to an atom of another residue: one warning per pair, so
-// that the user knows to minimise.
+// The atom of the chain-built model named `name` in residue r, 0 when it has none.
+int modelAtom(int r, const Text<4>& name) {
+  if (r < 1 || r > pdbinfo3b.nres) return 0;
+  for (int i = pdbinfo3b.startAtInRes[r]; i <= pdbinfo3b.stopAtInRes[r]; ++i)
+    if (pdbinfo2.atomName[i] == name) return i;
+  return 0;
+}
+
+// A placed atom closer than minContact to a heavy atom that is not its 1-2 or 1-3 partner (in
+// its own residue or another): one warning per pair, so that the user knows to minimise.
 void warnPlacedContacts() {
   const Addh01& n1 = addh01;
   const Addh02& n2 = addh02;
   for (int j = 1; j <= n2.natom_nh; ++j) {
     if (placedAtom[j] == 0) continue;
     const double* xj = at3(addh03.atomXYZ_nh, j);
+    const int mj = modelAtom(n2.resNumb_nh[j], n1.atomName_nh[j]);
     for (int k = 1; k <= n2.natom_nh; ++k) {
-      if (n2.resNumb_nh[k] == n2.resNumb_nh[j] || (placedAtom[k] == 1 && k < j)) continue;
+      if (k == j || isHydrogenName(n1.atomName_nh[k]) || (placedAtom[k] == 1 && k < j)) continue;
       const double* xk = at3(addh03.atomXYZ_nh, k);
       double s = 0.0;
       for (int c = 1; c <= 3; ++c) s += (xk[c] - xj[c]) * (xk[c] - xj[c]);
       if (!(s < minContact * minContact)) continue;
-      writeLog("WARNING! addHeavyAtom: rebuilt atom ", n1.atomName_nh[j].trimmed(), " ", n1.resName_nh[j].trimmed(),
-               n2.resNumb_nh[j], " lies ", formatRec("(f4.2)", std::sqrt(s)), " A from atom ", n1.atomName_nh[k].trimmed(),
-               " ", n1.resName_nh[k].trimmed(), n2.resNumb_nh[k], ": minimise the structure");
+      if (modelBondedWithin13(mj, modelAtom(n2.resNumb_nh[k], n1.atomName_nh[k]))) continue;
+      writeLog("WARNING! addHeavyAtom: rebuilt atom ", n1.atomName_nh[j].trimmed(), " of ",
+               residueLabelNumbered(n2.resNumb_nh[j]), " lies ", formatRec("(f4.2)", std::sqrt(s)), " A from atom ",
+               n1.atomName_nh[k].trimmed(), " of ", residueLabelNumbered(n2.resNumb_nh[k]), ": minimise the structure");
     }
   }
 }
@@ -454,8 +472,8 @@ void addHeavyAtom() {
       n2.stopAtInRes_nh[r] = last + s;
       continue;
     }
-    writeLog("WARNING! addHeavyAtom: Miss heavy At in resN:", r, " atPDB, atZMlib:", pdbinfo3b.atHvyNbInRes[r],
-             zmatrix05.nHvyAtinres[r]);
+    writeLog("WARNING! addHeavyAtom: Miss heavy At in ", residueLabelNumbered(r), ": atPDB, atZMlib:",
+             pdbinfo3b.atHvyNbInRes[r], zmatrix05.nHvyAtinres[r]);
     writeLog("addHeavyAtom: res,startAtInRes_nh(ir),stopAtInRes_nh(ir):", r, first, last);
     buildFragment(r, pos[r]);
     int nKeep = 0;

@@ -122,8 +122,9 @@ std::string pdbResidueLabel(const Text<4>& resName, const Text<6>& resId) {
   return std::string(resName.trimmed()) + " " + n + " of chain " + (chain == ' ' ? std::string("' '") : std::string(1, chain));
 }
 
-void splitChainsAtGaps(const Text<6>* resId, int nresCap) {
+int splitChainsAtGaps(const Text<6>* resId, int nresCap) {
   Pdbinfo3e& e = pdbinfo3e;
+  int nBreaks = 0;
   // chains in place, from the last: a split shifts only the chains after it
   for (int c = e.nCha; c >= 1; --c) {
     const int first = e.startResInCha[c], last = e.stopResInCha[c];
@@ -146,6 +147,7 @@ void splitChainsAtGaps(const Text<6>* resId, int nresCap) {
         e.stopResInCha[k + 1] = e.stopResInCha[k];
       }
       ++e.nCha;
+      ++nBreaks;
       e.startResInCha[c + 1] = r + 1;
       e.stopResInCha[c + 1] = e.stopResInCha[c];
       e.stopResInCha[c] = r;
@@ -154,6 +156,7 @@ void splitChainsAtGaps(const Text<6>* resId, int nresCap) {
       typeChainByPosition(e.startResInCha[c], r);
     }
   }
+  return nBreaks;
 }
 
 }  // namespace zx

@@ -17,8 +17,9 @@ constexpr float maxPeptideBond = 2.0f;  // Å: a longer C-N link is a chain brea
 // Splits the chains of pdbinfo3e (residue ranges and residue types of pdbinfo3b) at every
 // break, before the chain atom ranges and terminal tags are derived; one WARNING line per
 // break on the run log naming both residues (resId: columns 22-27 of each residue as read)
-// and the distance. Stops the run when the chains would exceed nresCap.
-void splitChainsAtGaps(const Text<6>* resId, int nresCap);
+// and the distance. Stops the run when the chains would exceed nresCap. Returns the number of
+// breaks.
+int splitChainsAtGaps(const Text<6>* resId, int nresCap);
 
 // Types residues first..last of one chain by their place in it: first BEG, last FIN, inner
 // INT, a residue alone ISO (pdbinfo3b.resTypeREseq).

@@ -50,13 +50,27 @@ bool samePair(const Bridge& b, const PdbSsbond& s) {
 // "CYS 6 of chain A" from an SSBOND residue identity.
 std::string recordLabel(const Text<6>& id) { return pdbResidueLabel("CYS ", id); }
 
+// Whether a residue of that identity was read.
+bool residueRead(const Text<6>& id) {
+  for (int r = 1; r <= pdbinfo3b.nres; ++r)
+    if (pdbResidueId(r) == id) return true;
+  return false;
+}
+
 void compareWithRecords(const Bridge* bridges, int n) {
   const int nRec = pdbSsbondCount();
   for (int k = 1; k <= nRec; ++k) {
     const PdbSsbond s = pdbSsbond(k);
     bool found = false;
     for (int b = 1; b <= n && !found; ++b) found = samePair(bridges[b], s);
-    if (!found)
+    if (found) continue;
+    const bool read1 = residueRead(s.res1), read2 = residueRead(s.res2);
+    if (!read1 || !read2)
+      writeLog("WARNING! disulfides: SSBOND record ", std::to_string(k), " (", recordLabel(s.res1), " - ",
+               recordLabel(s.res2), "): ",
+               !read1 && !read2 ? "the two residues are" : "residue " + recordLabel(read1 ? s.res2 : s.res1) + " is",
+               " not in the ATOM records of the input: no bridge is made");
+    else
       writeLog("WARNING! disulfides: SSBOND record ", std::to_string(k), " (", recordLabel(s.res1), " - ", recordLabel(s.res2),
                "): the two SG atoms are not within ", lengthText(ssBridgeNameDist),
                " A of each other in the ATOM records: no bridge is made");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/readPDB05.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -90,14 +91,19 @@ void vectprh(const double* u, const double* v, double* out) {
   out[3] = u[1] * v[2] - u[2] * v[1];
 }
 
+std::string hatmResidueText(const Text<4>& resName, int resIndex, const Text<1>& chain) {
+  if (!pdbResidueId(resIndex).isBlank()) return inputResidueLabelNumbered(resIndex);
+  return "residue " + std::string(resName.trimmed()) + " " + std::to_string(resIndex) + " (chain " +
+         std::string(1, chain.at(1)) + ")";
+}
+
 void hatm_xyz(int type, const Text<4>& atName, const Text<4>& resName, int resIndex,
               const Text<1>& chain, const double* xi, const double* xj, const double* xk,
               const double* xl, const Text<4>* hnames, int& nH, double hxyz[3 + 1][3 + 1]) {
   const double d = hBondLen;
   double u[4], v[4], w[4], e[4], x[4], y[4], z[4];
   nH = 0;
-  hatmAtom = std::string(atName.trimmed()) + " of residue " + std::string(resName.trimmed()) + " " +
-             std::to_string(resIndex) + " (chain " + std::string(1, chain.at(1)) + ")";
+  hatmAtom = std::string(atName.trimmed()) + " of " + hatmResidueText(resName, resIndex, chain);
   switch (type) {
     case 1: {
       vectnrmh(xi, xj, u);

@@ -12,6 +12,8 @@
 //   7  two H, 120° from J, out of the J-I-K plane (dihedral K-J-I-H +90° and -90°)
 //   8  water: two H at fixed offsets in the laboratory frame
 #pragma once
+#include <string>
+
 #include "records/record.h"
 
 namespace zx {
@@ -28,6 +30,10 @@ int hatmRefCount(int type);
 void vectnrmh(const double* p, const double* q, double* out);
 // out = u x v (out may not be u or v).
 void vectprh(const double* u, const double* v, double* out);
+
+// The atom's residue in messages: as the input names it when the PDB reader read it ("ALA 28 of
+// chain A (residue 28)"), else "residue ALA 28 (chain A)".
+std::string hatmResidueText(const Text<4>& resName, int resIndex, const Text<1>& chain);
 
 // Places the hydrogens of type 1..7 on atom xyzI; nH = their number, hxyz[k][1..3] the k-th.
 // Name, residue, index and chain name the atom in the trace.

@@ -1,14 +1,18 @@
 #include "model/readMolPDB.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
 
 #include "model/addHatom.h"
 #include "model/addHeavyAtom.h"
+#include "model/chainGaps.h"
 #include "model/getAmbZmAtomName.h"
 #include "model/internalPlace.h"
+#include "model/partnerPlace.h"
 #include "model/pdbAtomName.h"
+#include "model/readPDB05.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 #include "records/zmatrix.h"
@@ -23,6 +27,7 @@ namespace {
 const char* const fmtMolAtom = "(A6,I5,1X,A4,1X,A4,A1,I4,4X,3F8.3,I2,1X,A2,1X,F8.5,8X,A2)";
 const char* const fmtMissing = "(a14,i3,1x,a1,i4,1x,a4,a4,i4,1x,i4,1x,i4,1x,a26)";
 
+const float slotTaken2 = 0.8f * 0.8f;  // Å²: a placed atom this close to a place holds it
 const float chainFrameStep = 20.0f;  // Å along z between the frames of chains built without coordinates
 
 // Atoms placed from the library geometry: placed for every later stage, written with flag 0.
@@ -165,8 +170,8 @@ std::string hydrogenTableFault(const MissingCount& miss) {
   }
   return " hydrogen table " + htgTableFile() +
          ": " + std::to_string(miss.hydrogens) + " hydrogens of the residue library are not placed (the first: " +
-         std::string(pdbinfo2.atomName[h].trimmed()) + " of " + std::string(pdbinfo2.resName[h].trimmed()) + " " +
-         std::to_string(ir) + on + "): the table lacks their record, or its record has the wrong type or names";
+         std::string(pdbinfo2.atomName[h].trimmed()) + " of " + inputResidueLabelNumbered(ir) + on +
+         "): the table lacks their record, or its record has the wrong type or names";
 }
 
 [[noreturn]] void stopMissingAtoms(const MissingCount& miss) {
@@ -231,26 +236,49 @@ void placeMissing() {
     if (placed[i] == 1) continue;
     float* x = at3(pdbinfo4.atomXYZ, i);
     const float* dummies = frameOf[i] > 0 ? frames + 9 * (frameOf[i] - 1) : nullptr;
-    if (placeFromLibrary(i, placed, x, dummies)) {
+    // a chain's first residue with coordinates has no dummies: its atoms that reference them
+    // (the N-terminal hydrogens) stand on their bonded partners instead
+    if (placeFromLibrary(i, placed, x, dummies) || (dummies == nullptr && placeOnPartners(i, placed, x))) {
       placed[i] = 1;
       pdbinfo3c.realAtomFlag[i] = 1;
       libraryPlaced[i] = 1;
       if (dummies == nullptr)
-        writeLog("readMolPDB: atom placed from the library geometry:", i, pdbinfo2.atomName[i],
-                 pdbinfo2.resName[i], pdbinfo3a.resNumb[i]);
+        writeLog("readMolPDB: atom placed from the library geometry:", i, pdbinfo2.atomName[i].trimmed(), "of",
+                 inputResidueLabelNumbered(pdbinfo3a.resNumb[i]));
       continue;
     }
     x[1] = x[2] = x[3] = 0.0f;
     if (option_par.OPT_AddLoop == 1) continue;  // the loop builder places it
-    writeLog("ERROR!: readMolPDB: atom", i, " ", pdbinfo2.atomName[i], " of residue ",
-             pdbinfo2.resName[i], pdbinfo3a.resNumb[i],
+    const std::string where = inputResidueLabelNumbered(pdbinfo3a.resNumb[i]);
+    writeLog("ERROR!: readMolPDB: atom", i, " ", pdbinfo2.atomName[i].trimmed(), " of ", where,
              " has no coordinates and cannot be placed from the library geometry");
-    writeErrorRecord(" (-c file): atom ", pdbinfo2.atomName[i], " of residue ",
-                     pdbinfo2.resName[i], pdbinfo3a.resNumb[i], " is missing and cannot be placed");
+    writeErrorRecord(" (-c file): atom ", pdbinfo2.atomName[i].trimmed(), " of ", where,
+                     " is missing and cannot be placed");
     stopFatal();
   }
   if (nFrames > 0)
     writeLog("readMolPDB: chains without coordinates built in extended form from the library:", nFrames);
+}
+
+// With hydrogens read, a hydrogen the input lacks and the program placed (from the table or the
+// library geometry) that comes closer than 2.0 Å to a heavy atom other than its 1-2 and 1-3
+// partners: one warning per pair. Near an N or O that distance is a hydrogen bond, and only one
+// below 1.5 Å is reported.
+void warnPlacedHydrogenContacts() {
+  const float near = 2.0f, nearAcceptor = 1.5f;
+  for (int i = 1; i <= pdbinfo3a.natom; ++i) {
+    if (pdbinfo2.atomName[i].at(1) != 'H' || pdbinfo3c.realAtomFlag[i] != 1 || libraryPlaced[i] == 0) continue;
+    for (int j = 1; j <= pdbinfo3a.natom; ++j) {
+      const char e = pdbinfo2.atomName[j].at(1);
+      if (j == i || e == 'H' || pdbinfo3c.realAtomFlag[j] != 1) continue;
+      const float d = atomDistance(i, j);
+      if (!(d < (e == 'N' || e == 'O' ? nearAcceptor : near)) || modelBondedWithin13(i, j)) continue;
+      auto where = [](int a) { return inputResidueLabelNumbered(pdbinfo3a.resNumb[a]); };
+      writeLog("WARNING! readMolPDB: placed hydrogen ", pdbinfo2.atomName[i].trimmed(), " of ", where(i), " lies ",
+               lengthText(d), " A from atom ", pdbinfo2.atomName[j].trimmed(), " of ", where(j),
+               ": minimise the structure");
+    }
+  }
 }
 
 }  // namespace
@@ -274,18 +302,42 @@ bool placeFromLibrary(int i, const int* placed, float* xyz, const float* dummies
   if (!point(c, xc) || !point(b, xb) || !point(a, xa)) return false;
   // The library torsion holds for the library's own backbone; a placed sibling on the same
   // bond (same bond reference) carries the actual conformation: keep the library offset to it.
-  double phiDeg = double(geo[i][3]);
+  double offset = 0.0;
   const int ir = pdbinfo3a.resNumb[i];
-  const int lo = pdbinfo3b.startAtInRes[ir > 1 ? ir - 1 : ir];
+  const int lo = std::max(1, pdbinfo3b.startAtInRes[ir > 1 ? ir - 1 : ir]);
   const int hi = pdbinfo3b.stopAtInRes[ir < pdbinfo3b.nres ? ir + 1 : ir];
   for (int s = lo; s <= hi; ++s) {
     double actual = 0.0;
-    if (s == i || s < 1 || placed[s] == 0 || num[s][2] != c) continue;
+    if (s == i || placed[s] == 0 || num[s][2] != c) continue;
     if (!dihedralDeg(xa, xb, xc, at3(pdbinfo4.atomXYZ, s), actual)) continue;
-    phiDeg = actual + (double(geo[i][3]) - double(geo[s][3]));
+    offset = actual - double(geo[s][3]);
     break;
   }
-  return placeByInternal(xa, xb, xc, double(geo[i][1]), double(geo[i][2]), phiDeg, xyz);
+  // the torsion of the atom's own name first, then those of its siblings: programs name the
+  // hydrogens of a group in either sense, and a place a present sibling holds is not taken twice
+  bool any = false;
+  for (int t = lo - 1; t <= hi; ++t) {
+    const int slot = t < lo ? i : t;
+    if (t >= lo && (t == i || num[t][2] != c)) continue;
+    float cand[3 + 1];
+    if (!placeByInternal(xa, xb, xc, double(geo[i][1]), double(geo[i][2]), double(geo[slot][3]) + offset, cand))
+      continue;
+    if (!any)
+      for (int k = 1; k <= 3; ++k) xyz[k] = cand[k];
+    any = true;
+    bool taken = false;
+    for (int o = lo; o <= hi && !taken; ++o) {
+      if (o == i || placed[o] == 0 || num[o][2] != c) continue;
+      const float* xo = at3(pdbinfo4.atomXYZ, o);
+      float d2 = 0.0f;
+      for (int k = 1; k <= 3; ++k) d2 += (xo[k] - cand[k]) * (xo[k] - cand[k]);
+      taken = d2 < slotTaken2;
+    }
+    if (taken) continue;
+    for (int k = 1; k <= 3; ++k) xyz[k] = cand[k];
+    return true;
+  }
+  return any;
 }
 
 void readMolPDB() {
@@ -301,6 +353,7 @@ void readMolPDB() {
   const int counted = miss.atoms - (option_par.OPT_Hread == 1 ? miss.hydrogens : 0);
   if (option_par.OPT_AddLoop == 0 && counted > 1) stopMissingAtoms(miss);
   if (miss.atoms > 0) placeMissing();
+  if (option_par.OPT_Hread == 1) warnPlacedHydrogenContacts();
   writeFmt(kanal00.kanalRunOut, "(a40)", "readMolPDB: reOrdered TOPO: xyzPDBinfo");
   writeLog("      Nat  aNam rNam ch resN   X  Y  Z   realAtFlag ff  Qat");
   for (int i = 1; i <= pdbinfo3a.natom; ++i) writeMolAtom(kanal00.kanalRunOut, i);

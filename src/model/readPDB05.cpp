@@ -50,9 +50,70 @@ struct PdbReadState {
 
 // Residue identity (columns 22-27) of each residue as read, for the messages.
 thread_local Text<6> residueIdOf[nresMAX + 1];
+thread_local Text<4> residueNameOf[nresMAX + 1];  // the residue name as read
 thread_local int nResidueIds = 0;
 thread_local PdbSsbond ssbondOf[nSsbondRecordMAX + 1];
 thread_local int nSsbonds = 0;
+
+// The HETATM residues met (the reader leaves them out), counted by residue name.
+constexpr int nHetNameMAX = 40;
+struct HetatmCount {
+  Text<4> name[nHetNameMAX + 1];
+  int count[nHetNameMAX + 1];
+  int nNames = 0, nResidues = 0, nOther = 0;  // nOther: residues of names beyond the table
+  Text<10> last;                              // residue name and columns 22-27 of the last HETATM line
+};
+thread_local HetatmCount hetatm;
+
+void countHetatm(const std::string& line) {
+  const Text<10> id(std::string_view(line).substr(17, 10));
+  if (hetatm.nResidues > 0 && id == hetatm.last) return;
+  hetatm.last = id;
+  ++hetatm.nResidues;
+  const Text<4> name(std::string_view(line).substr(17, 3));
+  for (int k = 1; k <= hetatm.nNames; ++k)
+    if (hetatm.name[k] == name) {
+      ++hetatm.count[k];
+      return;
+    }
+  if (hetatm.nNames == nHetNameMAX) {
+    ++hetatm.nOther;
+    return;
+  }
+  hetatm.name[++hetatm.nNames] = name;
+  hetatm.count[hetatm.nNames] = 1;
+}
+
+// One line on standard output: what was read, what was left out, where chains were broken.
+void writeInputSummary(std::string_view pdbFile, int nBreaks) {
+  int nSolvent = 0, nSolventChains = 0;
+  for (int r = 1; r <= pdbinfo3b.nres; ++r) {
+    const std::string_view res = pdbinfo2.resNameRes[r].view().substr(0, 3);
+    nSolvent += res == "HOH" || res == "ION";
+  }
+  for (int c = 1; c <= pdbinfo3e.nCha; ++c) {
+    const int r = pdbinfo3e.startResInCha[c];
+    if (r < 1 || r > pdbinfo3b.nres) continue;
+    const std::string_view res = pdbinfo2.resNameRes[r].view().substr(0, 3);
+    nSolventChains += res == "HOH" || res == "ION";
+  }
+  auto plural = [](int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
+  std::string text = std::string(pdbFile) + ": " + plural(pdbinfo3b.nres - nSolvent, "residue", "residues") + " in " +
+                     plural(pdbinfo3e.nCha - nSolventChains, "chain", "chains");
+  if (nSolvent > 0) text += " and " + plural(nSolvent, "water or ion", "waters and ions");
+  text += " read; HETATM residues left out: ";
+  if (hetatm.nResidues == 0) text += "none";
+  else {
+    text += std::to_string(hetatm.nResidues) + " (";
+    for (int k = 1; k <= hetatm.nNames; ++k)
+      text += (k > 1 ? ", " : "") + std::string(hetatm.name[k].trimmed()) + " " + std::to_string(hetatm.count[k]);
+    if (hetatm.nOther > 0) text += ", other " + std::to_string(hetatm.nOther);
+    text += ")";
+  }
+  text += "; chain breaks made: " + (nBreaks == 0 ? std::string("none") : std::to_string(nBreaks));
+  writeLog("readPDB05: Input: ", text);
+  writeFree(kanal00.kanalErr, "Input:", " " + text);
+}
 
 bool typeIs(const Text<9>& t, std::string_view kind) { return t.view().substr(0, 3) == kind; }
 
@@ -175,6 +236,22 @@ void closeMolecule(int nresCap, PdbReadState& st) {
   }
 }
 
+// An ATOM line that repeats an atom of the residue (same name, no other alternate location).
+void warnRepeatedAtom(const std::string& line, const Text<6>& resId, const Text<4>& name) {
+  int first = 0;
+  for (int i = pdbinfo3b.startAtInRes[pdbinfo3b.nres]; i <= pdbinfo3a.natom && first == 0; ++i)
+    if (pdbinfo2.atomName[i] == name) first = i;
+  std::string where = "at another position";
+  if (first != 0) {
+    const float* x = at3(pdbinfo4.atomXYZ, first);
+    const std::string was = formatRec("(3F8.3)", x[1], x[2], x[3]);
+    if (line.size() >= 54 && line.compare(30, 24, was) == 0) where = "at the same position";
+  }
+  writeLog("WARNING! readPDB05: line ", std::to_string(unitLineNumber(kanal01.kanalPDBin)), " repeats atom ",
+           name.trimmed(), " of ", pdbResidueLabel(Text<4>(std::string_view(line).substr(17, 4)), resId), " ", where,
+           ": the line is dropped, the first ", name.trimmed(), " is kept");
+}
+
 // Whether the ATOM line is taken: within a residue the atoms of its first alternate location
 // (and those without one) and the first of equal names in a row, of the residue name of its
 // first atom when it has alternates, hydrogens only when asked for; the first atom of a
@@ -208,10 +285,19 @@ bool acceptAtom(const std::string& line, int hRead, PdbReadState& st) {
     st.warnedMixed = true;
   }
   if (nameField == st.lastNameField) {
+    if (st.lastNameTaken && accept) warnRepeatedAtom(line, resId, nameField);
     if (st.lastNameTaken) accept = false;
   } else {
     st.lastNameField = nameField;
     st.lastNameTaken = false;
+  }
+  if (accept) {
+    // a name met before in the residue, not right before it
+    for (int i = pdbinfo3b.startAtInRes[pdbinfo3b.nres]; i <= pdbinfo3a.natom && accept; ++i)
+      if (pdbinfo2.atomName[i] == nameField) {
+        warnRepeatedAtom(line, resId, nameField);
+        accept = false;
+      }
   }
   if (accept) st.lastNameTaken = true;
   return accept;
@@ -297,6 +383,7 @@ void storeAtom(const std::string& line, int atomCap, int nresCap, int hRead, Pdb
     n.resNameRes[r] = n.resName[i];
     n.resChain[r] = n.atomChain[i];
     residueIdOf[r] = resId;
+    residueNameOf[r] = n.resName[i];
     b.startAtInRes[r] = i;
     if (r > 1) b.stopAtInRes[r - 1] = i - 1;
     b.resTypeREseq[r] = r == e.startResInCha[e.nCha + 1] ? "BEG      " : "INT      ";
@@ -384,6 +471,17 @@ PdbSsbond pdbSsbond(int k) { return k >= 1 && k <= nSsbonds ? ssbondOf[k] : PdbS
 
 Text<6> pdbResidueId(int r) { return r >= 1 && r <= nResidueIds ? residueIdOf[r] : Text<6>(); }
 
+std::string inputResidueLabelNumbered(int r) {
+  if (r >= 1 && r <= nResidueIds) return inputResidueLabel(r) + " (residue " + std::to_string(r) + ")";
+  return inputResidueLabel(r);
+}
+
+std::string inputResidueLabel(int r) {
+  if (r >= 1 && r <= nResidueIds) return pdbResidueLabel(residueNameOf[r], residueIdOf[r]);
+  const Text<4> name = r >= 1 && r <= pdbinfo3b.nres ? pdbinfo2.resNameRes[r] : Text<4>();
+  return std::string(name.trimmed()) + " " + std::to_string(r);
+}
+
 bool pdbLineIsHydrogen(std::string_view line) {
   auto col = [&](size_t k) { return k <= line.size() ? line[k - 1] : ' '; };
   std::string element;
@@ -405,6 +503,7 @@ void readPDB05(std::string_view pdbFile, int atomCap, int nresCap, int hRead) {
   nResidueIds = 0;
   nSsbonds = 0;
   clearHetatmLinks();
+  hetatm.nNames = hetatm.nResidues = hetatm.nOther = 0;
   const int unit = kanal01.kanalPDBin;
   openUnit(unit, pdbFile, "old");
   rewindUnit(unit);
@@ -416,11 +515,18 @@ void readPDB05(std::string_view pdbFile, int atomCap, int nresCap, int hRead) {
       closeMolecule(nresCap, st);
       break;
     }
+    if (line.compare(0, 5, "MODEL") == 0 && pdbinfo3a.natom > 0) {  // the next model, without ENDMDL before it
+      writeLog("readPDB05: line ", std::to_string(unitLineNumber(unit)),
+               ": a MODEL record after atoms ends the first model, which alone is read");
+      closeMolecule(nresCap, st);
+      break;
+    }
     if (line.compare(0, 4, "ATOM") == 0) {
       checkChainEnd(line, st);
       if (acceptAtom(line, hRead, st)) storeAtom(line, atomCap, nresCap, hRead, st);
     } else if (line.compare(0, 6, "HETATM") == 0) {
       noteHetatmAtom(line);
+      countHetatm(line);
     } else if (line.compare(0, 6, "SSBOND") == 0) {
       storeSsbond(unit, line);
     } else if (line.compare(0, 3, "TER") == 0 && !st.solvent) {
@@ -436,11 +542,12 @@ void readPDB05(std::string_view pdbFile, int atomCap, int nresCap, int hRead) {
   }
   nResidueIds = pdbinfo3b.nres;
   pdbinfo3b.stopAtInRes[pdbinfo3b.nres] = pdbinfo3a.natom;  // the last residue's atoms, for the link tests
-  splitChainsAtGaps(residueIdOf, nresCap);
+  const int nBreaks = splitChainsAtGaps(residueIdOf, nresCap);
   warnHetatmAtChainEnds(residueIdOf);
   finishTables();
   listTables();
   closeUnit(unit);
+  writeInputSummary(pdbFile, nBreaks);
 }
 
 }  // namespace zx

@@ -1,6 +1,7 @@
 // Input structure reader: the ATOM records of a PDB file into the molecule tables, and the
 // copy of the structure as read into the completion work set.
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "records/record.h"
@@ -18,6 +19,14 @@ void readPDB05(std::string_view pdbFile, int atomCap, int nresCap, int hRead);
 // The residue identity (columns 22-27: chain letter, residue number, insertion code) of
 // residue r as the last readPDB05 read it; blank outside its residues.
 Text<6> pdbResidueId(int r);
+
+// Residue r as the input file names it: "HIS 96 of chain H" (the residue name as read, before
+// any renaming, the residue number and insertion code of columns 23-27); for a residue the
+// last readPDB05 did not read (sequence input) its name and index, "HIE 310".
+std::string inputResidueLabel(int r);
+// The same followed by the residue's number in the output files, "HIS 96 of chain H (residue
+// 310)", for a residue the last readPDB05 read; inputResidueLabel(r) otherwise.
+std::string inputResidueLabelNumbered(int r);
 
 // The SSBOND records of the file the last readPDB05 read, in file order: the residue
 // identities of the two cysteines (chain letter, residue number, insertion code: the form of

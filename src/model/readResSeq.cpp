@@ -43,18 +43,52 @@ bool readDataLine(std::string& line) {
   stopFatal();
 }
 
-// The n names of one chain into list(nres+1 .. nres+n), five characters and a blank.
-void readChainNames(int n, int nres, std::span<Text<6>> list) {
+thread_local std::string seqFileName;
+
+// A sequence file that does not hold what it says: the file, the line and what is wrong.
+[[noreturn]] void stopSeqFile(long lineNo, const std::string& what) {
+  const std::string where = seqFileName + (lineNo > 0 ? " line " + std::to_string(lineNo) : std::string(" at its end"));
+  writeLog("ERROR!: readResSeq: ", where, ": ", what);
+  writeErrorRecord(" (resSeq file) ", where, ": ", what);
+  stopFatal();
+}
+
+// The names on a name line: the non-blank fields of five columns.
+int namesOnLine(const std::string& line) {
+  int n = 0;
+  for (size_t k = 0; k < size_t(namesPerLine); ++k)
+    if (5 * k < line.size() && line.substr(5 * k, 5).find_first_not_of(' ') != std::string::npos) ++n;
+  return n;
+}
+
+// The n names of one chain into list(nres+1 .. nres+n), five characters and a blank; the
+// block's name lines must hold exactly n names. block: "$SEQ A (line 3)", for the messages.
+void readChainNames(int n, int nres, std::span<Text<6>> list, const std::string& block) {
   Text<5> name[namesPerLine];
   std::string line;
   for (int done = 0; done < n;) {
-    if (!readDataLine(line)) return;
+    const int take = std::min(namesPerLine, n - done);
+    if (!readDataLine(line))
+      stopSeqFile(0, block + " counts " + std::to_string(n) + " residues, the file ends after " + std::to_string(done) +
+                         " names");
+    const long lineNo = unitLineNumber(unitSeq);
+    if (line[0] == '$')
+      stopSeqFile(lineNo, line.substr(0, line.find(' ')) + " where " + block + " expects more names: it counts " +
+                              std::to_string(n) + " residues, its name lines hold " + std::to_string(done));
+    const int here = namesOnLine(line);
+    if (here != take)
+      stopSeqFile(lineNo, block + " counts " + std::to_string(n) + " residues: this name line should hold " +
+                              std::to_string(take) + " names, it holds " + std::to_string(here));
     readFmtRec(unitSeq, line, fmtSeqNames, name[0], name[1], name[2], name[3], name[4], name[5], name[6],
                name[7], name[8], name[9], name[10], name[11], name[12]);
-    const int take = std::min(namesPerLine, n - done);
     for (int k = 0; k < take; ++k) list[size_t(nres + done + k + 1)].set(name[k].view());
     done += take;
   }
+  if (!readDataLine(line)) stopSeqFile(0, block + " is not closed by $ENDSEQ");
+  if (line.compare(0, 7, "$ENDSEQ") != 0)
+    stopSeqFile(unitLineNumber(unitSeq), block + " counts " + std::to_string(n) + " residues and holds their names, " +
+                                             "but this line is not $ENDSEQ (more names than the count, or a block not "
+                                             "closed)");
 }
 
 bool isLoopResidue(const Text<6>& name) { return name.at(4) == '*' || name.at(5) == '*'; }
@@ -79,6 +113,15 @@ void readResSeq(std::string_view seqFile, int& nres, std::span<Text<6>> resListS
   };
   Text<1> tag;
   std::string line;
+  seqFileName = std::string(seqFile);
+  auto closeChain = [&] {
+    for (int i = nres + 1; i <= nres + n; ++i) resListSeq[size_t(i)].at(6) = tag.at(1);
+    nres += n;
+    if (n > 0) bl.chainEnd[++bl.nChain] = nres;
+    writeLog("readResSeq: nmol,nresch:", 1, n);
+    printSeq(1, nres, namesPerLine, resListSeq);
+    n = 0;  // a stray "$ENDSEQ" adds nothing
+  };
   while (readDataLine(line)) {
     if (line.compare(0, 6, "$MOLEC") == 0) {
       if (molOpen) closeMolecule();
@@ -93,20 +136,19 @@ void readResSeq(std::string_view seqFile, int& nres, std::span<Text<6>> resListS
         stopFatal();
       }
       if (nres + n > nresCap) stopSeqCapacity("residues", "nresMAX", "xyzPDBsize");
-      readChainNames(n, nres, resListSeq);
+      const std::string block = std::string("$SEQ ") + tag.at(1) + " of line " + std::to_string(unitLineNumber(unitSeq));
+      readChainNames(n, nres, resListSeq, block);  // through its "$ENDSEQ"
+      closeChain();
     } else if (line.compare(0, 7, "$ENDSEQ") == 0) {
-      for (int i = nres + 1; i <= nres + n; ++i) resListSeq[size_t(i)].at(6) = tag.at(1);
-      nres += n;
-      if (n > 0) bl.chainEnd[++bl.nChain] = nres;
-      writeLog("readResSeq: nmol,nresch:", 1, n);
-      printSeq(1, nres, namesPerLine, resListSeq);
-      n = 0;  // a stray "$ENDSEQ" adds nothing
+      closeChain();
     } else if (line.compare(0, 7, "$ENDMOL") == 0) {
       closeMolecule();
       molOpen = false;
     }
   }
   closeMolecule();  // a molecule without "$ENDMOL" ends with the file
+  if (nres == 0)
+    stopSeqFile(0, "no residue: the file holds no $SEQ block (with its names and $ENDSEQ) inside $MOLEC ... $ENDMOL");
 
   for (int i = 1; i <= nres; ++i) {
     resLoopFlag[size_t(i)] = 0;

@@ -58,7 +58,8 @@ TEST_F(InputStops, SayWhatIsWrong) {
            return l;
          });
        }(),
-       "Error: (-c file) atoms CA and CB of residue ALA 28 (chain A) have the same coordinates: the hydrogens of CA "
+       "Error: (-c file) atoms CA and CB of ALA 28 of chain A (residue 28) have the same coordinates: the hydrogens of "
+       "CA "
        "cannot be placed"},
       {"more atoms than the capacity once completed",  // nine copies of ubiquitin, 60 A apart
        [] {
@@ -108,9 +109,10 @@ TEST_F(DataFileStops, DamagedHydrogenTableIsNamed) {
     std::string table, error;
   } cases[] = {
       {noRecord, "Error: hydrogen table ./h.dat: 8 hydrogens of the residue library are not placed (the first: HB2 "
-                 "of ARG 42, on atom CB, which no record of the table matches)"},
+                 "of ARG 42 of chain A (residue 42), on atom CB, which no record of the table matches)"},
       {blankType, "Error: hydrogen table ./h.dat: 8 hydrogens of the residue library are not placed (the first: "
-                  "HB2 of ARG 42, on atom CB, which takes the record of line " + std::to_string(line) + " (type 0))"},
+                  "HB2 of ARG 42 of chain A (residue 42), on atom CB, which takes the record of line " +
+                      std::to_string(line) + " (type 0))"},
   };
   for (const auto& c : cases) {
     zxtest::put("h.dat", c.table);

@@ -216,7 +216,10 @@ class MolecCompletion : public zxtest::CompletionRunTest {
 TEST_F(MolecCompletion, UbiquitinWithWaters) {
   const Run r = run(withWaters(pdbText("1ubq.pdb")));
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, (Lines{"Status: 1 run ZephALIX ...", "Status: 2 run ZephALIX ...         made molec topology ...",
+  EXPECT_EQ(r.out, (Lines{"Status: 1 run ZephALIX ...",
+                          "Input: in.pdb: 76 residues in 1 chain and 58 waters and ions read; HETATM residues left "
+                          "out: none; chain breaks made: none",
+                          "Status: 2 run ZephALIX ...         made molec topology ...",
                           "Status: 3 run ZephALIX ...         made solvated molec topology ..",
                           "Status: 4 run ZephALIX ...         init ForceField parameters ..",
                           "Status: 5 run ZephALIX ...         zephALIX is successivelly finished !"}));
@@ -279,7 +282,7 @@ TEST_F(MolecCompletion, MissingSideChainIsRebuiltWithLibraryBonds) {
     EXPECT_LE(worstTreeBond(i, i), 0.02f) << name;
   }
   const Lines log = linesOf(slurp("Tuvrak.out"));
-  EXPECT_TRUE(zxtest::hasLine(log, "WARNING! addHeavyAtom: Miss heavy At in resN: 6 atPDB, atZMlib: 5 9"));
+  EXPECT_TRUE(zxtest::hasLine(log, "WARNING! addHeavyAtom: Miss heavy At in LYS 6 of chain A (residue 6): atPDB, atZMlib: 5 9"));
   // the input backbone and CB keep their coordinates
   const Lines added = linesOf(slurp("molAddHvyAt.pdb"));
   EXPECT_EQ(added.front(), "REMARK: molec.pdb + added HeavyAtoms");
@@ -456,7 +459,8 @@ TEST_F(MolecCompletion, PlacedAtomOverlapsAreReported) {
   for (const std::string& l : runLog())
     if (l.rfind("WARNING! addHeavyAtom: rebuilt atom", 0) == 0) got.push_back(l);
   EXPECT_EQ(got, (std::vector<std::string>{
-                     "WARNING! addHeavyAtom: rebuilt atom CZ PHE 45 lies 1.05 A from atom O HOH 77: minimise the structure"}));
+                     "WARNING! addHeavyAtom: rebuilt atom CZ of PHE 45 of chain A (residue 45) lies 1.05 A from atom O of "
+                     "HOH 1 of chain W (residue 77): minimise the structure"}));
 }
 
 // Residues that lack some heavy atoms keep every atom they were deposited with, at its input
@@ -610,7 +614,12 @@ TEST_F(MolecCompletion, LysozymeAsDepositedFindsItsBridges) {
   const std::string edited = filterPdb(
       hel, [](const std::string& l) { return l.compare(0, 10, "SSBOND   4") != 0; },
       [](std::string l) {
-        return l.compare(0, 10, "SSBOND   3") == 0 ? l + "\nSSBOND   5 CYS A    6    CYS A   30" : l;
+        // record 5 disagrees; records 6 and 7 name residues the file does not hold (a file cut
+        // to one chain keeps the records of the others)
+        return l.compare(0, 10, "SSBOND   3") == 0 ? l + "\nSSBOND   5 CYS A    6    CYS A   30" +
+                                                       "\nSSBOND   6 CYS B    6    CYS B  127" +
+                                                       "\nSSBOND   7 CYS A   30    CYS B  115"
+                                                 : l;
       });
   ASSERT_EQ(run(edited).status, 0);
   EXPECT_EQ(zx::ssbond01.nSSbonds, 4);
@@ -619,6 +628,10 @@ TEST_F(MolecCompletion, LysozymeAsDepositedFindsItsBridges) {
     if (l.rfind("WARNING! disulfides", 0) == 0) warnings.push_back(l);
   EXPECT_EQ(warnings, (Lines{"WARNING! disulfides: SSBOND record 4 (CYS 6 of chain A - CYS 30 of chain A): the two SG "
                              "atoms are not within 2.50 A of each other in the ATOM records: no bridge is made",
+                             "WARNING! disulfides: SSBOND record 5 (CYS 6 of chain B - CYS 127 of chain B): the two "
+                             "residues are not in the ATOM records of the input: no bridge is made",
+                             "WARNING! disulfides: SSBOND record 6 (CYS 30 of chain A - CYS 115 of chain B): residue "
+                             "CYS 115 of chain B is not in the ATOM records of the input: no bridge is made",
                              "WARNING! disulfides: the bridge CYS 76 of chain A - CYS 94 of chain A is in no SSBOND "
                              "record of the file"}));
 }
@@ -700,6 +713,210 @@ TEST_F(MolecCompletion, DepositedHydrogensReadWithHread) {
     expectSound(zx::pdbinfo3a.natom, c.placedAtLeast > 0);
     zxtest::freshProgramState();
   }
+}
+
+// Entries hydrogenated by another program (OpenMM's Modeller, tools/gen_hydrogenated_fixtures.py).
+class HydrogenatedInput : public MolecCompletion {
+ protected:
+  static std::string fixture(const std::string& name) {
+    return slurp((std::string(ZEPHALIX_SOURCE_DIR) + "/tests/data/model/" + name).c_str());
+  }
+  static std::array<float, 4> xyzOf(const std::string& l) {
+    return {0.0f, std::stof(l.substr(30, 8)), std::stof(l.substr(38, 8)), std::stof(l.substr(46, 8))};
+  }
+  static float distTo(int i, const std::array<float, 4>& x) {
+    float s = 0;
+    for (int k = 1; k <= 3; ++k) s += (zx::at3(zx::pdbinfo4.atomXYZ, i)[k] - x[k]) * (zx::at3(zx::pdbinfo4.atomXYZ, i)[k] - x[k]);
+    return std::sqrt(s);
+  }
+  // Every hydrogen of the input's ATOM records is an atom of the completed molecule at its
+  // input position (under whichever library name).
+  void expectInputHydrogensKept() const {
+    int n = 0;
+    for (const std::string& l : linesOf(input_)) {
+      if (l.compare(0, 4, "ATOM") != 0 || !zx::pdbLineIsHydrogen(l)) continue;
+      const std::array<float, 4> x = xyzOf(l);
+      bool found = false;
+      for (int i = 1; i <= zx::pdbinfo3a.natom && !found; ++i) found = distTo(i, x) < 0.002f;
+      EXPECT_TRUE(found) << l;
+      ++n;
+    }
+    EXPECT_GT(n, 0);
+  }
+  static bool bonded(int a, int b) {
+    const zx::Pair1234& p = zx::pair1234;
+    for (int k = 0; k < p.nPairL12[a]; ++k)
+      if (p.pair12List[p.startPairL12[a] + k] == b) return true;
+    return false;
+  }
+  static bool within13(int a, int b) {
+    if (bonded(a, b)) return true;
+    const zx::Pair1234& p = zx::pair1234;
+    for (int k = 0; k < p.nPairL12[a]; ++k)
+      if (bonded(p.pair12List[p.startPairL12[a] + k], b)) return true;
+    return false;
+  }
+  // A placed atom (flag 0 in "molAllAtXYZ.pdb") within 2.0 Å of a heavy atom that is not its 1-2
+  // or 1-3 partner is named by a WARNING (a placed hydrogen near an N or O: within 1.5 Å, a
+  // hydrogen bond is not a clash); returns the number of such contacts.
+  int expectPlacedContactsWarned() const {
+    const Lines log = runLog();
+    auto warned = [&](int i) {
+      const std::string name = zx::pdbinfo2.atomName[i].str();
+      for (const std::string& l : log)
+        if (l.rfind("WARNING! addHeavyAtom: rebuilt atom " + name + " of ", 0) == 0 ||
+            l.rfind("WARNING! readMolPDB: placed hydrogen " + name + " of ", 0) == 0)
+          return true;
+      return false;
+    };
+    int nContacts = 0;
+    for (const std::string& l : linesOf(slurp("molAllAtXYZ.pdb"))) {
+      if (l.compare(0, 4, "ATOM") != 0 || std::stoi(l.substr(54, 2)) != 0) continue;
+      const int i = std::stoi(l.substr(6, 5));
+      for (int j = 1; j <= zx::pdbinfo3a.natom; ++j) {
+        const char e = zx::pdbinfo2.atomName[j].at(1);
+        const bool hBond = zx::pdbinfo2.atomName[i].at(1) == 'H' && (e == 'N' || e == 'O');
+        if (j == i || e == 'H' || within13(i, j) || dist(i, j) >= (hBond ? 1.5f : 2.0f)) continue;
+        ++nContacts;
+        EXPECT_TRUE(warned(i)) << l << " lies " << dist(i, j) << " A from atom " << j;
+      }
+    }
+    return nContacts;
+  }
+  // The placed hydrogens of residue r named `names` lie apart from each other and from the
+  // input's hydrogens on the same atom (by other names), at most 0.1 Å from one of `expected`.
+  void expectGroup(int r, const std::vector<std::string>& names, const std::vector<std::array<float, 4>>& expected,
+                   float tol) {
+    for (size_t a = 0; a < names.size(); ++a) {
+      const int i = atomOf(r, names[a].c_str());
+      ASSERT_NE(i, 0) << names[a];
+      float best = 1e9f;
+      for (const auto& x : expected) best = std::min(best, distTo(i, x));
+      EXPECT_LT(best, tol) << names[a];
+      for (size_t b = a + 1; b < names.size(); ++b) EXPECT_GT(dist(i, atomOf(r, names[b].c_str())), 1.5f) << names[a];
+    }
+  }
+};
+
+// Every subset of the NH3+ hydrogens of a chain start (OpenMM writes the PDB's H, H2, H3):
+// those present keep their places, the others take the free places of the library's group
+// (which names H2 and H3 the other way round than OpenMM), whichever names are present. No
+// placed hydrogen clashes (the group's hydrogen bond to O of VAL 17, H...O 1.5-1.7 Å, is no clash).
+TEST_F(HydrogenatedInput, EverySubsetOfTheNterminalGroupIsCompleted) {
+  const std::string ubq = fixture("1ubq_h_openmm.pdb");
+  std::vector<std::array<float, 4>> openmm;
+  for (const std::string& l : linesOf(ubq))
+    if (l.compare(0, 4, "ATOM") == 0 && std::stoi(field(l, 22, 4)) == 1 && zx::pdbLineIsHydrogen(l) &&
+        (field(l, 12, 4) == " H  " || field(l, 12, 4) == " H2 " || field(l, 12, 4) == " H3 "))
+      openmm.push_back(xyzOf(l));
+  ASSERT_EQ(openmm.size(), 3u);
+  const char* const names[3] = {" H  ", " H2 ", " H3 "};
+  for (int keep = 0; keep < 8; ++keep) {  // bit k: names[k] kept
+    SCOPED_TRACE("kept: " + std::string(keep & 1 ? "H " : "") + (keep & 2 ? "H2 " : "") + (keep & 4 ? "H3" : ""));
+    const std::string pdb = filterPdb(
+        ubq,
+        [&](const std::string& l) {
+          if (l.compare(0, 4, "ATOM") != 0 || std::stoi(field(l, 22, 4)) != 1) return true;
+          for (int k = 0; k < 3; ++k)
+            if (field(l, 12, 4) == names[k]) return (keep >> k & 1) == 1;
+          return true;
+        },
+        [](std::string l) { return l; });
+    const Run r = run(pdb, "$Hread\n");
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(zx::pdbinfo3a.natom, 1231);
+    expectDepositedKept();
+    expectInputHydrogensKept();
+    // none present: the table's staggered group, anti to C, where OpenMM turned its own group
+    // into a hydrogen bond (0.4 Å off)
+    expectGroup(1, {"H1", "H2", "H3"}, openmm, keep == 0 ? 0.5f : 0.1f);
+    EXPECT_EQ(expectPlacedContactsWarned(), 0);
+    zxtest::freshProgramState();
+  }
+}
+
+// A chain start after a cap (ACE, left out) and after a chain break, each with only its
+// backbone H, as another program writes them inside a chain; a C terminus with only one of its
+// two oxygens. The standard output says what was read and left out.
+TEST_F(HydrogenatedInput, ChainStartsAfterCapsAndBreaksAndOneOxygenTermini) {
+  const Run r = run(fixture("1ubq_cap_break_h_openmm.pdb"), "$Hread\n");
+  ASSERT_EQ(r.status, 0);
+  ASSERT_GE(r.out.size(), 2u);
+  EXPECT_EQ(r.out[1], "Input: in.pdb: 72 residues in 2 chains read; HETATM residues left out: 1 (ACE 1); chain "
+                      "breaks made: 1");
+  expectDepositedKept();
+  expectInputHydrogensKept();
+  ASSERT_EQ(zx::pdbinfo3e.nCha, 2);
+  const int gln = zx::pdbinfo3e.startResInCha[1], pro = zx::pdbinfo3e.startResInCha[2];
+  ASSERT_EQ(zx::pdbinfo2.resNameRes[gln], "GLN");
+  ASSERT_EQ(zx::pdbinfo2.resNameRes[pro], "PRO");
+  for (const char* h : {"H1", "H2", "H3"}) EXPECT_NE(atomOf(gln, h), 0) << h;
+  for (const char* h : {"H2", "H3"}) EXPECT_NE(atomOf(pro, h), 0) << h;
+  EXPECT_GT(dist(atomOf(gln, "H2"), atomOf(gln, "H3")), 1.5f);
+  EXPECT_GT(dist(atomOf(gln, "H1"), atomOf(gln, "H2")), 1.5f);
+  EXPECT_NE(atomOf(zx::pdbinfo3e.stopResInCha[1], "OXT"), 0);  // GLU 34 before the break
+  expectPlacedContactsWarned();
+  zxtest::freshProgramState();
+
+  // GLY 76 with OXT but without O, and with O but without OXT: the other oxygen is placed
+  const std::string ubq = fixture("1ubq_h_openmm.pdb");
+  for (const char* gone : {" O  ", " OXT"}) {
+    SCOPED_TRACE(gone);
+    std::array<float, 4> was{};
+    for (const std::string& l : linesOf(ubq))
+      if (l.compare(0, 4, "ATOM") == 0 && std::stoi(field(l, 22, 4)) == 76 && field(l, 12, 4) == gone) was = xyzOf(l);
+    ASSERT_EQ(run(withoutAtoms(ubq, 76, {gone}), "$Hread\n").status, 0);
+    expectInputHydrogensKept();
+    const int o = atomOf(76, "O"), oxt = atomOf(76, "OXT"), c = atomOf(76, "C");
+    EXPECT_NEAR(dist(o, c), 1.25f, 0.03f);
+    EXPECT_NEAR(dist(oxt, c), 1.25f, 0.03f);
+    EXPECT_GT(dist(o, oxt), 2.0f);
+    EXPECT_LT(distTo(std::string(gone) == " O  " ? o : oxt, was), 0.3f);  // near where the deposited one was
+    EXPECT_EQ(expectPlacedContactsWarned(), 0);
+    zxtest::freshProgramState();
+  }
+}
+
+// A last residue without C, O and OXT but with its HA: the heavy atoms are placed from the
+// library frame of heavy atoms only (an input hydrogen displaced changes nothing), near where
+// they were deposited, and no WARNING names their bonded neighbours.
+TEST_F(HydrogenatedInput, MissingHeavyAtomsArePlacedFromHeavyAtomsOnly) {
+  const std::string hel = fixture("1hel_h_openmm.pdb");
+  std::map<std::string, std::array<float, 4>> was;
+  std::array<float, 4> cb{};
+  for (const std::string& l : linesOf(hel))
+    if (l.compare(0, 4, "ATOM") == 0 && std::stoi(field(l, 22, 4)) == 129) {
+      was[zx::pdbAtomName(l).str()] = xyzOf(l);
+      if (field(l, 12, 4) == " CB ") cb = xyzOf(l);
+    }
+  const std::string cut = withoutAtoms(hel, 129, {" C  ", " O  ", " OXT"});
+  // HA moved onto the far side of CA, 1.09 Å from it, opposite to CB
+  const std::string moved = zxtest::editLines(cut, [&](std::string l) {
+    if (l.compare(0, 4, "ATOM") != 0 || std::stoi(field(l, 22, 4)) != 129 || field(l, 12, 4) != " HA ") return l;
+    std::array<float, 4> x = was["CA"];
+    float u[4], n = 0;
+    for (int k = 1; k <= 3; ++k) u[k] = was["CA"][k] - cb[k], n += u[k] * u[k];
+    for (int k = 1; k <= 3; ++k) x[k] += 1.09f * u[k] / std::sqrt(n);
+    return l.replace(30, 24, zx::formatRec("(3F8.3)", x[1], x[2], x[3]));
+  });
+  std::vector<float> placed[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "HA as deposited" : "HA displaced");
+    const Run r = run(pass == 0 ? cut : moved, "$Hread\n");
+    ASSERT_EQ(r.status, 0);
+    const int leu = zx::pdbinfo3b.nres;
+    for (const char* name : {"C", "O", "OXT"}) {
+      const int i = atomOf(leu, name);
+      ASSERT_NE(i, 0) << name;
+      for (int k = 1; k <= 3; ++k) placed[pass].push_back(zx::at3(zx::pdbinfo4.atomXYZ, i)[k]);
+    }
+    EXPECT_LT(distTo(atomOf(leu, "C"), was["C"]), 0.15f);
+    EXPECT_GT(dist(atomOf(leu, "C"), atomOf(leu, "CB")), 2.3f);
+    for (const std::string& l : runLog()) EXPECT_EQ(l.rfind("WARNING! addHeavyAtom: rebuilt atom", 0), std::string::npos) << l;
+    EXPECT_EQ(expectPlacedContactsWarned(), 0);
+    zxtest::freshProgramState();
+  }
+  EXPECT_EQ(placed[0], placed[1]);
 }
 
 // Written PDB files carry the element symbol in columns 77-78.

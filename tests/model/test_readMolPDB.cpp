@@ -87,25 +87,25 @@ float dist(int i, int j) {
   return std::sqrt(s);
 }
 
-TEST(ReadMolPDB, AtomsTheLibraryGeometryCannotPlace) {
+TEST(ReadMolPDB, AtomsPlacedFromTheLibraryGeometry) {
   std::string completed;
   {
     zxtest::RunDir run;
     ASSERT_EQ(topologyStage(run, tripeptide(), 0, 0), -1);
     completed = run.read("molAllAtXYZ.pdb");
   }
-  // MET 1 H1 hangs on N, whose bond reference chain leaves the model; GLN 2 HB2 and ILE 3
-  // HG12 are placed along their reference chains next to HB3 and HG13
+  // MET 1 H1 hangs on N, whose bond reference chain leaves the model: it stands on N, CA and
+  // CB with H2 and H3 beside it; GLN 2 HB2 and ILE 3 HG12 are placed along their reference
+  // chains next to HB3 and HG13
   const struct {
     const char* what;
     std::set<AtomId> drop;
     int addLoop, status;
     std::vector<AtomId> zeroed, placed;
   } cases[] = {
-      {"one unplaceable atom stops", {{1, "H1"}}, 0, exitFatal, {}, {}},
-      {"with loops it is zeroed", {{1, "H1"}}, 1, -1, {{1, "H1"}}, {}},
-      {"with loops: zeroed and placed", {{1, "H1"}, {2, "HB2"}, {3, "HG12"}}, 1, -1, {{1, "H1"}},
-       {{2, "HB2"}, {3, "HG12"}}},
+      {"an N-terminal hydrogen on its partners", {{1, "H1"}}, 0, -1, {}, {{1, "H1"}}},
+      {"with loops the same, and along the reference chains", {{1, "H1"}, {2, "HB2"}, {3, "HG12"}}, 1, -1, {},
+       {{1, "H1"}, {2, "HB2"}, {3, "HG12"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,14 +114,6 @@ TEST(ReadMolPDB, AtomsTheLibraryGeometryCannotPlace) {
     ASSERT_LT(pdb.size(), completed.size());
     EXPECT_EQ(topologyStage(run, pdb, 1, c.addLoop), c.status);
     const std::string log = run.log();
-    if (c.status == exitFatal) {
-      EXPECT_NE(log.find("ERROR!: readMolPDB: atom " + std::to_string(atomOf(1, "H1")) +
-                         " H1   of residue MET  1 has no coordinates and cannot be placed from the library geometry"),
-                std::string::npos);
-      EXPECT_NE(run.out().find("Error: (-c file): atom H1   of residue MET  1 is missing and cannot be placed"),
-                std::string::npos);
-      continue;
-    }
     EXPECT_EQ(log.find("ERROR!"), std::string::npos);
     for (const AtomId& a : c.zeroed) {
       const int i = atomOf(a.res, a.name.c_str());
@@ -138,6 +130,8 @@ TEST(ReadMolPDB, AtomsTheLibraryGeometryCannotPlace) {
       ASSERT_NE(at, std::string::npos) << a.name;
       EXPECT_EQ(written.substr(at + 54, 2), " 0") << a.name;
       EXPECT_NEAR(dist(i, zmatrxi02.molZmatrx2[i][2]), zmatrix03.molZmatrx3[i][1], 1e-3f) << a.name;
+      for (int j = pdbinfo3b.startAtInRes[a.res]; j <= pdbinfo3b.stopAtInRes[a.res]; ++j)
+        if (j != i && j != zmatrxi02.molZmatrx2[i][2]) EXPECT_GT(dist(i, j), 1.5f) << a.name << " and " << pdbinfo2.atomName[j].str();
       EXPECT_NE(log.find("readMolPDB: atom placed from the library geometry: " + std::to_string(i)), std::string::npos)
           << a.name;
     }

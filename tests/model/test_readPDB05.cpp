@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../testutil/moleculeTables.h"
+#include "../testutil/pdbText.h"
 #include "../testutil/testState.h"
 #include "model/readPDB05.h"
 #include "model/chainGaps.h"
@@ -66,6 +67,15 @@ int readText(const zxtest::RunDir& dir, const std::string& pdb, int hRead = 0, i
              int nresCap = zx::nresMAX) {
   dir.write("in.pdb", pdb);
   return readFile("in.pdb", hRead, atomCap, nresCap);
+}
+
+// The lines of the run log that begin with `prefix`.
+std::vector<std::string> logLinesFrom(const zxtest::RunDir& dir, const std::string& prefix) {
+  std::vector<std::string> got;
+  std::stringstream log(dir.log());
+  for (std::string l; std::getline(log, l);)
+    if (l.rfind(prefix, 0) == 0) got.push_back(l);
+  return got;
 }
 
 std::string atomNames() {
@@ -143,6 +153,39 @@ TEST(ReadPdb, AlternateLocationsKeepTheFirstConformer) {
     EXPECT_EQ(atomNames(), c.names) << c.what;
     EXPECT_EQ(pdbinfo3b.nres, 1) << c.what;
     for (int i = 1; i <= pdbinfo3a.natom; ++i) EXPECT_EQ(pdbinfo2.atomName[i].at(4), ' ') << c.what;
+  }
+}
+
+// An atom written twice (same residue and name, no other alternate location) keeps its first
+// line, one WARNING per line dropped; a MODEL record after atoms ends the first model, with or
+// without ENDMDL before it.
+TEST(ReadPdb, RepeatedAtomsAndModelRecords) {
+  zxtest::RunDir dir;
+  const std::string ca = atom(2, " CA ", "SER", "A", 7);
+  std::string pdb = atom(1, " N  ", "SER", "A", 7) + ca + atom(3, " CA ", "SER", "A", 7) + atom(4, " C  ", "SER", "A", 7) +
+                    ca + "TER\nEND\n";
+  ASSERT_EQ(readText(dir, pdb), completed);
+  EXPECT_EQ(atomNames(), "N,CA,C");
+  EXPECT_FLOAT_EQ(zx::at3(zx::pdbinfo4.atomXYZ, 2)[1], 1.0f);  // the first CA's place
+  EXPECT_EQ(logLinesFrom(dir, "WARNING! readPDB05: line"), (std::vector<std::string>{
+                     "WARNING! readPDB05: line 3 repeats atom CA of SER 7 of chain A at another position: the line is "
+                     "dropped, the first CA is kept",
+                     "WARNING! readPDB05: line 5 repeats atom CA of SER 7 of chain A at the same position: the line is "
+                     "dropped, the first CA is kept"}));
+
+  const std::string model1 = "MODEL        1\n" + atom(1, " N  ", "ALA", "A", 1) + atom(2, " CA ", "ALA", "A", 1) +
+                             atom(3, " C  ", "ALA", "A", 1) + atom(4, " N  ", "GLY", "A", 2) + "TER\n";
+  const std::string model2 = "MODEL        2\n" + atom(1, " N  ", "ALA", "A", 1) + atom(2, " CA ", "ALA", "A", 1) + "END\n";
+  for (const std::string& between : {std::string(), std::string("ENDMDL\n")}) {
+    SCOPED_TRACE(between.empty() ? "no ENDMDL" : "with ENDMDL");
+    zxtest::RunDir d;
+    ASSERT_EQ(readText(d, model1 + between + model2), completed);
+    EXPECT_EQ(pdbinfo3a.natom, 4);
+    EXPECT_EQ(pdbinfo3b.nres, 2);
+    EXPECT_EQ(pdbinfo3e.nMol, 1);
+    EXPECT_EQ(d.log().find("readPDB05: line 7: a MODEL record after atoms ends the first model, which alone is read") !=
+                  std::string::npos,
+              between.empty());
   }
 }
 
@@ -301,16 +344,15 @@ TEST(ReadPdb, HetatmResiduesAtChainEndsAreReported) {
   pdb += het(90, " C  ", "ACE", 0, -1.33f) + het(91, " O  ", "ACE", 0, -2.0f) + het(92, " N  ", "NH2", 3, 8.62f) +
          het(93, " C  ", "HEM", 200, 50.0f) + "END\n";
   ASSERT_EQ(readText(dir, pdb), completed);
-  std::vector<std::string> got;
-  std::stringstream log(dir.log());
-  for (std::string l; std::getline(log, l);)
-    if (l.rfind("WARNING! readPDB05: the HETATM residue", 0) == 0) got.push_back(l);
-  EXPECT_EQ(got, (std::vector<std::string>{
+  EXPECT_EQ(logLinesFrom(dir, "WARNING! readPDB05: the HETATM residue"), (std::vector<std::string>{
                      "WARNING! readPDB05: the HETATM residue ACE 0 of chain A is bonded to N of ALA 1 of chain A (1.33 A) "
                      "but only ATOM records are read: it is left out, and the chain begins without it",
                      "WARNING! readPDB05: the HETATM residue NH2 3 of chain A is bonded to C of ALA 2 of chain A (1.33 A) "
                      "but only ATOM records are read: it is left out, and the chain ends without it"}));
   EXPECT_EQ(pdbinfo3b.nres, 2);
+  // what was read and left out, on standard output
+  EXPECT_EQ(dir.out(), "Input: in.pdb: 2 residues in 1 chain read; HETATM residues left out: 3 (ACE 1, NH2 1, HEM 1); "
+                       "chain breaks made: none\n");
 }
 
 TEST(ReadPdb, ChainBreaksEndTheChain) {
@@ -346,6 +388,8 @@ TEST(ReadPdb, ChainBreaksEndTheChain) {
     size_t nWarn = 0;
     for (size_t at = log.find(w); at != std::string::npos; at = log.find(w, at + 1)) ++nWarn;
     EXPECT_EQ(nWarn, c.warnings.size()) << c.what;
+    const std::string breaks = c.warnings.empty() ? "none" : std::to_string(c.warnings.size());
+    EXPECT_NE(dir.out().find("; chain breaks made: " + breaks + "\n"), std::string::npos) << c.what << dir.out();
     for (const std::string& want : c.warnings) EXPECT_NE(log.find(want), std::string::npos) << c.what << "\n" << want;
     // the first and last atom of each side carry their terminal tags
     for (int ch = 1; ch <= pdbinfo3e.nCha; ++ch) {
@@ -640,6 +684,35 @@ TEST(ReadPdb, RealStructures) {
     EXPECT_EQ(heavy, c.hRead ? 295 : c.natom) << c.file;
     EXPECT_TRUE(zxtest::moleculeTablesHold()) << c.file;
   }
+}
+
+// Deposited entries as users edit them: 1VII with its one model written as "MODEL 1" and a
+// second model after it without ENDMDL (read as one molecule of both models, 98 720 kcal/mol,
+// before); 1UBQ with two selenomethionines as HETATM MSE (its MET 1, and ILE 23 inside the
+// chain), which standard output names with the break they make.
+TEST(ReadPdb, ModelsAndModifiedResiduesOfRealEntries) {
+  {
+    zxtest::RunDir dir;
+    const std::string vii = zxtest::pdbText("1vii.pdb");
+    const std::string atoms = zxtest::keepLines(
+        vii, [](const std::string& l) { return l.compare(0, 4, "ATOM") == 0 || l.compare(0, 3, "TER") == 0; });
+    ASSERT_EQ(readText(dir, "MODEL        1\n" + atoms + "MODEL        2\n" + atoms + "END\n", 1), completed);
+    EXPECT_EQ(pdbinfo3a.natom, 596);
+    EXPECT_EQ(pdbinfo3b.nres, 36);
+    EXPECT_EQ(pdbinfo3e.nCha, 1);
+    EXPECT_NE(dir.log().find("a MODEL record after atoms ends the first model"), std::string::npos);
+  }
+  zxtest::RunDir dir;
+  const std::string mse = zxtest::editLines(zxtest::withoutHetatm(zxtest::pdbText("1ubq.pdb")), [](std::string l) {
+    if (l.compare(0, 4, "ATOM") != 0) return l;
+    const int seq = std::stoi(zxtest::field(l, 22, 4));
+    if (seq != 1 && seq != 23) return l;
+    if (zx::pdbAtomName(l) == "SD") l.replace(12, 4, "SE  ");
+    return "HETATM" + l.substr(6, 11) + "MSE" + l.substr(20);
+  });
+  ASSERT_EQ(readText(dir, mse), completed);
+  EXPECT_EQ(dir.out(), "Input: in.pdb: 74 residues in 2 chains read; HETATM residues left out: 2 (MSE 2); chain breaks "
+                       "made: 1\n");
 }
 
 }  // namespace

@@ -156,8 +156,42 @@ TEST(ReadResSeq, CapacitiesStopTheRun) {
   {
     zxtest::RunDir dir;
     EXPECT_EQ(readSeq(dir, "$MOLEC x\n$SEQ A    -3\n$ENDSEQ\n").status, zx::exitFatal);
-    EXPECT_EQ(readSeq(dir, "").status, completed);
   }
+}
+
+// A block whose count disagrees with its names, a block or file without its end: the run stops
+// naming the file, the line and the counts (a count below the names dropped names silently,
+// one above took "$ENDSEQ" for a name).
+TEST(ReadResSeq, CountsAndBlockEndsAreChecked) {
+  const std::string four = "ALA  GLY  SER  THR  \n";
+  const struct {
+    const char* what;
+    std::string text, error;
+  } cases[] = {
+      {"count below the names", "$MOLEC x\n$SEQ A     2\n" + four + "$ENDSEQ\n$ENDMOL\n",
+       "resSeq.inp line 3: $SEQ A of line 2 counts 2 residues: this name line should hold 2 names, it holds 4"},
+      {"count above the names", "$MOLEC x\n$SEQ A     6\n" + four + "$ENDSEQ\n$ENDMOL\n",
+       "resSeq.inp line 3: $SEQ A of line 2 counts 6 residues: this name line should hold 6 names, it holds 4"},
+      {"a second name line past the count", "$MOLEC x\n$SEQ A     4\n" + four + four + "$ENDSEQ\n$ENDMOL\n",
+       "resSeq.inp line 4: $SEQ A of line 2 counts 4 residues and holds their names, but this line is not $ENDSEQ"},
+      {"a short full line", "$MOLEC x\n$SEQ A    14\n" + four + four + four + "ALA\n$ENDSEQ\n",
+       "resSeq.inp line 3: $SEQ A of line 2 counts 14 residues: this name line should hold 13 names, it holds 4"},
+      {"$ENDSEQ where names belong", "$MOLEC x\n$SEQ A    14\nALA  ALA  ALA  ALA  ALA  ALA  ALA  ALA  ALA  ALA  ALA  "
+       "ALA  ALA  \n$ENDSEQ\n$ENDMOL\n",
+       "resSeq.inp line 4: $ENDSEQ where $SEQ A of line 2 expects more names: it counts 14 residues, its name lines hold 13"},
+      {"no $ENDSEQ", "$MOLEC x\n$SEQ A     4\n" + four, "resSeq.inp at its end: $SEQ A of line 2 is not closed by $ENDSEQ"},
+      {"no $SEQ", "$MOLEC x\n" + four + "$ENDMOL\n", "resSeq.inp at its end: no residue: the file holds no $SEQ block"},
+      {"an empty file", "", "resSeq.inp at its end: no residue"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    zxtest::RunDir dir;
+    EXPECT_EQ(readSeq(dir, c.text).status, zx::exitFatal);
+    EXPECT_EQ(dir.out().rfind("Error: (resSeq file) " + c.error, 0), 0u) << dir.out();
+  }
+  zxtest::RunDir dir;  // a comment between the name lines is no name line
+  const std::string thirteen = "ALA  GLY  SER  THR  ALA  GLY  SER  THR  ALA  GLY  SER  THR  ALA  \n";
+  EXPECT_EQ(readSeq(dir, "$MOLEC x\n$SEQ A    15\n" + thirteen + "! more\nALA  GLY  \n$ENDSEQ\n").nres, 15);
 }
 
 TEST(ReadResSeq, MissingFileIsAnIoError) {

@@ -17,6 +17,7 @@ using Lines = std::vector<std::string>;
 
 const Lines statusOfEmptyRun = {
     "Status: 1 run ZephALIX ...",
+    "Input: ./molec.pdb: 36 residues in 1 chain read; HETATM residues left out: none; chain breaks made: none",
     "Status: 2 run ZephALIX ...         made molec topology ...",
     "Status: 3 run ZephALIX ...         made solvated molec topology ..",
     "Status: 4 run ZephALIX ...         init ForceField parameters ..",
