@@ -191,7 +191,9 @@ class MolecCompletion : public zxtest::CompletionRunTest {
       nPlaced += b.placed;
       EXPECT_LE(std::fabs(dist(b.i, b.j) - b.ref), b.placed ? placedTol : depositedTol) << describe(b);
     }
-    if (somePlaced) EXPECT_GT(nPlaced, 0);
+    if (somePlaced) {
+      EXPECT_GT(nPlaced, 0);
+    }
     // the completed-molecule file holds every atom, each chain closed by a TER record
     const Lines f = linesOf(slurp("molAllAtXYZ.pdb"));
     EXPECT_EQ(f.front(), "REMARK: molec.pdb+restoredHvy+Hydr atoms");

@@ -131,7 +131,9 @@ TEST(ReadMolPDB, AtomsPlacedFromTheLibraryGeometry) {
       EXPECT_EQ(written.substr(at + 54, 2), " 0") << a.name;
       EXPECT_NEAR(dist(i, zmatrxi02.molZmatrx2[i][2]), zmatrix03.molZmatrx3[i][1], 1e-3f) << a.name;
       for (int j = pdbinfo3b.startAtInRes[a.res]; j <= pdbinfo3b.stopAtInRes[a.res]; ++j)
-        if (j != i && j != zmatrxi02.molZmatrx2[i][2]) EXPECT_GT(dist(i, j), 1.5f) << a.name << " and " << pdbinfo2.atomName[j].str();
+        if (j != i && j != zmatrxi02.molZmatrx2[i][2]) {
+          EXPECT_GT(dist(i, j), 1.5f) << a.name << " and " << pdbinfo2.atomName[j].str();
+        }
       EXPECT_NE(log.find("readMolPDB: atom placed from the library geometry: " + std::to_string(i)), std::string::npos)
           << a.name;
     }
