@@ -45,7 +45,7 @@ void writeMolXYZfile(int numbered, const Text<60>& name, int nNumber, const floa
   writeLog("writeMoLEngXyz start: ");
   const std::string file = numbered != 0 ? numberedPdbName(name.trimmed(), nNumber, "nRecMoL")
                                          : std::string(name.trimmed());
-  openUnit(poseUnit, file, "unknown");
+  openFinalUnit(poseUnit, file);
   const Enforcef1& f1 = enforcef1;
   const Mdslow01& s = mdslow01;
   const Enforceft& ft = enforceft;
