@@ -167,4 +167,50 @@ TEST_F(RunFiles, OldLineEndsBlankInHomeAndTheWarningCount) {
       << u.out.back();
 }
 
+// A switched-on definition that selects nothing, or its missing file, stops the run naming the
+// file and the record; the one empty case the README allows (no atom-restraint file: the
+// backbone is held) runs with one warning.
+TEST_F(RunFiles, DefinitionsThatSelectNothingStop) {
+  put("molec.pdb", zxtest::residuesUpTo(slurp("molec.pdb"), 45));
+  struct Case {
+    std::string par, file, text, message;  // message "": the run goes on
+  };
+  const std::vector<Case> cases = {
+      {"$harmAt1PosRst 1.0\n", "restrAt1.inp", "RESTAT   1   5PBB QQ\n",
+       "initRestr1AtList: ./restrAt1.inp: RESTAT record 1 (residues 1 to 5, selection \"PBB "
+       "QQ\") selects no atom of the molecule"},
+      {"$harmAt1PosRst 1.0\n", "", "", ""},
+      {"$harmMol1PosRst 1.0\n", "", "",
+       "defineRestraints: $harmMol1PosRst needs the file ./restrMol1.inp ($harmRes1RsFile), "
+       "which does not exist"},
+      {"$harmMol1PosRst 1.0\n", "restrMol1.inp", "# none\n",
+       "./restrMol1.inp holds no RESTML record: $harmMol1PosRst would restrain nothing"},
+      {"$harmRes1PosRst 1.0\n", "", "", "$harmRes1PosRst needs the file ./restrRes1.inp"},
+      {"$distRestrA2\n", "distRestrA2.inp", "RESTA\n",
+       "./distRestrA2.inp holds no RESTA2 record: $distRestrA2 would restrain nothing"},
+      {"$rigidBodyMd\n", "rigBody.inp", "# none\n",
+       "defineRigidBodies: ./rigBody.inp holds no RIGB record: $rigidBodyMd would run as plain "
+       "dynamics"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.par + c.text);
+    for (const char* f : {"restrAt1.inp", "restrMol1.inp", "restrRes1.inp", "distRestrA2.inp",
+                          "rigBody.inp"})
+      std::filesystem::remove(f);
+    if (!c.file.empty()) put(c.file.c_str(), c.text);
+    put("ZovuPar.inp", c.par);
+    const Run r = run({});
+    if (c.message.empty()) {
+      EXPECT_EQ(r.status, 0);
+      int n = 0;
+      for (const std::string& l : linesOf(slurp("Tuvrak.out")))
+        n += l.find("WARNING!:file (restrAt1.inp)") != std::string::npos;
+      EXPECT_EQ(n, 1);
+      continue;
+    }
+    EXPECT_EQ(r.status, zx::exitFatal);
+    EXPECT_NE(errorWith(r.out, c.message), "") << (r.out.empty() ? "" : r.out.back());
+  }
+}
+
 }  // namespace
