@@ -86,6 +86,7 @@ void ZephALIX_main() {
 
   // 1-3: units, the kernels' instruction set, command line and run log, status records,
   // parameter file.
+  setFatalStopReport(nullptr);  // the outputs are known once the parameter file is read
   initUnitTable();
   checkSimdRequest();
   getArgLine();
