@@ -125,7 +125,7 @@ void writeSnapshotFile(int nstepGlobal, const MdOutValues& v) {
   const int nRec = filedat10.nRecPdb;
   const std::string name = numberedPdbName(filedat06.pdbResFile.trimmed(), nRec, "nRecPdb");
   const int unit = kanal05.kanalPDBtra;
-  openUnit(unit, name, "unknown");
+  openFinalUnit(unit, name);
   writeFmt(unit, "(a31,f10.4 )", "REMARK: Md result : MdTime(ps):", float(nstepGlobal) * v.dt);
   writeStructureHead(unit, nstepGlobal, v);
   if (v.ligSelFlag == 1) writeLigBlock(unit, "$ENELIG:");
@@ -208,7 +208,7 @@ void writeMdFinalFile(int ntimeMX, int nstep, int nstepTotal, const MdOutValues&
   checkAtomVectors("dynamics", nstepTotal, "coordinate", mdatxyz.atomXYZmd, pdbinfo3a.natom);
   checkAtomVectors("dynamics", nstepTotal, "velocity", mdatvel.atomVelm, pdbinfo3a.natom);
   const int unit = kanal05.kanalPDBfin;
-  openUnit(unit, filedat06.pdbFinFile.trimmed().substr(0, 60), "unknown");
+  openFinalUnit(unit, filedat06.pdbFinFile.trimmed().substr(0, 60));
   rewindUnit(unit);
   writeFmt(unit, "(a35,i5,a12,f10.4 )", "REMARK: Md result Tuvrak03:ntimeMX:", ntimeMX,
            " MdTime(ps):", float(nstep) * v.dt);

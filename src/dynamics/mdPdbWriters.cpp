@@ -47,7 +47,7 @@ void writeMolXYZfile(int numbered, const Text<60>& name, int nNumber, const floa
   writeLog("writeMoLEngXyz start: ");
   const std::string file = numbered != 0 ? numberedPdbName(name.trimmed(), nNumber, "nRecMoL")
                                          : std::string(name.trimmed());
-  openUnit(poseUnit, file, "unknown");
+  openFinalUnit(poseUnit, file);
   // The terms on their lines, the totals between them; each line in the width of its text.
   const Enforceft& ft = enforceft;
   const EngLine totals[] = {{"eGeoDef    :", ft.eGeoDef},  {"engCOUL    :", ft.eCOUL},

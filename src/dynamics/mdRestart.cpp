@@ -19,12 +19,29 @@ namespace {
 
 const int restartUnit = 31;
 const char* const fmtRestartAtom = "(A30,3F8.3,1X,3F8.3)";
+const size_t restartAtomColumns = 79;  // the last velocity ends in column 79
+
+// The file as the user named it ($mdRestart), and the line being read.
+std::string restartFileText() {
+  return "restart file " + std::string(unitFileName(restartUnit)) + " ($mdRestart)";
+}
+std::string restartLineText() {
+  return restartFileText() + " line " + std::to_string(unitLineNumber(restartUnit));
+}
 
 [[noreturn]] void tooManyAtoms(int natom) {
   writeLog("ERROR!: Too much atoms in PDBV mdRestart file");
   writeLog("       Allowed atomMAX = ", natom);
   writeLog(" Wrong mdXYZin.pdb file ! ");
-  writeErrorRecord(" Wrong mdXYZin.pdb file ! ");
+  writeLog("ERROR!! ", restartLineText(), ": too many atoms: more than", natom);
+  writeErrorRecord(" ", restartLineText(), ": too many atoms: more than the molecule's", natom);
+  stopFatal();
+}
+
+// A record or a file that ends before its last field: a run killed while writing it.
+[[noreturn]] void stopOnCutFile(const std::string& where, const std::string& what) {
+  writeLog("ERROR!! mdRestXYZVfile: ", where, ": ", what);
+  writeErrorRecord(" ", where, ": ", what);
   stopFatal();
 }
 
@@ -42,15 +59,15 @@ void checkAtomRecord(int n, const std::string& line) {
   writeLog("ERROR!! mdRestXYZVfile: ATOM record", n, " holds atom ", name.trimmed(), " of ",
            res.trimmed(), resNo, "; atom", n, " of the molecule is ", wantName.trimmed(), " of ",
            wantRes.trimmed(), wantNo);
-  writeErrorRecord(" Wrong mdXYZin.pdb file ! ATOM record", n, " is ", name.trimmed(), " ",
+  writeErrorRecord(" ", restartLineText(), ": ATOM record", n, " is ", name.trimmed(), " ",
                    res.trimmed(), resNo, ", the molecule has ", wantName.trimmed(), " ",
                    wantRes.trimmed(), wantNo);
   stopFatal();
 }
 
 [[noreturn]] void stopOnRestartValues(const std::string& what) {
-  writeLog("ERROR!! mdRestXYZVfile: ", what);
-  writeErrorRecord(" Wrong mdXYZin.pdb file ! ", what);
+  writeLog("ERROR!! mdRestXYZVfile: ", restartFileText(), ": ", what);
+  writeErrorRecord(" ", restartFileText(), ": ", what);
   stopFatal();
 }
 
@@ -86,7 +103,7 @@ void checkCoordinates(int n, const float* x) {
   const std::string unreadable = unreadableCoordinate(x, atom);
   if (unreadable.empty()) return;
   writeLog("ERROR!! mdRestXYZVfile: ATOM record", n, ": ", unreadable);
-  writeErrorRecord(" Wrong mdXYZin.pdb file ! ATOM record", n, ": ", unreadable);
+  writeErrorRecord(" ", restartLineText(), ": ATOM record", n, ": ", unreadable);
   stopFatal();
 }
 
@@ -99,13 +116,22 @@ void readPDBxyzV01(const Text<80>& fileName, int natom, float* xyz, float* vel, 
   rewindUnit(restartUnit);
   const int log = kanal00.kanalRunOut;
   int n = 0;
+  bool closed = true;  // the last ATOM record is followed by a TER or END record
   std::string line, head;
-  while (readLine(restartUnit, line, 80)) {
+  while (readLine(restartUnit, line, 0)) {
+    const size_t given = line.find_last_not_of(' ') + 1;  // 0 for a blank line
+    line.resize(80, ' ');
+    if (line.starts_with("TER") || line.starts_with("END")) closed = true;
     writeFmt(log, "(a79,a8)", std::string_view(line).substr(0, 79), " Origline");
     if (line.starts_with("$nRecPDB:")) readFmtRec(restartUnit, line, "(9x,i7)", nRecPdb);
     if (line.starts_with("$nstep:")) readFmtRec(restartUnit, line, "(9x,i7)", nstepTotal);
     if (!line.starts_with("ATOM")) continue;
     if (++n > natom) tooManyAtoms(natom);
+    closed = false;
+    if (given < restartAtomColumns)
+      stopOnCutFile(restartLineText(), "ATOM record " + std::to_string(n) + " ends in column " +
+                                           std::to_string(given) + ", before its velocities end "
+                                           "in column 79: the file is cut");
     checkAtomRecord(n, line);
     float* x = at3(xyz, n);
     float* v = at3(vel, n);
@@ -115,8 +141,13 @@ void readPDBxyzV01(const Text<80>& fileName, int natom, float* xyz, float* vel, 
   }
   if (n != natom) {
     writeLog("ERROR!! mdRestXYZVfile is notEqual molec.pdb records");
+    writeLog("ERROR!! ", restartFileText(), ": too few atoms:", n, " of", natom);
+    writeErrorRecord(" ", restartFileText(), ": too few atoms:", n, " of", natom);
     stopFatal();
   }
+  if (!closed)
+    stopOnCutFile(restartLineText(), "no TER or END record after the last ATOM record: the "
+                                     "file is cut");
   checkRestartValues(natom, xyz, vel);
   closeUnit(restartUnit);
 }

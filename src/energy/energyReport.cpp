@@ -105,7 +105,7 @@ void writeEnergyBlock(float eRstHW1RS, float atForceMX) {
 
 void writeEnergyFile(float eRstHW1RS, float atForceMX) {
   const int unit = kanal05.kanalPDBfin;
-  openUnit(unit, filedat06.pdbOptimFile.trimmed(), "unknown");
+  openFinalUnit(unit, filedat06.pdbOptimFile.trimmed());
   writeEnergyLines(unit, eRstHW1RS, atForceMX, fmtEnergyLine);
   writeFmt(unit, "(a4)", "$END");
   ligflag01.ligSelFlag = option_par.OPT_LigRes == 1 ? 1 : 0;

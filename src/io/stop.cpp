@@ -10,6 +10,12 @@
 
 namespace zx {
 
+namespace {
+void (*fatalStopReport)() = nullptr;
+}
+
+void setFatalStopReport(void (*report)()) { fatalStopReport = report; }
+
 void stopRun() { throw RunStop{exitNormal}; }
 
 void stopFatal() {
@@ -17,11 +23,20 @@ void stopFatal() {
     const std::string log(outfile01.runOutFile.trimmed());
     writeLine(stdOutUnit, "Error: the run stopped on a fatal condition: see the run log" + (log.empty() ? "" : " " + log));
   }
+  if (void (*report)() = fatalStopReport) {
+    fatalStopReport = nullptr;  // once per run
+    try {
+      report();
+    } catch (const RunStop&) {
+    }
+    fatalStopReport = report;
+  }
   throw RunStop{exitFatal};
 }
 
 int runGuarded(void (*entry)()) {
   int status = exitNormal;
+  forgetFilesWritten();
   try {
     entry();
   } catch (const RunStop& s) {

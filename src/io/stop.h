@@ -20,6 +20,9 @@ struct RunStop {
 // STOP after a fatal condition; when standard output does not end with an "Error:" record
 // (the stage wrote none), one that names the run log is written first.
 [[noreturn]] void stopFatal();
+// A report that every fatal stop writes after its "Error:" record (the outputs of the run);
+// a stop inside the report ends the run without it.
+void setFatalStopReport(void (*report)());
 
 // Runs a program entry as the process does: catches the stop, closes every unit and
 // returns the exit status. Tests call stages through it to observe their stop.

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -20,9 +22,30 @@ struct Unit {
   bool truncatePending = false;  // an existing file's rest is cut at the next write
   bool lastWasRead = false;
   bool lastWasError = false;  // the last record written begins "Error:" (kept for unit 6)
+  std::string tmp;            // a final unit: the temporary file the records go to
+  bool written = false;       // a record was written since the open
+  long warnings = 0;          // lines holding "WARNING!" written since the open
 };
 
 Unit units[unitMAX + 1];
+std::vector<std::string> written_;
+
+void noteWritten(const std::string& name) {
+  for (const std::string& w : written_)
+    if (w == name) return;
+  written_.push_back(name);
+}
+
+// The text on one line: a carriage return or newline byte shown as \r or \n.
+std::string oneLine(std::string_view text) {
+  std::string s;
+  for (const char c : text) {
+    if (c == '\r') s += "\\r";
+    else if (c == '\n') s += "\\n";
+    else s.push_back(c);
+  }
+  return s;
+}
 
 std::string trimName(std::string_view s) {
   size_t n = s.size();
@@ -50,14 +73,15 @@ Unit& stdoutUnit() {
 
 void ioErrorFile(int unit, std::string_view file, std::string_view what) {
   // Standard output ends with the error too, unless it is the unit that failed.
+  const std::string f = oneLine(file), w = oneLine(what);
   if (unit != stdOutUnit) {
-    std::fprintf(stdout, "Error: I/O error on unit %d, file \"%.*s\": %.*s\n", unit,
-                 int(file.size()), file.data(), int(what.size()), what.data());
+    std::fprintf(stdout, "Error: I/O error on unit %d, file \"%s\": %s\n", unit, f.c_str(),
+                 w.c_str());
     stdoutUnit().lastWasError = true;
   }
   std::fflush(stdout);
-  std::fprintf(stderr, "zephalix: I/O error on unit %d, file \"%.*s\": %.*s\n", unit,
-               int(file.size()), file.data(), int(what.size()), what.data());
+  std::fprintf(stderr, "zephalix: I/O error on unit %d, file \"%s\": %s\n", unit, f.c_str(),
+               w.c_str());
   throw RunStop{exitIoError};
 }
 
@@ -74,12 +98,31 @@ std::string missingFileReason(const std::string& name) {
   struct stat st;
   if (::stat(name.c_str(), &st) == 0)
     return S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file";
-  if (errno == ENOENT) return "file does not exist";
+  if (errno == ENOENT) {
+    // A data file named from an unset home directory: say why the name begins "/dat/".
+    if (name.starts_with("/dat/") && std::getenv("ZEPHALIXHOME") == nullptr)
+      return "file does not exist (ZEPHALIXHOME is not set, so the data files are looked "
+             "for in /dat/: set it to the folder that holds dat/)";
+    return "file does not exist";
+  }
   return std::string("cannot open: ") + std::strerror(errno);
 }
 }  // namespace
 
 bool stdOutEndsWithError() { return stdoutUnit().lastWasError; }
+
+std::string tmpName(std::string_view file) { return trimName(file) + ".tmp"; }
+
+const std::vector<std::string>& filesWritten() { return written_; }
+void forgetFilesWritten() { written_.clear(); }
+
+bool sameFile(std::string_view a, std::string_view b) {
+  struct stat sa, sb;
+  const std::string na = trimName(a), nb = trimName(b);
+  if (na.empty() || nb.empty() || ::stat(na.c_str(), &sa) != 0 || ::stat(nb.c_str(), &sb) != 0)
+    return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 
 bool fileExists(std::string_view file) {
   struct stat st;
@@ -100,11 +143,29 @@ void closeUnit(int unit) {
     err = errno;
   }
   if (u.f == stdout) std::fflush(stdout);
-  const std::string name = u.name;
+  const std::string name = u.name, tmp = u.tmp;
   u = Unit{};
-  if (failed)
-    ioErrorFile(unit, name, err != 0 ? std::string("write failed: ") + std::strerror(err)
-                                     : std::string("write failed"));
+  std::string why = failed ? (err != 0 ? std::string("write failed: ") + std::strerror(err)
+                                       : std::string("write failed"))
+                           : std::string();
+  if (!tmp.empty()) {  // a final file: whole under its name, or not there at all
+    if (!failed && std::rename(tmp.c_str(), name.c_str()) != 0) {
+      failed = true;
+      why = "cannot rename " + tmp + " to it: " + std::strerror(errno);
+    }
+    if (failed) std::remove(tmp.c_str());
+    else noteWritten(name);
+  }
+  if (failed) ioErrorFile(unit, name, why);
+}
+
+void openFinalUnit(int unit, std::string_view file) {
+  const std::string name = trimName(file);
+  if (name.empty()) ioErrorFile(unit, name, "cannot open a file with a blank name");
+  const std::string tmp = tmpName(name);
+  openUnit(unit, tmp, "replace");
+  units[unit].name = name;
+  units[unit].tmp = tmp;
 }
 
 void openUnit(int unit, std::string_view file, std::string_view statusIn, bool append) {
@@ -148,6 +209,12 @@ void closeAllUnits() {
   bool failed = false;
   for (int k = 0; k <= unitMAX; ++k) {
     if (units[k].f == nullptr) continue;
+    if (!units[k].tmp.empty()) {  // a final file not finished: its records are dropped
+      std::fclose(units[k].f);
+      std::remove(units[k].tmp.c_str());
+      units[k] = Unit{};
+      continue;
+    }
     try {
       closeUnit(k);
     } catch (const RunStop&) {
@@ -189,6 +256,11 @@ long unitLineNumber(int unit) {
   return units[unit].line;
 }
 
+long unitWarningLines(int unit) {
+  checkUnit(unit);
+  return units[unit].warnings;
+}
+
 bool readLine(int unit, std::string& line, int width) {
   checkUnit(unit);
   Unit& u = units[unit];
@@ -203,20 +275,30 @@ bool readLine(int unit, std::string& line, int width) {
   while ((ch = std::fgetc(u.f)) != EOF) {
     any = true;
     if (ch == '\n') break;
+    if (ch == '\r') {  // CR LF, or a CR alone
+      const int next = std::fgetc(u.f);
+      if (next != '\n' && next != EOF) std::ungetc(next, u.f);
+      break;
+    }
     line.push_back(char(ch));
   }
   if (!any) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
   if (width > 0) line.resize(size_t(width), ' ');
   ++u.line;
   return true;
 }
 
-void writeLine(int unit, std::string_view text) {
+void writeLine(int unit, std::string_view textIn) {
   checkUnit(unit);
   Unit& u = unit == stdOutUnit ? stdoutUnit() : units[unit];
   if (u.f == nullptr) ioErrorFile(unit, "", "write to a unit that is not open");
-  if (unit == stdOutUnit) u.lastWasError = text.starts_with("Error:");
+  std::string shown;
+  std::string_view text = textIn;
+  if (unit == stdOutUnit) {
+    u.lastWasError = text.starts_with("Error:");
+    if (u.lastWasError && text.find_first_of("\r\n") != std::string_view::npos)
+      text = shown = oneLine(text);
+  }
   if (u.lastWasRead) {  // a write after reading makes its record the last
     std::fseek(u.f, 0, SEEK_CUR);
     u.lastWasRead = false;
@@ -232,8 +314,22 @@ void writeLine(int unit, std::string_view text) {
     const int err = errno;
     const std::string name = u.name;
     if (u.f != stdout) std::fclose(u.f);  // reported here, not once more at the close
+    if (!u.tmp.empty()) std::remove(u.tmp.c_str());
     u = Unit{};
     ioErrorFile(unit, name, std::string("write failed: ") + std::strerror(err));
+  }
+  if (unit == stdOutUnit) {
+    std::fflush(u.f);  // status records reach a redirected standard output as they happen
+    return;
+  }
+  if (!u.written) {
+    u.written = true;
+    if (u.tmp.empty()) noteWritten(u.name);
+  }
+  for (size_t b = 0; b <= text.size();) {  // each line of the record
+    const size_t e = std::min(text.find('\n', b), text.size());
+    if (text.substr(b, e - b).find("WARNING!") != std::string_view::npos) ++u.warnings;
+    b = e + 1;
   }
 }
 

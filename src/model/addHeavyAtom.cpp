@@ -406,7 +406,7 @@ void warnPlacedContacts() {
 void writeMolAddHvyAt() {
   const Pdbinfo3e& e = pdbinfo3e;
   const Addh02& n2 = addh02;
-  openUnit(molFileUnit, "molAddHvyAt.pdb", "replace");
+  openFinalUnit(molFileUnit, "molAddHvyAt.pdb");
   writeFmt(molFileUnit, "(a36)", "REMARK: molec.pdb + added HeavyAtoms");
   int next = 1;
   auto writeAtom = [](int i) {

@@ -47,7 +47,7 @@ void writeMolAtom(int unit, int i) {
 // "molAllAtXYZ.pdb": chain by chain, each chain closed by a TER record.
 void writeMolAllAtXYZ() {
   const Pdbinfo3e& e = pdbinfo3e;
-  openUnit(molFileUnit, "molAllAtXYZ.pdb", "replace");
+  openFinalUnit(molFileUnit, "molAllAtXYZ.pdb");
   writeFmt(molFileUnit, "(a40)", "REMARK: molec.pdb+restoredHvy+Hydr atoms");
   int next = 1;
   for (int c = 1; c <= e.nCha; ++c) {

@@ -1,9 +1,11 @@
 // initRestr1AtList, initRestr1MHWAtList, initRestr1RHWAtList: the atom lists, reference
 // positions, weights and constants of the positional restraints and the wells.
+#include <algorithm>
 #include <string>
 
 #include "model/restraintDefs.h"
 #include "records/runControl.h"
+#include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 #include "io/status.h"
 #include "io/stop.h"
@@ -50,6 +52,7 @@ void initRestr1AtList(const RestrSegTable& seg, const Text<restrSelTextLen>* sel
     checkListRange(routine, "restrA1.inp", s, first, last);
     const AtomSelection sel = parseAtomSelection(selText[s]);
     if (first > last) continue;
+    const int before = r.nRestr1atom;
     for (int j = pdbinfo3b.startAtInRes[first]; j <= pdbinfo3b.stopAtInRes[last]; ++j) {
       if (!atomSelected(sel, pdbinfo2.atomName[j])) continue;
       checkListCapacity(routine, r.nRestr1atom, atomMAX, "restr1atomList");
@@ -57,6 +60,15 @@ void initRestr1AtList(const RestrSegTable& seg, const Text<restrSelTextLen>* sel
       r.restr1atomList[k] = j;
       for (int c = 1; c <= 3; ++c) at3(r.refPos, k)[c] = at3(xyz, j)[c];
       r.restr1AtConstList[k] = pdbinfo2.atomName[j].at(1) == 'H' ? 0.0f : r.restr1AtConst;
+    }
+    // A record that restrains nothing is a slip in its selection (an atom name not there).
+    if (r.nRestr1atom == before) {
+      std::string text(selText[s].trimmed());
+      text.erase(0, std::min(text.size(), text.find_first_not_of(' ')));
+      stopDefinition(routine, std::string(restr1inf00.restr1File.trimmed()) + ": RESTAT record " +
+                                  std::to_string(s) + " (residues " + std::to_string(first) +
+                                  " to " + std::to_string(last) + ", selection \"" + text +
+                                  "\") selects no atom of the molecule");
     }
   }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "run/program.h"
+#include "run/runFiles.h"
 #include "io/status.h"
 #include "io/stop.h"
 #include "io/units.h"
@@ -117,6 +118,7 @@ void getArgLine() {
   refuseLongMolName();
   if (!runOutGiven && filedat08.nMolNameLett > 0)
     outfile01.runOutFile = molPrefixedName<80>("./Tuvrak.out", ".Tuvrak.out");
+  refuseRunLogOnInput();
   if (kanal00.kanalRunOut != kanal00.kanalStdOut)
     openUnit(kanal00.kanalRunOut, outfile01.runOutFile.view(), "unknown");
   if (!errorGiven && filedat08.nMolNameLett > 0)

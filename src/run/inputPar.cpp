@@ -20,6 +20,7 @@
 #include "run/keyword.h"
 #include "run/keywordTable.h"
 #include "run/parFileChecks.h"
+#include "run/runFiles.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -139,7 +140,7 @@ void readDataHome() {
                    std::to_string(pathNameMAX) + " a file name holds: install the data in a "
                    "shorter path");
   filedat00.HOMEQZ_dir = home != nullptr ? home : "";
-  filedat00.ndirlett = lettersBeforeBlank(filedat00.HOMEQZ_dir);
+  filedat00.ndirlett = int(filedat00.HOMEQZ_dir.trimmed().size());  // whole, blanks inside kept
 }
 
 }  // namespace
@@ -391,6 +392,7 @@ void inputMDSApar() {
     o.OPT_SolvSAShp = 0;
   }
   cut.refuseUsed(o);
+  refuseOutputsOnInputs();
   writeRunSummary();
 }
 

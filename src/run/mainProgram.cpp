@@ -34,6 +34,7 @@
 #include "run/inputPar.h"
 #include "run/program.h"
 #include "run/restraintSetup.h"
+#include "run/runFiles.h"
 #include "solvation/solvGSParam.h"
 #include "solvation/bornRadius.h"
 #include "solvation/bornSelfEnergy.h"
@@ -45,6 +46,7 @@
 #include "energy/waterBridgeTerm.h"
 #include "io/status.h"
 #include "io/stop.h"
+#include "io/units.h"
 
 namespace zx {
 namespace {
@@ -63,7 +65,7 @@ void runDynamicsStage() {
   if (option_par.OPT_mdRestart == 1) {
     const char* const stars = "********************************************";
     writeLog(stars);
-    writeLog("MD RESTART: from mdXYZVin.pdb !");
+    writeLog("MD RESTART: from ", filedat03.mdRestXYZVfile.trimmed(), " !");
     writeLog(stars);
   }
   linkDynamicsDefaults();
@@ -84,6 +86,7 @@ void ZephALIX_main() {
 
   // 1-3: units, the kernels' instruction set, command line and run log, status records,
   // parameter file.
+  setFatalStopReport(nullptr);  // the outputs are known once the parameter file is read
   initUnitTable();
   checkSimdRequest();
   getArgLine();
@@ -92,6 +95,7 @@ void ZephALIX_main() {
   writeLog("ZephALIX (by Qorvandelmire): START: ");
   writeLog("");
   inputMDSApar();
+  setFatalStopReport(reportOutputsAtFatalStop);
 
   // 4-7: molecule, first topology, moving atoms.
   initMolecTopSeq01();
@@ -229,6 +233,10 @@ void ZephALIX_main() {
   // 23: the end of the run.
   writeLog(" zephALIX is successivelly finished !");
   writeStatus(1, " zephALIX is successivelly finished !");
+  // The warnings went to the run log only: their count on standard output.
+  const long nWarn = unitWarningLines(kanal00.kanalRunOut);
+  writeLine(kanal00.kanalErr, "Run log " + std::string(outfile01.runOutFile.trimmed()) + ": " +
+                                  std::to_string(nWarn) + " WARNING! line" + (nWarn == 1 ? "" : "s"));
   stopRun();
 }
 

@@ -10,11 +10,42 @@
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 #include "io/status.h"
+#include "io/stop.h"
+#include "io/units.h"
 
 namespace zx {
+namespace {
+
+// A definition that a switched-on keyword needs and that would select nothing (a missing
+// file, a file without a record of its tag) stops the run naming the keyword and the file.
+[[noreturn]] void refuseDefinition(const char* routine, const std::string& what) {
+  writeLog(routine, ": ERROR! ", what);
+  writeErrorRecord(" ", routine, ": ", what);
+  stopFatal();
+}
+
+template <int N>
+void needFile(const char* routine, const char* keyword, const char* fileKeyword,
+              const Text<N>& file) {
+  if (fileExists(file.trimmed())) return;
+  refuseDefinition(routine, std::string("$") + keyword + " needs the file " +
+                                std::string(file.trimmed()) + " (" + fileKeyword +
+                                "), which does not exist");
+}
+
+template <int N>
+void needRecords(const char* routine, const char* keyword, const Text<N>& file, int n,
+                 const char* tag, const char* without) {
+  if (n > 0) return;
+  refuseDefinition(routine, std::string(file.trimmed()) + " holds no " + tag + " record: $" +
+                                keyword + " would " + without);
+}
+
+}  // namespace
 
 void defineRestraints() {
   const OptionPar& o = option_par;
+  const char* const routine = "defineRestraints";
   restr1inf01.nRestr1atom = 0;
   restr1seg01.nSeg = 0;
   if (o.OPT_harmAt1PosRst == 1) {
@@ -25,20 +56,31 @@ void defineRestraints() {
   restr1seg02.nSeg = 0;
   // (The target positions, option_par.OPT_targAtPos, are switched on by no keyword.)
   if (o.OPT_HW1MolPosRst == 1) {
+    needFile(routine, "harmMol1PosRst", "$harmRes1RsFile", restr1hw00.harmMol1RsFile);
     readRestr1MolHW(restr1hw00.harmMol1RsFile, nRestrSegMAX, restr1seg02);
+    needRecords(routine, "harmMol1PosRst", restr1hw00.harmMol1RsFile, restr1seg02.nSeg, "RESTML",
+                "restrain nothing");
     initRestr1MHWAtList(restr1seg02, restr1hw01);
   }
   if (o.OPT_harmRes1PosRst == 1) {
     if (o.OPT_SolvateExWat == 0) restr1rhw02.nRestr1RHWSeg = 0;
+    // With the water shell the file is optional: the shell's waters are its first segment.
+    if (o.OPT_SolvateExWat == 0)
+      needFile(routine, "harmRes1PosRst", "$harmRes1RsFile", restr1rhw00.harmRes1RsFile);
     readRestr1ResHW(1, restr1rhw00.harmRes1RsFile, nRestrSegMAX, restr1rhw02.nRestr1RHWSeg,
                     restr1rhw01.resEndRestr1RHW);
+    needRecords(routine, "harmRes1PosRst", restr1rhw00.harmRes1RsFile,
+                restr1rhw02.nRestr1RHWSeg, "RESTRS", "restrain nothing");
   }
   if (o.OPT_SolvateExWat == 1 || o.OPT_harmRes1PosRst == 1)
     initRestr1RHWAtList(restr1rhw02.nRestr1RHWSeg, restr1rhw01.resEndRestr1RHW, restr1rhw03);
   Restrdista21& d = restrdista21;
   d.nRestrDistA2 = 0;
   if (o.OPT_restrDistA2 == 1) {
+    needFile(routine, "distRestrA2", "$distRestrA2File or -d", restrdista20.restrA2File);
     readRestrDistA2(restrdista20.restrA2File, nRestrDistA2MX, d);
+    needRecords(routine, "distRestrA2", restrdista20.restrA2File, d.nRestrDistA2, "RESTA2",
+                "restrain nothing");
     writeLog("ZephALIX_main: nRestrDistA2:", d.nRestrDistA2);
     std::string list = "ZephALIX_main: restrDistA2List:";
     for (int n = 1; n <= d.nRestrDistA2; ++n)
@@ -53,6 +95,9 @@ void defineRigidBodies() {
   const OptionPar& o = option_par;
   if (o.OPT_RigidBodyMd == 0 && o.OPT_RigidBodyCADist == 0) return;
   readRigBodyRes(rigbodyd00.rgbFile, nRigBodyMAX, rigbodyd010);
+  needRecords("defineRigidBodies", o.OPT_RigidBodyMd == 1 ? "rigidBodyMd" : "rigBodyCAdist",
+              rigbodyd00.rgbFile, rigbodyd010.nRigBody, "RIGB",
+              o.OPT_RigidBodyMd == 1 ? "run as plain dynamics" : "tie no atoms");
   initRigBodyAtList(rigbodyd010);
   if (o.OPT_RigidBodyCADist == 1)
     initRigBodyCA2List(rigbody011.cAcARigBodyHK, rigbodyd010, pdbinfo2.atomName,

@@ -86,7 +86,7 @@ TEST_F(AnnealProtein, ExampleStagesFollowTheirRampsAndTheLastIsAnalysed) {
     return l.find(" simulated annealing is done ...") != std::string::npos;
   });
   EXPECT_NE(done, out.end());
-  EXPECT_NE(out.back().find(" zephALIX is successivelly finished !"), std::string::npos);
+  EXPECT_NE(out[out.size() - 2].find(" zephALIX is successivelly finished !"), std::string::npos);
 
   // 250 steps of 2 fs in outer steps of two, then stages of 1750, 1750 and 3500 steps.
   const std::vector<zxtest::EngTraCall> calls = zxtest::engTraCalls(slurp("engMd.tra"));

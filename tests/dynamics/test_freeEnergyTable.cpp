@@ -161,7 +161,7 @@ TEST_F(FreeEnergyTable, GaussianShellRunTabulatesTheFixedSolvationTerms) {
   for (int s = 1; s <= 3; ++s)
     EXPECT_EQ(start[s], "Status: " + std::to_string(count + s) + label +
                             "snapXYZ : " + std::to_string(s) + " energy calculation done ...");
-  EXPECT_NE(r.out.back().find(" zephALIX is successivelly finished !"), std::string::npos);
+  EXPECT_NE(r.out[r.out.size() - 2].find(" zephALIX is successivelly finished !"), std::string::npos);
 
   // The head: its second line cut to 50 characters (the raw line, trailing blanks kept).
   const std::string raw = slurp("engTable.dat");

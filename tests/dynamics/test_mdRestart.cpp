@@ -98,7 +98,7 @@ TEST(MdRestart, RefusesAFileOfAnotherMolecule) {
   // Atom k at (k, 2, 3): no two on one point.
   auto atom = [](int k) {
     return "ATOM      1  N   ALA A   1       " + std::to_string(k) +
-           ".000   2.000   3.000   0.100   0.200   0.300\n";
+           ".000   2.000   3.000    0.100   0.200   0.300\n";
   };
   run.write("three.pdb", "$nstep:       12\n" + atom(1) + atom(2) + "TER       2\n" + atom(3) + "END   \n");
   for (int i = 1; i <= 4; ++i) {  // the atom table the records are checked against
@@ -123,7 +123,9 @@ TEST(MdRestart, RefusesAFileOfAnotherMolecule) {
   EXPECT_NE(run.log().find("ERROR!: Too much atoms in PDBV mdRestart file\n"
                            "       Allowed atomMAX =  2\n Wrong mdXYZin.pdb file ! \n"),
             std::string::npos);
-  EXPECT_NE(run.out().find("Error: Wrong mdXYZin.pdb file ! "), std::string::npos);
+  EXPECT_NE(run.out().find("Error: restart file three.pdb ($mdRestart) line 5: too many atoms: "
+                           "more than the molecule's 2"),
+            std::string::npos);
   try {
     zx::readPDBxyzV01("three.pdb", 4, x.data(), v.data(), nRec, nstepTotal);
     FAIL() << "no stop";
@@ -131,6 +133,8 @@ TEST(MdRestart, RefusesAFileOfAnotherMolecule) {
     EXPECT_NE(s.status, 0);
   }
   EXPECT_NE(run.log().find("ERROR!! mdRestXYZVfile is notEqual molec.pdb records"),
+            std::string::npos);
+  EXPECT_NE(run.out().find("Error: restart file three.pdb ($mdRestart): too few atoms: 3 of 4"),
             std::string::npos);
   // A record of another atom than the table's (two lines swapped, say) is named.
   zx::pdbinfo2.atomName[2] = "CA";
@@ -144,8 +148,8 @@ TEST(MdRestart, RefusesAFileOfAnotherMolecule) {
   EXPECT_NE(run.log().find("ERROR!! mdRestXYZVfile: ATOM record 2 holds atom N of ALA 1; atom 2 "
                            "of the molecule is CA of ALA 1\n"),
             std::string::npos);
-  EXPECT_NE(run.out().find("Error: Wrong mdXYZin.pdb file ! ATOM record 2 is N ALA 1, the "
-                           "molecule has CA ALA 1\n"),
+  EXPECT_NE(run.out().find("Error: restart file three.pdb ($mdRestart) line 3: ATOM record 2 is "
+                           "N ALA 1, the molecule has CA ALA 1\n"),
             std::string::npos);
   // Two atoms on one point (a collapsed residue).
   zx::pdbinfo2.atomName[2] = "N";
@@ -155,7 +159,8 @@ TEST(MdRestart, RefusesAFileOfAnotherMolecule) {
               zx::readPDBxyzV01("bad.pdb", 3, x.data(), v.data(), nRec, nstepTotal);
             }),
             zx::exitFatal);
-  EXPECT_NE(run.out().find("Error: Wrong mdXYZin.pdb file ! ATOM records 1 and 3 are at one point"),
+  EXPECT_NE(run.out().find("Error: restart file bad.pdb ($mdRestart): ATOM records 1 and 3 are at "
+                           "one point"),
             std::string::npos);
 }
 
@@ -164,9 +169,9 @@ TEST(MdRestart, RefusesAFileOfAnotherMolecule) {
 TEST(MdRestart, RefusesACoordinatePastTheReadableRange) {
   zxtest::RunDir run;
   const std::string atom =
-      "ATOM      1  N   ALA A   1       1.000   2.000   3.000   0.100   0.200   0.300\n";
+      "ATOM      1  N   ALA A   1       1.000   2.000   3.000    0.100   0.200   0.300\n";
   const std::string far =
-      "ATOM      2  CA  ALA A   1       1.000 1.00E+7   3.000   0.100   0.200   0.300\n";
+      "ATOM      2  CA  ALA A   1       1.000 1.00E+7   3.000    0.100   0.200   0.300\n";
   run.write("two.pdb", atom + far + "END   \n");
   zx::pdbinfo2.atomName[1] = "N";
   zx::pdbinfo2.atomName[2] = "CA";
@@ -179,7 +184,8 @@ TEST(MdRestart, RefusesACoordinatePastTheReadableRange) {
       "ATOM record 2: a coordinate of atom CA of ALA 1 is not a number from -999.999 to 9999.999 A: 1e+07 (the PDB "
       "columns cannot hold it)\n";
   EXPECT_NE(run.log().find("ERROR!! mdRestXYZVfile: " + why), std::string::npos) << run.log();
-  EXPECT_NE(run.out().find("Error: Wrong mdXYZin.pdb file ! " + why), std::string::npos) << run.out();
+  EXPECT_NE(run.out().find("Error: restart file two.pdb ($mdRestart) line 2: " + why),
+            std::string::npos) << run.out();
 }
 
 // Numbered names: four digits before a ".pdb" ending; above 9999 the run stops.

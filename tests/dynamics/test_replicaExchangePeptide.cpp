@@ -105,7 +105,7 @@ TEST_F(ReplicaExchangePeptide, ThreeReplicasThreeExchangeCycles) {
                        "$runMDnstep 9\n$nwtra 10\n$bathMDTemp 300.0\n"),
             0)
       << out_;
-  EXPECT_NE(zxtest::slurp("Tuvrak.out").find("MD RESTART: from mdXYZVin.pdb !"), std::string::npos);
+  EXPECT_NE(zxtest::slurp("Tuvrak.out").find("MD RESTART: from ./mdXYZVin.pdb !"), std::string::npos);
   EXPECT_EQ(zx::mdrungv.nstepTotal, 400 + 10);
   EXPECT_EQ(zx::filedat10.nRecPdb, 30 + 1);
 }

@@ -1,8 +1,11 @@
 // Numbered units: open statuses, reconnection, rewind, line input, errors, closing at STOP.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "io/editfmt.h"
 #include "io/stop.h"
@@ -226,4 +229,70 @@ TEST_F(Units, UnitSixCanBeRedirectedAndComesBack) {
   zx::writeLine(zx::stdOutUnit, "to stdout");
   zx::flushUnit(zx::stdOutUnit);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "to stdout\n");
+}
+
+// A final file is whole or absent: its records go to name.tmp, the close renames it over the
+// name; a unit left open when the run stops leaves the old file and no temporary one.
+TEST_F(Units, FinalFileIsWholeOrAbsent) {
+  put("fin.pdb", "old\n");
+  put("cut.pdb", "old\n");
+  zx::forgetFilesWritten();
+  zx::openFinalUnit(34, "fin.pdb");
+  zx::writeLine(34, "new");
+  EXPECT_EQ(slurp("fin.pdb"), "old\n");  // the name keeps its file until the close
+  EXPECT_TRUE(std::filesystem::exists("fin.pdb.tmp"));
+  EXPECT_EQ(zx::unitFileName(34), "fin.pdb");  // messages name the file the user knows
+  zx::closeUnit(34);
+  EXPECT_EQ(slurp("fin.pdb"), "new\n");
+  EXPECT_FALSE(std::filesystem::exists("fin.pdb.tmp"));
+  zx::openFinalUnit(34, "cut.pdb");
+  zx::writeLine(34, "half");
+  zx::closeAllUnits();  // the run stopped before the writer closed it
+  EXPECT_EQ(slurp("cut.pdb"), "old\n");
+  EXPECT_FALSE(std::filesystem::exists("cut.pdb.tmp"));
+  EXPECT_EQ(zx::filesWritten(), std::vector<std::string>{"fin.pdb"});
+  // a failed write (a full disk) leaves the old file too, and is an I/O error
+  std::filesystem::create_symlink("/dev/full", "full.pdb.tmp");
+  put("full.pdb", "old\n");
+  zx::openFinalUnit(34, "full.pdb");
+  zx::writeLine(34, "new");
+  ioFailure([] { zx::closeUnit(34); });
+  EXPECT_EQ(slurp("full.pdb"), "old\n");
+}
+
+TEST_F(Units, LineEndsOfEveryKind) {
+  put("ends.txt", "a\rb\r\nc\nd\r\re");  // CR alone, CR LF, LF, an empty CR line, no end
+  zx::openUnit(11, "ends.txt", "old");
+  std::string line;
+  std::vector<std::string> got;
+  while (zx::readLine(11, line, 0)) got.push_back(line);
+  EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
+}
+
+// Records on standard output reach it at once, also when it is a pipe or a file (block
+// buffered); an "Error:" record shows a CR or newline of a value it echoes, on its one line;
+// the run log counts its WARNING! lines.
+TEST_F(Units, StandardOutputRecordsAreFlushedAndOneLine) {
+  std::fflush(stdout);
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ::fcntl(fds[0], F_SETFL, O_NONBLOCK);  // an empty pipe reads nothing, not waits
+  const int saved = ::dup(1);
+  ::dup2(fds[1], 1);
+  zx::writeLine(zx::stdOutUnit, "Status: 2");
+  zx::writeLine(zx::stdOutUnit, "Error: value a\rb\nc");
+  char buf[256];
+  const ssize_t n = ::read(fds[0], buf, sizeof buf);  // no flush here: the records are there
+  ::dup2(saved, 1);
+  ::close(saved);
+  ::close(fds[0]);
+  ::close(fds[1]);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(std::string(buf, size_t(n)), "Status: 2\nError: value a\\rb\\nc\n");
+
+  zx::openUnit(10, "log.txt", "replace");
+  zx::writeLine(10, "WARNING! one");
+  zx::writeLine(10, "a line");
+  zx::writeLine(10, "x WARNING! two\nWARNING! three\nfour");
+  EXPECT_EQ(zx::unitWarningLines(10), 3);
 }

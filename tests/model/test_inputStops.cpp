@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,8 @@ TEST_F(InputStops, SayWhatIsWrong) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    // (the completed molecule of an earlier case would be named as left from an earlier run)
+    for (const char* f : {"molAddHvyAt.pdb", "molAllAtXYZ.pdb"}) std::filesystem::remove(f);
     const Run r = run(c.pdb);
     EXPECT_EQ(r.status, zx::exitFatal);
     ASSERT_FALSE(r.out.empty());

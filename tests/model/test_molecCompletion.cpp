@@ -218,7 +218,9 @@ class MolecCompletion : public zxtest::CompletionRunTest {
 TEST_F(MolecCompletion, UbiquitinWithWaters) {
   const Run r = run(withWaters(pdbText("1ubq.pdb")));
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, (Lines{"Status: 1 run ZephALIX ...",
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_TRUE(r.out.back().starts_with("Run log ./Tuvrak.out: ")) << r.out.back();
+  EXPECT_EQ(Lines(r.out.begin(), r.out.end() - 1), (Lines{"Status: 1 run ZephALIX ...",
                           "Input: in.pdb: 76 residues in 1 chain and 58 waters and ions read; HETATM residues left "
                           "out: none; chain breaks made: none",
                           "Status: 2 run ZephALIX ...         made molec topology ...",
@@ -385,7 +387,7 @@ TEST_F(MolecCompletion, SequenceBuildsExtendedChains) {
   zxtest::freshProgramState();
   const Run r = run("", "$resSeqInp\n$AddLoop\n$engCalc\n");
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.back(), "Status: 6 run ZephALIX ...         zephALIX is successivelly finished !");
+  EXPECT_EQ(r.out[r.out.size() - 2], "Status: 6 run ZephALIX ...         zephALIX is successivelly finished !");
   const zx::Pdbinfo3e& e = zx::pdbinfo3e;
   ASSERT_EQ(e.nCha, 2);
   ASSERT_EQ(e.nMol, 1);
@@ -417,7 +419,7 @@ TEST_F(MolecCompletion, UbiquitinSequenceBuildsAndMinimises) {
               "THR  LEU  HIE  LEU  VAL  LEU  ARG  LEU  ARG  GLY  GLY  \n$ENDSEQ\n$ENDMOL\n");
   const Run r = run("", "$resSeqInp\n$AddLoop\n$engCalc\n$engOptim\n");
   ASSERT_EQ(r.status, 0) << (r.out.empty() ? "" : r.out.back());
-  EXPECT_NE(r.out.back().find("zephALIX is successivelly finished !"), std::string::npos) << r.out.back();
+  EXPECT_NE(r.out[r.out.size() - 2].find("zephALIX is successivelly finished !"), std::string::npos) << r.out.back();
   ASSERT_EQ(zx::pdbinfo3b.nres, 76);
   float lo[4] = {0, 1e9f, 1e9f, 1e9f}, hi[4] = {0, -1e9f, -1e9f, -1e9f};
   for (int a = 1; a <= zx::pdbinfo3a.natom; ++a)

@@ -371,8 +371,8 @@ TEST_F(InputPar, DataHomeRule) {
   const std::vector<HomeCase> cases = {
       {"unset", std::nullopt, "", 0, "/dat/qzparBATV.dat", "/dat/solvGSPar_all_amb.dat"},
       {"set", "/opt/zx", "", 7, "/opt/zx/dat/qzparBATV.dat", "/opt/zx/dat/solvGSPar_all_amb.dat"},
-      {"blank inside: cut at the blank", "/opt/z x", "", 6, "/opt/z/dat/qzparBATV.dat",
-       "/opt/z/dat/solvGSPar_all_amb.dat"},
+      {"blank inside: used whole", "/opt/z x", "", 8, "/opt/z x/dat/qzparBATV.dat",
+       "/opt/z x/dat/solvGSPar_all_amb.dat"},
       {"a keyword replaces the whole name", "/opt/zx", "$ffParFile ./ff.dat\n", 7, "./ff.dat",
        "/opt/zx/dat/solvGSPar_all_amb.dat"},
       {"a long home is kept whole", longHome, "", int(longHome.size()),

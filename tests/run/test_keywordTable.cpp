@@ -60,7 +60,11 @@ TEST_F(KeywordTableRead, EveryRowIsReadAndKnown) {
     std::string line(1, '$');
     line += row.name;
     line.resize(size_t(row.valueColumn - 1), ' ');
-    line += isNumber(row) ? valueText(row) : "f.inp";  // f.inp: the annealing protocol too
+    // f.inp: the annealing protocol; the other names are files of their own (no output on
+    // an input)
+    line += isNumber(row) ? valueText(row)
+            : row.name == std::string("fileSAProt") ? "f.inp"
+                                                    : "f" + std::to_string(keywordRowNumber(row));
     par += line + "\n";
   }
   zxtest::put("ZovuPar.inp", par);

@@ -20,7 +20,7 @@ TEST_F(ModeAnalysisStep, RunsWithoutDynamicsAndIsSkippedWithoutSnapshots) {
   const std::vector<std::string> out = linesOf(testing::internal::GetCapturedStdout());
   EXPECT_EQ(status, 0);
   ASSERT_FALSE(out.empty());
-  EXPECT_NE(out.back().find("zephALIX is successivelly finished !"), std::string::npos);
+  EXPECT_NE(out[out.size() - 2].find("zephALIX is successivelly finished !"), std::string::npos);
   const std::vector<std::string> log = linesOf(slurp("Tuvrak.out"));
   EXPECT_TRUE(hasLine(log, "Do EssModeAnalysis on:CA"));
   EXPECT_TRUE(hasLine(log, "start Essential mdModeAnalys01"));

@@ -22,6 +22,7 @@ const Lines statusOfEmptyRun = {
     "Status: 3 run ZephALIX ...         made solvated molec topology ..",
     "Status: 4 run ZephALIX ...         init ForceField parameters ..",
     "Status: 5 run ZephALIX ...         zephALIX is successivelly finished !",
+    "Run log ./Tuvrak.out: 1 WARNING! line",  // the data home named relative to the folder
 };
 
 class MainProgram : public zxtest::ProgramRunTest {

@@ -109,7 +109,8 @@ TEST_F(RefusedSettings, EachStopsWithItsStatusAndMessage) {
       {"", 1, "getArgLine: flag without its value: -c", {"-c"}},
       // A restart file of another atom order.
       {shortDynamics + "$mdRestart\n", 1,
-       "Wrong mdXYZin.pdb file ! ATOM record 5 is HA MET 1, the molecule has CA MET 1",
+       "restart file ./mdXYZVin.pdb ($mdRestart) line 48: ATOM record 5 is HA MET 1, the "
+       "molecule has CA MET 1",
        {}, swappedRestartFile},
       // A failed write of the energy trajectory is an I/O error.
       {shortDynamics, 2, "I/O error on unit 32, file \"./engMd.tra\": write failed", {},
@@ -160,7 +161,11 @@ TEST_F(RefusedSettings, EachStopsWithItsStatusAndMessage) {
     if (c.status == zx::exitFatal) {
       ASSERT_FALSE(out.empty());
       EXPECT_EQ(out.back().rfind("Error:", 0), 0u) << out.back();
-      EXPECT_NE(out.back().find(c.message), std::string::npos) << out.back();
+      // the stage's record; after it, when the run wrote outputs, the record that lists them
+      std::string errors;
+      for (const std::string& l : out)
+        if (l.starts_with("Error:")) errors += l + "\n";
+      EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
     } else if (c.status == zx::exitIoError) {
       EXPECT_NE(err.find(c.message), std::string::npos) << err;
       ASSERT_FALSE(out.empty());
@@ -170,9 +175,10 @@ TEST_F(RefusedSettings, EachStopsWithItsStatusAndMessage) {
       const std::string logName =
           c.words.empty() ? "Tuvrak.out" : c.words[1] + ".Tuvrak.out";
       EXPECT_TRUE(zxtest::hasLine(linesOf(slurp(logName.c_str())), c.message));
-      ASSERT_FALSE(out.empty());
-      EXPECT_EQ(out.back(), "Status: " + std::to_string(zx::status00.statusCount) +
+      ASSERT_GE(out.size(), 2u);
+      EXPECT_EQ(out[out.size() - 2], "Status: " + std::to_string(zx::status00.statusCount) +
                                 " run ZephALIX ...         zephALIX is successivelly finished !");
+      EXPECT_TRUE(out.back().starts_with("Run log ")) << out.back();
     }
   }
 }

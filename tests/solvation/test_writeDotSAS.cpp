@@ -112,7 +112,7 @@ TEST_F(DotFileRun, WrittenAfterTheSingleEnergy) {
   const int status = zx::runProgram({});
   const auto out = linesOf(testing::internal::GetCapturedStdout());
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(out.back(), "Status: 6 run ZephALIX ...         zephALIX is successivelly finished !");
+  EXPECT_EQ(out[out.size() - 2], "Status: 6 run ZephALIX ...         zephALIX is successivelly finished !");
   const auto l = fileLines("molSASXYZ.pdb");
   const int ndot = zx::sasdat02.ndot, natom = zx::pdbinfo3a.natom;
   ASSERT_GT(ndot, 1000);
