@@ -83,6 +83,60 @@ TEST(Shake, DriverFormConstrainsTheTopologyBonds) {
   EXPECT_LT(zxtest::maxBondError(frag, zx::mdatxyz.atomXYZmd, 1, frag.nbond), 1e-3);
 }
 
+// A start off the lengths SHAKE holds (every hydrogen 0.05 A short of its bond, as the
+// completed molecule's X-H bonds are): the dynamics start puts the bonds on their lengths
+// (the working set keeps its own), takes the velocity along them away and scales the rest
+// to the start temperature over the degrees of freedom the run counts, so the first step
+// has nothing to pull and its temperature is the start's, at 0.5, 1 and 2 fs.
+TEST(Shake, DynamicsStartStandsOnTheConstraints) {
+  for (const float dt : {0.0005f, 0.001f, 0.002f}) {
+    zxtest::RunDir run;
+    zxtest::LinkFragmentStages link;
+    const zxtest::MdFragment frag = zxtest::leuSerFragment();
+    zxtest::MdFragment start = frag;
+    for (int b = frag.nbondNoH + 1; b <= frag.nbond; ++b) {
+      int h = frag.bond[size_t(2 * b - 1)], x = frag.bond[size_t(2 * b)];
+      if (frag.isH[size_t(h)] == 0) std::swap(h, x);
+      const float s = 0.05f / frag.bPar[size_t(2 * b)];
+      for (int c = 1; c <= 3; ++c)
+        at3(start.xyz.data(), h)[c] -= s * (at3(frag.xyz.data(), h)[c] - at3(frag.xyz.data(), x)[c]);
+    }
+    zxtest::loadFragment(start);
+    zx::defgeom12.nbond12 = frag.nbond;
+    zx::defgeom12.nbond12nH = frag.nbondNoH;
+    std::copy(frag.bond.begin(), frag.bond.end(), zx::defgeom12.bond12List12);
+    std::copy(frag.bPar.begin(), frag.bPar.end(), zx::defgeom12.bPar);
+    zx::shake01.shake = 1;
+    const int nHeld = frag.nbond - frag.nbondNoH;
+    const int nDOF = zx::moveatom.nAtFreedomDg = 3 * frag.natom - nHeld;
+    zx::mdrungv.mdTimeStep = dt;
+    ASSERT_GT(zxtest::maxBondError(frag, zx::pdbinfo4.atomXYZ, frag.nbondNoH + 1, frag.nbond), 0.049);
+    zx::initMDStart(300.0f);
+
+    EXPECT_LT(zxtest::maxBondError(frag, zx::mdatxyz.atomXYZmd, frag.nbondNoH + 1, frag.nbond), 2e-4) << dt;
+    EXPECT_TRUE(std::equal(start.xyz.begin() + 1, start.xyz.end(), zx::pdbinfo4.atomXYZ + 1));
+    double worstAlong = 0.0;
+    for (int b = frag.nbondNoH + 1; b <= frag.nbond; ++b) {
+      const int i = frag.bond[size_t(2 * b - 1)], j = frag.bond[size_t(2 * b)];
+      double rv = 0.0, r2 = 0.0;
+      for (int c = 1; c <= 3; ++c) {
+        const double r = double(at3(zx::mdatxyz.atomXYZmd, i)[c]) - double(at3(zx::mdatxyz.atomXYZmd, j)[c]);
+        rv += r * (double(at3(zx::mdatvel.atomVel, i)[c]) - double(at3(zx::mdatvel.atomVel, j)[c]));
+        r2 += r * r;
+      }
+      worstAlong = std::max(worstAlong, std::fabs(rv) / std::sqrt(r2));
+    }
+    EXPECT_LT(worstAlong, 5e-3) << dt;  // A/ps, of thermal velocities of about 2 A/ps
+    const double T0 = double(zx::tempFac) * zxtest::kineticSum(frag, zx::mdatvel.atomVel) / nDOF;
+    EXPECT_NEAR(T0, 300.0, 0.05) << dt;
+
+    zxtest::runSteps(frag, 1, dt, [](int, float) {});
+    const double T1 = double(zx::tempFac) * zxtest::kineticSum(frag, zx::mdatvel.atomVelp) / nDOF;
+    EXPECT_NEAR(T1, 300.0, 5.0) << dt;
+    EXPECT_LT(zxtest::maxBondError(frag, zx::mdatxyz.atomXYZmd, frag.nbondNoH + 1, frag.nbond), 2e-4) << dt;
+  }
+}
+
 // With the superposition on, SHAKE still works against the coordinates at the start of the
 // step and the velocities follow from the final positions: the bonds hold, the step's
 // velocity is its displacement over dt, and it carries no momentum and no angular momentum.
