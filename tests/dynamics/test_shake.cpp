@@ -21,14 +21,21 @@ namespace {
 
 using zx::at3;
 
-// 1000 steps of 1 fs at 300 K of the dipeptide: every constrained bond stays within
-// 1e-3 Å of b0 at every step, SHAKE converges, the other bonds keep moving.
+// 1000 steps of 1 fs at 300 K of the dipeptide: SHAKE converges, the other bonds keep moving,
+// and every constrained bond is at its length b0 within the tolerance (1e-4 Å) at the end.
+// At every step, the bonds with hydrogen are within a fifth of the tolerance: a converged
+// sweep leaves a bond to hydrogen only the share of its siblings' last corrections (each at
+// most the tolerance) that their heavy atom takes, about a thirteenth (4e-6 Å measured; a
+// sweep that counted as converged when only one of the two atoms' corrections was within
+// the tolerance left 7.5e-5 Å). The bonds of the heavy atoms, coupled through their shared
+// atoms, reach about the tolerance (1.2e-4 Å measured).
 TEST(Shake, HoldsTheConstrainedBondsOfADipeptideOver1000Steps) {
   struct Case {
     int mode;
     bool allBonds;
+    double bound;  // Å, at every step
   };
-  for (const Case c : {Case{1, false}, Case{2, true}}) {
+  for (const Case c : {Case{1, false, 2e-5}, Case{2, true, 2e-4}}) {
     zxtest::RunDir run;
     zxtest::LinkFragmentStages link;
     const zxtest::MdFragment frag = zxtest::leuSerFragment();
@@ -47,7 +54,10 @@ TEST(Shake, HoldsTheConstrainedBondsOfADipeptideOver1000Steps) {
         freeMoves = std::max(freeMoves, zxtest::maxBondError(frag, zx::mdatxyz.atomXYZmd, 1, frag.nbondNoH));
       converged = converged && zx::shake01.shakeOK == 1;
     });
-    EXPECT_LT(worst, 1e-3) << "mode " << c.mode;
+    EXPECT_LT(worst, c.bound) << "mode " << c.mode;
+    for (int b = from; b <= frag.nbond; ++b)
+      EXPECT_LE(zxtest::maxBondError(frag, zx::mdatxyz.atomXYZmd, b, b), zx::shake01.shakeTol)
+          << "mode " << c.mode << " bond " << b;
     EXPECT_TRUE(converged) << "mode " << c.mode;
     EXPECT_EQ(zx::shake01.nShBond, frag.nbond - from + 1);
     if (!c.allBonds) {
