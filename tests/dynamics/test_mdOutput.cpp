@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -126,13 +127,18 @@ zx::MdOutValues outValues() {
   return v;
 }
 
-TEST(MdOutput, TrajectoryAndEnergyRecordsOfOneOutputStep) {
-  zxtest::RunDir run;
+// The output fixture with both trajectories open, on xyz.tra and eng.tra.
+void openTrajectoryFixture() {
   loadOutputFixture();
   zxtest::setRunParameters(10, 10);
   zx::option_par.OPT_mdXYZtra = 1;
   zx::openUnit(zx::kanal05.kanalXYZtra, "xyz.tra", "replace");
   zx::openUnit(zx::kanal05.kanalEngtra, "eng.tra", "replace");
+}
+
+TEST(MdOutput, TrajectoryAndEnergyRecordsOfOneOutputStep) {
+  zxtest::RunDir run;
+  openTrajectoryFixture();
   zx::writeEngTraHeader(250.0f, 1);
   zx::writeMdOutputStep(30, 130, outValues());
   EXPECT_EQ(run.read("eng.tra"),
@@ -247,29 +253,27 @@ TEST(MdOutput, StepFieldsHoldEveryStepCount) {
   };
   for (const Case c : {Case{10000, 50000, 49999}, Case{100000001, 200000002, 100000000}}) {
     zxtest::RunDir run;
-    loadOutputFixture();
-    zxtest::setRunParameters(10, 10);
-    zx::option_par.OPT_mdXYZtra = 1;
-    zx::openUnit(zx::kanal05.kanalXYZtra, "xyz.tra", "replace");
-    zx::openUnit(zx::kanal05.kanalEngtra, "eng.tra", "replace");
+    openTrajectoryFixture();
     zx::MdOutValues v = outValues();
     v.dt = 0.005f;
     zx::writeMdOutputStep(c.nstep, c.nstepGlobal, v);
     zx::writeMdFinalFile(c.ntimeMX, c.nstep, c.nstepGlobal, v);
     zx::closeUnit(zx::kanal05.kanalXYZtra);
     zx::closeUnit(zx::kanal05.kanalEngtra);
-    // The number after `label` in the first line of `file` that begins with it.
-    auto stepAfter = [&](const std::string& text, const std::string& label) -> long {
-      const size_t at = text.find("\n" + label) + 1;
-      if (at == 0) return -1;
-      const std::string line = text.substr(at, text.find('\n', at) - at);
-      EXPECT_EQ(line.find('*'), std::string::npos) << line;
-      EXPECT_EQ(line[label.size()], ' ') << line;
-      return std::stol(line.substr(label.size()));
+    // The number after `label` in the first line of `text` that begins with it.
+    auto stepAfter = [](const std::string& text, const std::string& label) -> long {
+      std::istringstream in(text);
+      for (std::string line; std::getline(in, line);) {
+        if (line.rfind(label, 0) != 0) continue;
+        EXPECT_EQ(line.find('*'), std::string::npos) << line;
+        EXPECT_EQ(line[label.size()], ' ') << line;
+        return std::stol(line.substr(label.size()));
+      }
+      return -1;
     };
-    const std::string eng = "\n" + run.read("eng.tra"), xyz = "\n" + run.read("xyz.tra");
-    const std::string snap = "\n" + run.read("molMdRes0003.pdb");
-    const std::string fin = "\n" + run.read("molMdFin.pdb"), log = "\n" + run.log();
+    const std::string eng = run.read("eng.tra"), xyz = run.read("xyz.tra");
+    const std::string snap = run.read("molMdRes0003.pdb");
+    const std::string fin = run.read("molMdFin.pdb"), log = run.log();
     EXPECT_EQ(stepAfter(eng, "#nstep:"), c.nstepGlobal);
     EXPECT_EQ(stepAfter(xyz, "$nstep:"), c.nstepGlobal);
     EXPECT_EQ(stepAfter(xyz, "#nstep:"), c.nstep);

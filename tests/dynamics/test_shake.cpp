@@ -21,6 +21,15 @@ namespace {
 
 using zx::at3;
 
+// The fragment's bonds as the topology's bond list (defgeom12), which the driver's step and
+// the dynamics start read.
+void topologyBondsOf(const zxtest::MdFragment& frag) {
+  zx::defgeom12.nbond12 = frag.nbond;
+  zx::defgeom12.nbond12nH = frag.nbondNoH;
+  std::copy(frag.bond.begin(), frag.bond.end(), zx::defgeom12.bond12List12);
+  std::copy(frag.bPar.begin(), frag.bPar.end(), zx::defgeom12.bPar);
+}
+
 // 1000 steps of 1 fs at 300 K of the dipeptide: SHAKE converges, the other bonds keep moving,
 // and every constrained bond is at its length b0 within the tolerance (1e-4 Å) at the end.
 // At every step, the bonds with hydrogen are within a fifth of the tolerance: a converged
@@ -77,10 +86,7 @@ TEST(Shake, DriverFormConstrainsTheTopologyBonds) {
   zxtest::LinkFragmentStages link;
   const zxtest::MdFragment frag = zxtest::leuSerFragment();
   zxtest::loadFragment(frag);
-  zx::defgeom12.nbond12 = frag.nbond;
-  zx::defgeom12.nbond12nH = frag.nbondNoH;
-  std::copy(frag.bond.begin(), frag.bond.end(), zx::defgeom12.bond12List12);
-  std::copy(frag.bPar.begin(), frag.bPar.end(), zx::defgeom12.bPar);
+  topologyBondsOf(frag);
   zx::shake01.shake = 2;
   zx::mdrungv.mdTimeStep = 0.001f;
   zx::initMDStart(300.0f);
@@ -112,10 +118,7 @@ TEST(Shake, DynamicsStartStandsOnTheConstraints) {
         at3(start.xyz.data(), h)[c] -= s * (at3(frag.xyz.data(), h)[c] - at3(frag.xyz.data(), x)[c]);
     }
     zxtest::loadFragment(start);
-    zx::defgeom12.nbond12 = frag.nbond;
-    zx::defgeom12.nbond12nH = frag.nbondNoH;
-    std::copy(frag.bond.begin(), frag.bond.end(), zx::defgeom12.bond12List12);
-    std::copy(frag.bPar.begin(), frag.bPar.end(), zx::defgeom12.bPar);
+    topologyBondsOf(frag);
     zx::shake01.shake = 1;
     const int nHeld = frag.nbond - frag.nbondNoH;
     const int nDOF = zx::moveatom.nAtFreedomDg = 3 * frag.natom - nHeld;
