@@ -1,11 +1,13 @@
 // flatcher_Optim: Polak-Ribiere conjugate gradients with an exact line search, over the
 // packed coordinates of the moving atoms.
 #include <cmath>
+#include <string>
 
 #include "dynamics/flatcherOptim.h"
 #include "dynamics/resultChecks.h"
 #include "energy/engOptFunct.h"
 #include "records/minimiser.h"
+#include "records/runOptions.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -27,6 +29,20 @@ float meanAbs(const float* a, int n) {
   return n > 0 ? s / float(n) : 0.0f;
 }
 
+// More iterations asked for than the minimiser runs: one warning on the run log and on
+// standard output, with how to go on.
+void warnIterationCap(int nIterMax) {
+  const std::string_view file = filedat06.pdbOptimFile.trimmed();
+  const std::string text = "WARNING! flatcher_Optim: $nOptStep " + std::to_string(nIterMax) +
+                           " asks for more than the " + std::to_string(optIterCap) +
+                           " iterations the minimiser runs: it stops after " +
+                           std::to_string(optIterCap) +
+                           "; to minimise further, run again from the energy file (-c " +
+                           std::string(file) + ")";
+  writeLog(text);
+  writeFree(kanal00.kanalErr, text);
+}
+
 }  // namespace
 
 OptObjective setOptObjective(OptObjective fn) {
@@ -43,6 +59,7 @@ void flatcher_Optim(int n, float* p, float /*optTol*/, int nIterMax, float& fret
   float* h = fletcherWork.h;
   float* p1 = fletcherWork.p1;
   const int itMax = nIterMax < optIterCap ? nIterMax : optIterCap;
+  if (nIterMax > optIterCap) warnIterationCap(nIterMax);
   writeLog("fletcherOptimizer : starts! nOptXYZ:", n);
   if (n > NMAX) {
     writeLog("fletcher : too low NMAX,n:", NMAX, n, "  stop");

@@ -5,7 +5,9 @@
 
 #include "dynamics/initVelocity.h"
 #include "dynamics/linkedStage.h"
+#include "dynamics/mdRun.h"
 #include "dynamics/mdUnits.h"
+#include "dynamics/startConstraints.h"
 #include "records/energyTotals.h"
 #include "records/hbond128.h"
 #include "records/mdDynamics.h"
@@ -61,12 +63,18 @@ void initMDStart(float T) {
   refuseNegativeShake();
 
   const int natom = pdbinfo3a.natom;
-  float* xyz = pdbinfo4.atomXYZ;
+  float* const work = pdbinfo4.atomXYZ;
   if (option_par.OPT_mdRestart != 0)
-    required(st.readRestart, "restart reader")(filedat03.mdRestXYZVfile, natom, xyz,
+    required(st.readRestart, "restart reader")(filedat03.mdRestXYZVfile, natom, work,
                                                mdatvel.atomVel, filedat10.nRecPdb,
                                                mdrungv.nstepTotal);
-  std::copy(xyz + 1, xyz + 3 * natom + 1, mdatxyz.atomXYZmd + 1);
+  // The dynamics start on the bond lengths SHAKE holds (the working set keeps its own), and
+  // the start forces are those there.
+  float* const xyz = mdatxyz.atomXYZmd;
+  std::copy(work + 1, work + 3 * natom + 1, xyz + 1);
+  ShakeBondSet (*const bondSet)() = mdRunStages().shakeBondSet;
+  const HeldBonds held = startHeldBonds(bondSet != nullptr ? bondSet() : topologyShakeBonds());
+  constrainStartPositions(held, xyz);
 
   pairlvdw.ncallNBPL = 0;
   required(st.buildPairLists, "pair-list build")(xyz);
@@ -93,7 +101,10 @@ void initMDStart(float T) {
   const int nmove = moveatom.nmoveatom;
   const int* moveList = moveatom.moveAtomList;
   const float* mass = pdbinfo3a.atomMass;
-  if (option_par.OPT_mdRestart == 0) initVelocity(T, natom, nmove, moveList, mass, mdatvel.atomVel);
+  if (option_par.OPT_mdRestart == 0) {
+    initVelocity(T, natom, nmove, moveList, mass, mdatvel.atomVel);
+    constrainStartVelocities(held, xyz, T, mdatvel.atomVel);
+  }
 
   // A fresh start takes atomVel as the velocity at the start; a restart file holds the
   // half-step velocity the next step starts from (the final file's atomVelm), so the run

@@ -40,10 +40,13 @@ struct MdStartStages {
 MdStartStages setMdStartStages(const MdStartStages& stages);
 const MdStartStages& mdStartStages();
 
-// Prepares dynamics at start temperature T (K): restart file (option_par.OPT_mdRestart) or
-// pdbinfo4 into mdatxyz; pair lists, hb128 triplets (class weights fEngWF(10), fEngWF(11)
-// without the global factor), surface dielectric and start forces on pdbinfo4; start
-// velocities (initVelocity) unless restarting; for every moving atom
+// Prepares dynamics at start temperature T (K): restart file (option_par.OPT_mdRestart, into
+// pdbinfo4) or pdbinfo4 into mdatxyz, there put on the bond lengths SHAKE will hold
+// (constrainStartPositions; pdbinfo4 keeps its own); pair lists, hb128 triplets (class
+// weights fEngWF(10), fEngWF(11) without the global factor), surface dielectric and start
+// forces on mdatxyz; unless restarting, start velocities (initVelocity), then, with SHAKE or
+// rigid bodies, freed of the held bonds' and the bodies' inner motion and scaled to T over
+// the run's degrees of freedom (constrainStartVelocities); for every moving atom
 //   atomForceTot = atomForceF1 + w7·coulForceR2 + w9·atomSolFr,
 //   x = (dt·418.4·0.5/m)·atomForceTot;
 //   fresh start: atomVelm, atomVelp = atomVel ∓ x (atomVel the velocity at the start);

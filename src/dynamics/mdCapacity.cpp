@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "dynamics/modeAnalysis.h"
 #include "dynamics/rigidBody.h"
@@ -21,17 +22,30 @@ int mdSnapshotCount(const MdLevels& lv, int writeTraFile, int nwtra) {
   return int(std::min(nSteps / nwtra, long(std::numeric_limits<int>::max())));
 }
 
+int fittingOutputInterval(const MdLevels& lv) {
+  const long outer = long(lv.nTimeInF2) * lv.nF2InF3;
+  const long nSteps = long(lv.nOuterStep + 1) * outer;
+  const long least = nSteps / (nstepTraMAX + 1) + 1;  // nSteps div least <= nstepTraMAX
+  const long fit = (least + outer - 1) / outer * outer;
+  return int(std::min(fit, long(std::numeric_limits<int>::max())));
+}
+
 int checkSnapshotCapacity(const std::string& tag, const MdLevels& lv, int writeTraFile,
-                          int nwtra) {
+                          int nwtra, std::string_view steps, std::string_view interval) {
   const int nOut = mdSnapshotCount(lv, writeTraFile, nwtra);
   if (nOut <= nstepTraMAX) return nOut;
   const long nSteps = long(lv.nOuterStep + 1) * lv.nTimeInF2 * lv.nF2InF3;
+  const int fit = fittingOutputInterval(lv);
   writeLog("ERROR: " + tag + ": nstepTraMAX is SMALL (engXYZtra)!");
   writeLog(tag + ": time steps:", int(nSteps), " output interval nwtra:", nwtra,
            " snapshots:", nOut, " allowed nstepTraMAX:", nstepTraMAX,
            " (capacity group engXYZtra)");
-  writeErrorRecord(" " + tag + ": snapshots", nOut, " exceed nstepTraMAX", nstepTraMAX,
-                   " (engXYZtra)");
+  const std::string what = steps.empty() ? std::string("the call") : std::string(steps);
+  writeErrorRecord(" " + tag + ": " + what + " runs", int(nSteps), " time steps: " +
+                   std::string(interval), nwtra, " stores", nOut,
+                   " snapshots, more than the", nstepTraMAX,
+                   " the snapshot store holds (nstepTraMAX, engXYZtra): set " +
+                   std::string(interval) + " to at least", fit);
   stopFatal();
 }
 
@@ -71,7 +85,10 @@ void checkDynamicsCapacities() {
     if (lastSnap > nstepTraMAX) {
       if (stage == 0) writeLog("checkDynamicsCapacities: the dynamics run (runMDnstep)");
       else writeLog("checkDynamicsCapacities: annealing stage", stage, " of", saprot.nSAstep);
-      checkSnapshotCapacity("mdRun", lv, 1, g.nwtra);
+      const std::string steps = stage == 0 ? "$runMDnstep " + std::to_string(ntimeMX)
+                                           : "annealing stage " + std::to_string(stage) +
+                                                 " (" + std::to_string(ntimeMX) + " steps)";
+      checkSnapshotCapacity("mdRun", lv, 1, g.nwtra, steps, "$nwtra");
     }
     nFiles += lastSnap;
     checkNumberedFileCount("nRecPdb", nFiles);

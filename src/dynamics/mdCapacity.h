@@ -10,11 +10,16 @@
 namespace zx {
 
 // The snapshots one dynamics call of levels lv stores (one every nwtra steps, none when
-// writeTraFile <= 0). More than nstepTraMAX stop the run, naming the call (tag), its steps,
-// the count and the capacity; returns the count.
+// writeTraFile <= 0). More than nstepTraMAX stop the run, naming the call (tag), the setting
+// of its steps (`steps`, such as "$runMDnstep 1000"), its steps, the interval setting
+// (`interval`), the count, the capacity and the least interval that fits; returns the count.
 int mdSnapshotCount(const MdLevels& lv, int writeTraFile, int nwtra);
 int checkSnapshotCapacity(const std::string& tag, const MdLevels& lv, int writeTraFile,
-                          int nwtra);
+                          int nwtra, std::string_view steps = {},
+                          std::string_view interval = "the output interval nwtra");
+// The least output interval, a whole number of outer steps, at which a call of levels lv
+// stores no more than nstepTraMAX snapshots.
+int fittingOutputInterval(const MdLevels& lv);
 
 // A numbered file n of the kind `what` (its number has four digits): n above 9999 logs
 // "mdRun: ERROR!:number of <what> > 9999 " and the count, and stops the run.

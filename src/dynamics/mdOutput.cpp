@@ -92,7 +92,7 @@ namespace {
 
 // The "$nstep:" and "$nRecPDB:" header lines and the energy block of the structure files.
 void writeStructureHead(int unit, int nstepShown, const MdOutValues& v) {
-  writeFmt(unit, fmtCounter, "$nstep:  ", nstepShown);
+  writeFmt(unit, fmtStepHead, "$nstep:  ", nstepShown);
   writeFmt(unit, fmtCounter, "$nRecPDB:", filedat10.nRecPdb);
   writeFmt(unit, "(a8,2x,a6)", "$ENERGY: ", " :Kcal");
   writeEngFileLines(unit, v.eRstHW1RS);
@@ -110,12 +110,12 @@ namespace {
 void writeXYZtraRecords(int unit, int nstep, int nstepGlobal, float dt) {
   const int n = 3 * pdbinfo3a.natom;
   writeLine(unit, "$XYZTRA");
-  writeFmt(unit, "(a7,i6,2x,f8.3,a5)", "$nstep:", nstepGlobal, float(nstepGlobal) * dt, " (ps)");
+  writeFmt(unit, fmtTraStep, "$nstep:", nstepGlobal, float(nstepGlobal) * dt, " (ps)");
   writeFmt(unit, "(a45,a25)", xyzColumns1, xyzColumns2);
   print9r(unit, n, mdatxyz.atomXYZmd);
   writeLine(unit, "END ");
   writeLine(unit, "$VELTRA");
-  writeFmt(unit, "(a7,i4,f8.3,a5)", "#nstep:", nstep, float(nstep) * dt, " (ps)");
+  writeFmt(unit, fmtTraStep, "#nstep:", nstep, float(nstep) * dt, " (ps)");
   writeFmt(unit, "(a45,a25)", xyzColumns1, xyzColumns2);
   print9r(unit, n, mdatvel.atomVelm);
   writeLine(unit, "END ");
@@ -126,7 +126,7 @@ void writeSnapshotFile(int nstepGlobal, const MdOutValues& v) {
   const std::string name = numberedPdbName(filedat06.pdbResFile.trimmed(), nRec, "nRecPdb");
   const int unit = kanal05.kanalPDBtra;
   openFinalUnit(unit, name);
-  writeFmt(unit, "(a31,f10.4 )", "REMARK: Md result : MdTime(ps):", float(nstepGlobal) * v.dt);
+  writeFmt(unit, fmtSnapRemark, "REMARK: Md result : MdTime(ps):", float(nstepGlobal) * v.dt);
   writeStructureHead(unit, nstepGlobal, v);
   if (v.ligSelFlag == 1) writeLigBlock(unit, "$ENELIG:");
   writeFmt(unit, "(a12)", "REMARK: PDB:");
@@ -187,7 +187,7 @@ void writeMdOutputStep(int nstep, int nstepGlobal, const MdOutValues& v) {
   checkEnergyTerms("dynamics", nstepGlobal, v);
   const Enforcef1& f1 = enforcef1;
   const Enforceft& ft = enforceft;
-  writeFmt(kanal00.kanalRunOut, "(a57,i7,f8.1,5f8.1,2f7.1)",
+  writeFmt(kanal00.kanalRunOut, "(a57,i10,f8.1,5f8.1,2f7.1)",
            "mdRunE:nts,Tmd(K),ePot,eDef,eVDW,eCL,eSol,eRstA1,eRstM1: ", nstep, ft.tempT0,
            ft.ePOTENT, ft.eGeoDef, f1.engVDWR1, ft.eCOUL, enforcef03.eSolvTot, f1.eRstH1At,
            f1.eRstHW1ML);
@@ -196,7 +196,7 @@ void writeMdOutputStep(int nstep, int nstepGlobal, const MdOutValues& v) {
 
   const int eng = kanal05.kanalEngtra;
   writeLine(eng, "$ENERGY:");
-  writeFmt(eng, "(a7,i5,f8.3,a5,a9,f8.1)", "#nstep:", nstepGlobal, float(nstepGlobal) * v.dt,
+  writeFmt(eng, fmtEngStep, "#nstep:", nstepGlobal, float(nstepGlobal) * v.dt,
            " (ps)", " tgT(K):", v.tempTarget);
   writeEngTraLines(eng, v);
   writeLine(eng, "$END");
@@ -210,7 +210,7 @@ void writeMdFinalFile(int ntimeMX, int nstep, int nstepTotal, const MdOutValues&
   const int unit = kanal05.kanalPDBfin;
   openFinalUnit(unit, filedat06.pdbFinFile.trimmed().substr(0, 60));
   rewindUnit(unit);
-  writeFmt(unit, "(a35,i5,a12,f10.4 )", "REMARK: Md result Tuvrak03:ntimeMX:", ntimeMX,
+  writeFmt(unit, fmtFinalRemark, "REMARK: Md result Tuvrak03:ntimeMX:", ntimeMX,
            " MdTime(ps):", float(nstep) * v.dt);
   writeStructureHead(unit, nstepTotal, v);
   writeFmt(unit, "(a30)", "- - - - - - - - - - - - - - - -");

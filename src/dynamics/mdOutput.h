@@ -21,6 +21,15 @@ struct MdOutValues {
   void (*bridgingWaters)() = nullptr;  // writes the bridging-water file with each snapshot
 };
 
+// Layouts of the step and time fields of the dynamics files. A step field takes 10 digits, as
+// many as any step count has, and follows its label after a blank; a time field in ps holds
+// the time of any step count at the longest time step.
+inline constexpr const char* fmtStepHead = "(a9,i10)";  // "$nstep:  " of the structure files
+inline constexpr const char* fmtEngStep = "(a7,1x,i10,f12.3,a5,a9,f8.1)";  // "#nstep:", tgT(K)
+inline constexpr const char* fmtTraStep = "(a7,1x,i10,2x,f12.3,a5)";  // "$nstep:", "#nstep:"
+inline constexpr const char* fmtSnapRemark = "(a31,f13.4)";  // "REMARK: Md result : MdTime(ps):"
+inline constexpr const char* fmtFinalRemark = "(a35,1x,i10,a12,f13.4)";  // "...:ntimeMX:"
+
 // base less a ".pdb" it ends with, the four digits of n, ".pdb" (at most 60 characters).
 // n above 9999 stops the run (checkNumberedFileCount).
 std::string numberedPdbName(std::string_view base, int n, std::string_view what);

@@ -73,7 +73,7 @@ void writeAverages(int unit, int nSnap) {
 
 void writeRepLEngRecord(int unit, int nstepGlobal, const MdOutValues& v) {
   writeFmt(unit, "(a8)", "$ENERGY: ");
-  writeFmt(unit, "(a7,i5,f8.3,a5,a9,f8.1)", "#nstep: ", nstepGlobal, float(nstepGlobal) * v.dt,
+  writeFmt(unit, fmtEngStep, "#nstep:", nstepGlobal, float(nstepGlobal) * v.dt,
            " (ps)", " tgT(K):", v.tempTarget);
   writeHeadLines(unit);
   writeFmt(unit, fmtEngLine, "engHb128 :", enforcef1.engHb128);
@@ -110,9 +110,9 @@ void writeRepLFinalFile(int ntimeMX, int nstep, int nstepTotal, int nRec, int nS
   const int unit = kanal05.kanalPDBfin;
   openUnit(unit, name, "unknown");
   rewindUnit(unit);
-  writeFmt(unit, "(a35,i5,a12,f10.4 )", "REMARK: Md result Tuvrak03:ntimeMX:", ntimeMX,
+  writeFmt(unit, fmtFinalRemark, "REMARK: Md result Tuvrak03:ntimeMX:", ntimeMX,
            " MdTime(ps):", float(nstep) * v.dt);
-  writeFmt(unit, "(a9,i7)", "$nstep:  ", nstepTotal);
+  writeFmt(unit, fmtStepHead, "$nstep:  ", nstepTotal);
   writeFmt(unit, "(a9,i7)", "$nRecPDB:", nRec);
   writeFmt(unit, "(a8,2x,a6)", "$ENERGY: ", " :Kcal");
   writeHeadLines(unit);
@@ -132,8 +132,8 @@ void writeRepLStartFile(const std::string& name) {
   const Mdrungv& g = mdrungv;
   const int unit = kanal05.kanalPDBtra;
   openUnit(unit, name, "unknown");
-  writeFmt(unit, "(a31,f10.4 )", "REMARK: Md result : MdTime(ps):", float(g.nstep) * g.mdTimeStep);
-  writeFmt(unit, "(a9,i7)", "$nstep:  ", g.nstep);
+  writeFmt(unit, fmtSnapRemark, "REMARK: Md result : MdTime(ps):", float(g.nstep) * g.mdTimeStep);
+  writeFmt(unit, fmtStepHead, "$nstep:  ", g.nstep);
   writeFmt(unit, "(a9,f8.1)", "$ tgT(K):", g.bathMDTemp);
   writeFmt(unit, "(a8,2x,a6)", "$ENERGY: ", " :Kcal");
   writeHeadLines(unit);

@@ -124,7 +124,8 @@ void readPDBxyzV01(const Text<80>& fileName, int natom, float* xyz, float* vel, 
     if (line.starts_with("TER") || line.starts_with("END")) closed = true;
     writeFmt(log, "(a79,a8)", std::string_view(line).substr(0, 79), " Origline");
     if (line.starts_with("$nRecPDB:")) readFmtRec(restartUnit, line, "(9x,i7)", nRecPdb);
-    if (line.starts_with("$nstep:")) readFmtRec(restartUnit, line, "(9x,i7)", nstepTotal);
+    // The step count: I7 in files of earlier versions, I10 now; the short record reads blank.
+    if (line.starts_with("$nstep:")) readFmtRec(restartUnit, line, "(9x,i10)", nstepTotal);
     if (!line.starts_with("ATOM")) continue;
     if (++n > natom) tooManyAtoms(natom);
     closed = false;

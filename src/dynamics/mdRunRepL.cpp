@@ -163,7 +163,7 @@ class ReplicaRun final : public MdRunVariant {
     const Enforcef1& f1 = enforcef1;
     const Enforceft& ft = enforceft;
     const float solv = mdslow01.eSolvGS;
-    writeFmt(kanal00.kanalRunOut, "(a57,i7,f8.1,5f8.1,2f7.1)",
+    writeFmt(kanal00.kanalRunOut, "(a57,i10,f8.1,5f8.1,2f7.1)",
              "mdRunRpL:nts,Tmd(K),ePot,eDef,eVDW,eCL,eSol,eRstA1,eRstM1: ", nstep, ft.tempT0,
              ft.ePOTENT, ft.eGeoDef, f1.engVDWR1, ft.eCOUL, solv, f1.eRstH1At, f1.eRstHW1ML);
     const int eng = kanal05.kanalEngtra;

@@ -113,7 +113,7 @@ void simAnnealing(int nStage, int nPar, const float (*table)[nSAparMX + 1]) {
     float T1 = g.bathMDTemp;
 
     writeLog("simAnnealing: step:", j);
-    writeFmt(kanal00.kanalRunOut, "(a22,i6,a13,2f8.2)", "MD step to be done:", g.ntimeMX,
+    writeFmt(kanal00.kanalRunOut, "(a22,i10,a13,2f8.2)", "MD step to be done:", g.ntimeMX,
              " T1->T2(K):", T1, T2);
     mdRun(g.ntimeMX, g.nstepTotal, g.nstep, g.updateR1PL, g.updateR2PL, g.ntimeF1, g.ntimeF2,
           g.ntimeF3, g.mdTimeStep, T1, T2, g.bathMDTau, g.NTV, g.openTraFile, g.writeTraFile,

@@ -126,7 +126,7 @@ TEST_F(AnnealProtein, ExampleStagesFollowTheirRampsAndTheLastIsAnalysed) {
   EXPECT_EQ(zx::filedat10.nRecPdb, 5 + 35 + 35 + 70);
   EXPECT_TRUE(zx::fileExists("molMdRes0145.pdb"));
   const std::vector<std::string> fin = linesOf(slurp("molMdFin.pdb"));
-  EXPECT_TRUE(hasLine(fin, "$nstep:     5254"));
+  EXPECT_TRUE(hasLine(fin, "$nstep:        5254"));
   EXPECT_TRUE(hasLine(fin, "AVERAGE over nSnap:      70"));
   const int n3 = 3 * zx::pdbinfo3a.natom;
   EXPECT_TRUE(std::equal(zx::mdatxyz.atomXYZmd + 1, zx::mdatxyz.atomXYZmd + 1 + n3,

@@ -63,7 +63,7 @@ TEST_F(ExampleFigures, UbiquitinExample) {
   EXPECT_GT(r.back().temperature, 265.0f);
   EXPECT_LT(r.back().temperature, 305.0f);
   const std::vector<std::string> fin = linesOf(slurp("molMdFin.pdb"));
-  EXPECT_TRUE(hasLine(fin, "$nstep:     1002"));
+  EXPECT_TRUE(hasLine(fin, "$nstep:        1002"));
   EXPECT_TRUE(hasLine(fin, "AVERAGE over nSnap:      10"));
   EXPECT_TRUE(zx::fileExists("molMdRes0010.pdb"));
 }

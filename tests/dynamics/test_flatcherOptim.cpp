@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../testutil/testState.h"
+#include "records/runOptions.h"
 #include "dynamics/flatcherOptim.h"
 #include "records/minimiser.h"
 #include "io/status.h"
@@ -278,6 +279,7 @@ TEST_F(FlatcherOptim, IterationLimitStops) {
     zx::openUnit(zx::kanal00.kanalRunOut, "run.log", "replace");
     zx::openUnit(zx::kanal00.kanalErr, "status.txt", "replace");
     calls.clear();
+    zx::filedat06.pdbOptimFile = "./molEnOpt.pdb";
     std::vector<float> p(size_t(c.n + 1), c.fn == rosenbrock ? -1.2f : 1.0f);
     p[0] = 0.0f;
     run(c.fn, p, c.nIterMax);
@@ -285,7 +287,17 @@ TEST_F(FlatcherOptim, IterationLimitStops) {
     EXPECT_EQ(countContaining(log_, "fletcher-rprmn maximum OptSteps exceeded"), 1);
     EXPECT_EQ(countContaining(log_, "fletcher OptSt=  " + std::to_string(c.itMax + 1)), 1);
     EXPECT_EQ(log_.back(), "fletcher-optimization Finish!:");
-    EXPECT_EQ(int(status_.size()), c.itMax);
+    // Asked for more than the cap: one warning on the log and on standard output, first.
+    const bool capped = c.nIterMax > c.itMax;
+    const std::string warning = "WARNING! flatcher_Optim: $nOptStep 500 asks for more than the 100 "
+                                "iterations the minimiser runs: it stops after 100; to minimise "
+                                "further, run again from the energy file (-c ./molEnOpt.pdb)";
+    EXPECT_EQ(countContaining(log_, "WARNING!"), capped ? 1 : 0);
+    EXPECT_EQ(countContaining(log_, warning), capped ? 1 : 0);
+    EXPECT_EQ(int(status_.size()), c.itMax + (capped ? 1 : 0));
+    if (capped) {
+      EXPECT_EQ(status_.front(), warning);
+    }
     EXPECT_EQ(calls.back().writeFlag, 1);
     if (c.itMax > 0) expectEnergyNeverRises();
   }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "dynamics/initMDStart.h"
 #include "dynamics/mdOutput.h"
@@ -60,7 +62,7 @@ void loadOutputFixture(int natom = 4) {
 
 const char* const engRecordGolden =
     "$ENERGY:\n"
-    "#nstep:  130   0.130 (ps)  tgT(K):   300.0\n"
+    "#nstep:        130       0.130 (ps)  tgT(K):   300.0\n"
     "eVbondDef:       1.50000\n"
     "eVangDef :       2.25000\n"
     "eImpDef  :       0.12500\n"
@@ -125,32 +127,37 @@ zx::MdOutValues outValues() {
   return v;
 }
 
-TEST(MdOutput, TrajectoryAndEnergyRecordsOfOneOutputStep) {
-  zxtest::RunDir run;
+// The output fixture with both trajectories open, on xyz.tra and eng.tra.
+void openTrajectoryFixture() {
   loadOutputFixture();
   zxtest::setRunParameters(10, 10);
   zx::option_par.OPT_mdXYZtra = 1;
   zx::openUnit(zx::kanal05.kanalXYZtra, "xyz.tra", "replace");
   zx::openUnit(zx::kanal05.kanalEngtra, "eng.tra", "replace");
+}
+
+TEST(MdOutput, TrajectoryAndEnergyRecordsOfOneOutputStep) {
+  zxtest::RunDir run;
+  openTrajectoryFixture();
   zx::writeEngTraHeader(250.0f, 1);
   zx::writeMdOutputStep(30, 130, outValues());
   EXPECT_EQ(run.read("eng.tra"),
             std::string("$ENERGY:\n#NTV ansamble TempTarget(K):    250.00\n") + engRecordGolden);
   EXPECT_EQ(run.read("xyz.tra"),
             "$XYZTRA\n"
-            "$nstep:   130     0.130 (ps)\n"
+            "$nstep:        130         0.130 (ps)\n"
             "#   x      y        z       x       y       z        x       y       z\n"
             "   3.000   0.499  -0.251   6.000   0.999  -0.501   9.000  -0.001  -0.751\n"
             "  12.000   0.499  -1.001\n"
             "END \n"
             "$VELTRA\n"
-            "#nstep:  30   0.030 (ps)\n"
+            "#nstep:         30         0.030 (ps)\n"
             "#   x      y        z       x       y       z        x       y       z\n"
             "   0.375   0.875   1.375   0.250   0.750   1.250   0.125   0.625   1.125\n"
             "   0.000   0.500   1.000\n"
             "END \n");
   EXPECT_EQ(zx::filedat10.nRecPdb, 3);
-  EXPECT_NE(run.log().find("mdRunE:nts,Tmd(K),ePot,eDef,eVDW,eCL,eSol,eRstA1,eRstM1:      30"
+  EXPECT_NE(run.log().find("mdRunE:nts,Tmd(K),ePot,eDef,eVDW,eCL,eSol,eRstA1,eRstM1:         30"
                            "   301.5   -33.1     6.9   -10.5   -22.0    -5.5    0.5    0.2"),
             std::string::npos);
   EXPECT_NE(run.out().find(" mdSnap :  3 is wrote ..."), std::string::npos);
@@ -175,8 +182,8 @@ TEST(MdOutput, NumberedSnapshotFile) {
   zx::pdbinfo2.atomName[2] = "HD11";  // a four-character name takes columns 13-16
   zx::writeMdOutputStep(30, 130, outValues());
   EXPECT_EQ(run.read("molMdRes0003.pdb"),
-            std::string("REMARK: Md result : MdTime(ps):    0.1300\n"
-                        "$nstep:      130\n"
+            std::string("REMARK: Md result : MdTime(ps):       0.1300\n"
+                        "$nstep:         130\n"
                         "$nRecPDB:      3\n") +
                 fileEnergyGolden +
                 "REMARK: PDB:\n"
@@ -200,8 +207,8 @@ TEST(MdOutput, FinalStructureFileWithVelocitiesAndAverages) {
   zx::engtra03.tempT0traSd = 4.5f;
   zx::writeMdFinalFile(100, 101, 231, outValues());
   EXPECT_EQ(run.read("molMdFin.pdb"),
-            std::string("REMARK: Md result Tuvrak03:ntimeMX:  100 MdTime(ps):    0.1010\n"
-                        "$nstep:      231\n"
+            std::string("REMARK: Md result Tuvrak03:ntimeMX:        100 MdTime(ps):       0.1010\n"
+                        "$nstep:         231\n"
                         "$nRecPDB:      2\n") +
                 fileEnergyGolden +
                 "- - - - - - - - - - - - - - - \n"
@@ -234,6 +241,55 @@ TEST(MdOutput, FinalStructureFileWithVelocitiesAndAverages) {
   zx::writeMdFinalFile(100, 101, 231, outValues());
   const std::string fin = run.read("molMdFin.pdb");
   EXPECT_NE(fin.find("AVERAGE over nSnap:       0\nREMARK: PDB:\n"), std::string::npos);
+}
+
+// Step counts of 10 000 and more, up to the longest run the keywords allow (100 000 001 steps
+// of 5 fs after a restart offset): every step field keeps a blank after its label and reads
+// back as the count, no time field overflows, and the restart reader takes the final
+// file's count.
+TEST(MdOutput, StepFieldsHoldEveryStepCount) {
+  struct Case {
+    int nstep, nstepGlobal, ntimeMX;
+  };
+  for (const Case c : {Case{10000, 50000, 49999}, Case{100000001, 200000002, 100000000}}) {
+    zxtest::RunDir run;
+    openTrajectoryFixture();
+    zx::MdOutValues v = outValues();
+    v.dt = 0.005f;
+    zx::writeMdOutputStep(c.nstep, c.nstepGlobal, v);
+    zx::writeMdFinalFile(c.ntimeMX, c.nstep, c.nstepGlobal, v);
+    zx::closeUnit(zx::kanal05.kanalXYZtra);
+    zx::closeUnit(zx::kanal05.kanalEngtra);
+    // The number after `label` in the first line of `text` that begins with it.
+    auto stepAfter = [](const std::string& text, const std::string& label) -> long {
+      std::istringstream in(text);
+      for (std::string line; std::getline(in, line);) {
+        if (line.rfind(label, 0) != 0) continue;
+        EXPECT_EQ(line.find('*'), std::string::npos) << line;
+        EXPECT_EQ(line[label.size()], ' ') << line;
+        return std::stol(line.substr(label.size()));
+      }
+      return -1;
+    };
+    const std::string eng = run.read("eng.tra"), xyz = run.read("xyz.tra");
+    const std::string snap = run.read("molMdRes0003.pdb");
+    const std::string fin = run.read("molMdFin.pdb"), log = run.log();
+    EXPECT_EQ(stepAfter(eng, "#nstep:"), c.nstepGlobal);
+    EXPECT_EQ(stepAfter(xyz, "$nstep:"), c.nstepGlobal);
+    EXPECT_EQ(stepAfter(xyz, "#nstep:"), c.nstep);
+    EXPECT_EQ(stepAfter(snap, "$nstep:"), c.nstepGlobal);
+    EXPECT_EQ(stepAfter(fin, "$nstep:"), c.nstepGlobal);
+    EXPECT_EQ(stepAfter(fin, "REMARK: Md result Tuvrak03:ntimeMX:"), c.ntimeMX);
+    EXPECT_EQ(stepAfter(log, "mdRunE:nts,Tmd(K),ePot,eDef,eVDW,eCL,eSol,eRstA1,eRstM1:"),
+              c.nstep);
+    for (const std::string* text : {&eng, &xyz, &snap, &fin})  // times and steps in full
+      EXPECT_EQ(text->find("**"), std::string::npos) << *text;
+    std::vector<float> x(size_t(3 * zx::atomMAX + 1)), vel(x);
+    int nRec = 0, nstepTotal = 0;
+    zx::readPDBxyzV01("./molMdFin.pdb", zx::pdbinfo3a.natom, x.data(), vel.data(), nRec,
+                      nstepTotal);
+    EXPECT_EQ(nstepTotal, c.nstepGlobal);
+  }
 }
 
 }  // namespace

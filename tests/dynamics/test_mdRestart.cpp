@@ -62,7 +62,7 @@ TEST(MdRestart, FinalFileRestartsTheRunAndContinuesTheNumbering) {
   }
   EXPECT_GT(vmax, 1.0f);  // the velocities are real ones
   EXPECT_NE(run.log().find("In readXYZVmdRst in file:./molMdFin.pdb"), std::string::npos);
-  std::string echo = "$nstep:       30";
+  std::string echo = "$nstep:          30";
   echo.resize(79, ' ');
   EXPECT_NE(run.log().find(echo + " Origlin\n"), std::string::npos);
 
@@ -82,13 +82,13 @@ TEST(MdRestart, FinalFileRestartsTheRunAndContinuesTheNumbering) {
   EXPECT_EQ(zx::filedat10.nRecPdb, 6);
   EXPECT_EQ(zx::mdrungv.nstepTotal, 60);
   const std::string snap = run.read("molMdRes0004.pdb");
-  EXPECT_EQ(snap.find("REMARK: Md result : MdTime(ps):    0.0400\n$nstep:       40\n"
+  EXPECT_EQ(snap.find("REMARK: Md result : MdTime(ps):       0.0400\n$nstep:          40\n"
                       "$nRecPDB:      4\n"),
             0u);
   EXPECT_TRUE(zx::fileExists("molMdRes0006.pdb"));
   EXPECT_FALSE(zx::fileExists("molMdRes0007.pdb"));
   const std::string eng = run.read("engMd.tra");
-  EXPECT_NE(eng.find("#nstep:   60   0.060 (ps)"), std::string::npos);
+  EXPECT_NE(eng.find("#nstep:         60       0.060 (ps)"), std::string::npos);
 }
 
 // A file with more or fewer ATOM records than atoms, or with a record of another atom than
@@ -254,6 +254,31 @@ TEST(MdOutputNames, StandaloneWritersNumberTheirFiles) {
   ASSERT_TRUE(zx::unitIsOpen(eng));
   zx::writeLine(eng, "after");
   EXPECT_EQ(run.read("engMd.tra"), "before\nafter\n");
+}
+
+// The step count of a restart file: the I7 field of files of earlier versions and the I10
+// field of this one, up to the largest step count a run can reach.
+TEST(MdRestart, ReadsTheStepCountOfEarlierAndPresentFiles) {
+  zxtest::RunDir run;
+  const std::string atom =
+      "ATOM      1  N   ALA A   1       1.000   2.000   3.000    0.100   0.200   0.300\n";
+  zx::pdbinfo2.atomName[1] = "N";
+  zx::pdbinfo2.resName[1] = "ALA";
+  zx::pdbinfo3a.resNumb[1] = 1;
+  struct Case {
+    const char* head;
+    int nstep;
+  };
+  // "(a9,i7)" then "(a9,i10)": the label "$nstep:  " and the count right-justified.
+  for (const Case c : {Case{"$nstep:    50000", 50000}, Case{"$nstep:    50000   ", 50000},
+                       Case{"$nstep:       50000", 50000}, Case{"$nstep:   100000001", 100000001},
+                       Case{"$nstep:  2147483647", 2147483647}}) {
+    run.write("one.pdb", std::string(c.head) + "\n" + atom + "END   \n");
+    std::vector<float> x(size_t(3 * zx::atomMAX + 1)), v(x);
+    int nRec = 0, nstepTotal = -1;
+    zx::readPDBxyzV01("one.pdb", 1, x.data(), v.data(), nRec, nstepTotal);
+    EXPECT_EQ(nstepTotal, c.nstep) << c.head;
+  }
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ TEST_F(MdRunRepL, EnergyTrajectoryAndFinalFile) {
   std::vector<std::string> tra = zxtest::linesOf(run_.read("eMdRepL0001.tra"));
   EXPECT_EQ(count(tra, "$END"), 3);
   const std::vector<std::string> record = {
-      "$ENERGY:",   "#nstep:   10   0.010 (ps)  tgT(K):   300.0"};
+      "$ENERGY:",   "#nstep:         10       0.010 (ps)  tgT(K):   300.0"};
   const char* const labels[] = {"eVbondDef:", "eVangDef :", "eImpDef  :", "eTorsDef :",
                                 "engVDWR1 :", "engHb128 :", "engCOULR1:", "engCOULR2:",
                                 "restr1Eng:", "eRstHW1RS:", "eRstHW1ML:", "eRstA2Eng:",

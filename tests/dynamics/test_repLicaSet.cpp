@@ -168,8 +168,8 @@ TEST_F(RepLicaSet, SetUpChainsOneRunPerReplicaUpTheLadder) {
   // lines, its coordinates
   const std::vector<std::string> start = zxtest::linesOf(run_.read("mMdRepL0002.0000.pdb"));
   ASSERT_GE(start.size(), 24u);
-  EXPECT_EQ(start[0], "REMARK: Md result : MdTime(ps):    0.0200");
-  EXPECT_EQ(start[1], "$nstep:       20");
+  EXPECT_EQ(start[0], "REMARK: Md result : MdTime(ps):       0.0200");
+  EXPECT_EQ(start[1], "$nstep:          20");
   EXPECT_EQ(start[2], "$ tgT(K):   330.0");
   EXPECT_EQ(start[3], "$ENERGY:   :Kcal");
   EXPECT_EQ(start[9].substr(0, 12), "hBHxYeng128:");

@@ -149,6 +149,46 @@ TEST_F(RigidUbiquitin, ShakeBesideTheBodiesKeepsTheEnergy) {
   EXPECT_LT(spread(eShake), 8.0);
 }
 
+// Unminimised starts, 2 steps from 300 K: with SHAKE on the bonds with hydrogen at 0.5, 1 and
+// 2 fs, with and without the bodies of residues 3-20 and 36-58, and with the bodies alone.
+// The first record's temperature is the start temperature, within what the forces of the
+// unminimised structure add over the first step (which grows with dt). The first SHAKE step
+// once turned the completed molecule's bond errors into velocity (2383, 821 and 436 K
+// without bodies, 661 146, 165 526 and 41 621 K with them), and the bodies alone started at
+// 321 K. The run at 1 fs without bodies is coupled to a 300 K bath, whose target at the
+// second record follows the first record's temperature.
+TEST_F(RigidUbiquitin, FirstRecordIsAtTheStartTemperature) {
+  ZX_RELEASE_BUILD_ONLY();
+  zxtest::put("rigBody.inp", "RIGB     3  20\nRIGB    36  58\nEND\n");
+  struct Case {
+    bool bodies;
+    const char* dt;
+    int shake;
+  };
+  const Case cases[] = {{false, "0.0005", 1}, {false, "0.001", 1}, {false, "0.002", 1},
+                        {true, "0.0005", 1},  {true, "0.001", 1},  {true, "0.002", 1},
+                        {true, "0.001", 0}};
+  for (const Case& c : cases) {
+    const bool bath = !c.bodies && std::string(c.dt) == "0.001";
+    const std::string par = std::string("$doZOvu\n$runMDnstep 1\n$mdTimeStep ") + c.dt +
+                            "\n$initMDTemp 300.0\n$bathMDTemp 300.0\n$NTV " +
+                            (bath ? "1" : "0") + "\n$nwtra 1\n$shake " +
+                            std::to_string(c.shake) + "\n" + (c.bodies ? "$rigidBodyMd\n" : "");
+    ASSERT_EQ(runRigid(par), 0) << par;
+    std::vector<double> T, target;
+    for (const std::string& l : zxtest::linesOf(zxtest::slurp("engMd.tra"))) {
+      if (l.compare(0, 10, "Temp(K)  :") == 0) T.push_back(std::stod(l.substr(10)));
+      if (l.compare(0, 7, "#nstep:") == 0)
+        target.push_back(std::stod(l.substr(l.find("tgT(K):") + 7)));
+    }
+    ASSERT_EQ(T.size(), 2u);
+    std::printf("[ figures  ] unminimised, shake %d, %s, dt %s ps: first records %.2f K, %.2f K\n",
+                c.shake, c.bodies ? "two bodies" : "no body", c.dt, T[0], T[1]);
+    EXPECT_NEAR(T[0], 300.0, 0.5 + 5.0 * std::stod(c.dt) / 0.001) << par;
+    if (bath) EXPECT_NEAR(target[1], 300.0, 5.0);
+  }
+}
+
 // The elastic network of the two bodies: each of their atoms named H, CA or O is tied to
 // twelve others (three neighbours, nine spaced ones), at the start distances; the free
 // atoms weigh the mean body size times their mass.

@@ -21,14 +21,30 @@ namespace {
 
 using zx::at3;
 
-// 1000 steps of 1 fs at 300 K of the dipeptide: every constrained bond stays within
-// 1e-3 Å of b0 at every step, SHAKE converges, the other bonds keep moving.
+// The fragment's bonds as the topology's bond list (defgeom12), which the driver's step and
+// the dynamics start read.
+void topologyBondsOf(const zxtest::MdFragment& frag) {
+  zx::defgeom12.nbond12 = frag.nbond;
+  zx::defgeom12.nbond12nH = frag.nbondNoH;
+  std::copy(frag.bond.begin(), frag.bond.end(), zx::defgeom12.bond12List12);
+  std::copy(frag.bPar.begin(), frag.bPar.end(), zx::defgeom12.bPar);
+}
+
+// 1000 steps of 1 fs at 300 K of the dipeptide: SHAKE converges, the other bonds keep moving,
+// and every constrained bond is at its length b0 within the tolerance (1e-4 Å) at the end.
+// At every step, the bonds with hydrogen are within a fifth of the tolerance: a converged
+// sweep leaves a bond to hydrogen only the share of its siblings' last corrections (each at
+// most the tolerance) that their heavy atom takes, about a thirteenth (4e-6 Å measured; a
+// sweep that counted as converged when only one of the two atoms' corrections was within
+// the tolerance left 7.5e-5 Å). The bonds of the heavy atoms, coupled through their shared
+// atoms, reach about the tolerance (1.2e-4 Å measured).
 TEST(Shake, HoldsTheConstrainedBondsOfADipeptideOver1000Steps) {
   struct Case {
     int mode;
     bool allBonds;
+    double bound;  // Å, at every step
   };
-  for (const Case c : {Case{1, false}, Case{2, true}}) {
+  for (const Case c : {Case{1, false, 2e-5}, Case{2, true, 2e-4}}) {
     zxtest::RunDir run;
     zxtest::LinkFragmentStages link;
     const zxtest::MdFragment frag = zxtest::leuSerFragment();
@@ -47,7 +63,10 @@ TEST(Shake, HoldsTheConstrainedBondsOfADipeptideOver1000Steps) {
         freeMoves = std::max(freeMoves, zxtest::maxBondError(frag, zx::mdatxyz.atomXYZmd, 1, frag.nbondNoH));
       converged = converged && zx::shake01.shakeOK == 1;
     });
-    EXPECT_LT(worst, 1e-3) << "mode " << c.mode;
+    EXPECT_LT(worst, c.bound) << "mode " << c.mode;
+    for (int b = from; b <= frag.nbond; ++b)
+      EXPECT_LE(zxtest::maxBondError(frag, zx::mdatxyz.atomXYZmd, b, b), zx::shake01.shakeTol)
+          << "mode " << c.mode << " bond " << b;
     EXPECT_TRUE(converged) << "mode " << c.mode;
     EXPECT_EQ(zx::shake01.nShBond, frag.nbond - from + 1);
     if (!c.allBonds) {
@@ -67,10 +86,7 @@ TEST(Shake, DriverFormConstrainsTheTopologyBonds) {
   zxtest::LinkFragmentStages link;
   const zxtest::MdFragment frag = zxtest::leuSerFragment();
   zxtest::loadFragment(frag);
-  zx::defgeom12.nbond12 = frag.nbond;
-  zx::defgeom12.nbond12nH = frag.nbondNoH;
-  std::copy(frag.bond.begin(), frag.bond.end(), zx::defgeom12.bond12List12);
-  std::copy(frag.bPar.begin(), frag.bPar.end(), zx::defgeom12.bPar);
+  topologyBondsOf(frag);
   zx::shake01.shake = 2;
   zx::mdrungv.mdTimeStep = 0.001f;
   zx::initMDStart(300.0f);
@@ -81,6 +97,57 @@ TEST(Shake, DriverFormConstrainsTheTopologyBonds) {
   }
   EXPECT_EQ(zx::shake01.nShBond, frag.nbond);
   EXPECT_LT(zxtest::maxBondError(frag, zx::mdatxyz.atomXYZmd, 1, frag.nbond), 1e-3);
+}
+
+// A start off the lengths SHAKE holds (every hydrogen 0.05 A short of its bond, as the
+// completed molecule's X-H bonds are): the dynamics start puts the bonds on their lengths
+// (the working set keeps its own), takes the velocity along them away and scales the rest
+// to the start temperature over the degrees of freedom the run counts, so the first step
+// has nothing to pull and its temperature is the start's, at 0.5, 1 and 2 fs.
+TEST(Shake, DynamicsStartStandsOnTheConstraints) {
+  for (const float dt : {0.0005f, 0.001f, 0.002f}) {
+    zxtest::RunDir run;
+    zxtest::LinkFragmentStages link;
+    const zxtest::MdFragment frag = zxtest::leuSerFragment();
+    zxtest::MdFragment start = frag;
+    for (int b = frag.nbondNoH + 1; b <= frag.nbond; ++b) {
+      int h = frag.bond[size_t(2 * b - 1)], x = frag.bond[size_t(2 * b)];
+      if (frag.isH[size_t(h)] == 0) std::swap(h, x);
+      const float s = 0.05f / frag.bPar[size_t(2 * b)];
+      for (int c = 1; c <= 3; ++c)
+        at3(start.xyz.data(), h)[c] -= s * (at3(frag.xyz.data(), h)[c] - at3(frag.xyz.data(), x)[c]);
+    }
+    zxtest::loadFragment(start);
+    topologyBondsOf(frag);
+    zx::shake01.shake = 1;
+    const int nHeld = frag.nbond - frag.nbondNoH;
+    const int nDOF = zx::moveatom.nAtFreedomDg = 3 * frag.natom - nHeld;
+    zx::mdrungv.mdTimeStep = dt;
+    ASSERT_GT(zxtest::maxBondError(frag, zx::pdbinfo4.atomXYZ, frag.nbondNoH + 1, frag.nbond), 0.049);
+    zx::initMDStart(300.0f);
+
+    EXPECT_LT(zxtest::maxBondError(frag, zx::mdatxyz.atomXYZmd, frag.nbondNoH + 1, frag.nbond), 2e-4) << dt;
+    EXPECT_TRUE(std::equal(start.xyz.begin() + 1, start.xyz.end(), zx::pdbinfo4.atomXYZ + 1));
+    double worstAlong = 0.0;
+    for (int b = frag.nbondNoH + 1; b <= frag.nbond; ++b) {
+      const int i = frag.bond[size_t(2 * b - 1)], j = frag.bond[size_t(2 * b)];
+      double rv = 0.0, r2 = 0.0;
+      for (int c = 1; c <= 3; ++c) {
+        const double r = double(at3(zx::mdatxyz.atomXYZmd, i)[c]) - double(at3(zx::mdatxyz.atomXYZmd, j)[c]);
+        rv += r * (double(at3(zx::mdatvel.atomVel, i)[c]) - double(at3(zx::mdatvel.atomVel, j)[c]));
+        r2 += r * r;
+      }
+      worstAlong = std::max(worstAlong, std::fabs(rv) / std::sqrt(r2));
+    }
+    EXPECT_LT(worstAlong, 5e-3) << dt;  // A/ps, of thermal velocities of about 2 A/ps
+    const double T0 = double(zx::tempFac) * zxtest::kineticSum(frag, zx::mdatvel.atomVel) / nDOF;
+    EXPECT_NEAR(T0, 300.0, 0.05) << dt;
+
+    zxtest::runSteps(frag, 1, dt, [](int, float) {});
+    const double T1 = double(zx::tempFac) * zxtest::kineticSum(frag, zx::mdatvel.atomVelp) / nDOF;
+    EXPECT_NEAR(T1, 300.0, 5.0) << dt;
+    EXPECT_LT(zxtest::maxBondError(frag, zx::mdatxyz.atomXYZmd, frag.nbondNoH + 1, frag.nbond), 2e-4) << dt;
+  }
 }
 
 // With the superposition on, SHAKE still works against the coordinates at the start of the

@@ -105,8 +105,8 @@ TEST(SimAnnealing, TwoStagesAfterPlainDynamics) {
   EXPECT_FLOAT_EQ(zx::hb128_04.hB128WfList[3], 1.8f);
 
   const std::vector<std::string> log = linesOf(run.log());
-  EXPECT_TRUE(hasLine(log, "   MD step to be done:   250   T1->T2(K):  300.00  350.00"));
-  EXPECT_TRUE(hasLine(log, "   MD step to be done:   100   T1->T2(K):  350.00  200.00"));
+  EXPECT_TRUE(hasLine(log, "   MD step to be done:       250   T1->T2(K):  300.00  350.00"));
+  EXPECT_TRUE(hasLine(log, "   MD step to be done:       100   T1->T2(K):  350.00  200.00"));
   EXPECT_TRUE(hasLine(log, "mdRun Finish: StepDone=ntime: 251"));
   EXPECT_TRUE(hasLine(log, "mdRun Finish: StepDone=ntime: 101"));
   EXPECT_TRUE(hasLine(log, "simAnnealing: step: 2 FINISH!"));
@@ -135,12 +135,12 @@ TEST(SimAnnealing, TwoStagesAfterPlainDynamics) {
   EXPECT_EQ(countOf(run.read("xyzMd.tra"), "$XYZTRA"), 2 + 25 + 10);
   EXPECT_TRUE(zx::fileExists("molMdRes0037.pdb"));
   EXPECT_FALSE(zx::fileExists("molMdRes0038.pdb"));
-  EXPECT_TRUE(hasLine(linesOf(run.read("molMdRes0037.pdb")), "$nstep:      351"));
+  EXPECT_TRUE(hasLine(linesOf(run.read("molMdRes0037.pdb")), "$nstep:         351"));
 
   // The final file is the last stage's.
   const std::vector<std::string> fin = linesOf(run.read("molMdFin.pdb"));
-  EXPECT_EQ(fin.at(0), "REMARK: Md result Tuvrak03:ntimeMX:  100 MdTime(ps):    0.1010");
-  EXPECT_TRUE(hasLine(fin, "$nstep:      352"));
+  EXPECT_EQ(fin.at(0), "REMARK: Md result Tuvrak03:ntimeMX:        100 MdTime(ps):       0.1010");
+  EXPECT_TRUE(hasLine(fin, "$nstep:         352"));
   EXPECT_TRUE(hasLine(fin, "AVERAGE over nSnap:      10"));
 
   // The stage averages: plain means of the last stage's rows, spreads 0.

@@ -38,11 +38,15 @@ TEST_F(CapacityAtSetUp, RunStopsBeforeItsFirstEnergyNamingCapacityAndCount) {
   const std::string energyFirst = "$engCalc\n$engOptim\n$nOptStep 5\n$doZOvu\n";
   const std::vector<Case> cases = {
       {"plain dynamics", energyFirst + "$runMDnstep 2000\n$nwtra 1\n", "",
-       "Error: mdRun: snapshots 2001 exceed nstepTraMAX 1000 (engXYZtra)",
+       "Error: mdRun: $runMDnstep 2000 runs 2001 time steps: $nwtra 1 stores 2001 snapshots, "
+       "more than the 1000 the snapshot store holds (nstepTraMAX, engXYZtra): set $nwtra to at "
+       "least 2",
        "checkDynamicsCapacities: the dynamics run (runMDnstep)"},
       {"annealing stage", energyFirst + "$runMDnstep 100\n$nwtra 10\n$VOVO\n",
        protocol({100, 100, 20000}),
-       "Error: mdRun: snapshots 2000 exceed nstepTraMAX 1000 (engXYZtra)",
+       "Error: mdRun: annealing stage 3 (20000 steps) runs 20001 time steps: $nwtra 10 stores "
+       "2000 snapshots, more than the 1000 the snapshot store holds (nstepTraMAX, engXYZtra): "
+       "set $nwtra to at least 20",
        "checkDynamicsCapacities: annealing stage 3 of 3"},
       {"numbered snapshot files", energyFirst + "$runMDnstep 999\n$nwtra 1\n$VOVO\n",
        protocol(std::vector<int>(9, 999)),

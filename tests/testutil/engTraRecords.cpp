@@ -15,7 +15,7 @@ std::vector<EngTraCall> engTraCalls(const std::string& text) {
     } else if (line.rfind("#nstep:", 0) == 0 && !calls.empty()) {
       const size_t t = line.find(target);
       calls.back().records.push_back(
-          {std::stoi(line.substr(7, 5)), std::stof(line.substr(t + target.size())), 0.0f});
+          {std::stoi(line.substr(7)), std::stof(line.substr(t + target.size())), 0.0f});
     } else if (line.rfind("Temp(K)  :", 0) == 0 && !calls.empty() &&
                !calls.back().records.empty()) {
       calls.back().records.back().temperature = std::stof(line.substr(10));
