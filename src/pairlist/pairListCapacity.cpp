@@ -25,10 +25,7 @@ PairListNeeds moving, ligand;
 
 int binOf(float d2) { return std::min(int(std::sqrt(d2) / pairBinWidth), nPairBinMAX); }
 
-std::string tenths(float v) {
-  const std::string f = formatRec("(F8.1)", v);
-  return f.substr(f.find_first_not_of(' '));
-}
+std::string tenths(float v) { return fixedText(v, 1); }
 
 // A build raises rcutV to at least 6 Å and rcutC, rcutS to at least rcutV.
 struct Raised {

@@ -116,10 +116,7 @@ int soluteHeavyCount() {
 // the heavy-atom list of the search?
 bool tilingFits(int nWat, int nHeavy) { return nWat < nWaterMolMAX && nHeavy + nWat < natMOLandWatnoHMAX; }
 
-std::string tenths(float v) {
-  const std::string f = formatRec("(F8.1)", v);
-  return f.substr(f.find_first_not_of(' '));
-}
+std::string tenths(float v) { return fixedText(v, 1); }
 
 // Before the tiling: a tiling that will not fit stops the run here with the waters it
 // needs, the capacity, and the thickest shell (in tenths of an Å below D) that fits, if any.
