@@ -5,9 +5,9 @@
 // the rendered table into README.md (and still fails, so that the change is seen).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "../testutil/readmeBlock.h"
 #include "../testutil/testState.h"
 #include "dynamics/mdCapacity.h"
 #include "records/engXYZtra.h"
@@ -118,23 +118,7 @@ std::string renderedTable() {
 }
 
 TEST(LimitsReference, ReadmeTableIsTheCapacitiesOfTheCode) {
-  const std::string path = std::string(ZEPHALIX_SOURCE_DIR) + "/README.md";
-  const std::string readme = zxtest::slurp(path.c_str());
-  const size_t b = readme.find(beginMark);
-  ASSERT_NE(b, std::string::npos) << "README.md has no line " << beginMark;
-  const size_t from = b + std::string(beginMark).size();
-  const size_t e = readme.find(endMark, from);
-  ASSERT_NE(e, std::string::npos) << "README.md has no line " << endMark;
-  const std::string want = renderedTable();
-  if (readme.compare(from, e - from, want) == 0) return;
-  if (std::getenv("ZEPHALIX_UPDATE_README") != nullptr) {
-    zxtest::put(path.c_str(), readme.substr(0, from) + want + readme.substr(e));
-    FAIL() << "README.md: limits table rewritten from the capacities; check and commit it";
-  }
-  FAIL() << "the limits table of README.md differs from the code's capacities: run "
-            "ZEPHALIX_UPDATE_README=1 build/zephalix_tests --gtest_filter='LimitsReference.*'\n"
-         << "the code's table:\n"
-         << want;
+  zxtest::expectReadmeBlock(beginMark, endMark, renderedTable(), "limits table", "LimitsReference.*");
 }
 
 }  // namespace
