@@ -452,10 +452,17 @@ def main():
 
     out = []
     w = out.append
-    w("# qzparBATV.dat: parameters of the 1995 all-atom protein force field.")
+    w("# qzparBATV.dat: parameters of the 1995 all-atom protein force field (parm94, all atoms).")
     w("# Written by tools/gen_ffparam.py from parm94.dat; do not edit by hand.")
     w("# Every real carries a decimal point (a field without one reads in thousandths).")
-    w("$BONDPAR   key    Kb(kcal/mol/A2)  b0(A)      E = Kb (b - b0)^2")
+    w("# The constants are parm94's, given for its forms; the program computes:")
+    w("#   bond      E = Kb (b^2 - b0^2)^2 / (4 b0^2)   (Kb (b - b0)^2 near b0, no square root)")
+    w("#   angle     E = Kc/2 (cos A - cos A0)^2, Kc fitted to Kang (A - A0)^2 at kT(300 K)")
+    w("#   torsion   E = sum of (Vt/2)/nPass (1 + cos(nFi phi - delt)), delt 0 or 180 deg, as parm94")
+    w("#   improper  E = Kdef/2 (xi - A0)^2")
+    w("# amber96 (parm96) is parm94 with other backbone phi/psi torsion terms (C-N-CT-C,")
+    w("# N-CT-C-N); this file holds parm94's.")
+    w("$BONDPAR   key    Kb(kcal/mol/A2)  b0(A)      E = Kb (b^2 - b0^2)^2 / (4 b0^2)")
     for k in sorted(bond_keys):
         kb, r0 = p["bond"][k]
         w("%-5s  %s%s" % (k, fnum(kb, 8, 2), fnum(r0, 8, 5)))

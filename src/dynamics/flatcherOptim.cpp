@@ -16,7 +16,6 @@ namespace {
 
 OptObjective objective = engOptFunct;  // the total-energy objective unless a caller sets another
 
-const int optIterCap = 100;     // iterations, whatever the parameter file asks
 const float dXMin = 1e-6f;      // A: mean |coordinate change| of an iteration
 const float gradMin = 0.01f;    // kcal/(mol*A): mean |gradient component|
 const char* const fmtXshiftMin = "(a14,i4,a18,f8.6)";

@@ -5,6 +5,9 @@
 
 namespace zx {
 
+// Iterations the minimiser runs at most, whatever the parameter file asks.
+inline constexpr int optIterCap = 100;
+
 // The objective: energy f (kcal/mol) and gradient g (kcal/(mol*A), minus the weighted forces)
 // at the packed coordinates x[1..n]; reportFlag 1 asks for the energy report on the run log,
 // writeFlag 1 for the energy result file. x and g hold the caller's n values.

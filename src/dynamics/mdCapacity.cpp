@@ -50,7 +50,7 @@ int checkSnapshotCapacity(const std::string& tag, const MdLevels& lv, int writeT
 }
 
 void checkNumberedFileCount(std::string_view what, int n) {
-  if (n <= 9999) return;
+  if (n <= nNumberedFileMAX) return;
   writeLog(std::string("mdRun: ERROR!:number of ") + std::string(what) + " > 9999 ");
   writeLog("mdRun: numbered files needed:", n);
   writeErrorRecord(" mdRun: " + std::string(what), n,

@@ -21,6 +21,8 @@ int checkSnapshotCapacity(const std::string& tag, const MdLevels& lv, int writeT
 // stores no more than nstepTraMAX snapshots.
 int fittingOutputInterval(const MdLevels& lv);
 
+constexpr int nNumberedFileMAX = 9999;  // numbered snapshot files: four digits in their names
+
 // A numbered file n of the kind `what` (its number has four digits): n above 9999 logs
 // "mdRun: ERROR!:number of <what> > 9999 " and the count, and stops the run.
 void checkNumberedFileCount(std::string_view what, int n);

@@ -176,4 +176,9 @@ int readFreeItems(int unit, std::string_view rec, std::span<const RItem> items) 
   return nread;
 }
 
+std::string fixedText(float v, int decimals) {
+  const std::string f = formatRec("(F24." + std::to_string(decimals) + ")", v);
+  return f.substr(f.find_first_not_of(' '));
+}
+
 }  // namespace zx

@@ -127,6 +127,10 @@ int readFreeRec(int unit, std::string_view rec, A&&... a) {
 }
 
 void writeRecords(int unit, const std::vector<std::string>& recs);
+
+// v as an F field of `decimals` decimals without its leading blanks ("4.5" for 4.5f and 1),
+// for numbers inside message texts.
+std::string fixedText(float v, int decimals);
 template <class... A>
 void writeFmt(int unit, std::string_view layout, const A&... a) {
   const WItem items[] = {WItem(a)..., WItem(0)};

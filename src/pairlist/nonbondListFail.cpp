@@ -1,5 +1,8 @@
 #include "pairlist/nonbondListFail.h"
 
+#include <string>
+
+#include "records/pairLists.h"
 #include "records/record.h"
 #include "io/status.h"
 #include "io/stop.h"
@@ -32,20 +35,31 @@ void pairListCellStop() {
 }
 
 void pairListCapacityStop(PairListKind kind, int reached) {
+  const char* list = "";
+  const char* setting = "$rcutV";
   switch (kind) {
     case PairListKind::S:
       writeLog("ERROR:nonbondListCVS: nnbpLSMAX is low!!");
       writeLog("increase param: nnbpLSMAX:", reached);
+      list = "the S pair list (nnbpLSMAX)";
       break;
     case PairListKind::V:
       writeLog("ERROR:nonbondListVCS: nnbpLVMAX is low!!");
       writeLog("increase param: nnbpLVMAX:", reached);
+      list = "the V pair list (nnbpLVMAX)";
       break;
     case PairListKind::C:
       writeLog("ERROR:nonbondListVCS: nnbpLCMAX is low!!");
       writeLog("increase param: nnbpLCMAX:", reached);
+      list = "the C pair list (nnbpLCMAX)";
+      setting = "$rcutC";
       break;
   }
+  // In a run, met only when the molecule has packed closer since the lists were counted at
+  // set-up (checkPairListCapacities).
+  writeErrorRecord(std::string(" nonbondListVCS: ") + list + " passed its capacity with " + std::to_string(reached) +
+                   " entries at $rcutV " + fixedText(pairlvdw.rcutV, 1) + " $rcutC " + fixedText(paircl.rcutC, 1) +
+                   ": lower " + setting);
   stopFatal();
 }
 

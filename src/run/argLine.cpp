@@ -14,7 +14,7 @@ namespace {
 
 // Characters a flag's value may hold: its record's width; the parameter file's name is used
 // with its first 60 characters.
-size_t valueCapacity(const Text<80>& flag) { return flag == "-i" ? 60 : size_t(Text<80>::size()); }
+size_t valueCapacity(const Text<80>& flag) { return size_t(flag == "-i" ? parFileNameMAX : argValueMAX); }
 
 // A value longer than its capacity would be cut, and name another file: refused.
 void checkValueLength(const Text<80>& flag, const std::string& value) {
@@ -71,9 +71,7 @@ const PrefixedName prefixedNames[] = {
 // "Error:" record on standard output.
 void refuseLongMolName() {
   const int n = filedat08.nMolNameLett;
-  int allowed = 80;
-  for (const PrefixedName& p : prefixedNames)
-    allowed = std::min(allowed, p.width - int(p.suffix.size()));
+  const int allowed = molNameMAX();
   if (n <= allowed) return;
   for (const PrefixedName& p : prefixedNames) {
     if (n + int(p.suffix.size()) <= p.width) continue;
@@ -85,6 +83,12 @@ void refuseLongMolName() {
 }
 
 }  // namespace
+
+int molNameMAX() {
+  int allowed = argValueMAX;
+  for (const PrefixedName& p : prefixedNames) allowed = std::min(allowed, p.width - int(p.suffix.size()));
+  return allowed;
+}
 
 void getArgLine() {
   filedat04.inProtcol = "./ZovuPar.inp";

@@ -5,6 +5,13 @@
 
 namespace zx {
 
+constexpr int argValueMAX = 80;    // characters of a command-line value
+constexpr int parFileNameMAX = 60;  // characters of the parameter file's name (-i)
+
+// Characters the molecule name (-mn) may hold: the output names it prefixes keep their
+// suffixes within their widths.
+int molNameMAX();
+
 // Sets the file names from the command-line words, opens the run log and reports the names.
 void getArgLine();
 

@@ -82,7 +82,7 @@ void read_keyw(const Text<60>& fileName, const Text<20>& keyword, int type, int 
     if (type == keywFlag) {
       flag = 1;
     } else if (type == keywInt || type == keywReal) {
-      const int w = width < 9 ? width : 9;
+      const int w = width < keywNumberMAX ? width : keywNumberMAX;
       const std::string field = line.substr(size_t(start), size_t(w));
       const std::string layout = type == keywInt ? "(I" + std::to_string(w) + ")"
                                                  : "(F" + std::to_string(w) + ".3)";
@@ -96,7 +96,7 @@ void read_keyw(const Text<60>& fileName, const Text<20>& keyword, int type, int 
       }
       if (type == keywReal) warnNoDecimalPoint(keyword, field, realValue);
     } else if (type == keywText || type == keywFile) {
-      const int w = width < 8 ? width : 8;
+      const int w = width < keywTextMAX ? width : keywTextMAX;
       textValue = std::string_view(line).substr(size_t(start), size_t(w));
       const size_t next = size_t(start + w);
       if (next < line.size() && line[next] != ' ') {

@@ -10,6 +10,8 @@ constexpr int keywInt = 0;    // integer
 constexpr int keywReal = 1;   // real, three implied decimals
 constexpr int keywText = 2;   // text of up to 8 characters
 constexpr int keywFile = 3;   // a file name: a text that must fit its field
+constexpr int keywNumberMAX = 9;  // characters of a number value
+constexpr int keywTextMAX = 8;    // characters of a text or file-name value
 
 // Looks up the first line of the parameter file that matches the first keyLen characters of
 // keyword and reads its value of the given type. The value field is columns keyLen+3 through

@@ -8,6 +8,7 @@
 #include "energy/forceReports.h"
 #include "dynamics/initMDStart.h"
 #include "dynamics/mdCapacity.h"
+#include "pairlist/pairListCapacity.h"
 #include "dynamics/mdOutputTail.h"
 #include "dynamics/mdRun.h"
 #include "dynamics/mdSystemStages.h"
@@ -160,6 +161,7 @@ void ZephALIX_main() {
 
   // Every capacity the molecule and the settings decide for the later stages, checked before
   // the first energy evaluation rather than after hours of dynamics.
+  checkPairListCapacities();
   checkDynamicsCapacities();
 
   // 18: single energy of the start structure.

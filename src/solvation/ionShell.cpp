@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/appendMolecule.h"
+#include "model/pdbAtomName.h"
 #include "records/runControl.h"
 #include "records/runOptions.h"
 #include "records/sasDataSiz.h"
@@ -32,6 +33,8 @@ const float noDot = 1.0e10f;
 // integer as that integer (a total of -0.99999 gets its ion, -2.99 still two).
 const float chargeRounding = 0.005f;  // e
 const char* const fmtIonRec = "(A4,1X,I6,2X,A4,A4,1X,I4,4X,3F8.3,1X,2F8.3)";
+// The ion file's record: the log's, with the element symbol in columns 77-78.
+const char* const fmtIonFileRec = "(A4,1X,I6,2X,A4,A4,1X,I4,4X,3F8.3,1X,2F8.3,5X,A2)";
 
 // An atom already named "NA+" would get a sphere of 3.5 + 1.7 Å on the ion surface, whose
 // dots one sphere cannot hold: the run stops here with the reason rather than in the
@@ -114,8 +117,9 @@ void writeIonFile(int nIon, int nres0) {
     writeFree(u, "#coIonShell.pdb:                XYZ         ePotIon(kcal/mol)   ", "   ionZ");
     for (int a = 1; a <= nIon; ++a) {
       const float* x = at3(ionsas04.ionXYZ, a);
-      writeFmt(u, fmtIonRec, "ATOM", a, ionsas02.ionAtName[1], ionsas02.ionResName[1],
-               nres0 + a, x[1], x[2], x[3], ionsas04.ePotIon[a], ionsas04.ionZ[a]);
+      writeFmt(u, fmtIonFileRec, "ATOM", a, ionsas02.ionAtName[1], ionsas02.ionResName[1],
+               nres0 + a, x[1], x[2], x[3], ionsas04.ePotIon[a], ionsas04.ionZ[a],
+               pdbElementSymbol(ionsas02.ionAtName[1], ionsas02.ionResName[1]));
     }
     writeFmt(u, "(a4)", "TER ");
     writeFmt(u, "(a4)", "END ");

@@ -74,6 +74,50 @@ void readWaterBox(const PathName& file) {
   if (b.nWatAtinFile != nWatAtInBox0Max) boxCountStop(b.nWatAtinFile);
 }
 
+namespace {
+
+// A water of the box's copy at offset o left out of the tiling: in the last copy along any
+// axis, a water whose oxygen lies beyond high.
+bool leftOutOfCopy(int first, const float* o, const float* high, bool lastCopy) {
+  const Solvate01box& b = solvate01box;
+  if (!lastCopy || b.atName[first].at(1) != 'O') return false;
+  const float* x = at3(b.xyz, first);
+  bool beyond = false;
+  for (int k = 1; k <= 3; ++k) beyond = beyond || x[k] + o[k] > high[k];
+  return beyond;
+}
+
+// The offset of copy (i1, i2, i3) of the box and whether it is the last along some axis.
+bool copyOffset(int i1, int i2, int i3, const float* low, const int* nBox, float* o) {
+  const int i[4] = {0, i1, i2, i3};
+  for (int k = 1; k <= 3; ++k) o[k] = float(i[k]) * watBoxEdge - watBoxEdge / 2.0f + low[k];
+  return i1 == nBox[1] || i2 == nBox[2] || i3 == nBox[3];
+}
+
+}  // namespace
+
+void tiledWaterStop(int nWat, const std::string& advice) {
+  writeLog("ERROR:solvateMoL01: nWatMolAtAdd01 is tooLarge>nAtomWatMAX:", 3 * nWat,
+           " increase nWaterMolMAX in solvate01 !");
+  writeErrorRecord("solvateMoL01: the water box tiled over the molecule needs " + std::to_string(nWat) +
+                   " waters, more than the " + std::to_string(nWaterMolMAX - 1) + " it holds (nWaterMolMAX " +
+                   std::to_string(nWaterMolMAX) + ", solvate01)" + advice);
+  stopFatal();
+}
+
+int tiledWaterCount(const float* low, const float* high, const int* nBox) {
+  const int nWatInBox = nWatAtInBox0Max / 3;
+  int n = 0;
+  for (int i1 = 1; i1 <= nBox[1]; ++i1)
+    for (int i2 = 1; i2 <= nBox[2]; ++i2)
+      for (int i3 = 1; i3 <= nBox[3]; ++i3) {
+        float o[4];
+        const bool lastCopy = copyOffset(i1, i2, i3, low, nBox, o);
+        for (int w = 1; w <= nWatInBox; ++w) n += leftOutOfCopy(3 * w - 2, o, high, lastCopy) ? 0 : 1;
+      }
+  return n;
+}
+
 void tileWaterBox(const float* low, const float* high, const int* nBox) {
   const Solvate01box& b = solvate01box;
   Solvate01& t = solvate01;
@@ -83,25 +127,12 @@ void tileWaterBox(const float* low, const float* high, const int* nBox) {
   for (int i1 = 1; i1 <= nBox[1]; ++i1) {
     for (int i2 = 1; i2 <= nBox[2]; ++i2) {
       for (int i3 = 1; i3 <= nBox[3]; ++i3) {
-        const int i[4] = {0, i1, i2, i3};
         float o[4];
-        for (int k = 1; k <= 3; ++k) o[k] = float(i[k]) * watBoxEdge - watBoxEdge / 2.0f + low[k];
-        const bool lastCopy = i1 == nBox[1] || i2 == nBox[2] || i3 == nBox[3];
+        const bool lastCopy = copyOffset(i1, i2, i3, low, nBox, o);
         for (int w = 1; w <= nWatInBox; ++w) {
           const int first = 3 * w - 2;
-          if (lastCopy && b.atName[first].at(1) == 'O') {
-            const float* x = at3(b.xyz, first);
-            bool beyond = false;
-            for (int k = 1; k <= 3; ++k) beyond = beyond || x[k] + o[k] > high[k];
-            if (beyond) continue;
-          }
-          if (t.nWatMolAtAdd01 + 3 >= nAtomWatMAX) {
-            writeLog("ERROR:solvateMoL01: nWatMolAtAdd01 is tooLarge>nAtomWatMAX:",
-                     t.nWatMolAtAdd01 + 3, " increase nWaterMolMAX in solvate01 !");
-            writeErrorRecord("ERROR:solvateMoL01: nWatMolAtAdd01 is tooLarge>nAtomWatMAX:",
-                             nAtomWatMAX);
-            stopFatal();
-          }
+          if (leftOutOfCopy(first, o, high, lastCopy)) continue;
+          if (t.nWatMolAtAdd01 + 3 >= nAtomWatMAX) tiledWaterStop(tiledWaterCount(low, high, nBox));
           ++t.nWatMol;
           for (int a = first; a <= first + 2; ++a) {
             const int k = ++t.nWatMolAtAdd01;

@@ -2,8 +2,10 @@
 #include "solvation/waterShell.h"
 
 #include <cmath>
+#include <string>
 
 #include "model/appendMolecule.h"
+#include "model/pdbAtomName.h"
 #include "pairlist/pointNeighbours.h"
 #include "records/restrDistA2.h"
 #include "records/runControl.h"
@@ -77,31 +79,82 @@ void logTables(bool residues) {
       writeLog("ir,startAt,stopAt(ir):", r, b.startAtInRes[r], b.stopAtInRes[r]);
 }
 
-// The tiled box: the solute's bounding box enlarged by D, the copies per axis, the tiling.
-void tileOverSolute(float D) {
+// The solute's bounding box, the box enlarged by D on every side, its size and the copies
+// of the water box per axis.
+struct ShellBox {
   float lo[4], hi[4], low[4], high[4], size[4];
   int nBox[4];
+};
+
+ShellBox shellBoxOf(float D) {
+  ShellBox b;
   for (int k = 1; k <= 3; ++k) {
-    lo[k] = 1.0e10f;
-    hi[k] = -1.0e10f;
+    b.lo[k] = 1.0e10f;
+    b.hi[k] = -1.0e10f;
   }
   for (int i = 1; i <= pdbinfo3a.natom; ++i)
     for (int k = 1; k <= 3; ++k) {
-      lo[k] = std::fmin(lo[k], at3(pdbinfo4.atomXYZ, i)[k]);
-      hi[k] = std::fmax(hi[k], at3(pdbinfo4.atomXYZ, i)[k]);
+      b.lo[k] = std::fmin(b.lo[k], at3(pdbinfo4.atomXYZ, i)[k]);
+      b.hi[k] = std::fmax(b.hi[k], at3(pdbinfo4.atomXYZ, i)[k]);
     }
   for (int k = 1; k <= 3; ++k) {
-    low[k] = lo[k] - D;
-    high[k] = hi[k] + D;
-    size[k] = high[k] - low[k];
-    nBox[k] = int(size[k] / watBoxEdge + 1.0f);
+    b.low[k] = b.lo[k] - D;
+    b.high[k] = b.hi[k] + D;
+    b.size[k] = b.high[k] - b.low[k];
+    b.nBox[k] = int(b.size[k] / watBoxEdge + 1.0f);
   }
+  return b;
+}
+
+int soluteHeavyCount() {
+  int n = 0;
+  for (int i = 1; i <= pdbinfo3a.natom; ++i) n += isHydrogenName(pdbinfo2.atomName[i]) ? 0 : 1;
+  return n;
+}
+
+// Does a tiling of nWat waters fit the tiled waters and, with nHeavy solute heavy atoms,
+// the heavy-atom list of the search?
+bool tilingFits(int nWat, int nHeavy) { return nWat < nWaterMolMAX && nHeavy + nWat < natMOLandWatnoHMAX; }
+
+std::string tenths(float v) { return fixedText(v, 1); }
+
+// Before the tiling: a tiling that will not fit stops the run here with the waters it
+// needs, the capacity, and the thickest shell (in tenths of an Å below D) that fits, if any.
+// The box follows the solute's bounding box, so a wide or elongated solute needs far more
+// waters than its shell holds.
+void checkTilingRoom(float D, const ShellBox& b) {
+  const int nHeavy = soluteHeavyCount();
+  const int nWat = tiledWaterCount(b.low, b.high, b.nBox);
+  if (tilingFits(nWat, nHeavy)) return;
+  float fit = 0.0f;
+  for (int t = int(std::ceil(D * 10.0f)) - 1; t >= int(dShellMIN * 10.0f + 0.5f) && fit == 0.0f; --t) {
+    const ShellBox s = shellBoxOf(float(t) / 10.0f);
+    if (tilingFits(tiledWaterCount(s.low, s.high, s.nBox), nHeavy)) fit = float(t) / 10.0f;
+  }
+  const std::string box = tenths(b.size[1]) + " x " + tenths(b.size[2]) + " x " + tenths(b.size[3]) + " A";
+  const std::string advice =
+      ": the box is the bounding box of the molecule (" + box + " with a " + tenths(D) + " A shell)" +
+      (fit > 0.0f ? "; a shell of " + tenths(fit) + " A fits ($SolvateExWat " + tenths(fit) + ")"
+                  : "; no shell of " + tenths(dShellMIN) + " A or more fits");
+  if (nWat >= nWaterMolMAX) tiledWaterStop(nWat, advice);
+  writeLog("solvateMoL01: ERROR! natMOLandWatnoHMAX is Small:", natMOLandWatnoHMAX, " increase param:natMOLandWatnoHMAX !");
+  writeErrorRecord("solvateMoL01: the water search needs " + std::to_string(nHeavy) + " solute heavy atoms and " +
+                   std::to_string(nWat) + " tiled waters, more than the " + std::to_string(natMOLandWatnoHMAX - 1) +
+                   " entries it holds (natMOLandWatnoHMAX " + std::to_string(natMOLandWatnoHMAX) + ", solvate01)" +
+                   advice);
+  stopFatal();
+}
+
+// The tiled box: the solute's bounding box enlarged by D, the copies per axis, the tiling.
+void tileOverSolute(float D) {
+  const ShellBox b = shellBoxOf(D);
   writeLog("solvateMoL01 :  MolSize:");
-  writeLog("solvateMoL01 :  xMAX:", hi[1], hi[2], hi[3]);
-  writeLog("solvateMoL01 :  xMIN:", lo[1], lo[2], lo[3]);
-  writeLog("solvateMoL01 : molWatBoxSize():", size[1], size[2], size[3]);
-  writeLog("solvateMoL01 : nWat126Load()  :", nBox[1], nBox[2], nBox[3]);
-  tileWaterBox(low, high, nBox);
+  writeLog("solvateMoL01 :  xMAX:", b.hi[1], b.hi[2], b.hi[3]);
+  writeLog("solvateMoL01 :  xMIN:", b.lo[1], b.lo[2], b.lo[3]);
+  writeLog("solvateMoL01 : molWatBoxSize():", b.size[1], b.size[2], b.size[3]);
+  writeLog("solvateMoL01 : nWat126Load()  :", b.nBox[1], b.nBox[2], b.nBox[3]);
+  checkTilingRoom(D, b);
+  tileWaterBox(b.low, b.high, b.nBox);
 }
 
 // The kept waters appended to the molecule tables, one residue each, in one new chain.
@@ -134,13 +187,15 @@ void writeShellFile(float D, int nKept) {
   const Pdbinfo3e& e = pdbinfo3e;
   const Pdbinfo2& n = pdbinfo2;
   for (int c = 1; c <= e.nCha; ++c) {
+    if (e.stopAtInCha[c] < e.startAtInCha[c]) continue;  // an empty chain (no ion placed)
     for (int i = e.startAtInCha[c]; i <= e.stopAtInCha[c]; ++i) {
       const float* x = at3(pdbinfo4.atomXYZ, i);
-      writeFmt(u, fmtWatAtom, "ATOM  ", i, n.atomName[i], n.resName[i], n.atomChain[i],
-               pdbinfo3a.resNumb[i], x[1], x[2], x[3], n.ffAtomName[i],
-               pdbinfo3a.atomCharge[i]);
+      writeFmt(u, fmtShellAtom, "ATOM  ", i, pdbNameColumns(n.atomName[i]), n.resName[i],
+               n.atomChain[i], pdbinfo3a.resNumb[i], x[1], x[2], x[3], n.ffAtomName[i],
+               pdbinfo3a.atomCharge[i], pdbElementSymbol(n.atomName[i], n.resName[i]));
     }
-    writeFmt(u, "(a3)", "TER");
+    const int last = e.stopAtInCha[c];
+    writePdbTerRecord(u, last, n.resName[last], n.atomChain[last], pdbinfo3a.resNumb[last]);
   }
   writeFmt(u, "(a3)", "END");
   closeUnit(u);

@@ -7,6 +7,8 @@
 // HW, charges -0.834, 0.417, 0.417, their three 1-2 pairs), move, and are held by the first
 // residue-well segment; the solvated molecule is written to the water-shell file.
 #pragma once
+#include <string>
+
 #include "records/pathName.h"
 #include "records/record.h"
 
@@ -14,8 +16,12 @@ namespace zx {
 
 constexpr float watBoxEdge = 18.6206f;  // Å
 constexpr float dShellMIN = 3.3f;       // Å: thinner shells are made this thick
-// The atom record of the shell's trace on the run log and of the water-shell file.
+// The atom record of the shell's trace on the run log.
 constexpr const char* fmtWatAtom = "(A6,I5,2X,A4,A4,A1,I4,4X,3F8.3,2X,A2,1X,F8.5)";
+// The atom record of the water-shell file: the name in columns 13-16 as the completed
+// molecule has it, the force-field type in 57-58, the charge in 60-67 and the element symbol
+// in 77-78, so that other programs read every atom whole.
+constexpr const char* fmtShellAtom = "(A6,I5,1X,A4,1X,A4,A1,I4,4X,3F8.3,2X,A2,1X,F8.5,9X,A2)";
 
 // Builds the shell of thickness solvbox01.dSHELL (at least dShellMIN) around the molecule
 // of the tables, from the box file filedat01.fileWATBOX0 (unit kanal04.kanalWatBox), and
@@ -37,6 +43,11 @@ void readWaterBox(const PathName& file);
 // solvate01; in the last copy along any axis a water whose oxygen lies beyond high is left
 // out;
 void tileWaterBox(const float* low, const float* high, const int* nBox);
+// the waters that tiling holds (those at most nWaterMolMAX - 1 fit);
+int tiledWaterCount(const float* low, const float* high, const int* nBox);
+// the stop of a tiling of nWat waters that passes nWaterMolMAX: the count, the capacity,
+// then `advice` (text that follows the capacity: what would fit);
+[[noreturn]] void tiledWaterStop(int nWat, const std::string& advice = "");
 // the heavy-atom list of solvate02 from the molecule tables and the tiled waters;
 void listHeavyAtoms();
 // waterMolTag of every tiled water for the shell thickness D; returns the waters kept.

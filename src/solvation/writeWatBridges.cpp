@@ -16,6 +16,7 @@ namespace {
 const char* const fmtBridgeRow = "(I6,3F9.3,F10.2)";
 const char* const fmtBridgeRemark = "(A10,A7,I5,A12,F8.2,A13,3F8.3)";
 const char* const fmtBridgeAtom = "(A6,I5,1X,A4,1X,A3,1X,A1,I4,4X,3F8.3,2F6.2,10X,A2)";
+const char* const fmtBridgeBonds = "(A6,3I5)";
 
 }  // namespace
 
@@ -46,6 +47,9 @@ void writewBrgWmoLXYZ() {
     writeFmt(u, fmtBridgeAtom, "ATOM  ", k, pdbNameColumns(name), res, " ", w, x[1], x[2], x[3], 1.0f, 0.0f,
              element);
   }
+  // The bonds of each water (O-H1, O-H2): its names are not those of a standard water, from
+  // which a reader would take them.
+  for (int w = 1; w <= n; ++w) writeFmt(u, fmtBridgeBonds, "CONECT", 3 * w - 2, 3 * w - 1, 3 * w);
   closeUnit(u);
 }
 

@@ -312,6 +312,14 @@ TEST_P(ListCapacity, StopsBeforeTheStore) {
   EXPECT_NE(log.find(std::string(t.first) + "\n" + t.second + " " + std::to_string(t.cap + 1) + "\n"),
             std::string::npos)
       << log;
+  // The error record names the list, its capacity, the count and the cut-off to lower.
+  const char* const name[] = {"", "V", "C", "S"};
+  const std::string error = std::string("Error: nonbondListVCS: the ") + name[t.list] + " pair list (nnbpL" +
+                            name[t.list] + "MAX) passed its capacity with " + std::to_string(t.cap + 1) +
+                            " entries at $rcutV ";
+  const std::string out = dir.out();
+  EXPECT_NE(out.find(error), std::string::npos) << out;
+  EXPECT_NE(out.find(t.list == 2 ? ": lower $rcutC\n" : ": lower $rcutV\n"), std::string::npos) << out;
   list[t.cap + 1] = 0;
 }
 

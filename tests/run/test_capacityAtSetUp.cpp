@@ -4,11 +4,14 @@
 // numbered snapshot files of all calls, the atoms of the mode analysis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
 #include "../testutil/pdbText.h"
 #include "io/stop.h"
+#include "records/pairLists.h"
 #include "run/program.h"
 #include "runFixture.h"
 
@@ -80,6 +83,66 @@ TEST_F(CapacityAtSetUp, RunStopsBeforeItsFirstEnergyNamingCapacityAndCount) {
     EXPECT_TRUE(zxtest::hasLine(log, c.logLine));
     for (const char* stage : {"engCalculation: OPT_engCalc: Starts:", "mdRun start: ntimeMX:"})
       EXPECT_EQ(zxtest::countLinesStarting(log, stage), 0) << stage;
+  }
+}
+
+// Cut-offs whose lists pass a capacity on chains A and B of 2HHB (4 400 atoms) stop at
+// set-up with the count, the capacity and the largest value of the cut-off that fits; at
+// that value the run goes on, and the lists it builds hold what the set-up counted.
+TEST_F(CapacityAtSetUp, PairListsPastTheirCapacityStopBeforeTheFirstEnergy) {
+  struct Case {
+    const char* what;
+    std::string par, error, setting;
+  };
+  const std::vector<Case> cases = {
+      {"C list", "$engCalc\n$rcutV  8.0\n$rcutC  50.0\n",
+       "Error: nonbondListVCS: the C pair list (Coulomb zone R2) of the moving atoms needs ", "$rcutC"},
+      {"V list", "$engCalc\n$rcutV  30.0\n$rcutC  30.0\n",
+       "Error: nonbondListVCS: the V pair list (zone R1 and hb128) of the moving atoms needs ", "$rcutV"},
+  };
+  const std::string dimer = zxtest::keepLines(zxtest::withoutHetatm(zxtest::pdbText("2hhb.pdb")), [](const std::string& l) {
+    return l.compare(0, 4, "ATOM") == 0 && l.size() > 21 && (l[21] == 'A' || l[21] == 'B');
+  }) + "END\n";
+  auto runWith = [&](const std::string& par, std::vector<std::string>& out, std::vector<std::string>& log) {
+    zx::resetAllRecords();
+    zx::initUnitTable();
+    zxtest::put("molec.pdb", dimer);
+    zxtest::put("ZovuPar.inp", par);
+    testing::internal::CaptureStdout();
+    const int status = zx::runProgram({});
+    std::fflush(stdout);
+    out = linesOf(testing::internal::GetCapturedStdout());
+    log = linesOf(slurp("Tuvrak.out"));
+    return status;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> out, log;
+    EXPECT_EQ(runWith(c.par, out, log), zx::exitFatal);
+    // the stage's own Error: record (a list of the outputs left from the run before may follow)
+    const auto stop = std::find_if(out.begin(), out.end(),
+                                   [&](const std::string& l) { return l.rfind(c.error, 0) == 0; });
+    ASSERT_NE(stop, out.end()) << (out.empty() ? std::string() : out.back());
+    const std::string& e = *stop;
+    const std::string lower = ": lower " + c.setting + " to ";
+    const size_t at = e.find(lower);
+    ASSERT_NE(at, std::string::npos) << e;
+    EXPECT_NE(e.find(c.setting == "$rcutC" ? "(nnbpLCMAX)" : "(nnbpLVMAX)"), std::string::npos) << e;
+    EXPECT_EQ(zxtest::countLinesStarting(log, "engCalculation: OPT_engCalc: Starts:"), 0);
+    const std::string fit = e.substr(at + lower.size(), e.find(' ', at + lower.size()) - at - lower.size());
+    // The advised value runs, and its list holds the entries counted at set-up.
+    std::string par = c.par;
+    const size_t k = par.find(c.setting + "  ");
+    par.replace(k, par.find('\n', k) - k, c.setting + "  " + fit);
+    if (c.setting == "$rcutV") par.replace(par.find("$rcutC  30.0"), 12, "$rcutC  " + fit);
+    ASSERT_EQ(runWith(par, out, log), 0) << par << out.back();
+    const std::string counted = zx::freeRec("checkPairListCapacities: moving atoms: V, C, S entries needed:",
+                                            zx::pairlvdw.nnbPsV, zx::paircl.nnbPsC, 0);
+    bool found = false;
+    for (const std::string& l : log) found = found || l.rfind(counted, 0) == 0;
+    EXPECT_TRUE(found) << counted;
+    EXPECT_LE(c.setting == "$rcutC" ? zx::paircl.nnbPsC : zx::pairlvdw.nnbPsV,
+              c.setting == "$rcutC" ? zx::nnbpLCMAX : zx::nnbpLVMAX);
   }
 }
 

@@ -4,9 +4,9 @@
 // writes the rendered table into README.md (and still fails, so that the change is seen).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "../testutil/readmeBlock.h"
 #include "../testutil/testState.h"
 #include "run/keywordTable.h"
 
@@ -50,23 +50,7 @@ std::string renderedTable() {
 }
 
 TEST(KeywordReference, ReadmeTableIsTheKeywordTable) {
-  const std::string path = std::string(ZEPHALIX_SOURCE_DIR) + "/README.md";
-  const std::string readme = zxtest::slurp(path.c_str());
-  const size_t b = readme.find(beginMark);
-  ASSERT_NE(b, std::string::npos) << "README.md has no line " << beginMark;
-  const size_t from = b + std::string(beginMark).size();
-  const size_t e = readme.find(endMark, from);
-  ASSERT_NE(e, std::string::npos) << "README.md has no line " << endMark;
-  const std::string want = renderedTable();
-  if (readme.compare(from, e - from, want) == 0) return;
-  if (std::getenv("ZEPHALIX_UPDATE_README") != nullptr) {
-    zxtest::put(path.c_str(), readme.substr(0, from) + want + readme.substr(e));
-    FAIL() << "README.md: keyword table rewritten from the program's table; check and commit it";
-  }
-  FAIL() << "the keyword table of README.md differs from the program's: run "
-            "ZEPHALIX_UPDATE_README=1 build/zephalix_tests --gtest_filter='KeywordReference.*'\n"
-         << "the program's table:\n"
-         << want;
+  zxtest::expectReadmeBlock(beginMark, endMark, renderedTable(), "keyword table", "KeywordReference.*");
 }
 
 }  // namespace

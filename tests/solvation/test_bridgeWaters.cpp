@@ -312,8 +312,9 @@ TEST(BridgeWater, CapacityOfTheBridges) {
 }
 
 // The bridge file in the PDB columns (atom name 13-16, residue name 18-20, residue number
-// 23-26, x y z 31-54, occupancy and B 55-66, element 77-78), the binding energies and
-// charges in REMARK lines; the bridges and their count on the run log.
+// 23-26, x y z 31-54, occupancy and B 55-66, element 77-78) with the bonds of each water
+// in CONECT records, the binding energies and charges in REMARK lines; the bridges and their
+// count on the run log.
 TEST(BridgeWater, BridgeFile) {
   zxtest::RunDir dir;
   zx::solwbrg05.wBrgXYZFile = "wb.pdb";
@@ -325,7 +326,9 @@ TEST(BridgeWater, BridgeFile) {
   zx::at3(zx::solwbrg03.wMolXYZ, 4)[1] = -12.3456f;  // a negative coordinate in its columns
   zx::writewBrgWmoLXYZ();
   const std::vector<std::string> lines = zxtest::linesOf(dir.read("wb.pdb"));
-  ASSERT_EQ(lines.size(), 9u);
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[9], "CONECT    1    2    3");  // the bonds of each water
+  EXPECT_EQ(lines[10], "CONECT    4    5    6");
   char e1[16], e2[16];
   std::snprintf(e1, sizeof e1, "%8.2f", double(zx::solwbrg02.wBrgEpotQ[1]));
   std::snprintf(e2, sizeof e2, "%8.2f", double(zx::solwbrg02.wBrgEpotQ[2]));

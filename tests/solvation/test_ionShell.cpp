@@ -206,9 +206,10 @@ TEST(IonShell, GreedyPlacementOnTheIonSurface) {
     const float* x = zx::at3(zx::ionsas04.ionXYZ, k);
     // The final energy holds the ions placed after it.
     EXPECT_FLOAT_EQ(zx::ionsas04.ePotIon[k], zx::ionasdat06.eLpotIonAS[s.iDotePotdotMX[k]]);
-    EXPECT_EQ(f[size_t(k)], zxtest::rtrim(zx::formatRec("(A4,1X,I6,2X,A4,A4,1X,I4,4X,3F8.3,1X,2F8.3)",
-                                                        "ATOM", k, "NA+ ", "ION ", 1 + k, x[1], x[2],
-                                                        x[3], zx::ionsas04.ePotIon[k], 1.0f)));
+    EXPECT_EQ(f[size_t(k)], zx::formatRec("(A4,1X,I6,2X,A4,A4,1X,I4,4X,3F8.3,1X,2F8.3,5X,A2)", "ATOM", k,
+                                          "NA+ ", "ION ", 1 + k, x[1], x[2], x[3], zx::ionsas04.ePotIon[k],
+                                          1.0f, "NA"));
+    EXPECT_EQ(f[size_t(k)].substr(76, 2), "NA");  // the element symbol in columns 77-78
   }
   EXPECT_EQ(f[4], "TER");
   EXPECT_EQ(f[5], "END");

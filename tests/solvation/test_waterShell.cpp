@@ -17,6 +17,7 @@
 #include "model/bondedLists.h"
 #include "model/restraintDefs.h"
 #include "records/defgeom.h"
+#include "model/pdbAtomName.h"
 #include "records/pair1234array.h"
 #include "records/restrDistA2.h"
 #include "records/runOptions.h"
@@ -31,7 +32,7 @@ using zxtest::dist;
 using zxtest::SoluteAtom;
 
 const char* const boxFile = "home/dat/spc216.amb.dat";
-const char* const fmtWatAtom = "(A6,I5,2X,A4,A4,A1,I4,4X,3F8.3,2X,A2,1X,F8.5)";
+const char* const fmtShellAtom = "(A6,I5,1X,A4,1X,A4,A1,I4,4X,3F8.3,2X,A2,1X,F8.5,9X,A2)";
 
 // A run folder whose "home" links to the source tree (short data-file names).
 struct ShellDir {
@@ -155,7 +156,8 @@ TEST(WaterShell, TilingFillsTheBox) {
   const float far[4] = {0, 1000, 1000, 1000};
   EXPECT_EQ(zxtest::stopStatusOf([&] { zx::tileWaterBox(low, far, big); }), zx::exitFatal);
   EXPECT_EQ(zxtest::linesOf(s.dir.out()).back(),
-            "Error:ERROR:solvateMoL01: nWatMolAtAdd01 is tooLarge>nAtomWatMAX: 45000");
+            "Error:solvateMoL01: the water box tiled over the molecule needs 16200 waters, more than "
+            "the 14999 it holds (nWaterMolMAX 15000, solvate01)");
   EXPECT_EQ(t.nWatMol, 14999);
 }
 
@@ -270,16 +272,26 @@ TEST(WaterShell, ShellAroundASmallSolute) {
   EXPECT_EQ(zx::restr1rhw01.resEndRestr1RHW[1], 2);
   EXPECT_EQ(zx::restr1rhw01.resEndRestr1RHW[3], 1);
 
-  // The shell file: two header records, every atom chain by chain with TER, END.
+  // The shell file: two header records, every atom chain by chain with a TER record after
+  // each, END; names in columns 13-16 and element symbols in 77-78, as in the completed
+  // molecule, the force-field type and the charge after the coordinates.
   const auto f = zxtest::linesOf(zxtest::slurp("mol.watSheLLXYZ0.pdb"));
   ASSERT_EQ(int(f.size()), 2 + a.natom + 2 + 1);
   EXPECT_EQ(f[0], "PDB: initial molecule + waterSheLL: dSHELL(A): 4.5");
   EXPECT_EQ(f[1], "# nWatMolinSheLL: " + std::to_string(nw));
-  EXPECT_EQ(f[2 + n0], "TER");
+  const zx::Pdbinfo2& nm = zx::pdbinfo2;
+  EXPECT_EQ(f[2 + n0], zx::formatRec("(A6,I5,6X,A4,A1,I4)", "TER   ", n0, nm.resName[n0], nm.atomChain[n0], a.resNumb[n0]));
   const int i = n0 + 2;
   const float* x = zx::at3(zx::pdbinfo4.atomXYZ, i);
-  EXPECT_EQ(f[size_t(2 + n0 + 1 + 1)], zx::formatRec(fmtWatAtom, "ATOM  ", i, "H1  ", "HOH ", "W", 2, x[1], x[2], x[3], "HW", 0.417f));
-  EXPECT_EQ(f[f.size() - 2], "TER");
+  EXPECT_EQ(f[size_t(2 + n0 + 1 + 1)], zx::formatRec(fmtShellAtom, "ATOM  ", i, " H1 ", "HOH ", "W", 2, x[1], x[2], x[3], "HW", 0.417f, " H"));
+  for (int k = 1; k <= a.natom; ++k) {
+    const std::string& l = f[size_t(1 + k + (k > n0 ? 1 : 0))];
+    SCOPED_TRACE(l);
+    EXPECT_EQ(l.substr(12, 4), std::string(zx::pdbNameColumns(nm.atomName[k]).view()));
+    EXPECT_EQ(l[16], ' ');  // no alternate location
+    EXPECT_EQ(l.substr(76, 2), std::string(" ") + nm.atomName[k].at(1));
+  }
+  EXPECT_EQ(f[f.size() - 2].substr(0, 11), zx::formatRec("(A6,I5)", "TER   ", a.natom));
   EXPECT_EQ(f.back(), "END");
   EXPECT_NE(s.dir.log().find("solvateMoL01: finish!:\n"), std::string::npos);
 }
@@ -363,6 +375,70 @@ TEST(WaterShell, CapacityStops) {
   EXPECT_EQ(last.rfind("Error:solvateMoL01:ERROR:(mainMOL+watSheLL) nres >nresMAX: 2000 would be reached:", 0), 0u)
       << last;
   EXPECT_EQ(zx::pdbinfo3a.natom, 2);
+}
+
+// A tiling that will not fit stops before it starts, with the waters it needs, the
+// capacity and the thickest shell that fits: two carbons 100 A apart in x and y need a box
+// of about 0.0334 waters per A^3 of (100 + 2D)^2 x 2D; a cube of 140 A fits no shell; 9000
+// heavy atoms beside the waters pass the search's list first.
+TEST(WaterShell, TilingPastItsCapacityStopsWithTheShellThatFits) {
+  struct Case {
+    std::vector<SoluteAtom> atoms;
+    float D;
+    std::string error, advice;
+  };
+  std::vector<SoluteAtom> crowd(9000, SoluteAtom{"C", 0, 0, 0});
+  crowd.push_back({"C", 100, 100, 0});
+  const std::vector<Case> cases = {
+      {{{"C", 0, 0, 0}, {"C", 100, 100, 0}}, 20.0f,
+       "Error:solvateMoL01: the water box tiled over the molecule needs ", "; a shell of "},
+      {{{"C", 0, 0, 0}, {"C", 140, 140, 140}}, 3.3f,
+       "Error:solvateMoL01: the water box tiled over the molecule needs ", "; no shell of 3.3 A or more fits"},
+      {crowd, 12.5f, "Error:solvateMoL01: the water search needs 9001 solute heavy atoms and ", "; a shell of "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    ShellDir s;
+    zxtest::setSolute(c.atoms);
+    zx::solvbox01.dSHELL = c.D;
+    EXPECT_EQ(zxtest::stopStatusOf([] { zx::solvateMoL01(); }), zx::exitFatal);
+    const std::string e = zxtest::linesOf(s.dir.out()).back();
+    ASSERT_EQ(e.rfind(c.error, 0), 0u) << e;
+    EXPECT_NE(e.find(c.advice), std::string::npos) << e;
+    EXPECT_NE(e.find(c.error.find("search") != std::string::npos ? "more than the 21665 entries it holds (natMOLandWatnoHMAX 21666"
+                                                                 : "more than the 14999 it holds (nWaterMolMAX 15000"),
+              std::string::npos)
+        << e;
+    EXPECT_EQ(zx::solvate01.nWatMol, 0);  // stopped before the tiling
+    EXPECT_EQ(zx::pdbinfo3a.natom, int(c.atoms.size()));
+    const size_t at = e.find("($SolvateExWat ");
+    if (c.advice != "; a shell of ") continue;
+    ASSERT_NE(at, std::string::npos) << e;
+    // The shell advised fits, 0.1 A more does not.
+    const float fit = std::stof(e.substr(at + 15));
+    const int nHeavy = int(c.atoms.size());
+    auto fits = [&](float d) {
+      float low[4], high[4];
+      int nBox[4];
+      float lo[4] = {0, 1e10f, 1e10f, 1e10f}, hi[4] = {0, -1e10f, -1e10f, -1e10f};
+      for (int i = 1; i <= zx::pdbinfo3a.natom; ++i)
+        for (int k = 1; k <= 3; ++k) {
+          lo[k] = std::fmin(lo[k], zx::at3(zx::pdbinfo4.atomXYZ, i)[k]);
+          hi[k] = std::fmax(hi[k], zx::at3(zx::pdbinfo4.atomXYZ, i)[k]);
+        }
+      for (int k = 1; k <= 3; ++k) {
+        low[k] = lo[k] - d;
+        high[k] = hi[k] + d;
+        nBox[k] = int((high[k] - low[k]) / zx::watBoxEdge + 1.0f);
+      }
+      const int n = zx::tiledWaterCount(low, high, nBox);
+      return n < zx::nWaterMolMAX && nHeavy + n < zx::natMOLandWatnoHMAX;
+    };
+    EXPECT_GT(fit, 3.3f);
+    EXPECT_LT(fit, c.D);
+    EXPECT_TRUE(fits(fit)) << fit;
+    EXPECT_FALSE(fits(fit + 0.1f)) << fit;
+  }
 }
 
 }  // namespace
