@@ -28,6 +28,21 @@ inline void coulShift(float p, float p2, float rc1, float rc2, float& s, float& 
   ds = ip * ip * ip - rc1 * rc2;
 }
 
+// Where a shifted kernel (models 1-3) takes its formulas: the soft-core radius rs of rsc,
+// whether the pair lies in the core, the point p (p2 = p²), and s, ds of coulShift there.
+struct CoulShiftPoint {
+  float rs, p, p2, s, ds;
+  bool core;
+};
+
+inline CoulShiftPoint coulShiftPoint(float rc1, float rc2, float d2, float r, float rsc) {
+  CoulShiftPoint c;
+  c.rs = softCoreRadius(rsc);
+  c.core = softCorePoint(d2, r, c.rs, c.p, c.p2);
+  coulShift(c.p, c.p2, rc1, rc2, c.s, c.ds);
+  return c;
+}
+
 inline void coulenforceij0sc(float d2, float r, const float* rij, float qi, float qj, float rsc,
                              float& e, float* f) {
   const float rs = softCoreRadius(rsc);
@@ -45,15 +60,11 @@ inline void coulenforceij0(float d2, float r, const float* rij, float qi, float 
 
 inline void coulenforceij01sc(float rc1, float rc2, float d2, float r, const float* rij, float qi,
                               float qj, float rsc, float& e, float* f) {
-  const float rs = softCoreRadius(rsc);
-  float p, p2;
-  const bool core = softCorePoint(d2, r, rs, p, p2);
-  float sh, dsh;
-  coulShift(p, p2, rc1, rc2, sh, dsh);
+  const CoulShiftPoint c = coulShiftPoint(rc1, rc2, d2, r, rsc);
   const float qq = qi * qj;
-  e = qq * sh;
-  const float g = -qq * dsh;
-  softCoreFinish(core, r, rs, g, rij, e, f);
+  e = qq * c.s;
+  const float g = -qq * c.ds;
+  softCoreFinish(c.core, r, c.rs, g, rij, e, f);
 }
 
 inline void coulenforceij01(float rc1, float rc2, float d2, float r, const float* rij, float qi,
@@ -63,15 +74,11 @@ inline void coulenforceij01(float rc1, float rc2, float d2, float r, const float
 
 inline void coulenforceij02sc(float eps, float rc1, float rc2, float d2, float r, const float* rij,
                               float qi, float qj, float rsc, float& e, float* f) {
-  const float rs = softCoreRadius(rsc);
-  float p, p2;
-  const bool core = softCorePoint(d2, r, rs, p, p2);
-  float sh, dsh;
-  coulShift(p, p2, rc1, rc2, sh, dsh);
-  const float qq = qi * qj, epsr = eps * p;
-  e = qq * sh / epsr;
-  const float g = -qq * dsh / epsr - e / p2;
-  softCoreFinish(core, r, rs, g, rij, e, f);
+  const CoulShiftPoint c = coulShiftPoint(rc1, rc2, d2, r, rsc);
+  const float qq = qi * qj, epsr = eps * c.p;
+  e = qq * c.s / epsr;
+  const float g = -qq * c.ds / epsr - e / c.p2;
+  softCoreFinish(c.core, r, c.rs, g, rij, e, f);
 }
 
 inline void coulenforceij02(float eps, float rc1, float rc2, float d2, float r, const float* rij,
@@ -83,15 +90,11 @@ inline void coulenforceij02(float eps, float rc1, float rc2, float d2, float r, 
 inline void coulenforceij03sc(float dielD, float dielDp, float rc1, float rc2, float d2, float r,
                               const float* rij, float qi, float qj, float rsc, float& e,
                               float* f) {
-  const float rs = softCoreRadius(rsc);
-  float p, p2;
-  const bool core = softCorePoint(d2, r, rs, p, p2);
-  float sh, dsh;
-  coulShift(p, p2, rc1, rc2, sh, dsh);
+  const CoulShiftPoint c = coulShiftPoint(rc1, rc2, d2, r, rsc);
   const float qq = qi * qj;
-  e = qq * sh / dielD;
-  const float g = (-qq * dsh - e * dielDp / p) / dielD;
-  softCoreFinish(core, r, rs, g, rij, e, f);
+  e = qq * c.s / dielD;
+  const float g = (-qq * c.ds - e * dielDp / c.p) / dielD;
+  softCoreFinish(c.core, r, c.rs, g, rij, e, f);
 }
 
 inline void coulenforceij03(float dielD, float dielDp, float rc1, float rc2, float d2, float r,

@@ -5,16 +5,20 @@
 // (__builtin_cpu_supports("avx512f")).
 #pragma once
 // GCC 12 takes the _mm512_undefined_ps() inside these intrinsics for uninitialised values.
+#if defined(__clang__)
+#include <immintrin.h>
+#else
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
 #pragma GCC diagnostic pop
+#endif
 
 #include "math/simdPack.h"
+#include "math/simdTarget.h"
 
-#pragma GCC push_options
-#pragma GCC target("avx512f")
+ZX_TARGET_AVX512_BEGIN
 
 namespace zx::simd {
 
@@ -116,4 +120,4 @@ ZX_LANE Pack16 keep(Mask16 m, Pack16 a) { return {_mm512_maskz_mov_ps(m.m, a.v)}
 
 }  // namespace zx::simd
 
-#pragma GCC pop_options
+ZX_TARGET_END

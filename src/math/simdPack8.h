@@ -7,9 +7,9 @@
 #include <immintrin.h>
 
 #include "math/simdPack.h"
+#include "math/simdTarget.h"
 
-#pragma GCC push_options
-#pragma GCC target("avx2,fma")
+ZX_TARGET_AVX2_BEGIN
 
 namespace zx::simd {
 
@@ -116,4 +116,4 @@ ZX_LANE Pack8 keep(Mask8 m, Pack8 a) { return {_mm256_and_ps(m.m, a.v)}; }
 
 }  // namespace zx::simd
 
-#pragma GCC pop_options
+ZX_TARGET_END

@@ -4,6 +4,7 @@
 // recognised by its tag at the start of the line and every other line is ignored. A file
 // is named by the first 60 characters of its name.
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,25 @@ void forEachDefRecord(int unit, std::string_view tag, F record) {
     if (defFileComment(line) || line.compare(0, tag.size(), tag) != 0) continue;
     record(line);
   }
+}
+
+// The residue ranges of the tag records of the file open on unit, in file order: each read
+// by readDefResiduePair, checked by checkDefResidues (ordered as given) and stored as first at
+// resEnd[2n - 1], last at resEnd[2n], n counting them; a record past cap first calls
+// full(), which stops the run, so nothing is stored past the capacity.
+template <class F>
+void readDefResidueRanges(const std::string& routine, const std::string& file, int unit,
+                          std::string_view tag, int cap, bool ordered, int& n, std::span<int> resEnd,
+                          F full) {
+  forEachDefRecord(unit, tag, [&](const std::string& line) {
+    if (n >= cap) full();
+    int first = 0, last = 0;
+    readDefResiduePair(routine, file, unit, line, first, last);
+    checkDefResidues(routine, file, unit, first, last, ordered);
+    ++n;
+    resEnd[size_t(2 * n - 1)] = first;
+    resEnd[size_t(2 * n)] = last;
+  });
 }
 
 }  // namespace zx

@@ -33,7 +33,7 @@ void readBondParSec(const PathName& file) {
   readFFsecTable(b.tab, "$BONDPAR", 5, bondSecFull, [&](const std::string& line, int r) {
     Text<5> key;
     readFmtRec(ffParUnit, line, fmtBondPar, key, b.Kb[r], b.b0[r]);
-    checkFFnumbers("defBondPar", key.isBlank(), line, {{{"Kb", 8, 15, true}, b.Kb[r]}, {{"b0", 16, 23, true}, b.b0[r]}});
+    checkFFnumbers("defBondPar", key.isBlank(), line, {{{"Kb", 8, 15, true}, double(b.Kb[r])}, {{"b0", 16, 23, true}, double(b.b0[r])}});
     addFFsecKey(b.tab, key.view());
   });
   closeUnit(ffParUnit);
@@ -47,7 +47,7 @@ void readAnglParSec(const PathName& file) {
     Text<8> key;
     readFmtRec(ffParUnit, line, fmtAnglPar, key, a.Kang[r], a.A0[r]);
     checkFFnumbers("defBondPar", key.isBlank(), line,
-                   {{{"Kang", 12, 20, true}, a.Kang[r]}, {{"A0", 21, 29, true}, a.A0[r]}});
+                   {{{"Kang", 12, 20, true}, double(a.Kang[r])}, {{"A0", 21, 29, true}, double(a.A0[r])}});
     addFFsecKey(a.tab, key.view());
   });
   closeUnit(ffParUnit);

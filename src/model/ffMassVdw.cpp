@@ -23,8 +23,8 @@ void readVdwRecord(const std::string& line, int r) {
   Text<2> type;
   readFmtRec(ffParUnit, line, fmtVdwPar, v.vdwType[r], type, v.R[r], v.eps[r]);
   checkFFnumbers("getVDWatMass", type.isBlank(), line,
-                 {{{"type number", 1, 2}, double(v.vdwType[r])}, {{"R*", 17, 24, true}, v.R[r]},
-                  {{"eps", 25, 32, true}, v.eps[r]}});
+                 {{{"type number", 1, 2}, double(v.vdwType[r])}, {{"R*", 17, 24, true}, double(v.R[r])},
+                  {{"eps", 25, 32, true}, double(v.eps[r])}});
   if (v.vdwType[r] > nVDWtypeMX) {
     writeLog("ERROR!:getVDWatMass: nVDVtypeMX is small", nVDWtypeMX);
     stopFatal();
@@ -48,10 +48,10 @@ void readMassVdwSec(const PathName& file) {
   readFFsecTable(m.tab, "$ATOMMASS", 2, massSecFull, [&](const std::string& line, int r) {
     Text<2> type;
     readFmtRec(ffParUnit, line, fmtMassPar, type, m.mass[r]);
-    checkFFnumbers("getVDWatMass", type.isBlank(), line, {{{"mass", 4, 10, true}, m.mass[r]}});
+    checkFFnumbers("getVDWatMass", type.isBlank(), line, {{{"mass", 4, 10, true}, double(m.mass[r])}});
     if (!type.isBlank() && !(m.mass[r] > 0.0f))
       checkDefField("getVDWatMass", unitFileName(ffParUnit), ffParUnit, line, {"mass", 4, 10, true},
-                    m.mass[r], false, "must be > 0 amu");
+                    double(m.mass[r]), false, "must be > 0 amu");
     addFFsecKey(m.tab, type.view());
   });
   rewindUnit(ffParUnit);

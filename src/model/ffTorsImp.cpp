@@ -31,8 +31,8 @@ void readTorsParSec(const PathName& file) {
     Text<11> key;
     readFmtRec(ffParUnit, line, fmtTorsPar, key, t.nPass[r], t.vHalf[r], t.delt[r], t.nFi[r]);
     checkFFnumbers("getTorsPar", key.isBlank(), line,
-                   {{{"nPass", 14, 16}, double(t.nPass[r])}, {{"Vt/2", 19, 24, true}, t.vHalf[r]},
-                    {{"delt", 31, 38, true}, t.delt[r]}, {{"nFi", 47, 54, true}, t.nFi[r]}});
+                   {{{"nPass", 14, 16}, double(t.nPass[r])}, {{"Vt/2", 19, 24, true}, double(t.vHalf[r])},
+                    {{"delt", 31, 38, true}, double(t.delt[r])}, {{"nFi", 47, 54, true}, double(t.nFi[r])}});
     // A blank key matches no torsion, so its record (a blank line) is kept unused.
     if (t.nPass[r] == 0 && !key.isBlank())
       refuseFFrecord("getTorsPar: WARNING! record refused: ", "nPass = 0 divides the barrier by 0", line);
@@ -51,7 +51,7 @@ void readImpParSec(const PathName& file) {
     Text<11> key;
     readFmtRec(ffParUnit, line, fmtImpPar, key, m.Kdef[r], m.A0[r]);
     checkFFnumbers("getImprDefPar", key.isBlank(), line,
-                   {{{"Kdef", 15, 23, true}, m.Kdef[r]}, {{"A0", 24, 32, true}, m.A0[r]}});
+                   {{{"Kdef", 15, 23, true}, double(m.Kdef[r])}, {{"A0", 24, 32, true}, double(m.A0[r])}});
     addFFsecKey(m.tab, key.view());
   });
   closeUnit(ffParUnit);

@@ -61,7 +61,7 @@ void readPair(const std::string& line) {
   float rmin = 0.0f, em = 0.0f;
   readFmtRec(ffParUnit, line, fmtPairRmEm, rmin, em);
   checkFFnumbers("getHbond128Par", false, line,
-                 {{{"Rmin", 15, 24, true}, rmin}, {{"Em", 25, 34, true}, em}});
+                 {{{"Rmin", 15, 24, true}, double(rmin)}, {{"Em", 25, 34, true}, double(em)}});
   hb128_02.hb128RmEm[p][1] = rmin;
   hb128_02.hb128RmEm[p][2] = em;
   const float r2 = rmin * rmin;

@@ -68,20 +68,11 @@ void readLigInf(const Text<60>& file, int ligCap, int& nLig, std::span<int> resE
   }
   const int unit = ligFileUnit;
   openUnit(unit, name, "old");
-  forEachDefRecord(unit, "LIGRES", [&](const std::string& line) {
-    const std::string at = defFileLine(name, unit);
-    if (nLig == cap) {
-      writeLog("ERROR! readLigInf: nLigMAX is LOW!");
-      writeErrorRecord(" readLigInf: ", at, ": more than", cap,
-                       " LIGRES record (capacity nLigMAX)");
-      stopFatal();
-    }
-    int first = 0, last = 0;
-    readDefResiduePair("readLigInf", name, unit, line, first, last);
-    checkDefResidues("readLigInf", name, unit, first, last, false);
-    ++nLig;
-    resEndLig[size_t(2 * nLig - 1)] = first;
-    resEndLig[size_t(2 * nLig)] = last;
+  readDefResidueRanges("readLigInf", name, unit, "LIGRES", cap, false, nLig, resEndLig, [&] {
+    writeLog("ERROR! readLigInf: nLigMAX is LOW!");
+    writeErrorRecord(" readLigInf: ", defFileLine(name, unit), ": more than", cap,
+                     " LIGRES record (capacity nLigMAX)");
+    stopFatal();
   });
   closeUnit(unit);
   writeLog("readLigInf:nLig:", nLig, " ligFile:", file);

@@ -25,20 +25,12 @@ void readLoopInf(const Text<80>& file, int nLoopCap, int& nLoop, std::span<int> 
 
   const int unit = kanal01.kanalLoopInf;
   openUnit(unit, name, "old");
-  forEachDefRecord(unit, "MOVRES", [&](const std::string& line) {
-    if (nLoop + 1 > cap) {
-      writeLog("ERROR!:readLoopInf: more than", cap, " MOVRES records in ", name);
-      writeLog("       increase param nLoopMAX in loopInfo");
-      writeErrorRecord(" movingRes inp file  ", name, " has more than", cap,
-                       " MOVRES records, increase param nLoopMAX in loopInfo");
-      stopFatal();
-    }
-    int first = 0, last = 0;
-    readDefResiduePair("readLoopInf", name, unit, line, first, last);
-    checkDefResidues("readLoopInf", name, unit, first, last, true);
-    ++nLoop;
-    resEndLoop[size_t(2 * nLoop - 1)] = first;
-    resEndLoop[size_t(2 * nLoop)] = last;
+  readDefResidueRanges("readLoopInf", name, unit, "MOVRES", cap, true, nLoop, resEndLoop, [&] {
+    writeLog("ERROR!:readLoopInf: more than", cap, " MOVRES records in ", name);
+    writeLog("       increase param nLoopMAX in loopInfo");
+    writeErrorRecord(" movingRes inp file  ", name, " has more than", cap,
+                     " MOVRES records, increase param nLoopMAX in loopInfo");
+    stopFatal();
   });
   closeUnit(unit);
 

@@ -76,15 +76,15 @@ void checkAtomLine(int unit, const std::string& line, int l, const ZmNumbers& v,
     checkLibField(unit, line, refs[k], v[k + 1], v[k + 1] >= lo && v[k + 1] < l,
                   "must be an atom before it, " + std::to_string(lo) + " to " +
                       std::to_string(l - 1));
-  checkLibField(unit, line, {"bond length", 37, 45, true}, g[1],
+  checkLibField(unit, line, {"bond length", 37, 45, true}, double(g[1]),
                 l < 2 ? std::isfinite(g[1]) : g[1] > 0.0f && g[1] <= bondLibMAX,
                 l < 2 ? "must be finite" : "must be > 0 A and at most 5 A");
-  checkLibField(unit, line, {"angle", 46, 54, true}, g[2],
+  checkLibField(unit, line, {"angle", 46, 54, true}, double(g[2]),
                 l < 3 ? std::isfinite(g[2]) : g[2] > 0.0f && g[2] <= 180.0f,
                 l < 3 ? "must be finite" : "must be > 0 and at most 180 degrees");
-  checkLibField(unit, line, {"torsion", 55, 63, true}, g[3], g[3] >= -360.0f && g[3] <= 360.0f,
+  checkLibField(unit, line, {"torsion", 55, 63, true}, double(g[3]), g[3] >= -360.0f && g[3] <= 360.0f,
                 "must be -360 to 360 degrees");
-  checkLibField(unit, line, {"charge", 64, 72, true}, q, q >= -chargeLibMAX && q <= chargeLibMAX,
+  checkLibField(unit, line, {"charge", 64, 72, true}, double(q), q >= -chargeLibMAX && q <= chargeLibMAX,
                 "must be -9.9999 to 9.9999 e");
 }
 

@@ -34,11 +34,11 @@ void checkDistValues(const std::string& file, int unit, const std::string& line,
                                   " must stand in columns " + std::to_string(f->first) + "-" +
                                   std::to_string(f->last));
   // A number without its point reads in hundredths ("  1150" as 11.50), as the layout has it.
-  warnDefNoPoint(routine, file, unit, line, fieldD0, d0);
-  warnDefNoPoint(routine, file, unit, line, fieldK, k);
-  checkDefField(routine, file, unit, line, fieldD0, d0, d0 > 0.0f && d0 <= distFieldMAX,
+  warnDefNoPoint(routine, file, unit, line, fieldD0, double(d0));
+  warnDefNoPoint(routine, file, unit, line, fieldK, double(k));
+  checkDefField(routine, file, unit, line, fieldD0, double(d0), d0 > 0.0f && d0 <= distFieldMAX,
                 "must be > 0 A and at most 999.99 A");
-  checkDefField(routine, file, unit, line, fieldK, k, k >= 0.0f && k <= distFieldMAX,
+  checkDefField(routine, file, unit, line, fieldK, double(k), k >= 0.0f && k <= distFieldMAX,
                 "must be >= 0 kcal/(mol*A^2) and at most 999.99");
 }
 

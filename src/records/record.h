@@ -33,7 +33,9 @@ struct Text {
   }
   void set(std::string_view s) {
     const size_t n = s.size() < size_t(N) ? s.size() : size_t(N);
-    if (n > 0) std::memcpy(c, s.data(), n);  // an empty view may have no data
+    // memmove: a text set from its own view (or a part of it) overlaps; an empty view may
+    // have no data
+    if (n > 0) std::memmove(c, s.data(), n);
     std::memset(c + n, ' ', N - n);
   }
   void blank() { std::memset(c, ' ', N); }
@@ -54,7 +56,7 @@ struct Text {
   // Compared as Fortran compares texts: the shorter is padded with blanks.
   bool operator==(std::string_view s) const {
     if (s.size() > size_t(N)) return false;
-    if (std::memcmp(c, s.data(), s.size()) != 0) return false;
+    if (!s.empty() && std::memcmp(c, s.data(), s.size()) != 0) return false;  // empty: no data
     for (size_t k = s.size(); k < size_t(N); ++k)
       if (c[k] != ' ') return false;
     return true;
@@ -87,7 +89,10 @@ void zeroRecordStorage(void* p, size_t n);
 // Brings a record back to its start state. A large record has most of its capacity unused by
 // any one run: its storage is handed back as zero bytes and the record is default-initialised
 // on them, which writes only the member defaults and leaves every other byte zero, as
-// value-initialisation would; the cost is the pages the run touched.
+// value-initialisation would; the cost is the pages the run touched. A member without a
+// default holds the zero bytes only because the compiler keeps the stores made before the
+// constructor starts: GCC builds with -flifetime-dse=1 for that (CMakeLists.txt), Clang does
+// not take the storage of a starting object for indeterminate.
 template <class T>
 void resetRecord(T& r) {
   std::destroy_at(&r);

@@ -105,7 +105,7 @@ void getArgLine() {
   const auto& words = commandLineWords();
   const size_t nw = words.size();
   bool runOutGiven = false, errorGiven = false;
-  for (size_t k = 0; k < nw; ++k) {
+  for (size_t k = 0; k < nw; k += 2) {  // a flag and its value
     const std::string& word = words[k];
     Text<80>* const dst = flagMember(word);
     if (dst == nullptr) refuseCommandLine(word, "unknown flag");
@@ -116,7 +116,6 @@ void getArgLine() {
     if (dst == &outfile01.runOutFile) runOutGiven = true;
     if (dst == &outfile01.errorFile) errorGiven = true;
     if (dst == &filedat08.molName) filedat08.nMolNameLett = lettersBeforeBlank(*dst);
-    ++k;  // the value
   }
 
   refuseLongMolName();

@@ -42,7 +42,7 @@ void checkBoxAtom(std::string_view file, int unit, const std::string& line, int 
                                 "\": each water must be O, H, H in that order");
   const DefField f[3 + 1] = {{}, {"x", 31, 38, true}, {"y", 39, 46, true}, {"z", 47, 54, true}};
   for (int c = 1; c <= 3; ++c)
-    checkDefField(routine, std::string(file), unit, line, f[c], x[c],
+    checkDefField(routine, std::string(file), unit, line, f[c], double(x[c]),
                   x[c] >= -watBoxEdge && x[c] <= watBoxEdge,
                   "must lie within one box edge (18.6206 A) of the centre");
 }

@@ -208,7 +208,7 @@ void listHeavyAtoms() {
   const Pdbinfo2& n = pdbinfo2;
   h.natomMOLnoH = 0;
   h.natMOLandWatnoH = 0;
-  const auto add = [&h](const Text<4>& name, const Text<4>& res, int numb, const float* x,
+  const auto add = [&](const Text<4>& name, const Text<4>& res, int numb, const float* x,
                         bool soluteEntry) {
     if (h.natMOLandWatnoH + 1 >= natMOLandWatnoHMAX) heavyListStop(soluteEntry);
     const int k = ++h.natMOLandWatnoH;

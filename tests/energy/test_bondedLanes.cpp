@@ -8,6 +8,7 @@
 #include "energy/angleTerm.h"
 #include "energy/improperTerm.h"
 #include "energy/torsionTerm.h"
+#include "../testutil/simdLanes.h"
 #include "math/simdSet.h"
 #include "energyTestSupport.h"
 #include "leuFragment.h"
@@ -109,12 +110,11 @@ TEST(BondedLanes, GiveTheKernelsValuesOnEverySet) {
       for (int width : {4, 8, 16}) {
         if (!zx::simdRuns(width)) continue;
         SCOPED_TRACE(testing::Message() << "lanes " << width);
-        zx::setSimdLanes(width);
+        const zxtest::SimdLanes chosen(width);
         EXPECT_EQ(t.loop(*x, frag.natom, t.copies, true, lanes.f.data()), eKernel);
         EXPECT_EQ(lanes.f, kernel.f);
         EXPECT_TRUE(lanes.sentinelKept());
       }
-      zx::setSimdLanes(0);
       EXPECT_EQ(out.log().empty(), x == &frag.xyz);
     }
   }

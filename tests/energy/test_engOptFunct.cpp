@@ -11,6 +11,7 @@
 #include "energy/forceDrivers.h"
 #include "energy/forceReports.h"
 #include "math/molrotate.h"
+#include "../testutil/simdLanes.h"
 #include "math/simdSet.h"
 #include "peptidePair.h"
 #include "records/mdDynamics.h"
@@ -51,9 +52,10 @@ class EngOptFunctTest : public ::testing::Test {
 // wider kernels sum the van der Waals energy in another order, which may move its last
 // printed digit (checked by the tolerance tests of the cluster kernels).
 TEST_F(EngOptFunctTest, EnergyBlockAndFileMatchGolden) {
-  zx::setSimdLanes(4);
-  evaluate(1, 1);
-  zx::setSimdLanes(0);
+  {
+    const zxtest::SimdLanes chosen(4);
+    evaluate(1, 1);
+  }
   const std::string block = energyBlock(runLog.text()), file = readFile("molEnOpt.pdb");
   if (std::getenv("ZX_WRITE_GOLDEN") != nullptr) {
     std::ofstream(goldenPath("peptidePair.energy")) << block;

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
+#include "../run/completionRun.h"
 #include "energy/hb128Energy.h"
 #include "energy/hb128Triplets.h"
 #include "energyTestSupport.h"
 #include "hb128Fixture.h"
 #include "nonBondFixture.h"
 #include "records/hbond128.h"
+#include "records/pair1234array.h"
+#include "records/xyzPDBinfo.h"
 #include "io/stop.h"
 
 namespace {
@@ -141,6 +147,68 @@ TEST_F(Hb128Triplets, WeightedEnergyAtTheOptimumAndBent) {
   EXPECT_EQ(zx::hb128_04.eHB128[2], 9.0f);
   hbTerm(recordXyz(), f, true);
   EXPECT_EQ(zx::hb128_04.eHB128[2], 0.0f);
+}
+
+// A cysteine's thiol hydrogen (force-field type HS, the last of the donor-hydrogen types)
+// donates: residues 28-34 and 101-107 of 2HHB chain A as two chains, completed by the program
+// from the real data files, where HG of Cys 104 lies 3.41 Å from the O of Arg 31. The triplets
+// of the single energy, found through the run's V list, hold every pair of HG and an acceptor
+// of another residue within the search distance (by the atoms' hb128 types; the cysteine's own
+// atoms are its excluded partners), each with SG as donor and the parameters of its HS row;
+// HG is never an acceptor.
+class Hb128CysteineDonor : public CompletionRunTest {};
+
+TEST_F(Hb128CysteineDonor, ThiolHydrogenDonatesWithItsSulphur) {
+  std::string pdb;
+  for (const auto& [first, last] : {std::pair{28, 34}, std::pair{101, 107}}) {
+    pdb += keepLines(pdbText("2hhb.pdb"), [&](const std::string& l) {
+      const int res = std::atoi(field(l, 22, 4).c_str());
+      return l.rfind("ATOM", 0) == 0 && field(l, 21, 1) == "A" && res >= first && res <= last;
+    });
+    pdb += "TER\n";
+  }
+  ASSERT_EQ(run(pdb + "END\n", "$engCalc\n").status, 0);
+  const zx::Pdbinfo2& names = zx::pdbinfo2;
+  int hg = 0, sg = 0;
+  for (int a = 1; a <= zx::pdbinfo3a.natom; ++a) {
+    if (names.resName[a] != "CYS") continue;
+    if (names.atomName[a] == "HG") hg = a;
+    if (names.atomName[a] == "SG") sg = a;
+  }
+  ASSERT_GT(hg, 0);
+  ASSERT_EQ(names.ffAtomName[hg], "HS");
+  const int nHX = zx::hb128_01.nHXhb128, hsType = zx::hb128_06.hb128AtType[hg];
+  ASSERT_GE(hsType, 1);
+  ASSERT_LE(hsType, nHX);
+  const float rcut = zx::hb128_07.rcutHb128;
+  std::vector<int> expected, found;
+  for (int y = 1; y <= zx::pdbinfo3a.natom; ++y) {
+    if (zx::hb128_06.hb128AtType[y] <= nHX || zx::pdbinfo3a.resNumb[y] == zx::pdbinfo3a.resNumb[hg]) continue;
+    float d2 = 0.0f;
+    for (int c = 1; c <= 3; ++c) {
+      const float d = zx::at3(zx::pdbinfo4.atomXYZ, y)[c] - zx::at3(zx::pdbinfo4.atomXYZ, hg)[c];
+      d2 += d * d;
+    }
+    if (d2 < rcut * rcut) expected.push_back(y);
+  }
+  ASSERT_FALSE(expected.empty());
+  for (int t = 1; t <= zx::hb128_03.nHBbondHxY; ++t) {
+    const int* yhx = zx::hb128_03.hbTripYHX[t];
+    EXPECT_NE(yhx[1], hg) << "HG taken as an acceptor";
+    if (yhx[2] != hg) continue;
+    found.push_back(yhx[1]);
+    EXPECT_EQ(yhx[3], sg);
+    const int p = (hsType - 1) * zx::hb128_01.nYYhb128 + zx::hb128_06.hb128AtType[yhx[1]] - nHX;
+    EXPECT_EQ(zx::hb128_03b.hbTripPar[t][3], zx::hb128_02.hb128RmEm[p][1]);
+    EXPECT_EQ(zx::hb128_03b.hbTripPar[t][4], zx::hb128_02.hb128RmEm[p][2]);
+  }
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, expected);
+  // The O of Arg 31 among them, with the HS...O row of the data file.
+  const auto arg = std::find_if(expected.begin(), expected.end(), [&](int y) {
+    return names.resName[y] == "ARG" && names.atomName[y] == "O";
+  });
+  EXPECT_NE(arg, expected.end());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "../run/completionRun.h"
 #include "energy/nonBondClusters.h"
 #include "energy/nonBondTerms.h"
+#include "../testutil/simdLanes.h"
 #include "math/simdSet.h"
 #include "model/ffMassVdw.h"
 #include "nonBondFixture.h"
@@ -215,7 +216,7 @@ class NonBondClustersOnProtein : public CompletionRunTest {
       longRangeRef(model, coul2);
       for (int width : {4, 8, 16}) {
         if (!zx::simdRuns(width)) continue;
-        zx::setSimdLanes(width);
+        const zxtest::SimdLanes chosen(width);
         SCOPED_TRACE(testing::Message() << "model " << model << ", lanes " << width);
         float eV, eC, eH;
         zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
@@ -228,7 +229,6 @@ class NonBondClustersOnProtein : public CompletionRunTest {
         expectNear("Coulomb, zone R1 to R2", eC, fC, coul2);
       }
     }
-    zx::setSimdLanes(0);
   }
 };
 
@@ -274,7 +274,7 @@ TEST_F(NonBondClustersOnProtein, SoftCoresAsTheListTerms) {
     listTermR1(0.65f, rV, gV, rC, gC);
     for (int width : {4, 8, 16}) {
       if (!zx::simdRuns(width)) continue;
-      zx::setSimdLanes(width);
+      const zxtest::SimdLanes chosen(width);
       SCOPED_TRACE(testing::Message() << "model " << model << ", lanes " << width);
       zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
                                zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, 0.65f, 6.0f, 10.0f, eV, fV.data(), eC,
@@ -287,13 +287,12 @@ TEST_F(NonBondClustersOnProtein, SoftCoresAsTheListTerms) {
                          zx::paircl.nnbPairLC, 1.0f, 10.0f, rC, gC.data());
     for (int width : {4, 8, 16}) {
       if (!zx::simdRuns(width)) continue;
-      zx::setSimdLanes(width);
+      const zxtest::SimdLanes chosen(width);
       SCOPED_TRACE(testing::Message() << "model " << model << ", lanes " << width << ", zone R2");
       zx::clusterVdwEForceR2(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, 1.0f, 10.0f, eC, fC.data());
       expectClose(eC, rC, fC, gC);
     }
   }
-  zx::setSimdLanes(0);
 }
 
 // More van der Waals types than the kernels hold in registers: the villin headpiece with its
@@ -326,7 +325,7 @@ TEST_F(NonBondClustersOnProtein, ManyVdwTypesAsTheListTerms) {
     listTermR1(0.65f, rV, gV, rC, gC);
     for (int width : {4, 8, 16}) {
       if (!zx::simdRuns(width)) continue;
-      zx::setSimdLanes(width);
+      const zxtest::SimdLanes chosen(width);
       SCOPED_TRACE(testing::Message() << "lanes " << width);
       zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
                                zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, 0.65f, 6.0f, 10.0f, eV, fV.data(), eC,
@@ -335,7 +334,6 @@ TEST_F(NonBondClustersOnProtein, ManyVdwTypesAsTheListTerms) {
       expectClose(eC, rC, fC, gC);
     }
   }
-  zx::setSimdLanes(0);
 }
 
 // The run log names the kernels' lanes once; ZEPHALIX_SIMD picks a narrower set.

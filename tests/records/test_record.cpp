@@ -1,5 +1,6 @@
 // Resetting a record: a large record comes back zero with its member defaults, the bytes
 // around it stay as they were, and a reset after a run that wrote it is as fresh as the first.
+// Fixed-width texts set from their own view and compared with an empty one.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -27,6 +28,10 @@ struct alignas(4096) Neighbours {
 };
 Neighbours store;
 
+// The compiler may have read or changed any byte of p: the stores before it are made, the reads
+// after it load what memory holds, whatever the compiler knows of the object's lifetime.
+void memoryBarrier(void* p) { __asm__ volatile("" : : "r"(p) : "memory"); }
+
 void expectFresh(const BigRecord& r) {
   EXPECT_EQ(r.nItem, 7);
   EXPECT_EQ(r.tail, -3);
@@ -43,6 +48,7 @@ TEST(RecordReset, LargeRecordComesBackFreshAndLeavesItsNeighbours) {
   std::memset(store.after, 'a', sizeof store.after);
   BigRecord& r = store.r;
   zx::resetRecord(r);
+  memoryBarrier(&store);
   expectFresh(r);
   for (int round = 1; round <= 2; ++round) {  // a second run in the same process
     r.nItem = 0;
@@ -52,7 +58,9 @@ TEST(RecordReset, LargeRecordComesBackFreshAndLeavesItsNeighbours) {
     r.x[60000] = 2.0f;
     r.last = 11;
     r.tail = 12;
+    memoryBarrier(&store);
     zx::resetRecord(r);
+    memoryBarrier(&store);
     expectFresh(r);
   }
   for (char c : store.before) EXPECT_EQ(c, 'b');
@@ -71,6 +79,21 @@ TEST(RecordReset, ZeroStorageClearsExactlyTheRangeGiven) {
       wrong += buf[k] != ((k >= c[0] && k < c[0] + c[1]) ? '\0' : 'x');
     EXPECT_EQ(wrong, 0u) << "offset " << c[0] << ", length " << c[1];
   }
+}
+
+TEST(RecordText, SetFromItsOwnViewAndComparedWithAnEmptyOne) {
+  zx::Text<8> t("ABCDEFGH");
+  t = t.view();  // the whole text onto itself
+  EXPECT_EQ(t, "ABCDEFGH");
+  t = t.view().substr(2, 4);  // overlapping, shifted to the front
+  EXPECT_EQ(t, "CDEF");
+  t = t.view().substr(1);
+  EXPECT_EQ(t.view(), "DEF     ");
+  const std::string_view none;  // no data at all
+  EXPECT_FALSE(t == none);
+  EXPECT_TRUE(zx::Text<4>() == none);
+  t = none;
+  EXPECT_TRUE(t.isBlank());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "../testutil/bondsFromDistance.h"
 #include "../testutil/testState.h"
+#include "../testutil/simdLanes.h"
 #include "math/simdSet.h"
 #include "records/energyTotals.h"
 #include "records/runOptions.h"
@@ -251,7 +252,7 @@ void expectThePlainLoop() {
   for (int width : {4, 8, 16}) {
     if (!zx::simdRuns(width)) continue;
     SCOPED_TRACE(testing::Message() << "lanes " << width);
-    zx::setSimdLanes(width);
+    const zxtest::SimdLanes chosen(width);
     std::fill(zx::solgb01.atBornRad + 1, zx::solgb01.atBornRad + natom + 1, 0.0f);
     zx::getBornRadSAS(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomRad, natom, d.dotXYZ, d.nrmXYZ, d.dotArea, s.ndot,
                       s.nSurfAt, s.surfAtList, s.atSurfAr, s.atNrm, s.atDotCentre, zx::sasdat03.atDotHead,
@@ -266,7 +267,6 @@ void expectThePlainLoop() {
     }
     EXPECT_EQ(differ, 0);
   }
-  zx::setSimdLanes(0);
 }
 
 // Ubiquitin as it stands (every pair within 1000 Å: each block of atoms meets all dots in one

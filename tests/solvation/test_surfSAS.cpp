@@ -12,6 +12,7 @@
 
 #include "../testutil/bondsFromDistance.h"
 #include "../testutil/testState.h"
+#include "../testutil/simdLanes.h"
 #include "math/simdSet.h"
 #include "model/compAtomPairList.h"
 #include "records/nbPairSAS03.h"
@@ -409,7 +410,7 @@ TEST_F(UbiquitinSurface, MatchesAPlainTranscriptionOfTheBuild) {
   for (int width : {4, 8, 16}) {  // the burial tests and potentials in the lanes of every set
     if (!zx::simdRuns(width)) continue;
     SCOPED_TRACE(testing::Message() << "lanes " << width);
-    zx::setSimdLanes(width);
+    const zxtest::SimdLanes chosen(width);
     std::fill(zx::sasdat06.ELcPot + 1, zx::sasdat06.ELcPot + s.ndot + 1, 0.0f);
     zx::surf_SAS04(zx::pdbinfo4.atomXYZ, a.atomRad, a.natom, 2.8f, 4.0f, zx::standardSurface());
     ASSERT_EQ(s.ndot, int(o.iAS.size()) - 1);
@@ -437,7 +438,6 @@ TEST_F(UbiquitinSurface, MatchesAPlainTranscriptionOfTheBuild) {
       }
     }
   }
-  zx::setSimdLanes(0);
   int buried = 0;
   for (int i = 1; i <= a.natom; ++i) buried += s.atSurfAr[i] == 0.0f && zx::sasdat04.atBurial[i] > 0.0f;
   EXPECT_GT(buried, 50);
