@@ -50,6 +50,7 @@ int runGuarded(void (*entry)()) {
   } catch (const RunStop& s) {
     if (status == exitNormal) status = s.status;  // an output that did not reach its file
   }
+  fatalStopReport = nullptr;  // the report of this run's outputs ends with it
   return status;
 }
 

@@ -51,7 +51,13 @@ struct PdbReadState {
 // Residue identity (columns 22-27) of each residue as read, for the messages.
 thread_local Text<6> residueIdOf[nresMAX + 1];
 thread_local Text<4> residueNameOf[nresMAX + 1];  // the residue name as read
-thread_local int nResidueIds = 0;
+// How many residues of the last reading hold their input identity above; reset with the
+// records, so that a run without PDB input names its residues by the tables alone.
+struct PdbInputIds {
+  int nResidueIds = 0;
+};
+ZX_RECORD(PdbInputIds, pdbInputIds);
+int& nResidueIds = pdbInputIds.nResidueIds;
 thread_local PdbSsbond ssbondOf[nSsbondRecordMAX + 1];
 thread_local int nSsbonds = 0;
 

@@ -185,7 +185,9 @@ TEST_F(RigidUbiquitin, FirstRecordIsAtTheStartTemperature) {
     std::printf("[ figures  ] unminimised, shake %d, %s, dt %s ps: first records %.2f K, %.2f K\n",
                 c.shake, c.bodies ? "two bodies" : "no body", c.dt, T[0], T[1]);
     EXPECT_NEAR(T[0], 300.0, 0.5 + 5.0 * std::stod(c.dt) / 0.001) << par;
-    if (bath) EXPECT_NEAR(target[1], 300.0, 5.0);
+    if (bath) {
+      EXPECT_NEAR(target[1], 300.0, 5.0);
+    }
   }
 }
 

@@ -427,7 +427,9 @@ TEST_F(InputPar, DataHomeTooLongForTheNamesStops) {
     const int status = stopStatusOf([&] { readPar(c.par); });
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, c.message.empty() ? -1 : exitFatal);
-    if (!c.message.empty()) EXPECT_NE(out.find(c.message), std::string::npos) << out.substr(0, 300);
+    if (!c.message.empty()) {
+      EXPECT_NE(out.find(c.message), std::string::npos) << out.substr(0, 300);
+    }
   }
 }
 
