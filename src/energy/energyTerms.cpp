@@ -41,6 +41,21 @@ TermSet termsOfLevel(TermLevel level) {
   return termsWhere([&](const EnergyTerm& t) { return t.level == level; });
 }
 
+TermGroups termGroups(const TermSet& set) {
+  TermGroups g;
+  g.set = set;
+  for (int k = 0; k < set.n;) {
+    const int weight = energyTerms[set.id[size_t(k)]].weight;
+    int m = k + 1;
+    while (weight != 0 && m < set.n && energyTerms[set.id[size_t(m)]].weight == weight) ++m;
+    g.start[size_t(g.n)] = k;
+    g.weight[size_t(g.n++)] = weight;
+    k = m;
+  }
+  g.start[size_t(g.n)] = set.n;
+  return g;
+}
+
 TermSet allTerms() {
   return termsWhere([](const EnergyTerm&) { return true; });
 }

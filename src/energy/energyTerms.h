@@ -155,21 +155,34 @@ TermSet withoutTerm(const TermSet& set, int id);
 TermSet joined(const TermSet& a, const TermSet& b);
 TermSet inReportOrder(const TermSet& set, int TermLines::*report);
 
-// Σ w·(group) of value(id) over set (see above); the unweighted rows as they are.
+// The runs of consecutive rows of one weight in a set (an unweighted row a run of its own),
+// found once where a weighted sum is repeated over every atom.
+struct TermGroups {
+  TermSet set;
+  std::array<int, nEnergyTerms + 1> start;  // run r: set positions start[r]..start[r+1]-1
+  std::array<int, nEnergyTerms> weight;     // its weight index, 0 for an unweighted row
+  int n = 0;
+};
+TermGroups termGroups(const TermSet& set);
+
+// Σ w·(group) of value(id) over the runs of g (see above); the unweighted rows as they are.
 template <class Value>
-float weightedSum(const TermSet& set, const float* w, Value value) {
+float weightedSum(const TermGroups& g, const float* w, Value value) {
   float sum = 0.0f;
-  for (int k = 0; k < set.n;) {
-    const int weight = energyTerms[set.id[size_t(k)]].weight;
-    float group = value(set.id[size_t(k)]);
-    int m = k + 1;
-    for (; weight != 0 && m < set.n && energyTerms[set.id[size_t(m)]].weight == weight; ++m)
-      group = group + value(set.id[size_t(m)]);
+  for (int r = 0; r < g.n; ++r) {
+    int k = g.start[size_t(r)];
+    float group = value(g.set.id[size_t(k)]);
+    for (++k; k < g.start[size_t(r + 1)]; ++k) group = group + value(g.set.id[size_t(k)]);
+    const int weight = g.weight[size_t(r)];
     const float part = weight == 0 ? group : w[weight] * group;
-    sum = k == 0 ? part : sum + part;
-    k = m;
+    sum = r == 0 ? part : sum + part;
   }
   return sum;
+}
+
+template <class Value>
+float weightedSum(const TermSet& set, const float* w, Value value) {
+  return weightedSum(termGroups(set), w, value);
 }
 
 // The plain sum of value(id) over set, in order.

@@ -35,7 +35,7 @@ const char* const fmtOptRun = "(a45,6f9.1)";
 // g of the moving atoms: minus the weighted sum of the term forces, every row of the term
 // table (the residue wells from this routine's slot); returns max |g|.
 float formGradient(const float* w, const float* restr1RHWAtForce, float* g) {
-  const TermSet all = allTerms();
+  const TermGroups all = termGroups(allTerms());
   const float* force[nEnergyTerms];
   for (int id = 0; id < nEnergyTerms; ++id)
     force[id] = energyTerms[id].force != nullptr ? energyTerms[id].force : restr1RHWAtForce;

@@ -178,9 +178,10 @@ void initAllForce01(int& fcall, const float* fEngWF, const float* xyz, const All
     e[id] = &t.e;
     f[id] = t.f;
   }
+  const TermGroups groups = termGroups(fast);
   for (int k = 1; k <= n; ++k)
-    atomForceF1[k] = weightedSum(fast, fEngWF, [&](int id) { return f[id][k]; });
-  ePotF1 = weightedSum(fast, fEngWF, [&](int id) { return *e[id]; });
+    atomForceF1[k] = weightedSum(groups, fEngWF, [&](int id) { return f[id][k]; });
+  ePotF1 = weightedSum(groups, fEngWF, [&](int id) { return *e[id]; });
 }
 
 void initAllForceLig(int fcall, const float* xyz, const LigForceSlots& s) {
