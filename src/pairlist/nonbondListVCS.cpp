@@ -151,9 +151,7 @@ void buildLists(const BuildArgs& b, bool doV, bool doC, bool doS, Scan& sc, Fill
   fillCellGrid(grid, a.xyz, a.natom, a.own, a.resNumb);
 
   // Every build writes the raised cut-offs back; the thresholds above keep the entry values.
-  if (k.rcutV <= 6.0f) k.rcutV = 6.0f;
-  if (k.rcutC <= k.rcutV) k.rcutC = k.rcutV;
-  if (k.rcutS <= k.rcutV) k.rcutS = k.rcutV;
+  raiseCutoffs(k.rcutV, k.rcutC, k.rcutS);
   for (int ax = 1; ax <= 3; ++ax) {
     const int nV = cellSpan(grid, ax, k.rcutV + k.drV);
     const int nS = cellSpan(grid, ax, k.rcutS + k.drS);

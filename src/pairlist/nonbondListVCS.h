@@ -27,6 +27,14 @@ struct ListCutoffs {
   float drV, drC, drS;
 };
 
+// A build raises rcutV to at least rcutVLeast and rcutC, rcutS to at least rcutV.
+inline constexpr float rcutVLeast = 6.0f;  // A
+inline void raiseCutoffs(float& rcutV, float& rcutC, float& rcutS) {
+  if (rcutV <= rcutVLeast) rcutV = rcutVLeast;
+  if (rcutC <= rcutV) rcutC = rcutV;
+  if (rcutS <= rcutV) rcutS = rcutV;
+}
+
 // The rebuild flags of one build (1: rebuild the list).
 struct ListFlags {
   int& makeV;

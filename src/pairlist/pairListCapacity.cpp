@@ -27,13 +27,14 @@ int binOf(float d2) { return std::min(int(std::sqrt(d2) / pairBinWidth), nPairBi
 
 std::string tenths(float v) { return fixedText(v, 1); }
 
-// A build raises rcutV to at least 6 Å and rcutC, rcutS to at least rcutV.
+// The cut-offs as the first build raises them.
 struct Raised {
   float v, c, s;
 };
 Raised raisedCutoffs() {
-  const float v = pairlvdw.rcutV <= 6.0f ? 6.0f : pairlvdw.rcutV;
-  return {v, paircl.rcutC <= v ? v : paircl.rcutC, pairls.rcutS <= v ? v : pairls.rcutS};
+  Raised r{pairlvdw.rcutV, paircl.rcutC, pairls.rcutS};
+  raiseCutoffs(r.v, r.c, r.s);
+  return r;
 }
 
 // One list to check: its name in the messages, the entries needed, the capacity and its
@@ -70,17 +71,17 @@ void checkLists(const char* owners, const ListAtoms& atoms, PairListNeeds& n, bo
   writeLog(std::string("checkPairListCapacities: ") + owners + ": V, C, S entries needed:", n.v, n.c, n.s,
            " capacities:", cap[0], cap[1], cap[2]);
   if (n.v > cap[0]) {
-    const float fit = largestFittingCutoff(n.vcBin, 0, drV, cap[0], r.v, 6.0f);
-    capacityStop(owners, {"V pair list (zone R1 and hb128)", n.v, cap[0], capName[0], "$rcutV", fit, 6.0f}, r);
+    const float fit = largestFittingCutoff(n.vcBin, 0, drV, cap[0], r.v, rcutVLeast);
+    capacityStop(owners, {"V pair list (zone R1 and hb128)", n.v, cap[0], capName[0], "$rcutV", fit, rcutVLeast}, r);
   }
   if (n.c > cap[1]) {
     const float fit = largestFittingCutoff(n.vcBin, n.belowCL, drC, cap[1], r.c, r.v);
     capacityStop(owners, {"C pair list (Coulomb zone R2)", n.c, cap[1], capName[1], "$rcutC", fit, r.v}, r);
   }
   if (countS && n.s > cap[2]) {
-    const float fit = largestFittingCutoff(n.sBin, 0, drS, cap[2], r.s, 6.0f);
+    const float fit = largestFittingCutoff(n.sBin, 0, drS, cap[2], r.s, rcutVLeast);
     capacityStop(owners, {"S pair list (solvation neighbours, $rcutS = $rcutV)", n.s, cap[2], capName[2], "$rcutV",
-                          fit, 6.0f},
+                          fit, rcutVLeast},
                  r);
   }
 }
