@@ -77,8 +77,7 @@ void read_keyw(const Text<60>& fileName, const Text<20>& keyword, int type, int 
     }
   }
   if (found == 1) {
-    const int start = n + 2;               // column n+3, counted from 0
-    const int width = 35 - 2 * n > 0 ? 35 - 2 * n : 0;
+    const auto [start, width] = keywValueField(n);
     if (type == keywFlag) {
       flag = 1;
     } else if (type == keywInt || type == keywReal) {

@@ -13,6 +13,13 @@ constexpr int keywFile = 3;   // a file name: a text that must fit its field
 constexpr int keywNumberMAX = 9;  // characters of a number value
 constexpr int keywTextMAX = 8;    // characters of a text or file-name value
 
+// The value field of a line whose keyword is matched over its first n characters: columns
+// n+3 through 37-n (start counted from 0).
+struct KeywField {
+  int start, width;
+};
+constexpr KeywField keywValueField(int n) { return {n + 2, 35 - 2 * n > 0 ? 35 - 2 * n : 0}; }
+
 // Looks up the first line of the parameter file that matches the first keyLen characters of
 // keyword and reads its value of the given type. The value field is columns keyLen+3 through
 // 37-keyLen; numbers are read from its first 9 characters, texts from its first 8. Results

@@ -7,6 +7,7 @@
 #include "model/resLib.h"
 #include "records/runControl.h"
 #include "records/runOptions.h"
+#include "run/keyword.h"
 #include "run/keywordTable.h"
 #include "io/outputName.h"
 #include "io/status.h"
@@ -42,8 +43,8 @@ std::vector<RunFile> parFileInputNames(const std::string& parFile) {
       const size_t n = size_t(matchLength(row));
       if (std::string_view(line).substr(1, n) != std::string_view(Text<20>(row.name).view()).substr(0, n))
         continue;
-      const int width = std::min(8, 35 - 2 * int(n));
-      std::string v = line.substr(n + 2, size_t(std::max(width, 0)));
+      const KeywField field = keywValueField(int(n));
+      std::string v = line.substr(size_t(field.start), size_t(std::min(keywTextMAX, field.width)));
       v.erase(v.find_last_not_of(' ') + 1);
       if (!v.empty()) out.push_back({std::string("$") + key, v});
     }
