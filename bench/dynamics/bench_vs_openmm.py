@@ -32,8 +32,18 @@ and the end (a loaded machine slows both engines, not always alike).
       [--steps 1000] [--reps 5] [--molecules 1vii 1ubq 1hel 2hhb]
       [--sets avx512 avx2 sse2] [--settings example like]
 
+With --gromacs the like-for-like rows also time GROMACS (the gmx of Debian's package, one
+thread, one rank): the completed molecule through pdb2gmx (amber94, hydrogens rebuilt) in a
+cubic box 2 nm beyond it (a vacuum in effect: no image within the 1.2 nm cut-off), 200 steps
+of steepest descent, then 1 fs NVE steps without constraints, Verlet lists every 10 steps
+(-nstlist 10; the buffer GROMACS sets, dynamic pruning), plain cut-offs at 1.2 nm (GROMACS
+shifts both potentials to zero there); the time is the run's core time over its steps, read
+from its log. Debian builds GROMACS with SSE4.1 kernels only: its log says so, and the
+table names the kernels read from it.
+
 Needs the Debian packages python3-simtk (OpenMM 7.x) and libopenmm-plugins, which
-tools/install-check-deps.sh installs, and a built program (make build).
+tools/install-check-deps.sh installs, and a built program (make build); gromacs for
+--gromacs (tools/install-check-deps.sh --gromacs installs it).
 """
 import argparse
 import os
@@ -136,6 +146,77 @@ def run_program(binary, folder, nstep, setting="example", simd=None):
     return float(found[-1]) * 1e-3 if found else None
 
 
+GMX_MD = """integrator = md
+dt = 0.001
+nsteps = %d
+cutoff-scheme = Verlet
+nstlist = 10
+pbc = xyz
+coulombtype = Cut-off
+rcoulomb = 1.2
+vdwtype = Cut-off
+rvdw = 1.2
+constraints = none
+tcoupl = no
+pcoupl = no
+gen_vel = yes
+gen_temp = 300
+gen_seed = 1
+nstcalcenergy = 100
+nstenergy = 0
+nstlog = 0
+"""
+GMX_EM = """integrator = steep
+nsteps = 200
+emtol = 100
+cutoff-scheme = Verlet
+pbc = xyz
+coulombtype = Cut-off
+rcoulomb = 1.2
+vdwtype = Cut-off
+rvdw = 1.2
+"""
+GMX_TIME = re.compile(r"^\s*Time:\s+(\S+)\s+(\S+)", re.M)
+GMX_SIMD = re.compile(r"^SIMD instructions selected at compile time:\s*(\S+)", re.M)
+
+
+def gmx(folder, *args):
+    r = subprocess.run(["gmx", "-quiet"] + list(args), cwd=folder, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if r.returncode != 0:
+        sys.exit("bench_vs_openmm: gmx %s failed in %s:\n%s" % (args[0], folder, r.stderr[-2000:]))
+
+
+def gromacs_prepare(completed, folder, nstep):
+    """GROMACS's run input of the completed molecule in folder: md.tpr with nstep steps."""
+    shutil.copy(standard_pdb(completed), os.path.join(folder, "std.pdb"))
+    gmx(folder, "pdb2gmx", "-f", "std.pdb", "-o", "conf.gro", "-p", "topol.top", "-ff", "amber94",
+        "-water", "none", "-ignh")
+    gmx(folder, "editconf", "-f", "conf.gro", "-o", "box.gro", "-d", "2.0", "-bt", "cubic")
+    for name, text in (("em.mdp", GMX_EM), ("md.mdp", GMX_MD % nstep)):
+        with open(os.path.join(folder, name), "w") as f:
+            f.write(text)
+    gmx(folder, "grompp", "-f", "em.mdp", "-c", "box.gro", "-p", "topol.top", "-o", "em.tpr",
+        "-maxwarn", "5")
+    gmx(folder, "mdrun", "-s", "em.tpr", "-ntmpi", "1", "-ntomp", "1", "-nb", "cpu", "-deffnm", "em")
+    gmx(folder, "grompp", "-f", "md.mdp", "-c", "em.gro", "-p", "topol.top", "-o", "md.tpr",
+        "-maxwarn", "5")
+
+
+def gromacs_step(folder, nstep):
+    """Processor seconds per step of one GROMACS run of md.tpr, and its kernels' SIMD set."""
+    log = os.path.join(folder, "md.log")
+    if os.path.exists(log):
+        os.remove(log)
+    gmx(folder, "mdrun", "-s", "md.tpr", "-ntmpi", "1", "-ntomp", "1", "-nb", "cpu", "-nstlist", "10",
+        "-pin", "off", "-deffnm", "md")
+    text = open(log, errors="replace").read()
+    found, simd = GMX_TIME.findall(text), GMX_SIMD.findall(text)
+    if not found:
+        sys.exit("bench_vs_openmm: no Time: line in %s" % log)
+    return float(found[-1][0]) / nstep, (simd[0] if simd else "?")
+
+
 def median(values):
     v = sorted(values)
     n = len(v)
@@ -173,7 +254,10 @@ def main():
     p.add_argument("--molecules", nargs="+", default=list(MOLECULES), choices=list(MOLECULES))
     p.add_argument("--sets", nargs="+", default=SETS, choices=SETS)
     p.add_argument("--settings", nargs="+", default=list(SETTINGS), choices=list(SETTINGS))
+    p.add_argument("--gromacs", action="store_true", help="time GROMACS too (like for like)")
     a = p.parse_args()
+    if a.gromacs and not shutil.which("gmx"):
+        sys.exit("bench_vs_openmm: --gromacs: no gmx on the path (tools/install-check-deps.sh --gromacs)")
     if a.reps < 5:
         sys.exit("bench_vs_openmm: --reps %d: the median needs at least 5 interleaved rounds" % a.reps)
     binary = os.path.abspath(a.binary)
@@ -194,7 +278,16 @@ def main():
                 engines[setting] = (context, integrator)
             ours = {(st, s): [] for st in a.settings for s in sets}
             theirs = {st: [] for st in a.settings}
+            gromacs, gmx_simd = [], "?"
+            timing_gromacs = a.gromacs and "like" in a.settings
+            if timing_gromacs:
+                gmx_folder = os.path.join(folder, "gromacs")
+                os.mkdir(gmx_folder)
+                gromacs_prepare(completed, gmx_folder, a.steps)
             for _ in range(a.reps):
+                if timing_gromacs:
+                    t, gmx_simd = gromacs_step(gmx_folder, a.steps)
+                    gromacs.append(t)
                 for setting in a.settings:
                     for simd in sets:
                         ours[(setting, simd)].append(run_program(binary, folder, a.steps, setting, simd))
@@ -208,6 +301,14 @@ def main():
                           % (rows[-1][:5] + (median(t1) * 1e3, min(t1) * 1e3, max(t1) * 1e3,
                                              median(t2) * 1e3, min(t2) * 1e3, max(t2) * 1e3,
                                              median(t1) / median(t2))), flush=True)
+            if timing_gromacs:
+                t2 = theirs["like"]
+                rows.append((MOLECULES[code], code, natom, SETTING_NAMES["like"], "GROMACS " + gmx_simd,
+                             gromacs, t2))
+                print("%-12s %s %5d atoms, %-13s GROMACS (%s kernels): %.3f ms/step (%.3f-%.3f), ratio "
+                      "to OpenMM %.2f" % (rows[-1][:4] + (gmx_simd, median(gromacs) * 1e3,
+                                                          min(gromacs) * 1e3, max(gromacs) * 1e3,
+                                                          median(gromacs) / median(t2))), flush=True)
             del engines
         finally:
             shutil.rmtree(folder)
@@ -215,12 +316,13 @@ def main():
     print("processor time per step, median (least - largest) of %d interleaved rounds, %d steps; "
           "OpenMM %s CPU platform, 1 thread, 12 A" % (a.reps, a.steps, openmm.__version__))
     print("%s; load average %s at the start, %s at the end" % (processor_name(), load_start, load_text()))
-    print("%-12s %-5s %6s %-13s %-6s %23s %23s %6s"
+    print("%-12s %-5s %6s %-13s %-14s %23s %23s %6s"
           % ("molecule", "PDB", "atoms", "setting", "lanes", "program ms", "OpenMM ms", "ratio"))
+    print("(rows 'GROMACS ...': GROMACS's time in the program's column, with its kernels' SIMD set)")
     for name, code, natom, setting, simd, t1, t2 in rows:
         ours = "%.3f (%.3f-%.3f)" % (median(t1) * 1e3, min(t1) * 1e3, max(t1) * 1e3)
         theirs = "%.3f (%.3f-%.3f)" % (median(t2) * 1e3, min(t2) * 1e3, max(t2) * 1e3)
-        print("%-12s %-5s %6d %-13s %-6s %23s %23s %6.2f"
+        print("%-12s %-5s %6d %-13s %-14s %23s %23s %6.2f"
               % (name, code, natom, setting, simd, ours, theirs, median(t1) / median(t2)))
 
 
