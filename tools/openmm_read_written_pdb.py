@@ -5,12 +5,13 @@ Check (the default; CTest runs it as written_pdb_read_whole): runs every example
 examples/ and a shell job (residues 1-24 of tests/data/pdb/1ubq.pdb, charge -2, with the counter-ion and water shells,
 bridging waters, the surface dots, the Gaussian shell and generalized Born, a single energy,
 a short minimisation, dynamics, one annealing stage, the mode analysis and the free-energy
-table), each in a fresh folder with the source tree as data home, and reads back every PDB
+table) and a ligand job (residues 20-24 of the same as the ligand, with the file of the
+residues near it), each in a fresh folder with the source tree as data home, and reads back every PDB
 file the job wrote:
   - OpenMM's PDBFile loads every ATOM/HETATM record as an atom (a name whose fourth character
     stands in column 17 is taken as an alternate location and its atom dropped);
   - every residue that has hydrogens matches a template of Amber14 (amber14-all.xml with
-    TIP3P-FB water);
+    TIP3P-FB water), but in the file of the residues near a ligand (cut out of their chains);
   - with freesasa installed: it takes every heavy atom of every file and reads its element.
 Two files have layouts of their own and are read by them instead:
   - molMdFin.pdb, the final dynamics structure, is the restart file: velocities in columns
@@ -79,6 +80,12 @@ SHELL_PROTOCOL = """     1
         20   300.0    1.0    1.0    1.0
 END
 """
+# The ligand job: residues 20-24 as the ligand, its neighbourhood file and a single energy.
+LIGAND_JOB = """$LigRes
+$molAtIntLig 4.5
+$engCalc
+"""
+LIGAND_NEAR_FILE = "molAtXYZintLig.pdb"  # residues near the ligand, not matched to templates
 FINAL_FILE = "molMdFin.pdb"  # the restart file: velocities in columns 56-79
 DOT_FILE = "molSASXYZ.pdb"  # surface dots and per-atom areas, a layout of its own
 # Keywords of the stages a restart run leaves out: it reads the final file, runs 10 steps.
@@ -148,7 +155,8 @@ def check_file(path, forcefield, freesasa):
         faults.append("%s: OpenMM loads %d of its %d atom records" % (name, got, want))
     if later_snapshot:
         return faults
-    unmatched = forcefield.getUnmatchedResidues(pdb.topology)
+    # The residues near a ligand are cut out of their chains: the first is no N terminus.
+    unmatched = [] if name == LIGAND_NEAR_FILE else forcefield.getUnmatchedResidues(pdb.topology)
     for r in unmatched:
         if any(a.element == elem.hydrogen for a in r.atoms()):
             faults.append("%s: residue %s %s (chain %s) with hydrogens matches no Amber14 template: atoms %s"
@@ -262,7 +270,7 @@ def check_dots(path, folder):
 
 
 def jobs():
-    """(name, files, arguments) of every example job and of the shell job."""
+    """(name, files, arguments) of every example job, of the shell job and of the ligand job."""
     found = []
     for folder in sorted(glob.glob(os.path.join(ROOT, "examples", "*", "ZovuPar.inp"))):
         here = os.path.dirname(folder)
@@ -270,6 +278,9 @@ def jobs():
         found.append((os.path.basename(here), files, ["-c", "1ubq.pdb", "-i", "ZovuPar.inp"]))
     found.append(("shell (1UBQ 1-24)", {"molec.pdb": ubiquitin_head(), "ZovuPar.inp": SHELL_JOB,
                                         "SAprotocol.inp": SHELL_PROTOCOL},
+                  ["-c", "molec.pdb", "-i", "ZovuPar.inp"]))
+    found.append(("ligand (1UBQ 1-24)", {"molec.pdb": ubiquitin_head(), "ZovuPar.inp": LIGAND_JOB,
+                                         "ligRes.inp": "LIGRES  20  24\n"},
                   ["-c", "molec.pdb", "-i", "ZovuPar.inp"]))
     return found
 
