@@ -26,8 +26,8 @@ namespace {
 
 const char* const fmtEngLine = "(a10,f14.5)";
 const char* const fmtLigLine = "(a12,f14.5)";
-const char* const fmtPdbAtom = "(A6,1X,I4,1X,A4,1X,A4,A1,I4,4X,3F8.3,7X,F8.5,7X,A2)";
-const char* const fmtPdbAtomVel = "(A6,1X,I4,1X,A4,1X,A4,A1,I4,4X,3F8.3,1X,3F8.3)";
+const char* const fmtPdbAtom = "(A6,I5,1X,A4,1X,A4,A1,I4,4X,3F8.3,7X,F8.5,7X,A2)";
+const char* const fmtPdbAtomVel = "(A6,I5,1X,A4,1X,A4,A1,I4,4X,3F8.3,1X,3F8.3)";
 const char* const fmtCounter = "(a9,i7)";
 const char* const xyzColumns1 = "#   x      y        z       x       y       z";
 const char* const xyzColumns2 = "        x       y       z";
@@ -170,7 +170,7 @@ void writePdbAtom(int unit, int i, const float* xyz, const float* vel) {
 }
 
 void writePdbTer(int unit, int c) {
-  writeFmt(unit, "(A6,1X,I4)", "TER   ", pdbinfo3e.stopAtInCha[c]);
+  writeFmt(unit, "(A6,I5)", "TER   ", pdbinfo3e.stopAtInCha[c]);
 }
 
 void writeEngTraHeader(float tempStart, int NTV) {

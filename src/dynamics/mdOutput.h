@@ -36,7 +36,8 @@ std::string numberedPdbName(std::string_view base, int n, std::string_view what)
 
 // Shared records of the structure files: the ATOM record of atom i with coordinates xyz and
 // the charge atomCharge0, or (withVel) with the velocity vel; "TER   " and the last atom of
-// chain c.
+// chain c. The atom number ends in column 11 and may take column 7, so that atom 10000 is
+// written as a number, not as stars; the columns from 12 on do not move.
 void writePdbAtom(int unit, int i, const float* xyz, const float* vel = nullptr);
 void writePdbTer(int unit, int c);
 

@@ -23,8 +23,8 @@ const char* const fmtEnergyLine = "(a10,f14.5)";
 const char* const fmtEnergyLineHb = "(a12,f14.5)";  // the log's "engHb128 :" line
 const char* const fmtLigLine = "(a12,f14.5)";
 const char* const fmtLigLineHb = "(a14,f14.5)";
-const char* const fmtAtomRec = "(A6,1X,I4,1X,A4,1X,A4,A1,I4,4X,3F8.3,7X,F8.5,7X,A2)";
-const char* const fmtTerEndRec = "(A6,1X,I4)";
+const char* const fmtAtomRec = "(A6,I5,1X,A4,1X,A4,A1,I4,4X,3F8.3,7X,F8.5,7X,A2)";
+const char* const fmtTerEndRec = "(A6,I5)";
 
 struct EnergyLine {
   const char* label;

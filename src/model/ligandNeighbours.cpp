@@ -4,6 +4,7 @@
 
 #include "model/defFile.h"
 #include "model/ligandSet.h"
+#include "model/pdbAtomName.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 #include "io/status.h"
@@ -12,7 +13,8 @@
 namespace zx {
 namespace {
 
-const char* const fmtNearAtom = "(A6,1X,I4,2X,A4,A4,A1,I4,4X,3F8.3,7X,F8.5)";
+// In the columns of the structure files: names in 13-16, the element in 77-78.
+const char* const fmtNearAtom = "(A6,I5,1X,A4,1X,A4,A1,I4,4X,3F8.3,7X,F8.5,7X,A2)";
 constexpr int nearFileUnit = 32;
 const float noLigandDist2 = 1.0e10f;  // Å², the start of the search: 1.0e5 Å without a ligand
 
@@ -60,9 +62,9 @@ void wrAtXYZinLigLoc() {
     const int r = nearRes[n];
     for (int i = pdbinfo3b.startAtInRes[r]; i <= pdbinfo3b.stopAtInRes[r]; ++i) {
       const float* x = at3(pdbinfo4.atomXYZ, i);
-      writeFmt(unit, fmtNearAtom, "ATOM  ", pdbinfo3a.atomNumb[i], pdbinfo2.atomName[i],
+      writeFmt(unit, fmtNearAtom, "ATOM  ", pdbinfo3a.atomNumb[i], pdbNameColumns(pdbinfo2.atomName[i]),
                pdbinfo2.resName[i], pdbinfo2.atomChain[i], pdbinfo3a.resNumb[i], x[1], x[2],
-               x[3], pdbinfo3a.atomCharge0[i]);
+               x[3], pdbinfo3a.atomCharge0[i], pdbElementSymbol(pdbinfo2.atomName[i], pdbinfo2.resName[i]));
     }
   }
   if (nNear > 0) writeLine(unit, "END   ");

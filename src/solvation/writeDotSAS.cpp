@@ -26,11 +26,13 @@ void radiiForSurface() {
 }  // namespace
 
 const char* dotRecordLayout(int dot, int owner) {
-  const bool wideDot = dot > 99999, wideOwner = owner > 9999;
-  if (wideDot && wideOwner) return "(A5,1X,I7,2X,A4,A4,1X,I5,4X,3F8.3,2X,1X,2F8.3)";
-  if (wideDot) return "(A5,1X,I7,2X,A4,A4,1X,I4,4X,3F8.3,2X,1X,2F8.3)";
-  if (wideOwner) return "(A5,1X,I5,2X,A4,A4,1X,I5,4X,3F8.3,2X,1X,2F8.3)";
-  return "(A5,1X,I5,2X,A4,A4,1X,I4,4X,3F8.3,2X,1X,2F8.3)";
+  // By dot width (up to 5, 6, 7 digits) and owner width (up to 4, 5 digits).
+  static const char* const layouts[3][2] = {
+      {"(A5,1X,I5,2X,A4,A4,1X,I4,4X,3F8.3,2X,1X,2F8.3)", "(A5,1X,I5,2X,A4,A4,I5,4X,3F8.3,2X,1X,2F8.3)"},
+      {"(A5,I6,2X,A4,A4,1X,I4,4X,3F8.3,2X,1X,2F8.3)", "(A5,I6,2X,A4,A4,I5,4X,3F8.3,2X,1X,2F8.3)"},
+      {"(A4,I7,2X,A4,A4,1X,I4,4X,3F8.3,2X,1X,2F8.3)", "(A4,I7,2X,A4,A4,I5,4X,3F8.3,2X,1X,2F8.3)"}};
+  const int dotWidth = dot > 999999 ? 2 : dot > 99999 ? 1 : 0;
+  return layouts[dotWidth][owner > 9999 ? 1 : 0];
 }
 
 void writeDotSASXYZ(int rebuild) {

@@ -12,12 +12,15 @@ namespace zx {
 //   per dot "ATOM  <dot>  DOT <owner name> <owner>    x y z  area potential",
 //   "TER ", "END ", "#SolvAccessibleSurface Area per atoms:", a column header,
 //   per atom "ATOM  <atom>  <name><residue> <residue no>    x y z  area", "TER ", "END ".
-// A dot number above 99999 takes 7 columns and an owner atom above 9999 takes 5, the rest
-// of that record moving right by the columns added.
+// Every field keeps its columns whatever the numbers: a dot number above 99999 takes the
+// blank column before it (column 6), one above 999999 also column 5 after "ATOM", and an
+// owner atom above 9999 takes column 22, so that no number is written as stars and the
+// position, area and potential stay in columns 31-54, 58-65 and 66-73.
 void writeDotSASXYZ(int rebuild);
 
-// The layout of one dot record (and of the atom records): I5 for the dot and I4 for the
-// owner, widened where the numbers need it.
+// The layout of one dot record (and of the atom records): I5 for the dot in columns 7-11
+// and I4 for the owner in 23-26, each taking the blank columns before it where its number
+// needs them.
 const char* dotRecordLayout(int dot, int owner);
 
 }  // namespace zx

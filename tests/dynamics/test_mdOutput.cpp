@@ -8,6 +8,7 @@
 #include "dynamics/initMDStart.h"
 #include "dynamics/mdOutput.h"
 #include "dynamics/mdRun.h"
+#include "energy/engOptFunct.h"
 #include "records/energyTotals.h"
 #include "records/engXYZtra.h"
 #include "records/ligInfo.h"
@@ -241,6 +242,43 @@ TEST(MdOutput, FinalStructureFileWithVelocitiesAndAverages) {
   zx::writeMdFinalFile(100, 101, 231, outValues());
   const std::string fin = run.read("molMdFin.pdb");
   EXPECT_NE(fin.find("AVERAGE over nSnap:       0\nREMARK: PDB:\n"), std::string::npos);
+}
+
+// Atom 10000, the last the tables hold (a water shell can fill them), is written as its
+// number in columns 7-11 of the snapshot, final and energy files and of their TER and END
+// records, not as stars; every column from 12 on stays where it is for any atom number.
+TEST(MdOutput, AtomTenThousandWrittenAsItsNumber) {
+  zxtest::RunDir run;
+  loadOutputFixture();
+  zxtest::setRunParameters(10, 10);
+  zx::openUnit(zx::kanal05.kanalEngtra, "eng.tra", "replace");
+  zx::filedat06.pdbOptimFile = "./molEnOpt.pdb";
+  zx::pdbinfo3a.atomNumb[4] = 10000;
+  zx::writeMdOutputStep(30, 130, outValues());
+  zx::writeMdFinalFile(100, 101, 231, outValues());
+  const int unit = 44;
+  zx::openUnit(unit, "ter.pdb", "replace");
+  const int stop = zx::pdbinfo3e.stopAtInCha[1];
+  zx::pdbinfo3e.stopAtInCha[1] = 10000;  // a chain that ends at atom 10000
+  zx::writePdbTer(unit, 1);
+  zx::pdbinfo3e.stopAtInCha[1] = stop;
+  zx::closeUnit(unit);
+  zx::pdbinfo3a.natom = 10000;  // the END record of the energy file names the atom count
+  zx::writeEnergyFile(0.0f, 0.0f);
+  const auto lineOf = [&](const std::string& file, const std::string& start) {
+    const std::string text = run.read(file);
+    const size_t at = text.find("\n" + start);
+    return at == std::string::npos ? std::string() : text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+  };
+  EXPECT_EQ(lineOf("molMdRes0003.pdb", "ATOM  10000"),
+            "ATOM  10000  HW  HOH B   2      12.000   0.499  -1.001        0.40000        H");
+  EXPECT_EQ(lineOf("molMdFin.pdb", "ATOM  10000"),
+            "ATOM  10000  HW  HOH B   2      12.000   0.499  -1.001    0.000   0.500   1.000");
+  EXPECT_EQ(lineOf("molEnOpt.pdb", "ATOM  10000").substr(0, 30), "ATOM  10000  HW  HOH B   2    ");
+  EXPECT_EQ(run.read("ter.pdb"), "TER   10000\n");
+  EXPECT_EQ(lineOf("molEnOpt.pdb", "END"), "END   10000");
+  for (const char* file : {"molMdRes0003.pdb", "molMdFin.pdb", "molEnOpt.pdb"})
+    EXPECT_EQ(run.read(file).find('*'), std::string::npos) << file;
 }
 
 // Step counts of 10 000 and more, up to the longest run the keywords allow (100 000 001 steps

@@ -258,16 +258,17 @@ TEST(LigandNeighbourhood, ResiduesWithinRLigLocInTheOrderTheyAreMet) {
 
   zx::liginfo02.rLigLoc = 4.5f;
   zx::liginfo02.ligLocPDBFile = "./molAtXYZintLig.pdb";
+  zx::pdbinfo2.atomName[8] = "HB11";  // a four-character name takes columns 13-16
   zx::wrAtXYZinLigLoc();
   EXPECT_TRUE(hasLine(linesOf(dir.log()), "writeAtXYZinLigLoc: rLigLoc:  4.5"));
   EXPECT_EQ(dir.read("molAtXYZintLig.pdb"),
             "REMARK: AtXYZinLigLoc: rLigLoc:     4.50\n"
-            "ATOM      1  CA  ALA A   1      20.000   0.000   0.000        0.10000\n"
-            "ATOM      2  CB  ALA A   1       4.500   0.000   0.000        0.10000\n"
-            "ATOM      3  CA  ALA A   2       0.000  20.000   0.000        0.10000\n"
-            "ATOM      4  CB  ALA A   2       1.000   3.000   0.000        0.10000\n"
-            "ATOM      7  CA  ALA B   4       0.000   0.000   0.000        0.10000\n"
-            "ATOM      8  CB  ALA B   4       0.000   3.000   1.000        0.10000\n"
+            "ATOM      1  CA  ALA A   1      20.000   0.000   0.000        0.10000        C\n"
+            "ATOM      2  CB  ALA A   1       4.500   0.000   0.000        0.10000        C\n"
+            "ATOM      3  CA  ALA A   2       0.000  20.000   0.000        0.10000        C\n"
+            "ATOM      4  CB  ALA A   2       1.000   3.000   0.000        0.10000        C\n"
+            "ATOM      7  CA  ALA B   4       0.000   0.000   0.000        0.10000        C\n"
+            "ATOM      8 HB11 ALA B   4       0.000   3.000   1.000        0.10000        H\n"
             "END   \n");
 
   // No residue near: the remark alone.

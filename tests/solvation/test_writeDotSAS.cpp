@@ -1,5 +1,5 @@
 // The surface-dot file: its records, the surface it writes with and without a rebuild, the
-// wider fields of large numbers, and the file through a whole run with "writeSASxyz".
+// fields of large numbers in their columns, and the file through a whole run with "writeSASxyz".
 #include <gtest/gtest.h>
 
 #include <string>
@@ -83,22 +83,25 @@ TEST(DotFile, RebuildsWithTheRadiiAsSet) {
   EXPECT_NE(dir.log().find("writeDotSASXYZ: no surface radii set: element radii used\n"), std::string::npos);
 }
 
-// A dot number above 99999 takes 7 columns and an owner above 9999 takes 5; nothing is
-// written as stars and every field stays apart from the next.
-TEST(DotFile, WiderFieldsForLargeNumbers) {
+// Large dot and owner numbers take the blank columns before their fields, never stars, and
+// every other field keeps its columns: a reader of the layout takes the position, area and
+// potential from columns 31-54, 58-65 and 66-73 for any numbers (2HHB with hydrogens alone
+// has 89 370 dots; a water shell can add atoms up to 10000).
+TEST(DotFile, LargeNumbersKeepEveryFieldInItsColumns) {
   struct Case {
     int dot, owner;
-    const char* start;
+    const char* start;  // columns 1-30
   };
   for (const Case& c : {Case{99999, 9999, "ATOM  99999  DOT CA   9999    "},
-                        Case{123456, 9999, "ATOM   123456  DOT CA   9999    "},
-                        Case{1234567, 10000, "ATOM  1234567  DOT CA   10000    "},
-                        Case{5, 10000, "ATOM      5  DOT CA   10000    "}}) {
+                        Case{123456, 9999, "ATOM 123456  DOT CA   9999    "},
+                        Case{1999999, 10000, "ATOM1999999  DOT CA  10000    "},
+                        Case{5, 10000, "ATOM      5  DOT CA  10000    "}}) {
     const std::string r =
         zx::formatRec(zx::dotRecordLayout(c.dot, c.owner), "ATOM ", c.dot, "DOT ", "CA  ", c.owner, 1.0f, 2.0f, 3.0f,
                       0.25f, -1.5f);
     EXPECT_EQ(r.find('*'), std::string::npos) << r;
-    EXPECT_EQ(r.substr(0, std::string(c.start).size()), c.start) << r;
+    EXPECT_EQ(r.substr(0, 30), c.start) << r;
+    EXPECT_EQ(r.substr(30), "   1.000   2.000   3.000      0.250  -1.500") << r;
   }
 }
 
