@@ -1,11 +1,15 @@
-// The force drivers: they call the energy terms in a fixed order, each behind its switch,
-// and keep the call counter that decides when the slots are cleared. The drivers do no
-// physics; each term overwrites its own energy and force array at every call.
+// The force drivers: they call the energy terms in the call order of the term table
+// (energy/energyTerms), each behind its switch, and keep the call counter that decides when
+// the slots are cleared. The drivers do no physics; each term overwrites its own energy and
+// force array at every call.
 //
 // Slots are the energy and the (3, atomMAX) force array of a term, as the records hold them
 // (force −∂E/∂x in kcal/(mol·Å), energy in kcal/mol). A counter fcall of 0 makes the next
 // driver call clear its slots (energies and forces of atoms 1..natom) before it evaluates.
 #pragma once
+#include <array>
+
+#include "energy/energyTerms.h"
 
 namespace zx {
 
@@ -23,13 +27,19 @@ struct AtomEnergySlot {
   float* f;
 };
 
-// The slots of the full evaluation, in the order of initAllForce.
+// The slots of the drivers by row of the term table: the energy, per-atom energies and force
+// array of each row.
 struct AllForceSlots {
-  TermSlot bond, angle, improper, torsion, vdwR1, coulR1, hb128, coulR2;
-  TermSlot restrAt, restrHW, restrRHW, restrDist;
-  AtomEnergySlot solvGS;
-  TermSlot watBrg, hpSol;
-  AtomEnergySlot bornPolz;
+  std::array<float*, nEnergyTerms> e, eAt, f;
+  TermSlot operator[](int id) const { return TermSlot{*e[size_t(id)], f[size_t(id)]}; }
+};
+
+// What the call of a row gets (energy/termCalls.h): the coordinates, the slots, and whether
+// it sets the Born radii up (the full evaluation with its solvation switch on).
+struct TermCall {
+  const float* xyz;
+  const AllForceSlots& s;
+  bool bornRadii;
 };
 
 // The slots of the ligand pass, in the order of initAllForceLig.
@@ -38,19 +48,9 @@ struct LigForceSlots {
   AtomEnergySlot solvGS;
 };
 
-// The record slots (enforcef1, enforcef2 and the solvation records), with the caller's own
-// residue-well restraint energy and force array.
+// The slots of the rows as the table holds them (enforcef1, enforcef2, the solvation and
+// compactness records), with the caller's own residue-well restraint energy and force array.
 AllForceSlots systemForceSlots(float& eRstHW1RS, float* restr1RHWAtForce);
-
-// The slot of a member of AllForceSlots, for the term table (energy/energyTerms).
-template <TermSlot AllForceSlots::*m>
-TermSlot slotMember(const AllForceSlots& s) {
-  return s.*m;
-}
-template <AtomEnergySlot AllForceSlots::*m>
-TermSlot atomSlotMember(const AllForceSlots& s) {
-  return TermSlot{(s.*m).e, (s.*m).f};
-}
 
 // The ligand pass writes its terms into the energies of lig (mdlig01 or a caller's
 // locals) and into the force arrays of enforcef1, enforcef2 and enforcesolgs.
@@ -60,12 +60,15 @@ struct LigEnergies {
 };
 LigForceSlots systemLigSlots(const LigEnergies& lig);
 
-// Full evaluation at xyz (single energy and minimisation). Short-range switch: bonds,
-// angles, impropers, torsions (bonds with the SHAKE mode of shake01), the four restraint
-// terms (whatever the restraint switches say: an empty list gives 0), then van der Waals,
-// Coulomb zone R1 and hb128 over the moving atoms and the V list; long-range switch:
-// Coulomb zone R1 to R2 over the C list; solvation switch: the solvation terms, each behind
-// its option. A switch counts only when it equals 1. Adds 1 to fcall.
+// Full evaluation at xyz (single energy and minimisation): the calls of the rows of the term
+// table that have one, in call order, a row of level fast behind the short-range switch, of
+// level medium behind the long-range switch, of level slow behind the solvation switch and
+// its own option (the fast rows whatever their options say: an empty restraint list gives
+// 0). That is: bonds (with the SHAKE mode of shake01), angles, impropers, torsions, the four
+// restraint terms, then van der Waals, Coulomb zone R1 and hb128 over the moving atoms and
+// the V list; Coulomb zone R1 to R2 over the C list; the solvation terms. A switch counts
+// only when it equals 1. A zero fcall clears the slots of every row in the drivers first.
+// Adds 1 to fcall.
 void initAllForce(int& fcall, const float* xyz, int shortSwitch, int longSwitch,
                   int solvSwitch, const AllForceSlots& s);
 
@@ -74,8 +77,8 @@ void initAllForce(int& fcall, const float* xyz, int shortSwitch, int longSwitch,
 void initAllForce00(int& fcall);
 
 // Fast dynamics level at xyz, in the fast slots of s (the rows of level fast of the term
-// table): the bonded terms, the restraints and the short-range term, then the weighted fast
-// energy ePotF1 and force atomForceF1 (atoms 1..natom):
+// table, called in call order): the bonded terms, the restraints and the short-range term,
+// then the weighted fast energy ePotF1 and force atomForceF1 (atoms 1..natom):
 // w1·bond + w2·angle + w3·improper + w4·torsion + w5·vdW R1 + w6·Coulomb R1
 // + w8·(the four restraints) + hb128 (already weighted per triplet), w = fEngWF[1..11].
 // Adds 1 to fcall.
