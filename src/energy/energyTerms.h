@@ -16,14 +16,16 @@
 //      sums of the objective and of the three dynamics levels, the snapshot columns and the
 //      lines of the four energy reports. termTableSound checks the rows at compile time.
 //
-// Kept by hand, as their records and reports fix them (a new term does not enter them): the
-// ligand pass (energy/ligandPass, the ligand twins of the kernels that have one, with the
-// named members of MdLigEnergies and its report lines), the replica runs (their slow level
-// is the Gaussian shell and the compactness wall, and their reports have their own labels
-// and order), the solvation models the free-energy table switches on, the five running means
-// of the snapshots (named members of engtra03) and the columns of the snapshot table engtra02
-// (a new row has column 0 unless the table grows). A new kind of total or a new weight needs
-// termTotals or records/termWeight.h as well.
+// A term has a ligand twin only where the ligand pass defines one: then its row names the
+// twin's call (energy/ligandCalls) and its energy in MdLigEnergies, and the ligand pass
+// (slots, clearing, calls in call order) follows. Kept by hand, as their records and reports
+// fix them (a new term does not enter them): the ligand totals and ligand report lines (the
+// named members of MdLigEnergies), the replica runs (their slow level is the Gaussian shell
+// and the compactness wall, their reports have their own labels and order), the solvation
+// models the free-energy table switches on, the five running means of the snapshots (named
+// members of engtra03) and the columns of the snapshot table engtra02 (a new row has column 0
+// unless the table grows). A new kind of total or a new weight needs termTotals or
+// records/termWeight.h as well.
 //
 // Row order is summation order (every sum is a float sum, so the order fixes its bits):
 // a weighted sum adds, in row order, w·(the group of consecutive rows of equal weight), the
@@ -38,6 +40,7 @@
 #include <iterator>
 #include <utility>
 
+#include "energy/ligandCalls.h"
 #include "energy/termCalls.h"
 #include "records/energyTotals.h"
 #include "records/mdDynamics.h"
@@ -102,6 +105,10 @@ struct EnergyTerm {
   SlowTerm slowTerm;
   const char* setUpStage;
   void (*setUp)(const float* xyz);
+  // Its ligand twin (the ligand pass): its energy in MdLigEnergies and its call (energy/
+  // ligandCalls; nullptr for a shared row, whose kernel's row calls it), or nullptr, nullptr.
+  float MdLigEnergies::*ligEnergy;
+  void (*ligEval)(const TermCall&);
 };
 
 enum EnergyTermId : int {
@@ -116,92 +123,114 @@ inline constexpr EnergyTerm energyTerms[nEnergyTerms] = {
     {tBond, "eVbondDef:", "eVbondDef:", "eVbondDef  :",
      &enforcef1.eVbondDef, enforcef1.vbdefForce, nullptr, nullptr, nullptr,
      wBond, TermLevel::fast, TermTotal::geoDef, {10, 10, 10, 10, 1},
-     1, TermDriver::own, bondCall, nullptr, nullptr, nullptr, nullptr},
+     1, TermDriver::own, bondCall, nullptr, nullptr, nullptr, nullptr,
+     &MdLigEnergies::eVbondDefLG, ligBondCall},
     {tAngle, "eVangDef :", "eVangDef :", "eVangDef   :",
      &enforcef1.eVangDef, enforcef1.vAngdefForce, nullptr, nullptr, nullptr,
      wAngle, TermLevel::fast, TermTotal::geoDef, {20, 20, 20, 20, 2},
-     2, TermDriver::own, angleCall, nullptr, nullptr, nullptr, nullptr},
+     2, TermDriver::own, angleCall, nullptr, nullptr, nullptr, nullptr,
+     &MdLigEnergies::eVangDefLG, ligAngleCall},
     {tImproper, "eImpDef  :", "eImpDef  :", "eImpDef    :",
      &enforcef1.eImpDef, enforcef1.impDefForce, nullptr, nullptr, nullptr,
      wImproper, TermLevel::fast, TermTotal::geoDef, {30, 30, 30, 30, 3},
-     3, TermDriver::own, improperCall, nullptr, nullptr, nullptr, nullptr},
+     3, TermDriver::own, improperCall, nullptr, nullptr, nullptr, nullptr,
+     &MdLigEnergies::eImpDefLG, ligImproperCall},
     {tTorsion, "eTorsDef :", "eTorsDef :", "eTorsDef   :",
      &enforcef1.eTorsDef, enforcef1.torsAngForce, nullptr, nullptr, nullptr,
      wTorsion, TermLevel::fast, TermTotal::geoDef, {40, 40, 40, 40, 4},
-     4, TermDriver::own, torsionCall, nullptr, nullptr, nullptr, nullptr},
+     4, TermDriver::own, torsionCall, nullptr, nullptr, nullptr, nullptr,
+     &MdLigEnergies::eTorsDefLG, ligTorsionCall},
     {tVdwR1, "engVDWR1 :", "engVDWR1 :", "engVDWR1   :",
      &enforcef1.engVDWR1, enforcef1.vdwForceR1, nullptr, nullptr, nullptr,
      wVdw, TermLevel::fast, TermTotal::vdw, {50, 50, 50, 50, 5},
-     9, TermDriver::own, shortRangeCall, nullptr, nullptr, nullptr, nullptr},
+     9, TermDriver::own, shortRangeCall, nullptr, nullptr, nullptr, nullptr,
+     &MdLigEnergies::engVDWR1LG, ligShortRangeCall},
     {tCoulR1, "engCOULR1:", "eCOULR1  :", "engCOULR1  :",
      &enforcef1.engCOULR1, enforcef1.coulForceR1, nullptr, nullptr, nullptr,
      wCoulR1, TermLevel::fast, TermTotal::coul, {70, 70, 70, 70, 6},
-     10, TermDriver::shared, nullptr, nullptr, nullptr, nullptr, nullptr},
+     10, TermDriver::shared, nullptr, nullptr, nullptr, nullptr, nullptr,
+     &MdLigEnergies::engCOULR1LG, nullptr},
     {tCoulR2, "engCOULR2:", "eCOULR2  :", "engCOULR2  :",
      &enforcef2.engCOULR2, enforcef2.coulForceR2, nullptr, nullptr, nullptr,
      wCoulR2, TermLevel::medium, TermTotal::coul, {80, 80, 80, 80, 0},
-     12, TermDriver::own, coulombR2Call, nullptr, nullptr, nullptr, nullptr},
+     12, TermDriver::own, coulombR2Call, nullptr, nullptr, nullptr, nullptr,
+     &MdLigEnergies::engCOULR2LG, ligCoulombR2Call},
     {tRestrAt, "eRstH1At :", "eRstHA1  :", "restr1Eng  :",
      &enforcef1.eRstH1At, enforcef1.restr1AtForce, nullptr, nullptr,
      &OptionPar::OPT_harmAt1PosRst,
      wRestraint, TermLevel::fast, TermTotal::restraint, {90, 90, 90, 90, 7},
-     5, TermDriver::own, atomRestraintCall, nullptr, nullptr, nullptr, nullptr},
+     5, TermDriver::own, atomRestraintCall, nullptr, nullptr, nullptr, nullptr,
+     &MdLigEnergies::restr1EngLG, ligAtomRestraintCall},
     {tRestrHW, "eRstHW1ML:", "eRstHW1ML:", "eRstHW1ML  :",
      &enforcef1.eRstHW1ML, enforcef1.restr1HWAtForce, nullptr, nullptr,
      &OptionPar::OPT_HW1MolPosRst,
      wRestraint, TermLevel::fast, TermTotal::restraint, {110, 110, 110, 100, 8},
-     6, TermDriver::own, groupWellCall, nullptr, nullptr, nullptr, nullptr},
+     6, TermDriver::own, groupWellCall, nullptr, nullptr, nullptr, nullptr,
+     &MdLigEnergies::eRstHW1MLLG, ligGroupWellCall},
     {tRestrRHW, "eRstHW1RS:", "eRstHW1RS:", nullptr,
      nullptr, nullptr, nullptr, nullptr, &OptionPar::OPT_harmRes1PosRst,
      wRestraint, TermLevel::fast, TermTotal::restraint, {100, 100, 100, 0, 0},
-     7, TermDriver::own, residueWellsCall, nullptr, nullptr, nullptr, nullptr},
+     7, TermDriver::own, residueWellsCall, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     {tRestrDist, "eRstH2At :", "eRstHA2  :", "eRstA2Eng:",
      &enforcef1.eRstH2At, enforcef1.restrDistA2Force, nullptr, nullptr,
      &OptionPar::OPT_restrDistA2,
      wRestraint, TermLevel::fast, TermTotal::restraint, {120, 120, 120, 110, 0},
-     8, TermDriver::own, distanceRestraintCall, nullptr, nullptr, nullptr, nullptr},
+     8, TermDriver::own, distanceRestraintCall, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr},
     {tSolvGS, "eSolvGS  :", "eSolvGS  :", "engSolv    :",
      &enforcesolgs.eSolvGS, enforcesolgs.atomSolFr, enforcesolgs.sEn, &mdslow01.eSolvGS,
      &OptionPar::OPT_SolvGS,
      wSolv, TermLevel::slow, TermTotal::solvation, {170, 170, 160, 150, 0},
      13, TermDriver::own, gaussShellCall,
-     "Gaussian-shell solvation", gaussShellTerm, nullptr, nullptr},
+     "Gaussian-shell solvation", gaussShellTerm, nullptr, nullptr,
+     &MdLigEnergies::engSolvLG, ligGaussShellCall},
     {tCompact, "eCompcEng:", "eCompcEng:", "eCompcEng:",
      &compef02.eCompcEng, compef02.compactGeoForce, nullptr, nullptr,
      &OptionPar::OPT_CompactForce,
      wSolv, TermLevel::slow, TermTotal::compact, {130, 130, 130, 120, 0},
      17, TermDriver::none, nullptr,
-     "compactness restraint", compactnessForce, nullptr, nullptr},
+     "compactness restraint", compactnessForce, nullptr, nullptr, nullptr, nullptr},
     {tWatBrg, "eSolvWbr :", "eWatBridg:", "engSolEFS:",
      &enforcefwbrg01.eSolvWbr, enforcefwbrg01.watBrgForce, nullptr, &mdslow01.eSolvWbr,
      &OptionPar::OPT_SolvWbrg,
      wSolv, TermLevel::slow, TermTotal::solvation, {200, 190, 190, 180, 0},
      15, TermDriver::own, waterBridgeCall,
-     "water-bridge term", waterBridgeTerm, "bridging-water placement", placeBridgingWaters},
+     "water-bridge term", waterBridgeTerm, "bridging-water placement", placeBridgingWaters,
+     nullptr, nullptr},
     {tHpSol, "eSolvCav :", "eSolvCav :", "engSolHP :",
      &enforcehpsol01.eSolvCav, enforcehpsol01.hpSoLEForce, nullptr, &mdslow01.eSolvCav,
      &OptionPar::OPT_SolvSAShp,
      wSolv, TermLevel::slow, TermTotal::solvation, {180, 180, 170, 160, 0},
      16, TermDriver::own, hydrophobicCall,
-     "hydrophobic surface term", hydrophobicTerm, nullptr, nullptr},
+     "hydrophobic surface term", hydrophobicTerm, nullptr, nullptr, nullptr, nullptr},
     {tBornPolz, "eSolvGBp :", "eGBnPolz :", "bornPolz :",
      &enforcegb01.eSolvGBp, enforcegb01.bornPolzForceAt, enforcegb01.eSolvGBpAt,
      &mdslow01.eSolvGBp, &OptionPar::OPT_SolvGBorn,
      wSolv, TermLevel::slow, TermTotal::solvation, {190, 200, 180, 170, 0},
      14, TermDriver::own, bornPolzCall,
-     "generalized-Born term", bornPolzTerm, "Born-radius set-up", initBornRadSAS},
+     "generalized-Born term", bornPolzTerm, "Born-radius set-up", initBornRadSAS, nullptr, nullptr},
     {tHb128, "engHb128 :", "engHbHxY :", "hBHxYeng128:",
      &enforcef1.engHb128, enforcef1.hBHxY128force, nullptr, nullptr, &OptionPar::OPT_hBond128,
      0, TermLevel::fast, TermTotal::hb128, {60, 60, 60, 60, 16},
-     11, TermDriver::shared, nullptr, nullptr, nullptr, nullptr, nullptr},
+     11, TermDriver::shared, nullptr, nullptr, nullptr, nullptr, nullptr,
+     &MdLigEnergies::hBHxYeng128Lg, nullptr},
 };
 
 
-// Whether the n rows t make a sound table: each call place 1..n once; a row of driver own
-// has its call and no other row has one; a shared row comes, in call order, right after a
-// row of its level that the drivers call (own or shared); a row outside the drivers is slow;
-// a slow row has its switch, its stage name and its term, and a set-up with its name or
-// neither; no other row has a slow term or set-up; one row at most is the caller's slot.
+// The row of the n rows t that comes right before place call in call order, or -1.
+constexpr int rowBefore(const EnergyTerm* t, int n, int call) {
+  for (int b = 0; b < n; ++b)
+    if (t[b].call == call - 1) return b;
+  return -1;
+}
+
+// Whether the n rows t make a sound table: each row at its id; each call place 1..n once; a
+// row of driver own has its call and no other row has one; a shared row comes, in call
+// order, right after a row of its level that the drivers call; a row outside the drivers is
+// slow; a slow row has its switch, its stage name and its term, and a set-up with its name
+// or neither; no other row has a slow term or set-up; a ligand twin has its energy, and its
+// call unless its row is shared, whose row before has a twin too; one row at most is the
+// caller's slot.
 constexpr bool termTableSound(const EnergyTerm* t, int n) {
   int callers = 0;
   for (int a = 0; a < n; ++a) {
@@ -209,20 +238,23 @@ constexpr bool termTableSound(const EnergyTerm* t, int n) {
     if (r.id != a || r.call < 1 || r.call > n) return false;
     for (int b = a + 1; b < n; ++b)
       if (t[b].call == r.call) return false;
+    const int before = rowBefore(t, n, r.call);
     if ((r.driver == TermDriver::own) != (r.eval != nullptr)) return false;
-    if (r.driver == TermDriver::shared) {
-      int before = -1;
-      for (int b = 0; b < n; ++b)
-        if (t[b].call == r.call - 1) before = b;
-      if (before < 0 || t[before].driver == TermDriver::none || t[before].level != r.level)
-        return false;
-    }
+    if (r.driver == TermDriver::shared &&
+        (before < 0 || t[before].driver == TermDriver::none || t[before].level != r.level))
+      return false;
     const bool slow = r.level == TermLevel::slow;
     if (r.driver == TermDriver::none && !slow) return false;
     if (slow && (r.option == nullptr || r.slowStage == nullptr || r.slowTerm == nullptr))
       return false;
     if (!slow && (r.slowStage != nullptr || r.slowTerm != nullptr)) return false;
     if ((r.setUp != nullptr) != (r.setUpStage != nullptr) || (!slow && r.setUp != nullptr))
+      return false;
+    if (r.ligEval != nullptr && (r.ligEnergy == nullptr || r.driver != TermDriver::own))
+      return false;
+    if (r.ligEnergy != nullptr && r.driver == TermDriver::own && r.ligEval == nullptr)
+      return false;
+    if (r.ligEnergy != nullptr && r.driver == TermDriver::shared && t[before].ligEnergy == nullptr)
       return false;
     callers += r.energy == nullptr;
     if (r.energy == nullptr && (r.force != nullptr || slow)) return false;

@@ -19,14 +19,6 @@ struct TermSlot {
   float* f;
 };
 
-// The Gaussian-shell and generalized-Born slots also hold per-atom energies (never cleared
-// by the drivers).
-struct AtomEnergySlot {
-  float& e;
-  float* eAt;
-  float* f;
-};
-
 // The slots of the drivers by row of the term table: the energy, per-atom energies and force
 // array of each row.
 struct AllForceSlots {
@@ -42,23 +34,13 @@ struct TermCall {
   bool bornRadii;
 };
 
-// The slots of the ligand pass, in the order of initAllForceLig.
-struct LigForceSlots {
-  TermSlot bond, angle, improper, torsion, vdwR1, hb128, coulR1, coulR2, restrAt, restrHW;
-  AtomEnergySlot solvGS;
-};
-
 // The slots of the rows as the table holds them (enforcef1, enforcef2, the solvation and
 // compactness records), with the caller's own residue-well restraint energy and force array.
 AllForceSlots systemForceSlots(float& eRstHW1RS, float* restr1RHWAtForce);
 
-// The ligand pass writes its terms into the energies of lig (mdlig01 or a caller's
-// locals) and into the force arrays of enforcef1, enforcef2 and enforcesolgs.
-struct LigEnergies {
-  float &eVbondDefLG, &eVangDefLG, &eImpDefLG, &eTorsDefLG, &engVDWR1LG, &hBHxYeng128Lg,
-      &engCOULR1LG, &engCOULR2LG, &restr1EngLG, &eRstHW1MLLG, &engSolvLG;
-};
-LigForceSlots systemLigSlots(const LigEnergies& lig);
+// The slots of the ligand pass: the ligand energies of lig (EnergyTerm::ligEnergy) with the
+// force arrays and per-atom energies of the rows; the rows without a ligand twin have none.
+AllForceSlots ligandSlots(MdLigEnergies& lig);
 
 // Full evaluation at xyz (single energy and minimisation): the calls of the rows of the term
 // table that have one, in call order, a row of level fast behind the short-range switch, of
@@ -85,12 +67,13 @@ void initAllForce00(int& fcall);
 void initAllForce01(int& fcall, const float* fEngWF, const float* xyz, const AllForceSlots& s,
                     float& ePotF1, float* atomForceF1);
 
-// Ligand pass at xyz: the ligand twins of the bonded terms (ligflag01), the short- and
-// long-range terms over the ligand atoms and the ligand V and C lists (every pair and every
-// scaled 1-4 pair with a ligand atom once, the hb128 triplets with a ligand atom), the
-// Gaussian-shell term over the ligand S list when switched on. The two restraint energies
-// are set to 0.
+// Ligand pass at xyz: the ligand twins of the rows of the term table (EnergyTerm::ligEval) in
+// call order, a slow row behind its option: the bonded terms over the ligand flags of
+// ligflag01, the short- and long-range terms over the ligand atoms and the ligand V and C
+// lists (every pair and every scaled 1-4 pair with a ligand atom once, the hb128 triplets
+// with a ligand atom), the Gaussian-shell term over the ligand S list when switched on. The
+// two restraint energies are set to 0. A zero fcall clears the ligand slots first.
 // Never changes fcall; forms no sums.
-void initAllForceLig(int fcall, const float* xyz, const LigForceSlots& s);
+void initAllForceLig(int fcall, const float* xyz, const AllForceSlots& s);
 
 }  // namespace zx

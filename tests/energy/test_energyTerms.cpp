@@ -1,6 +1,7 @@
 // The term table: its soundness check refuses the faults that a new or edited row can bring
 // (a row dropped, two rows on one call place, a shared slot away from its kernel, a slow row
-// without its term), and the drivers reach every row through it.
+// without its term, a ligand twin without its call), and the full evaluation reaches every
+// row through it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,6 +67,17 @@ TEST(EnergyTermTable, SoundnessCheckRefusesMutatedTables) {
        [](Table& t) {
          t[tAngle].driver = TermDriver::none;
          t[tAngle].eval = nullptr;
+         return nEnergyTerms;
+       }},
+      {"a ligand energy without its twin's call",
+       [](Table& t) {
+         t[tTorsion].ligEval = nullptr;
+         return nEnergyTerms;
+       }},
+      {"a ligand slot shared with a row without a twin",
+       [](Table& t) {
+         t[tVdwR1].ligEnergy = nullptr;
+         t[tVdwR1].ligEval = nullptr;
          return nEnergyTerms;
        }},
       {"two rows in the caller's slot",
