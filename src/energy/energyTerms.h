@@ -20,8 +20,9 @@
 // twin's call (energy/ligandCalls) and its energy in MdLigEnergies, and the ligand pass
 // (slots, clearing, calls in call order) follows. Kept by hand, as their records and reports
 // fix them (a new term does not enter them): the ligand totals and ligand report lines (the
-// named members of MdLigEnergies), the replica runs (their slow level is the Gaussian shell
-// and the compactness wall, their reports have their own labels and order), the solvation
+// named members of MdLigEnergies), the start of dynamics (its slow force is the Gaussian
+// shell's alone, initMDStart), the replica runs (their slow level is the Gaussian shell and
+// the compactness wall, their reports have their own labels and order), the solvation
 // models the free-energy table switches on, the five running means of the snapshots (named
 // members of engtra03) and the columns of the snapshot table engtra02 (a new row has column 0
 // unless the table grows). A new kind of total or a new weight needs termTotals or
