@@ -8,7 +8,6 @@
 #include "energy/ligandPass.h"
 #include "energy/nonBondClusters.h"
 #include "energy/nonBondTerms.h"
-#include "energy/restraintTerms.h"
 #include "pairlist/nonbondListVCS.h"
 #include "records/energyTotals.h"
 #include "records/pairLists.h"

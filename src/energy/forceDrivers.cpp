@@ -1,28 +1,14 @@
 // initAllForce, initAllForce00, initAllForce01, initAllForceLig: the term sequences of the
-// single energy and minimisation, of the dynamics start, of the fast dynamics level (the
-// first three over the rows of the term table) and of the ligand pass.
+// single energy and minimisation, of the dynamics start, of the fast dynamics level and of
+// the ligand pass, over the rows of the term table.
 #include "energy/forceDrivers.h"
 
 #include <algorithm>
-#include <string>
 
-#include "energy/angleTerm.h"
-#include "energy/bondTerm.h"
 #include "energy/energyTerms.h"
-#include "energy/improperTerm.h"
-#include "energy/nonBondTerms.h"
-#include "energy/torsionTerm.h"
-#include "records/defgeom.h"
 #include "records/energyTotals.h"
-#include "records/ffParam.h"
-#include "records/ligInfo.h"
-#include "records/pair1234array.h"
-#include "records/pairLists.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
-#include "solvation/solventEnForces.h"
-#include "io/status.h"
-#include "io/stop.h"
 
 namespace zx {
 
