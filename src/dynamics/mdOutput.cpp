@@ -37,8 +37,11 @@ void writeEngTraLines(int unit, const MdOutValues& v) {
   writeEngLines(unit, fmtEngLine, engTraLines(v));
 }
 
-// The 24 energy lines of the snapshot and final files: the terms on their lines, the totals
-// between them.
+// The places of the totals among the term lines of the snapshot and final files
+// (EnergyTerm::lines.file).
+constexpr int fileTotalPlaces[] = {140, 150, 200, 210, 220, 230, 240};
+
+// The energy lines of the snapshot and final files: the terms and the totals at their places.
 void writeEngFileLines(int unit, float eRstHW1RS) {
   const Enforceft& t = enforceft;
   const EngLine totals[] = {{"eGeoDef  :", t.eGeoDef},  {"eCOUL    :", t.eCOUL},
@@ -46,8 +49,9 @@ void writeEngFileLines(int unit, float eRstHW1RS) {
                             {"kinEng   :", t.kinEng},   {"Temp(K)  :", t.tempT0},
                             {"engTotal :", t.engTotal}};
   writeEngLines(unit, fmtEngLine,
-                reportLines<&TermLines::file, 24>(&EnergyTerm::fileLabel,
-                                                   termValuesOfDynamics(eRstHW1RS), totals));
+                reportLines<&TermLines::file, fileTotalPlaces>(&EnergyTerm::fileLabel,
+                                                               termValuesOfDynamics(eRstHW1RS),
+                                                               totals));
 }
 
 }  // namespace
@@ -59,8 +63,8 @@ std::array<EngLine, nEngTraLines> engTraLines(const MdOutValues& v) {
                             {"ePOTENT  :", t.ePOTENT}, {"kinEng   :", t.kinEng},
                             {"Temp(K)  :", t.tempT0},  {"lambTR   :", v.lambTR},
                             {"engTotal :", t.engTotal}};
-  return reportLines<&TermLines::tra, nEngTraLines>(&EnergyTerm::label,
-                                                    termValuesOfDynamics(v.eRstHW1RS), totals);
+  return reportLines<&TermLines::tra, engTraTotalPlaces>(&EnergyTerm::label,
+                                                         termValuesOfDynamics(v.eRstHW1RS), totals);
 }
 
 void writeEngLines(int unit, const char* layout, std::span<const EngLine> lines) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "energy/energyTerms.h"
 #include "records/record.h"
 
 namespace zx {
@@ -56,9 +57,11 @@ struct EngLine {
 };
 void writeEngLines(int unit, const char* layout, std::span<const EngLine> lines);
 
-// The 26 lines of the energy-trajectory record: the terms of the last evaluation, the
-// temperature and the driver's values of v.
-constexpr int nEngTraLines = 26;
+// The lines of the energy-trajectory record: the terms of the last evaluation, then at
+// their places (among EnergyTerm::lines.tra) the totals, the temperature and the driver's
+// values of v.
+inline constexpr int engTraTotalPlaces[] = {140, 150, 160, 210, 220, 230, 240, 250, 260};
+constexpr int nEngTraLines = termLinesIn(&TermLines::tra) + int(std::size(engTraTotalPlaces));
 std::array<EngLine, nEngTraLines> engTraLines(const MdOutValues& v);
 
 // The ligand lines of mdlig01 (14, or 13 without the hb128 line as the pose files and the

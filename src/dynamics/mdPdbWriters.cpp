@@ -18,6 +18,9 @@ namespace {
 // A unit of their own: the energy trajectory may be open on 32 while these are written.
 const int poseUnit = 44;
 
+// The places of the totals among the term lines of the pose file (EnergyTerm::lines.pose).
+constexpr int poseTotalPlaces[] = {130, 140, 190, 200, 210, 220, 230};
+
 void writeChains(int unit, const float* xyz, bool ligandOnly) {
   const Text<4>* res = pdbinfo2.resName;
   for (int c = 1; c <= pdbinfo3e.nCha; ++c) {
@@ -48,14 +51,14 @@ void writeMolXYZfile(int numbered, const Text<60>& name, int nNumber, const floa
   const std::string file = numbered != 0 ? numberedPdbName(name.trimmed(), nNumber, "nRecMoL")
                                          : std::string(name.trimmed());
   openFinalUnit(poseUnit, file);
-  // The terms on their lines, the totals between them; each line in the width of its text.
+  // The terms and the totals at their places; each line in the width of its text.
   const Enforceft& ft = enforceft;
   const EngLine totals[] = {{"eGeoDef    :", ft.eGeoDef},  {"engCOUL    :", ft.eCOUL},
                             {"engSolTot:", enforcef03.eSolvTot}, {"engPOTENT  :", ft.ePOTENT},
                             {"kinEng   :", ft.kinEng},     {"Temp(K)  :", ft.tempT0},
                             {"engTotal :", ft.engTotal}};
-  const auto lines =
-      reportLines<&TermLines::pose, 23>(&EnergyTerm::poseLabel, termValuesOfDynamics(0.0f), totals);
+  const auto lines = reportLines<&TermLines::pose, poseTotalPlaces>(
+      &EnergyTerm::poseLabel, termValuesOfDynamics(0.0f), totals);
   writeLine(poseUnit, "########");
   writeFmt(poseUnit, "(a18,i4)", "$ENELIG: nOrient: ", nNumber);
   for (const EngLine& l : lines)

@@ -58,32 +58,24 @@ struct SlowForces {
   SlowForces() { std::fill(f, f + nEnergyTerms, mdZeroForce.f); }
 };
 
-// Slow term id behind its switch: its energy where the slow level keeps it, its force array
-// into sf.
-void slowTerm(const float* (*term)(const float*, float&), const char* stage, const float* xyz,
-              int id, SlowForces& sf) {
-  const EnergyTerm& t = energyTerms[id];
-  if (option_par.*t.option == 0) return;
-  float& e = t.slowEnergy != nullptr ? *t.slowEnergy : *t.energy;
-  sf.f[id] = required(term, stage)(xyz, e);
-}
-
-// Slow level of outer step k: the terms behind their switches (energies into mdslow01 and
-// compef02) and the unweighted slow force into atomForceF3, the slow rows in table order.
+// Slow level of outer step k: the slow rows of the term table in call order, each behind its
+// switch, its set-up first every 10th outer step (the surface dielectric before them all
+// every 5th); their energies where the slow level keeps them (mdslow01, else the row's own),
+// then the unweighted slow force into atomForceF3, summed in row order.
 void slowLevel(int k, const float* xyz, SlowForces& sf) {
   const MdRunStages& st = linkedStages;
-  const OptionPar& o = option_par;
   if (coulpar01.coulEnVar == 3 && k % 5 == 0)
     required(st.surfaceDielectric, "surface-dielectric set-up")(xyz);
-  slowTerm(st.gaussShell, "Gaussian-shell solvation", xyz, tSolvGS, sf);
-  if (o.OPT_SolvGBorn != 0 && k % 10 == 0) required(st.bornRadii, "Born-radius set-up")(xyz);
-  slowTerm(st.bornPolz, "generalized-Born term", xyz, tBornPolz, sf);
-  if (o.OPT_SolvWbrg != 0 && k % 10 == 0)
-    required(st.placeBridgingWaters, "bridging-water placement")(xyz);
-  slowTerm(st.waterBridges, "water-bridge term", xyz, tWatBrg, sf);
-  slowTerm(st.hydrophobic, "hydrophobic surface term", xyz, tHpSol, sf);
-  slowTerm(st.compactness, "compactness restraint", xyz, tCompact, sf);
   const TermSet slow = termsOfLevel(TermLevel::slow);
+  static const TermSet order = inCallOrder(slow);
+  for (int n = 0; n < order.n; ++n) {
+    const int id = order.id[size_t(n)];
+    const EnergyTerm& t = energyTerms[id];
+    if (option_par.*t.option == 0) continue;
+    if (t.setUpStage != nullptr && k % 10 == 0) required(st.slowSetUps[id], t.setUpStage)(xyz);
+    float& e = t.slowEnergy != nullptr ? *t.slowEnergy : *t.energy;
+    sf.f[id] = required(st.slowTerms[id], t.slowStage)(xyz, e);
+  }
   float* f3 = enforcef03.atomForceF3;
   for (int i = 1; i <= 3 * pdbinfo3a.natom; ++i)
     f3[i] = plainSum(slow, [&](int id) { return sf.f[id][i]; });

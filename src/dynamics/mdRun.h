@@ -3,6 +3,7 @@
 // with the snapshot store and its running statistics, and the final-structure file.
 #pragma once
 #include "dynamics/mdTimeStep.h"
+#include "energy/energyTerms.h"
 #include "records/mdDynamics.h"
 
 namespace zx {
@@ -17,15 +18,12 @@ struct MdRunStages {
   // initNonBondList at xyz: rebuilds the lists whose flags pairlvdw.makeVdW, paircl.makeCL,
   // pairls.makeSL are set.
   void (*rebuildPairLists)(const float* xyz) = nullptr;
-  void (*surfaceDielectric)(const float* xyz) = nullptr;             // initSASdielModLaZ
-  const float* (*gaussShell)(const float* xyz, float& e) = nullptr;  // solventEnForces
-  void (*bornRadii)(const float* xyz) = nullptr;                     // initBornRadSAS
-  const float* (*bornPolz)(const float* xyz, float& e) = nullptr;    // getBornPolzEforce
-  void (*placeBridgingWaters)(const float* xyz) = nullptr;           // placeWatBridges
-  const float* (*waterBridges)(const float* xyz, float& e) = nullptr;  // getWatBrgForceSAS03
-  const float* (*hydrophobic)(const float* xyz, float& e) = nullptr;   // getHPolvForceSAS03
-  const float* (*compactness)(const float* xyz, float& e) = nullptr;   // compactGeoCntEF
-  void (*writeBridgingWaters)() = nullptr;                             // writewBrgWmoLXYZ
+  void (*surfaceDielectric)(const float* xyz) = nullptr;  // initSASdielModLaZ
+  // By row of the term table (energy/energyTerms): the slow terms (EnergyTerm::slowTerm) and
+  // the set-ups before them (EnergyTerm::setUp), nullptr for the other rows.
+  SlowTerm slowTerms[nEnergyTerms] = {};
+  void (*slowSetUps[nEnergyTerms])(const float* xyz) = {};
+  void (*writeBridgingWaters)() = nullptr;                // writewBrgWmoLXYZ
   // The ligand pass at xyz (initNonBondListLig, initAllForceLig): the ligand terms into e
   // (the four sums are formed by the driver).
   void (*ligandEnergies)(const float* xyz, MdLigEnergies& e) = nullptr;

@@ -120,10 +120,12 @@ class ReplicaRun final : public MdRunVariant {
     if (coulpar01.coulEnVar == 3) required(st.surfaceDielectric, "surface-dielectric set-up")(xyz);
     const float* solv = nullptr;
     const float* compact = nullptr;
-    if (option_par.OPT_SolvGS != 0)
-      solv = required(st.gaussShell, "Gaussian-shell solvation")(xyz, mdslow01.eSolvGS);
-    if (option_par.OPT_CompactForce != 0)
-      compact = required(st.compactness, "compactness restraint")(xyz, compef02.eCompcEng);
+    const EnergyTerm& gs = energyTerms[tSolvGS];
+    const EnergyTerm& wall = energyTerms[tCompact];
+    if (option_par.*gs.option != 0)
+      solv = required(st.slowTerms[tSolvGS], gs.slowStage)(xyz, *gs.slowEnergy);
+    if (option_par.*wall.option != 0)
+      compact = required(st.slowTerms[tCompact], wall.slowStage)(xyz, *wall.energy);
     float* f3 = enforcef03.atomForceF3;
     for (int i = 1; i <= 3 * pdbinfo3a.natom; ++i)
       f3[i] = (solv != nullptr ? solv[i] : 0.0f) + (compact != nullptr ? compact[i] : 0.0f);

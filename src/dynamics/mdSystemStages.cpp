@@ -2,22 +2,17 @@
 
 #include "dynamics/initMDStart.h"
 #include "dynamics/mdRun.h"
+#include "energy/energyTerms.h"
 #include "energy/forceDrivers.h"
 #include "energy/hb128Triplets.h"
 #include "energy/ligandPass.h"
 #include "energy/nonBondClusters.h"
 #include "energy/nonBondTerms.h"
-#include "energy/restraintTerms.h"
-#include "energy/waterBridgeTerm.h"
 #include "pairlist/nonbondListVCS.h"
 #include "records/energyTotals.h"
 #include "records/pairLists.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
-#include "solvation/solventEnForces.h"
-#include "solvation/bornRadius.h"
-#include "solvation/bornSelfEnergy.h"
-#include "solvation/hydrophobicSAS.h"
 #include "solvation/writeWatBridges.h"
 #include "solvation/surfDielectric.h"
 
@@ -35,26 +30,6 @@ void rebuildScheduledPairLists(const float* xyz) {
   initNonBondList(xyz, pairlvdw.makeVdW, paircl.makeCL, pairls.makeSL);
 }
 
-// The slow solvation terms into their records.
-const float* bornSelfTerms(const float* xyz, float& e) {
-  Enforcegb01& g = enforcegb01;
-  getBornPolzEforce(xyz, g.eSolvGBp, g.eSolvGBpAt, g.bornPolzForceAt);
-  e = g.eSolvGBp;
-  return g.bornPolzForceAt;
-}
-
-const float* hydrophobicTerm(const float* xyz, float& e) {
-  getHPolvForceSAS03(xyz, enforcehpsol01.eSolvCav, enforcehpsol01.hpSoLEForce);
-  e = enforcehpsol01.eSolvCav;
-  return enforcehpsol01.hpSoLEForce;
-}
-
-const float* waterBridgeTerm(const float* xyz, float& e) {
-  getWatBrgForceSAS03(xyz, enforcefwbrg01.eSolvWbr, enforcefwbrg01.watBrgForce);
-  e = enforcefwbrg01.eSolvWbr;
-  return enforcefwbrg01.watBrgForce;
-}
-
 void clearAllForceSlots() { initAllForce00(enforcewf.fcall); }
 
 void systemFastForces(const float* xyz, float& eRstHW1RS, float* restr1RHWAtForce,
@@ -69,17 +44,9 @@ const float* systemCoulombR2(const float* xyz) {
   return enforcef2.coulForceR2;
 }
 
-// The Gaussian-shell term over the S list into its slot (enforcesolgs), unweighted.
-const float* systemGaussShell(const float* xyz, float& e) {
-  Enforcesolgs& gs = enforcesolgs;
-  solventEnForcesAt(xyz, false, gs.eSolvGS, gs.sEn, gs.atomSolFr);
-  e = gs.eSolvGS;
-  return gs.atomSolFr;
-}
-
 const float* systemGaussShellForce(const float* xyz) {
   float e = 0.0f;
-  return systemGaussShell(xyz, e);
+  return gaussShellTerm(xyz, e);
 }
 
 }  // namespace
@@ -96,18 +63,12 @@ void linkSystemForceStages() {
   setMdStartStages(s);
   MdRunStages r = mdRunStages();
   r.rebuildPairLists = rebuildScheduledPairLists;
-  r.gaussShell = systemGaussShell;
-  r.compactness = compactnessForce;
+  for (int id = 0; id < nEnergyTerms; ++id) {  // the slow rows' terms and set-ups
+    r.slowTerms[id] = energyTerms[id].slowTerm;
+    r.slowSetUps[id] = energyTerms[id].setUp;
+  }
   r.ligandEnergies = ligandTermsAt;
   r.surfaceDielectric = initSASdielModLaZ;
-  r.bornRadii = initBornRadSAS;
-  r.bornPolz = bornSelfTerms;
-  r.hydrophobic = hydrophobicTerm;
-  // Each placement logs its bridges with their energy (the slow term then takes the same).
-  r.placeBridgingWaters = [](const float* xyz) {
-    placeWatBridges(xyz, enforcefwbrg01.eSolvWbr, enforcefwbrg01.watBrgForce);
-  };
-  r.waterBridges = waterBridgeTerm;
   r.writeBridgingWaters = writewBrgWmoLXYZ;
   setMdRunStages(r);
   linkDynamicsDefaults();

@@ -1,6 +1,7 @@
 // The force field of the whole system as the stages of the dynamics start and driver: the
 // pair lists of the moving atoms, the hb128 triplets, the fast-force driver, the R1-R2
-// Coulomb term, the compactness wall and the ligand pass over the records of the energy code.
+// Coulomb term, the slow terms of the term table and the ligand pass over the records of the
+// energy code.
 #pragma once
 
 namespace zx {

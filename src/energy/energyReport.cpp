@@ -30,28 +30,25 @@ struct EnergyLine {
   const char* label;
   float value;
 };
-constexpr int nEnergyLines = 23;
-constexpr int hb128Line = energyTerms[tHb128].lines.block;  // "engHb128 :"
+// The places of the totals among the term lines (EnergyTerm::lines.block).
+constexpr int blockTotalPlaces[] = {140, 150, 160, 210, 220, 230};
 
-// The 23 labels and values of the last evaluation, in report order: the terms on their
-// lines, the totals between them.
-void energyLines(float eRstHW1RS, float atForceMX, EnergyLine (&l)[nEnergyLines + 1]) {
+// The labels and values of the last evaluation, in report order: the terms and the totals
+// at their places.
+auto energyLines(float eRstHW1RS, float atForceMX) {
   const Enforceft& t = enforceft;
   const EnergyLine totals[] = {{"eGeoRst  :", t.eGeoRst}, {"eGeoDef  :", t.eGeoDef},
                                {"eCOUL    :", t.eCOUL},   {"eSolvTot :", enforcef03.eSolvTot},
                                {"ePOTENT  :", t.ePOTENT}, {"atForceMX:", atForceMX}};
-  const auto lines = reportLines<&TermLines::block, nEnergyLines>(
-      &EnergyTerm::label, termValuesOfSlots(eRstHW1RS), totals);
-  l[0] = {"", 0.0f};
-  for (int k = 1; k <= nEnergyLines; ++k) l[k] = lines[size_t(k - 1)];
+  return reportLines<&TermLines::block, blockTotalPlaces>(&EnergyTerm::label,
+                                                          termValuesOfSlots(eRstHW1RS), totals);
 }
 
-// The 23 lines; the "engHb128 :" line in hbLayout.
+// The lines; the "engHb128 :" line in hbLayout.
 void writeEnergyLines(int unit, float eRstHW1RS, float atForceMX, const char* hbLayout) {
-  EnergyLine l[nEnergyLines + 1];
-  energyLines(eRstHW1RS, atForceMX, l);
-  for (int k = 1; k <= nEnergyLines; ++k)
-    writeFmt(unit, k == hb128Line ? hbLayout : fmtEnergyLine, l[k].label, l[k].value);
+  for (const EnergyLine& l : energyLines(eRstHW1RS, atForceMX))
+    writeFmt(unit, l.label == energyTerms[tHb128].label ? hbLayout : fmtEnergyLine, l.label,
+             l.value);
 }
 
 // The ligand pass at the evaluated coordinates and its block in the energy file.

@@ -73,12 +73,26 @@ TermSet joined(const TermSet& a, const TermSet& b) {
   return s;
 }
 
-TermSet inReportOrder(const TermSet& set, int TermLines::*report) {
+namespace {
+
+// set sorted by key(row) (insertion sort: a few rows).
+template <class Key>
+TermSet sortedBy(const TermSet& set, Key key) {
   TermSet s = set;
-  auto line = [&](int k) { return energyTerms[s.id[size_t(k)]].lines.*report; };
-  for (int k = 1; k < s.n; ++k)  // insertion sort: a few rows
-    for (int m = k; m > 0 && line(m - 1) > line(m); --m) std::swap(s.id[size_t(m - 1)], s.id[size_t(m)]);
+  auto at = [&](int k) { return key(energyTerms[s.id[size_t(k)]]); };
+  for (int k = 1; k < s.n; ++k)
+    for (int m = k; m > 0 && at(m - 1) > at(m); --m) std::swap(s.id[size_t(m - 1)], s.id[size_t(m)]);
   return s;
+}
+
+}  // namespace
+
+TermSet inReportOrder(const TermSet& set, int TermLines::*report) {
+  return sortedBy(set, [&](const EnergyTerm& t) { return t.lines.*report; });
+}
+
+TermSet inCallOrder(const TermSet& set) {
+  return sortedBy(set, [](const EnergyTerm& t) { return t.call; });
 }
 
 }  // namespace zx

@@ -76,7 +76,9 @@ void engOptFunct(const float* x, float& f, float* g, int reportFlag, int writeFl
     setHb128TermWeights();
   }
   initSASdielModLaZ(xyz);
-  if (option_par.OPT_CompactForce == 1) compactnessForce(xyz, compef02.eCompcEng);
+  // The rows outside the drivers (the compactness wall), behind their switches.
+  for (const EnergyTerm& t : energyTerms)
+    if (t.driver == TermDriver::none && option_par.*t.option == 1) t.slowTerm(xyz, *t.energy);
 
   EngOptRestraint& rr = engOptRestraint;
   initAllForce(enforcewf.fcall, xyz, 1, 1, 1,

@@ -1,35 +1,14 @@
 // initAllForce, initAllForce00, initAllForce01, initAllForceLig: the term sequences of the
 // single energy and minimisation, of the dynamics start, of the fast dynamics level and of
-// the ligand pass.
+// the ligand pass, over the rows of the term table.
 #include "energy/forceDrivers.h"
 
 #include <algorithm>
-#include <string>
 
-#include "energy/angleTerm.h"
-#include "energy/bondTerm.h"
 #include "energy/energyTerms.h"
-#include "energy/improperTerm.h"
-#include "energy/nonBondClusters.h"
-#include "energy/nonBondTerms.h"
-#include "energy/restraintTerms.h"
-#include "energy/torsionTerm.h"
-#include "records/defgeom.h"
 #include "records/energyTotals.h"
-#include "records/ffParam.h"
-#include "records/ligInfo.h"
-#include "records/pair1234array.h"
-#include "records/pairLists.h"
 #include "records/runOptions.h"
-#include "records/termWeight.h"
 #include "records/xyzPDBinfo.h"
-#include "solvation/solventEnForces.h"
-#include "solvation/bornRadius.h"
-#include "solvation/bornSelfEnergy.h"
-#include "solvation/hydrophobicSAS.h"
-#include "energy/waterBridgeTerm.h"
-#include "io/status.h"
-#include "io/stop.h"
 
 namespace zx {
 
@@ -40,105 +19,52 @@ void clear(int n, const TermSlot& t) {
   std::fill(t.f + 1, t.f + n + 1, 0.0f);
 }
 
-void clear(int n, const AtomEnergySlot& t) {
-  t.e = 0.0f;
-  std::fill(t.f + 1, t.f + n + 1, 0.0f);
-}
-
-// The four bonded terms over the lists of the topology.
-void bondedTerms(const float* xyz, int natom, const TermSlot& bond, const TermSlot& angle,
-                 const TermSlot& improper, const TermSlot& torsion) {
-  allAtVbondEforce(xyz, natom, defgeom12.bond12List12, defgeom12.nbond12, defgeom12.nbond12nH,
-                   shake01.shake, defgeom12.bPar, bond.e, bond.f);
-  allAtVangEforce(xyz, natom, defgeom123.trip123List, defgeom123.nTrip123, defgeom123.angPar,
-                  angle.e, angle.f);
-  allAtImpTEforce(xyz, natom, defgeomimp1234.quarImp1234L, defgeomimp1234.nImp1234,
-                  defgeomimp1234.impPar, improper.e, improper.f);
-  allAtTorsEforce(xyz, natom, defgeom1234.quar1234List, defgeom1234.nQuar1234,
-                  defgeom1234.torsPar, defgeom1234.nTorsHarm, torsion.e, torsion.f);
-}
-
-// Van der Waals, Coulomb zone R1 and hb128 of the driving atoms over a V list, with the
-// ligand numbers ligAtomFlag of the ligand pass (allAtVdwEForceR1sc).
-void shortRangeTerm(const float* xyz, int nDrive, const int* driveList, const int* listV,
-                    const int* startV, const int* countV, const TermSlot& vdw,
-                    const TermSlot& coul, const TermSlot& hb, const int* ligAtomFlag) {
-  allAtVdwEForceR1sc(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, nDrive, driveList,
-                     pdbinfo3a.resNumb, pdbinfo2.atomBlockName, listV, startV, countV,
-                     pair1234.pair14VList, pair1234.startPairL14V, pair1234.nPairL14V,
-                     vdwpar12ab.nVDWtype, pdbinfo3a.VDWtype, vdwpar12ab.vdwPar12, vdwparsc.aSC,
-                     pairlvdw.rcutV, paircl.rcutC, vdw.e, vdw.f, coul.e, coul.f, hb.e, hb.f,
-                     ligAtomFlag);
-}
-
-// The same for the moving atoms, over their cluster pairs.
-void movingShortRangeTerm(const float* xyz, const TermSlot& vdw, const TermSlot& coul, const TermSlot& hb) {
-  clusterVdwEForceR1sc(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, vdwpar12ab.nVDWtype, pdbinfo3a.VDWtype,
-                       vdwpar12ab.vdwPar12, vdwparsc.aSC, pairlvdw.rcutV, paircl.rcutC, vdw.e, vdw.f, coul.e,
-                       coul.f, hb.e, hb.f);
+// The row's switch in initAllForce: that of its level.
+int levelSwitch(TermLevel level, int shortSwitch, int longSwitch, int solvSwitch) {
+  if (level == TermLevel::fast) return shortSwitch;
+  return level == TermLevel::medium ? longSwitch : solvSwitch;
 }
 
 }  // namespace
 
 AllForceSlots systemForceSlots(float& eRstHW1RS, float* restr1RHWAtForce) {
-  Enforcef1& s = enforcef1;
-  return AllForceSlots{{s.eVbondDef, s.vbdefForce},
-                       {s.eVangDef, s.vAngdefForce},
-                       {s.eImpDef, s.impDefForce},
-                       {s.eTorsDef, s.torsAngForce},
-                       {s.engVDWR1, s.vdwForceR1},
-                       {s.engCOULR1, s.coulForceR1},
-                       {s.engHb128, s.hBHxY128force},
-                       {enforcef2.engCOULR2, enforcef2.coulForceR2},
-                       {s.eRstH1At, s.restr1AtForce},
-                       {s.eRstHW1ML, s.restr1HWAtForce},
-                       {eRstHW1RS, restr1RHWAtForce},
-                       {s.eRstH2At, s.restrDistA2Force},
-                       {enforcesolgs.eSolvGS, enforcesolgs.sEn, enforcesolgs.atomSolFr},
-                       {enforcefwbrg01.eSolvWbr, enforcefwbrg01.watBrgForce},
-                       {enforcehpsol01.eSolvCav, enforcehpsol01.hpSoLEForce},
-                       {enforcegb01.eSolvGBp, enforcegb01.eSolvGBpAt, enforcegb01.bornPolzForceAt}};
+  AllForceSlots s;
+  for (int id = 0; id < nEnergyTerms; ++id) {
+    const EnergyTerm& t = energyTerms[id];
+    s.e[size_t(id)] = t.energy != nullptr ? t.energy : &eRstHW1RS;
+    s.f[size_t(id)] = t.energy != nullptr ? t.force : restr1RHWAtForce;
+    s.eAt[size_t(id)] = t.atomEnergy;
+  }
+  return s;
 }
 
-LigForceSlots systemLigSlots(const LigEnergies& lig) {
-  Enforcef1& s = enforcef1;
-  return LigForceSlots{{lig.eVbondDefLG, s.vbdefForce},
-                       {lig.eVangDefLG, s.vAngdefForce},
-                       {lig.eImpDefLG, s.impDefForce},
-                       {lig.eTorsDefLG, s.torsAngForce},
-                       {lig.engVDWR1LG, s.vdwForceR1},
-                       {lig.hBHxYeng128Lg, s.hBHxY128force},
-                       {lig.engCOULR1LG, s.coulForceR1},
-                       {lig.engCOULR2LG, enforcef2.coulForceR2},
-                       {lig.restr1EngLG, s.restr1AtForce},
-                       {lig.eRstHW1MLLG, s.restr1HWAtForce},
-                       {lig.engSolvLG, enforcesolgs.sEn, enforcesolgs.atomSolFr}};
+AllForceSlots ligandSlots(MdLigEnergies& lig) {
+  AllForceSlots s{};
+  for (int id = 0; id < nEnergyTerms; ++id) {
+    const EnergyTerm& t = energyTerms[id];
+    if (t.ligEnergy == nullptr) continue;
+    s.e[size_t(id)] = &(lig.*t.ligEnergy);
+    s.f[size_t(id)] = t.force;
+    s.eAt[size_t(id)] = t.atomEnergy;
+  }
+  return s;
 }
 
 void initAllForce(int& fcall, const float* xyz, int shortSwitch, int longSwitch,
                   int solvSwitch, const AllForceSlots& s) {
-  const int natom = pdbinfo3a.natom, n = 3 * natom;
+  const int n = 3 * pdbinfo3a.natom;
   if (fcall == 0)
-    for (const EnergyTerm& t : energyTerms)
-      if (t.slot != nullptr) clear(n, t.slot(s));
-  if (shortSwitch == 1) {
-    bondedTerms(xyz, natom, s.bond, s.angle, s.improper, s.torsion);
-    restraintTerms(xyz, natom, s.restrAt, s.restrHW, s.restrRHW, s.restrDist);
-    // The Born radii of these coordinates before the Coulomb term that reads them.
-    if (solvSwitch == 1 && option_par.OPT_SolvGBorn == 1) initBornRadSAS(xyz);
-    movingShortRangeTerm(xyz, s.vdwR1, s.coulR1, s.hb128);
+    for (int id = 0; id < nEnergyTerms; ++id)
+      if (energyTerms[id].driver != TermDriver::none) clear(n, s[id]);
+  static const TermSet order = inCallOrder(allTerms());
+  const TermCall c{xyz, s, solvSwitch == 1};
+  for (int k = 0; k < order.n; ++k) {
+    const EnergyTerm& t = energyTerms[order.id[size_t(k)]];
+    if (t.driver != TermDriver::own) continue;
+    if (levelSwitch(t.level, shortSwitch, longSwitch, solvSwitch) != 1) continue;
+    if (t.level == TermLevel::slow && option_par.*t.option != 1) continue;
+    t.eval(c);
   }
-  if (longSwitch == 1)
-    clusterVdwEForceR2(xyz, pdbinfo3a.atomCharge, natom, pairlvdw.rcutV, paircl.rcutC, s.coulR2.e, s.coulR2.f);
-  // The solvation terms, each behind its option (the others are refused before the run).
-  if (solvSwitch == 1 && option_par.OPT_SolvGS == 1)
-    solventEnForcesAt(xyz, false, s.solvGS.e, s.solvGS.eAt, s.solvGS.f);
-  if (solvSwitch == 1 && option_par.OPT_SolvGBorn == 1)
-    getBornPolzEforce(xyz, s.bornPolz.e, s.bornPolz.eAt, s.bornPolz.f);
-  if (solvSwitch == 1 && option_par.OPT_SolvWbrg == 1) {
-    placeWatBridges(xyz, s.watBrg.e, s.watBrg.f);  // the bridges anew at these coordinates
-  }
-  if (solvSwitch == 1 && option_par.OPT_SolvSAShp == 1) getHPolvForceSAS03(xyz, s.hpSol.e, s.hpSol.f);
   ++fcall;
 }
 
@@ -158,64 +84,40 @@ void initAllForce00(int& fcall) {
 
 void initAllForce01(int& fcall, const float* fEngWF, const float* xyz, const AllForceSlots& s,
                     float& ePotF1, float* atomForceF1) {
-  const int natom = pdbinfo3a.natom, n = 3 * natom;
+  const int n = 3 * pdbinfo3a.natom;
   const TermSet fast = termsOfLevel(TermLevel::fast);
   if (fcall == 0) {
-    for (int k = 0; k < fast.n; ++k) clear(n, energyTerms[fast.id[size_t(k)]].slot(s));
+    for (int k = 0; k < fast.n; ++k) clear(n, s[fast.id[size_t(k)]]);
     clear(n, TermSlot{ePotF1, atomForceF1});
   }
-  bondedTerms(xyz, natom, s.bond, s.angle, s.improper, s.torsion);
-  restraintTerms(xyz, natom, s.restrAt, s.restrHW, s.restrRHW, s.restrDist);
-  movingShortRangeTerm(xyz, s.vdwR1, s.coulR1, s.hb128);
+  static const TermSet order = inCallOrder(fast);
+  const TermCall c{xyz, s, false};
+  for (int k = 0; k < order.n; ++k) {
+    const EnergyTerm& t = energyTerms[order.id[size_t(k)]];
+    if (t.driver == TermDriver::own) t.eval(c);
+  }
   ++fcall;
 
   // The weighted sums of the fast rows.
-  float* e[nEnergyTerms] = {};
-  const float* f[nEnergyTerms] = {};
-  for (int k = 0; k < fast.n; ++k) {
-    const int id = fast.id[size_t(k)];
-    const TermSlot t = energyTerms[id].slot(s);
-    e[id] = &t.e;
-    f[id] = t.f;
-  }
   const TermGroups groups = termGroups(fast);
   for (int k = 1; k <= n; ++k)
-    atomForceF1[k] = weightedSum(groups, fEngWF, [&](int id) { return f[id][k]; });
-  ePotF1 = weightedSum(groups, fEngWF, [&](int id) { return *e[id]; });
+    atomForceF1[k] = weightedSum(groups, fEngWF, [&](int id) { return s.f[size_t(id)][k]; });
+  ePotF1 = weightedSum(groups, fEngWF, [&](int id) { return *s.e[size_t(id)]; });
 }
 
-void initAllForceLig(int fcall, const float* xyz, const LigForceSlots& s) {
-  const int natom = pdbinfo3a.natom, n = 3 * natom;
-  if (fcall == 0) {
-    for (const TermSlot* t : {&s.bond, &s.angle, &s.improper, &s.torsion, &s.vdwR1, &s.hb128,
-                              &s.coulR1, &s.coulR2, &s.restrAt, &s.restrHW})
-      clear(n, *t);
-    clear(n, s.solvGS);
+void initAllForceLig(int fcall, const float* xyz, const AllForceSlots& s) {
+  const int n = 3 * pdbinfo3a.natom;
+  if (fcall == 0)
+    for (int id = 0; id < nEnergyTerms; ++id)
+      if (energyTerms[id].ligEnergy != nullptr) clear(n, s[id]);
+  static const TermSet order = inCallOrder(allTerms());
+  const TermCall c{xyz, s, false};
+  for (int k = 0; k < order.n; ++k) {
+    const EnergyTerm& t = energyTerms[order.id[size_t(k)]];
+    if (t.ligEval == nullptr) continue;
+    if (t.level == TermLevel::slow && option_par.*t.option != 1) continue;
+    t.ligEval(c);
   }
-  const Ligflag01& lf = ligflag01;
-  allAtVbondEforceLig(xyz, lf.ligSelFlag, lf.bond12LigFlag, natom, defgeom12.bond12List12,
-                      defgeom12.nbond12, defgeom12.nbond12nH, shake01.shake, defgeom12.bPar,
-                      s.bond.e, s.bond.f);
-  allAtVangEforceLig(xyz, lf.ligSelFlag, lf.trip123LigFlag, natom, defgeom123.trip123List,
-                     defgeom123.nTrip123, defgeom123.angPar, s.angle.e, s.angle.f);
-  allAtImpTEforceLig(xyz, lf.ligSelFlag, lf.qImp1234LigFlag, natom,
-                     defgeomimp1234.quarImp1234L, defgeomimp1234.nImp1234,
-                     defgeomimp1234.impPar, s.improper.e, s.improper.f);
-  allAtTorsEforceLig(xyz, lf.ligSelFlag, lf.quar1234LigFlag, natom, defgeom1234.quar1234List,
-                     defgeom1234.nQuar1234, defgeom1234.torsPar, defgeom1234.nTorsHarm,
-                     s.torsion.e, s.torsion.f);
-  s.restrAt.e = 0.0f;
-  s.restrHW.e = 0.0f;
-  const Liginfo03& lig = liginfo03;
-  shortRangeTerm(xyz, lig.nAtomInLig, lig.atomInLigList, lignbondvl.nbpairListVLig,
-                 lignbondvl.startnbPairLVLig, lignbondvl.nnbPairLVLig, s.vdwR1, s.coulR1,
-                 s.hb128, lig.ligAtomFlag);
-  allAtVdwEForceR2(xyz, pdbinfo3a.atomCharge, natom, lig.nAtomInLig, lig.atomInLigList,
-                   lignbondcl.nbpairListCLig, lignbondcl.startnbPairLCLig,
-                   lignbondcl.nnbPairLCLig, pairlvdw.rcutV, paircl.rcutC, s.coulR2.e,
-                   s.coulR2.f);
-  if (option_par.OPT_SolvGS == 1)
-    solventEnForcesAt(xyz, true, s.solvGS.e, s.solvGS.eAt, s.solvGS.f);
 }
 
 }  // namespace zx

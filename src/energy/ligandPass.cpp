@@ -9,11 +9,7 @@ namespace zx {
 void ligandTermsAt(const float* xyz, MdLigEnergies& e) {
   int makeV = 1, makeC = 1, makeS = 1;
   initNonBondListLig(xyz, makeV, makeC, makeS);
-  initAllForceLig(enforcewf.fcall, xyz,
-                  systemLigSlots(LigEnergies{e.eVbondDefLG, e.eVangDefLG, e.eImpDefLG,
-                                             e.eTorsDefLG, e.engVDWR1LG, e.hBHxYeng128Lg,
-                                             e.engCOULR1LG, e.engCOULR2LG, e.restr1EngLG,
-                                             e.eRstHW1MLLG, e.engSolvLG}));
+  initAllForceLig(enforcewf.fcall, xyz, ligandSlots(e));
 }
 
 }  // namespace zx

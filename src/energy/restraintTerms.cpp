@@ -104,22 +104,4 @@ void allAtDistA2EnForce(const float* xyz, int natom, int n, const int* list,
   }
 }
 
-void restraintTerms(const float* xyz, int natom, const TermSlot& atPos, const TermSlot& groupWell,
-                    const TermSlot& residueWells, const TermSlot& distances) {
-  const Restr1inf01& at = restr1inf01;
-  refAtPosRestr1EF(xyz, natom, at.nRestr1atom, at.restr1atomList, at.refPos,
-                   at.restr1AtConstList, atPos.e, atPos.f);
-  const Restr1hw01& hw = restr1hw01;
-  refMolPosRestr1HWEF(xyz, natom, hw.nRestr1HWatom, hw.restr1MHWatList, hw.atMs1MHWatList,
-                      hw.ref1MolPos, hw.restr1MHWConst, hw.size1HW, groupWell.e, groupWell.f);
-  const Restr1rhw03& rw = restr1rhw03;
-  refResPosRestr1RHWEF(xyz, natom, pdbinfo3a.atomMass, pdbinfo3b.startAtInRes,
-                       pdbinfo3b.stopAtInRes, rw.nRestr1ResidHW, rw.restr1HWResidList,
-                       rw.restr1HWRefResidPos, rw.restr1HWResidMass, rw.restr1RHWConst,
-                       rw.sizeRestr1RHW, residueWells.e, residueWells.f);
-  const Restrdista21& d = restrdista21;
-  allAtDistA2EnForce(xyz, natom, d.nRestrDistA2, d.restrDistA2List, d.restrDistA2DistHK,
-                     distances.e, distances.f);
-}
-
 }  // namespace zx

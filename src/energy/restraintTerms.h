@@ -3,7 +3,6 @@
 // the forces of atoms 1..natom of its (3, atomMAX) force array (−∂E/∂x, kcal/(mol·Å)), so an
 // empty definition gives energy 0 and zero forces. xyz and the arrays are 1-based (at3).
 #pragma once
-#include "energy/forceDrivers.h"
 #include "records/runOptions.h"
 
 namespace zx {
@@ -45,11 +44,6 @@ void allAtDistA2EnForce(const float* xyz, int natom, int n, const int* list,
 // atoms inwards, not the gradient of E.
 void compactGeoCntEF(const float* xyz, int natom, int nList, const int* list,
                      const Compef01& par, float& e, float* f);
-
-// The four restraint terms of the force drivers, over the definitions of the restraint
-// records, into their slots (residue wells over the residue table and the atom masses).
-void restraintTerms(const float* xyz, int natom, const TermSlot& atPos, const TermSlot& groupWell,
-                    const TermSlot& residueWells, const TermSlot& distances);
 
 // The compactness wall over the moving atoms with compef01: its energy into e, its force
 // into compef02.compactGeoForce, which it returns.

@@ -253,7 +253,7 @@ TEST(MdRun, SolvationTotalIsWeightedAlsoAfterAStoredSnapshot) {
   zxtest::setRunParameters(9, 10);  // 10 steps, the last one an output step
   zx::initMDStart(10.0f);
   zx::MdRunStages st = zx::mdRunStages();
-  st.gaussShell = constShell;
+  st.slowTerms[zx::tSolvGS] = constShell;
   const zx::MdRunStages before = zx::setMdRunStages(st);
   zx::option_par.OPT_SolvGS = 1;
   zx::enforcewf.fEngWF[9] = 0.5f;

@@ -289,10 +289,12 @@ TEST_F(MdRunRepL, SlowLevelIsTheGaussianShellAndTheWallOnly) {
   shellForce.assign(size_t(3 * zx::atomMAX + 1), 0.0f);
   for (int k = 1; k <= 3 * frag_.natom; ++k) shellForce[size_t(k)] = 0.01f * float(k % 3);
   zx::MdRunStages st = zx::mdRunStages();
-  st.gaussShell = shell;
-  st.compactness = wall;
-  st.bornPolz = st.waterBridges = st.hydrophobic = otherSlow;
-  st.bornRadii = st.placeBridgingWaters = otherSet;
+  st.slowTerms[zx::tSolvGS] = shell;
+  st.slowTerms[zx::tCompact] = wall;
+  for (int id : {zx::tBornPolz, zx::tWatBrg, zx::tHpSol}) {
+    st.slowTerms[id] = otherSlow;
+    st.slowSetUps[id] = otherSet;
+  }
   zx::setMdRunStages(st);
   zx::OptionPar& o = zx::option_par;
   o.OPT_SolvGS = o.OPT_CompactForce = o.OPT_SolvGBorn = o.OPT_SolvWbrg = o.OPT_SolvSAShp = 1;

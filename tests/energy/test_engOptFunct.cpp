@@ -8,6 +8,7 @@
 #include "../testutil/testState.h"
 #include "dynamics/flatcherOptim.h"
 #include "energy/engOptFunct.h"
+#include "energy/energyTerms.h"
 #include "energy/forceDrivers.h"
 #include "energy/forceReports.h"
 #include "math/molrotate.h"
@@ -141,32 +142,55 @@ TEST_F(EngOptFunctTest, SingleWeightReportsThatTermAlone) {
   }
 }
 
+// Every row of the term table that the drivers hold a slot of is cleared by a zero call
+// count (over the atoms, not beyond), the per-atom energies and the rows outside the drivers
+// (the compactness wall) are not; initAllForce01 clears the fast rows alone.
 TEST_F(EngOptFunctTest, CounterZeroClearsSlotsOverTheAtoms) {
   float eRHW = 7.0f;
   static float fRHW[3 * atomMAX + 1];
   const AllForceSlots s = systemForceSlots(eRHW, fRHW);
-  const TermSlot all[] = {s.bond,    s.angle,   s.improper, s.torsion,   s.vdwR1,
-                          s.coulR1,  s.hb128,   s.coulR2,   s.restrAt,   s.restrHW,
-                          s.restrRHW, s.restrDist, s.watBrg, s.hpSol};
   auto fill = [&] {
-    for (const TermSlot& t : all) t.e = 9.0f, std::fill(t.f + 1, t.f + 41, 9.0f);
-    s.solvGS.e = 9.0f, s.bornPolz.e = 9.0f;
+    for (int id = 0; id < nEnergyTerms; ++id) {
+      s[id].e = 9.0f;
+      std::fill(s[id].f + 1, s[id].f + 41, 9.0f);
+      if (s.eAt[size_t(id)] != nullptr) s.eAt[size_t(id)][1] = 9.0f;
+    }
   };
+  auto cleared = [&](int id) {
+    const TermSlot t = s[id];
+    return t.e == 0.0f && t.f[1] == 0.0f && t.f[30] == 0.0f && t.f[31] == 9.0f;  // 31: beyond 3·natom
+  };
+  auto untouched = [&](int id) { return s[id].e == 9.0f && s[id].f[1] == 9.0f; };
   fill();
   enforcewf.fcall = 5;
   initAllForce(enforcewf.fcall, pdbinfo4.atomXYZ, 0, 0, 0, s);
   EXPECT_EQ(enforcewf.fcall, 6);
-  for (const TermSlot& t : all) EXPECT_EQ(t.e, 9.0f);
+  for (int id = 0; id < nEnergyTerms; ++id) EXPECT_TRUE(untouched(id)) << energyTerms[id].label;
   enforcewf.fcall = 0;
   initAllForce(enforcewf.fcall, pdbinfo4.atomXYZ, 0, 0, 0, s);
   EXPECT_EQ(enforcewf.fcall, 1);
-  for (const TermSlot& t : all) {
-    EXPECT_EQ(t.e, 0.0f);
-    EXPECT_EQ(t.f[30], 0.0f);
-    EXPECT_EQ(t.f[31], 9.0f);  // beyond 3·natom
+  for (int id = 0; id < nEnergyTerms; ++id) {
+    const bool inDrivers = energyTerms[id].driver != TermDriver::none;
+    EXPECT_EQ(cleared(id), inDrivers) << energyTerms[id].label;
+    EXPECT_EQ(untouched(id), !inDrivers) << energyTerms[id].label;
+    if (s.eAt[size_t(id)] != nullptr) {
+      EXPECT_EQ(s.eAt[size_t(id)][1], 9.0f) << energyTerms[id].label;
+    }
   }
-  EXPECT_EQ(s.solvGS.e, 0.0f);
-  EXPECT_EQ(s.bornPolz.e, 0.0f);
+  EXPECT_TRUE(untouched(tCompact));
+
+  fill();
+  evaluate();  // pair lists and triplets for the fast driver
+  fill();
+  const float w[12] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  int fastCall = 0;
+  float ePotF1 = 0.0f;
+  static float atomForceF1[3 * atomMAX + 1];
+  initAllForce01(fastCall, w, pdbinfo4.atomXYZ, s, ePotF1, atomForceF1);
+  for (int id = 0; id < nEnergyTerms; ++id) {
+    const bool fast = energyTerms[id].level == TermLevel::fast;
+    EXPECT_EQ(untouched(id), !fast) << energyTerms[id].label;
+  }
 
   int fcall = 5;
   enforceft.atomForceTot[3 * atomMAX] = 3.0f;

@@ -56,11 +56,9 @@ TEST_F(SolvGSDrivers, TermRunsBehindItsSwitchesOverItsList) {
   // The ligand pass: the ligand's S list (atom 2's run), into the ligand energy.
   option_par.OPT_SolvGS = 1;
   xyz_[4] = 3.0f;
-  float eLig[11] = {};
-  initAllForceLig(enforcewf.fcall, xyz_,
-                  systemLigSlots(LigEnergies{eLig[0], eLig[1], eLig[2], eLig[3], eLig[4], eLig[5],
-                                             eLig[6], eLig[7], eLig[8], eLig[9], eLig[10]}));
-  EXPECT_EQ(eLig[10], e);  // the same pair seen from atom 2, same parameters
+  MdLigEnergies lig{};
+  initAllForceLig(enforcewf.fcall, xyz_, ligandSlots(lig));
+  EXPECT_EQ(lig.engSolvLG, e);  // the same pair seen from atom 2, same parameters
   EXPECT_EQ(enforcesolgs.sEn[1], -1.0f);
   EXPECT_EQ(enforcesolgs.atomSolFr[1], f1);
 }

@@ -1,0 +1,123 @@
+// The term table: its soundness check refuses the faults that a new or edited row can bring
+// (a row dropped, two rows on one call place, a shared slot away from its kernel, a slow row
+// without its term, a ligand twin without its call), and the full evaluation reaches every
+// row through it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
+#include "../testutil/testState.h"
+#include "energy/energyTerms.h"
+#include "energy/forceDrivers.h"
+#include "peptidePair.h"
+#include "records/xyzPDBinfo.h"
+
+namespace {
+
+using namespace zx;
+using Table = std::array<EnergyTerm, nEnergyTerms>;
+
+Table tableCopy() {
+  Table t;
+  std::copy(std::begin(energyTerms), std::end(energyTerms), t.begin());
+  return t;
+}
+
+TEST(EnergyTermTable, SoundnessCheckRefusesMutatedTables) {
+  EXPECT_TRUE(termTableSound(tableCopy().data(), nEnergyTerms));
+  struct Case {
+    const char* name;
+    std::function<int(Table&)> mutate;  // returns the row count left
+  };
+  const Case cases[] = {
+      {"a row dropped",
+       [](Table& t) {
+         std::copy(t.begin() + tTorsion + 1, t.end(), t.begin() + tTorsion);
+         return nEnergyTerms - 1;
+       }},
+      {"two rows on one call place",
+       [](Table& t) {
+         t[tHpSol].call = t[tWatBrg].call;
+         return nEnergyTerms;
+       }},
+      {"a shared row away from its kernel's row",
+       [](Table& t) {
+         std::swap(t[tHb128].call, t[tCoulR2].call);
+         return nEnergyTerms;
+       }},
+      {"a row of its own without its call",
+       [](Table& t) {
+         t[tBond].eval = nullptr;
+         return nEnergyTerms;
+       }},
+      {"a slow row without its term",
+       [](Table& t) {
+         t[tSolvGS].slowTerm = nullptr;
+         return nEnergyTerms;
+       }},
+      {"a set-up without its name",
+       [](Table& t) {
+         t[tBornPolz].setUpStage = nullptr;
+         return nEnergyTerms;
+       }},
+      {"a fast row outside the drivers",
+       [](Table& t) {
+         t[tAngle].driver = TermDriver::none;
+         t[tAngle].eval = nullptr;
+         return nEnergyTerms;
+       }},
+      {"a ligand energy without its twin's call",
+       [](Table& t) {
+         t[tTorsion].ligEval = nullptr;
+         return nEnergyTerms;
+       }},
+      {"a ligand slot shared with a row without a twin",
+       [](Table& t) {
+         t[tVdwR1].ligEnergy = nullptr;
+         t[tVdwR1].ligEval = nullptr;
+         return nEnergyTerms;
+       }},
+      {"two rows in the caller's slot",
+       [](Table& t) {
+         t[tRestrAt].energy = nullptr;
+         t[tRestrAt].force = nullptr;
+         return nEnergyTerms;
+       }},
+  };
+  for (const Case& c : cases) {
+    Table t = tableCopy();
+    const int n = c.mutate(t);
+    EXPECT_FALSE(termTableSound(t.data(), n)) << c.name;
+  }
+}
+
+// With the short- and long-range switches on and the slots not cleared (a nonzero call
+// count), the full evaluation writes the slot of every fast and medium row, each through
+// its own call or its kernel's row, and leaves the slow rows to their switches.
+TEST(EnergyTermTable, FullEvaluationWritesEveryFastAndMediumRow) {
+  zxtest::TempRunLog runLog;
+  zxtest::setPeptidePair();
+  std::vector<float> g;
+  zxtest::peptideObjective(g, 0, 0);  // pair lists and triplets
+  float eRHW = 0.0f;
+  static float fRHW[3 * atomMAX + 1];
+  const AllForceSlots s = systemForceSlots(eRHW, fRHW);
+  for (int id = 0; id < nEnergyTerms; ++id) {
+    s[id].e = NAN;
+    std::fill(s[id].f + 1, s[id].f + 3 * pdbinfo3a.natom + 1, NAN);
+  }
+  int fcall = 1;
+  initAllForce(fcall, pdbinfo4.atomXYZ, 1, 1, 0, s);
+  for (int id = 0; id < nEnergyTerms; ++id) {
+    const bool written = energyTerms[id].level != TermLevel::slow;
+    EXPECT_EQ(!std::isnan(s[id].e), written) << energyTerms[id].label;
+    EXPECT_EQ(!std::isnan(s[id].f[1]), written) << energyTerms[id].label;
+  }
+  fcall = 0;
+  initAllForce00(fcall);  // no NaN left behind
+}
+
+}  // namespace
