@@ -1,5 +1,6 @@
 // The energy report of the objective function: the "$ENERGY:" block on the run log and the
 // energy file with its ligand block and the structure.
+#include <cstring>
 #include <string_view>
 
 #include "energy/energyTerms.h"
@@ -47,8 +48,8 @@ auto energyLines(float eRstHW1RS, float atForceMX) {
 // The lines; the "engHb128 :" line in hbLayout.
 void writeEnergyLines(int unit, float eRstHW1RS, float atForceMX, const char* hbLayout) {
   for (const EnergyLine& l : energyLines(eRstHW1RS, atForceMX))
-    writeFmt(unit, l.label == energyTerms[tHb128].label ? hbLayout : fmtEnergyLine, l.label,
-             l.value);
+    writeFmt(unit, std::strcmp(l.label, energyTerms[tHb128].label) == 0 ? hbLayout : fmtEnergyLine,
+             l.label, l.value);
 }
 
 // The ligand pass at the evaluated coordinates and its block in the energy file.

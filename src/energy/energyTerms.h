@@ -262,7 +262,9 @@ constexpr bool termTableSound(const EnergyTerm* t, int n) {
   }
   return callers <= 1;
 }
+#ifndef ZEPHALIX_SANITIZED  // GCC's null check cannot fold a function's address: a test checks it
 static_assert(termTableSound(energyTerms, nEnergyTerms));
+#endif
 
 // The energies of the terms, indexed by EnergyTermId.
 using TermValues = std::array<float, nEnergyTerms>;
