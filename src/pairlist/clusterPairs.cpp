@@ -17,13 +17,17 @@ using namespace clusterbuild;
 
 const unsigned selfPairs = 0x08CEu;  // the pairs a < b of a cluster with itself
 
-// The bits set in a 16-bit mask (std::popcount calls a library routine on the base x86-64).
-inline int bitCount16(unsigned x) {
-  x = x - ((x >> 1) & 0x5555u);
-  x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
-  x = (x + (x >> 4)) & 0x0F0Fu;
-  return int((x + (x >> 8)) & 0x1Fu);
-}
+// The bits set in each byte value (std::popcount calls a library routine on the base x86-64).
+struct ByteBits {
+  unsigned char n[256];
+  constexpr ByteBits() : n() {
+    for (int b = 1; b < 256; ++b) n[b] = static_cast<unsigned char>(n[b >> 1] + (b & 1));
+  }
+};
+constexpr ByteBits byteBits;
+
+// The bits set in a 16-bit mask.
+inline int bitCount16(unsigned x) { return byteBits.n[x & 0xFFu] + byteBits.n[(x >> 8) & 0xFFu]; }
 
 // Bit of the pair (lane la of ci, lane lb of cj) in a mask.
 inline unsigned pairBit(int la, int lb, bool self) {
@@ -61,6 +65,50 @@ void pairDistances(const Lanes& I, const Lanes& J, const ClusterPairInput& in, b
     if (doC) cb |= simd::bits((CL < r2) & (r2 < CH)) << (4 * a);
     close |= simd::bits(r2 <= t14) << (4 * a);
   }
+}
+
+// The lanes of an i-cluster broadcast once for all its j-clusters (lane a of I in every lane
+// of x[a], y[a], z[a]), with the V and C thresholds.
+struct IRows {
+  simd::Pack4 x[clusterSize], y[clusterSize], z[clusterSize];
+  simd::Pack4 VL, CL, CH;
+};
+
+IRows iRows(const Lanes& I, const ClusterPairInput& in) {
+  using simd::Pack4;
+  IRows R;
+  for (int a = 0; a < clusterSize; ++a) {
+    R.x[a] = Pack4::set1(I.x[a]);
+    R.y[a] = Pack4::set1(I.y[a]);
+    R.z[a] = Pack4::set1(I.z[a]);
+  }
+  R.VL = Pack4::set1(in.VL);
+  R.CL = Pack4::set1(in.CL);
+  R.CH = Pack4::set1(in.CH);
+  return R;
+}
+
+// Is the pair of clusters plain: both simple, no atom of cj marked by ci (no excluded partner,
+// no scaled 1-4 pair) and no residue of blocks beginning with 'B' in both? Then its V and C
+// pairs are those of the distances alone, as pairMasks finds them.
+inline bool plainPair(const Lanes& I, const Lanes& J, int ci, int cj) {
+  return I.simple && J.simple && scratch.markStamp[cj] != ci && !(I.bResLo <= J.bResHi && J.bResLo <= I.bResHi);
+}
+
+// The masks of a plain pair of clusters (pairMasks without marks, owners or blocks): the V
+// pairs and, with doC, the C pairs among `valid`.
+template <bool doC>
+inline PairMasks plainMasks(const IRows& R, const Lanes& J, unsigned valid) {
+  using simd::Pack4;
+  const Pack4 xb = Pack4::load(J.x), yb = Pack4::load(J.y), zb = Pack4::load(J.z);
+  unsigned vb = 0, cb = 0;
+  for (int a = 0; a < clusterSize; ++a) {
+    const Pack4 dx = xb - R.x[a], dy = yb - R.y[a], dz = zb - R.z[a];
+    const Pack4 r2 = dx * dx + dy * dy + dz * dz;
+    vb |= simd::bits(r2 < R.VL) << (4 * a);
+    if constexpr (doC) cb |= simd::bits((R.CL < r2) & (r2 < R.CH)) << (4 * a);
+  }
+  return PairMasks{vb & valid, cb & valid, 0, 0, 0, true, 0};
 }
 
 PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool doC) {
@@ -134,28 +182,23 @@ PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool d
   return m;
 }
 
+// Counts the C pairs of mask c and appends their cluster pair (cj, c) when c is not empty:
+// written one past the last in any case, kept only then (no branch on the mask).
+inline void appendCPair(int cj, unsigned c, const ClusterPairInput& in, Sink& s) {
+  s.nC += bitCount16(c);
+  if (s.nC > in.capacityC) pairListCapacityStop(PairListKind::C, in.capacityC + 1);
+  if (s.posC < nClusterPairCMAX) {  // always so while nC fits: every kept pair holds an entry
+    clusterpairs.cPair[s.posC + 1] = ClusterPair{cj, std::uint16_t(c), 0};
+    s.posC += c != 0 ? 1 : 0;
+  }
+}
+
 // A pair of clusters farther apart than the V range and the exclusion thresholds: its C
 // pairs from the distances alone when both clusters are simple and share no residue of
 // blocks beginning with 'B'. Returns false, leaving it to the full path, otherwise.
-bool farCPair(int ci, int cj, const ClusterPairInput& in, Sink& s) {
-  const Lanes& I = scratch.lanes[ci];
-  const Lanes& J = scratch.lanes[cj];
+bool farCPair(const IRows& R, const Lanes& I, const Lanes& J, int cj, const ClusterPairInput& in, Sink& s) {
   if (!(I.simple && J.simple) || (I.bResLo <= J.bResHi && J.bResLo <= I.bResHi)) return false;
-  using simd::Pack4;
-  const Pack4 xb = Pack4::load(J.x), yb = Pack4::load(J.y), zb = Pack4::load(J.z);
-  const Pack4 CL = Pack4::set1(in.CL), CH = Pack4::set1(in.CH);
-  unsigned cb = 0;
-  for (int a = 0; a < clusterSize; ++a) {
-    if (!(I.real & (1u << a))) continue;
-    const Pack4 dx = xb - Pack4::set1(I.x[a]), dy = yb - Pack4::set1(I.y[a]), dz = zb - Pack4::set1(I.z[a]);
-    const Pack4 r2 = dx * dx + dy * dy + dz * dz;
-    cb |= (simd::bits((CL < r2) & (r2 < CH)) & J.real) << (4 * a);
-  }
-  if (cb != 0) {
-    s.nC += bitCount16(cb);
-    if (s.nC > in.capacityC) pairListCapacityStop(PairListKind::C, in.capacityC + 1);
-    clusterpairs.cPair[++s.posC] = ClusterPair{cj, std::uint16_t(cb), 0};
-  }
+  appendCPair(cj, plainMasks<true>(R, J, I.realRows & J.realCols).c, in, s);
   return true;
 }
 
@@ -179,14 +222,10 @@ inline void setEntries(const Lanes& O, const Lanes& P, unsigned owned) {
   }
 }
 
-// The pairs of an atom of side 1 with an atom of side 2 (bit 4a + b: lane a of I, lane b of J).
+// The pairs of an atom of side 1 with an atom of side 2 (bit 4a + b: lane a of I, lane b of
+// J): every pair without ClusterPairInput::vSide.
 inline unsigned sidePairs(const Lanes& I, const Lanes& J) {
-  auto rows = [](unsigned m) {  // lane a of m to bits 4a .. 4a + 3
-    m = (m | m << 6) & 0x0303u;
-    m = (m | m << 3) & 0x1111u;
-    return m * 0xFu;
-  };
-  return (rows(I.side1) & J.side2 * 0x1111u) | (rows(I.side2) & J.side1 * 0x1111u);
+  return (I.side1Rows & J.side2Cols) | (I.side2Rows & J.side1Cols);
 }
 
 // The V entries of one cluster pair into the rows of their owners (those placed, see vSide).
@@ -195,7 +234,7 @@ void emitVEntries(const Lanes& I, const Lanes& J, const PairMasks& m, const Clus
   if (nv == 0) return;
   if (scratch.nEntries + nv > in.capacityV) pairListCapacityStop(PairListKind::V, in.capacityV + 1);
   scratch.nEntries += nv;
-  const unsigned placed = in.vSide != nullptr ? sidePairs(I, J) : 0xFFFFu;
+  const unsigned placed = sidePairs(I, J);
   if (((m.v | m.extraV) & placed) == 0) return;
   // The pairs owned by the j atom: those of ownerJ, or in simple clusters those whose j atom
   // has the lower number.
@@ -209,6 +248,36 @@ void emitVEntries(const Lanes& I, const Lanes& J, const PairMasks& m, const Clus
   setEntries(I, J, m.v & ~byJ & placed);
   // Owned by the j atom alone, or by both (extraV: the i atom's entry is one of m.v & ~byJ).
   setEntries(J, I, transposed(((m.v & byJ) | m.extraV) & placed));
+}
+
+// A plain pair of clusters stored as storePair stores its masks (V entries counted and set
+// in the rows where placed, the V and the C cluster pair), the cluster pairs without a branch
+// on their masks.
+template <bool doC>
+inline void storePlain(const IRows& R, const Lanes& I, const Lanes& J, int ci, int cj, const ClusterPairInput& in,
+                       Sink& s) {
+  const PairMasks m = plainMasks<doC>(R, J, I.realRows & J.realCols & (cj == ci ? selfPairs : 0xFFFFu));
+  const int nv = bitCount16(m.v);
+  if (scratch.nEntries + nv > in.capacityV) pairListCapacityStop(PairListKind::V, in.capacityV + 1);
+  scratch.nEntries += nv;
+  const unsigned placed = m.v & sidePairs(I, J);
+  if (placed != 0) {
+    // Each pair in the row of its lower-numbered atom.
+    using simd::Pack4;
+    const Pack4 atomJ = Pack4::load(J.atomF);
+    unsigned byJ = 0;
+    for (int a = 0; a < clusterSize; ++a) byJ |= simd::bits(atomJ < Pack4::set1(I.atomF[a])) << (4 * a);
+    setEntries(I, J, placed & ~byJ);
+    setEntries(J, I, transposed(placed & byJ));
+  }
+  if (s.posV < nClusterPairVMAX) {
+    clusterpairs.vPair[s.posV + 1] = ClusterPair{cj, std::uint16_t(m.v), 0};
+    s.posV += m.v != 0 ? 1 : 0;
+  } else if (m.v != 0) {
+    pairListCapacityStop(PairListKind::V, int(s.nV) + 1);
+  }
+  s.nV += nv;
+  if constexpr (doC) appendCPair(cj, m.c, in, s);
 }
 
 void storePair(int ci, int cj, const PairMasks& m, const ClusterPairInput& in, Sink& s) {
@@ -330,6 +399,8 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
     s.n14 = 0;
     if (doV) markScaled14(ci, s);
     markExclusions(ci, in);
+    const Lanes& L = scratch.lanes[ci];
+    const IRows R = iRows(L, in);
     int Xa, Xb, Ya, Yb;
     window(I.lo[0] - w, I.hi[0] + w, cp.lo[1], cp.colEdge[1], cp.nColX, Xa, Xb);
     window(I.lo[1] - w, I.hi[1] + w, cp.lo[2], cp.colEdge[2], cp.nColY, Ya, Yb);
@@ -354,9 +425,12 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
           if (kEnd - k < 4) near &= (1u << (kEnd - k)) - 1u;
           for (; near != 0; near &= near - 1) {
             const int l = std::countr_zero(near), kj = k + l;
-            if ((far >> l & 1u) && farCPair(ci, kj, in, s)) continue;
+            const Lanes& J = scratch.lanes[kj];
+            if ((far >> l & 1u) && farCPair(R, L, J, kj, in, s)) continue;
             scratch.seenStamp[kj] = ci;
-            storePair(ci, kj, pairMasks(ci, kj, in, doV, doC), in, s);
+            if (!plainPair(L, J, ci, kj)) storePair(ci, kj, pairMasks(ci, kj, in, doV, doC), in, s);
+            else if (doC) storePlain<true>(R, L, J, ci, kj, in, s);
+            else storePlain<false>(R, L, J, ci, kj, in, s);
           }
         }
       }
