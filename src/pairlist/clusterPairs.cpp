@@ -212,9 +212,17 @@ inline unsigned transposed(unsigned x) {
 
 // The V entries of `owned` into the rows of O's atoms: bit 4a + b the partner lane b of P of
 // the atom of lane a of O. All 16 pairs are visited without a branch on their bits (a bit
-// not owned adds 0 to a row, that of rank 1 for an atom that owns no row).
-inline void setEntries(const Lanes& O, const Lanes& P, unsigned owned) {
+// not owned adds 0 to a row, that of rank 1 for an atom that owns no row), or with `sparse`
+// (few bits, as the side pairs of ClusterPairInput::vSide) only the bits set.
+inline void setEntries(const Lanes& O, const Lanes& P, unsigned owned, bool sparse) {
   if (owned == 0) return;
+  if (sparse) {
+    for (; owned != 0; owned &= owned - 1) {
+      const int p = std::countr_zero(owned);
+      scratch.vBits[O.row[p / 4] + P.colWord[p % 4]] |= P.colBit[p % 4];
+    }
+    return;
+  }
   for (int a = 0; a < clusterSize; ++a) {
     std::uint64_t* const row = scratch.vBits + O.row[a];
     for (int b = 0; b < clusterSize; ++b)
@@ -245,9 +253,10 @@ void emitVEntries(const Lanes& I, const Lanes& J, const PairMasks& m, const Clus
     byJ = 0;
     for (int a = 0; a < clusterSize; ++a) byJ |= simd::bits(atomJ < Pack4::set1(I.atomF[a])) << (4 * a);
   }
-  setEntries(I, J, m.v & ~byJ & placed);
+  const bool sparse = in.vSide != nullptr;
+  setEntries(I, J, m.v & ~byJ & placed, sparse);
   // Owned by the j atom alone, or by both (extraV: the i atom's entry is one of m.v & ~byJ).
-  setEntries(J, I, transposed(((m.v & byJ) | m.extraV) & placed));
+  setEntries(J, I, transposed(((m.v & byJ) | m.extraV) & placed), sparse);
 }
 
 // A plain pair of clusters stored as storePair stores its masks (V entries counted and set
@@ -267,8 +276,8 @@ inline void storePlain(const IRows& R, const Lanes& I, const Lanes& J, int ci, i
     const Pack4 atomJ = Pack4::load(J.atomF);
     unsigned byJ = 0;
     for (int a = 0; a < clusterSize; ++a) byJ |= simd::bits(atomJ < Pack4::set1(I.atomF[a])) << (4 * a);
-    setEntries(I, J, placed & ~byJ);
-    setEntries(J, I, transposed(placed & byJ));
+    setEntries(I, J, placed & ~byJ, in.vSide != nullptr);
+    setEntries(J, I, transposed(placed & byJ), in.vSide != nullptr);
   }
   if (s.posV < nClusterPairVMAX) {
     clusterpairs.vPair[s.posV + 1] = ClusterPair{cj, std::uint16_t(m.v), 0};
