@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "math/simdPack.h"
+#include "math/simdPack16.h"
+#include "math/simdPack8.h"
+#include "math/simdSet.h"
 #include "pairlist/clusterBuild.h"
 #include "pairlist/nonbondListFail.h"
 #include "pairlist/pairRules.h"
@@ -67,48 +70,11 @@ void pairDistances(const Lanes& I, const Lanes& J, const ClusterPairInput& in, b
   }
 }
 
-// The lanes of an i-cluster broadcast once for all its j-clusters (lane a of I in every lane
-// of x[a], y[a], z[a]), with the V and C thresholds.
-struct IRows {
-  simd::Pack4 x[clusterSize], y[clusterSize], z[clusterSize];
-  simd::Pack4 VL, CL, CH;
-};
-
-IRows iRows(const Lanes& I, const ClusterPairInput& in) {
-  using simd::Pack4;
-  IRows R;
-  for (int a = 0; a < clusterSize; ++a) {
-    R.x[a] = Pack4::set1(I.x[a]);
-    R.y[a] = Pack4::set1(I.y[a]);
-    R.z[a] = Pack4::set1(I.z[a]);
-  }
-  R.VL = Pack4::set1(in.VL);
-  R.CL = Pack4::set1(in.CL);
-  R.CH = Pack4::set1(in.CH);
-  return R;
-}
-
 // Is the pair of clusters plain: both simple, no atom of cj marked by ci (no excluded partner,
 // no scaled 1-4 pair) and no residue of blocks beginning with 'B' in both? Then its V and C
 // pairs are those of the distances alone, as pairMasks finds them.
 inline bool plainPair(const Lanes& I, const Lanes& J, int ci, int cj) {
   return I.simple && J.simple && scratch.markStamp[cj] != ci && !(I.bResLo <= J.bResHi && J.bResLo <= I.bResHi);
-}
-
-// The masks of a plain pair of clusters (pairMasks without marks, owners or blocks): the V
-// pairs and, with doC, the C pairs among `valid`.
-template <bool doC>
-inline PairMasks plainMasks(const IRows& R, const Lanes& J, unsigned valid) {
-  using simd::Pack4;
-  const Pack4 xb = Pack4::load(J.x), yb = Pack4::load(J.y), zb = Pack4::load(J.z);
-  unsigned vb = 0, cb = 0;
-  for (int a = 0; a < clusterSize; ++a) {
-    const Pack4 dx = xb - R.x[a], dy = yb - R.y[a], dz = zb - R.z[a];
-    const Pack4 r2 = dx * dx + dy * dy + dz * dz;
-    vb |= simd::bits(r2 < R.VL) << (4 * a);
-    if constexpr (doC) cb |= simd::bits((R.CL < r2) & (r2 < R.CH)) << (4 * a);
-  }
-  return PairMasks{vb & valid, cb & valid, 0, 0, 0, true, 0};
 }
 
 PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool doC) {
@@ -193,15 +159,6 @@ inline void appendCPair(int cj, unsigned c, const ClusterPairInput& in, Sink& s)
   }
 }
 
-// A pair of clusters farther apart than the V range and the exclusion thresholds: its C
-// pairs from the distances alone when both clusters are simple and share no residue of
-// blocks beginning with 'B'. Returns false, leaving it to the full path, otherwise.
-bool farCPair(const IRows& R, const Lanes& I, const Lanes& J, int cj, const ClusterPairInput& in, Sink& s) {
-  if (!(I.simple && J.simple) || (I.bResLo <= J.bResHi && J.bResLo <= I.bResHi)) return false;
-  appendCPair(cj, plainMasks<true>(R, J, I.realRows & J.realCols).c, in, s);
-  return true;
-}
-
 // The 4 x 4 bits of a pair mask transposed: bit 4a + b to bit 4b + a.
 inline unsigned transposed(unsigned x) {
   unsigned t = (x ^ (x >> 3)) & 0x0A0Au;  // the 2 x 2 blocks, each transposed
@@ -257,36 +214,6 @@ void emitVEntries(const Lanes& I, const Lanes& J, const PairMasks& m, const Clus
   setEntries(I, J, m.v & ~byJ & placed, sparse);
   // Owned by the j atom alone, or by both (extraV: the i atom's entry is one of m.v & ~byJ).
   setEntries(J, I, transposed(((m.v & byJ) | m.extraV) & placed), sparse);
-}
-
-// A plain pair of clusters stored as storePair stores its masks (V entries counted and set
-// in the rows where placed, the V and the C cluster pair), the cluster pairs without a branch
-// on their masks.
-template <bool doC>
-inline void storePlain(const IRows& R, const Lanes& I, const Lanes& J, int ci, int cj, const ClusterPairInput& in,
-                       Sink& s) {
-  const PairMasks m = plainMasks<doC>(R, J, I.realRows & J.realCols & (cj == ci ? selfPairs : 0xFFFFu));
-  const int nv = bitCount16(m.v);
-  if (scratch.nEntries + nv > in.capacityV) pairListCapacityStop(PairListKind::V, in.capacityV + 1);
-  scratch.nEntries += nv;
-  const unsigned placed = m.v & sidePairs(I, J);
-  if (placed != 0) {
-    // Each pair in the row of its lower-numbered atom.
-    using simd::Pack4;
-    const Pack4 atomJ = Pack4::load(J.atomF);
-    unsigned byJ = 0;
-    for (int a = 0; a < clusterSize; ++a) byJ |= simd::bits(atomJ < Pack4::set1(I.atomF[a])) << (4 * a);
-    setEntries(I, J, placed & ~byJ, in.vSide != nullptr);
-    setEntries(J, I, transposed(placed & byJ), in.vSide != nullptr);
-  }
-  if (s.posV < nClusterPairVMAX) {
-    clusterpairs.vPair[s.posV + 1] = ClusterPair{cj, std::uint16_t(m.v), 0};
-    s.posV += m.v != 0 ? 1 : 0;
-  } else if (m.v != 0) {
-    pairListCapacityStop(PairListKind::V, int(s.nV) + 1);
-  }
-  s.nV += nv;
-  if constexpr (doC) appendCPair(cj, m.c, in, s);
 }
 
 void storePair(int ci, int cj, const PairMasks& m, const ClusterPairInput& in, Sink& s) {
@@ -371,6 +298,18 @@ void window(float x0, float x1, float lo, float edge, int n, int& a, int& b) {
   b = std::min(n, truncWithin((x1 - lo) / edge, 0, n + 1) + 1);
 }
 
+// Squared gap, less the safety margin, of [lo1, hi1] and [lo2, hi2].
+inline float gapSq(float lo1, float hi1, float lo2, float hi2) {
+  const float g = std::max(0.0f, std::max(lo2 - hi1, lo1 - hi2) - gapMargin);
+  return g * g;
+}
+
+// The scan of the i-clusters (scanClusters), compiled for each set (SSE2, AVX2 and FMA,
+// AVX-512), each run only where the processor has it (math/simdSet.h): the same pairs in the
+// same order whatever the set.
+#define ZX_LANE_KERNELS "pairlist/clusterScan.inc"
+#include "math/simdEachSet.inc"
+
 }  // namespace
 
 void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, bool doC) {
@@ -396,65 +335,12 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
   collectRunOwners(in);
   // Beyond it a pair of clusters holds no V pair and no excluded partner.
   const float farGap2 = std::max(in.VL, excl14D2);
-  // Squared gap, less the safety margin, of [lo1, hi1] and [lo2, hi2].
-  auto gap2 = [](float lo1, float hi1, float lo2, float hi2) {
-    const float g = std::max(0.0f, std::max(lo2 - hi1, lo1 - hi2) - gapMargin);
-    return g * g;
-  };
-  for (int ci = 1; ci <= cp.nCluster; ++ci) {
-    const Box& I = scratch.box[ci];
-    if (doV) cp.vFirst[ci] = s.posV + 1;
-    if (doC) cp.cFirst[ci] = s.posC + 1;
-    s.n14 = 0;
-    if (doV) markScaled14(ci, s);
-    markExclusions(ci, in);
-    const Lanes& L = scratch.lanes[ci];
-    const IRows R = iRows(L, in);
-    int Xa, Xb, Ya, Yb;
-    window(I.lo[0] - w, I.hi[0] + w, cp.lo[1], cp.colEdge[1], cp.nColX, Xa, Xb);
-    window(I.lo[1] - w, I.hi[1] + w, cp.lo[2], cp.colEdge[2], cp.nColY, Ya, Yb);
-    const float zLow = I.lo[2] - w, zHigh = I.hi[2] + w;
-    for (int Y = Ya; Y <= Yb; ++Y)
-      for (int X = Xa; X <= Xb; ++X) {
-        const int col = X + cp.nColX * (Y - 1);
-        const int k1 = cp.colFirst[col + 1];
-        if (k1 <= ci) continue;  // the whole column before ci
-        const Box& C = scratch.colBox[col];
-        const float gxy = gap2(I.lo[0], I.hi[0], C.lo[0], C.hi[0]) + gap2(I.lo[1], I.hi[1], C.lo[1], C.hi[1]);
-        if (gxy >= reach2) continue;
-        // Clusters in increasing z at forming: those from the first that may reach up to ci,
-        // by packs of four.
-        int k0 = std::max(ci, cp.colFirst[col]);
-        while (k0 < k1 && cp.formZhi[k0] < zLow) ++k0;
-        int kEnd = k0;
-        while (kEnd < k1 && cp.formZlo[kEnd] <= zHigh) ++kEnd;
-        for (int k = k0; k < kEnd; k += 4) {
-          unsigned near, far;
-          boxGaps(I, k, reach2, farGap2, near, far);
-          if (kEnd - k < 4) near &= (1u << (kEnd - k)) - 1u;
-          for (; near != 0; near &= near - 1) {
-            const int l = std::countr_zero(near), kj = k + l;
-            const Lanes& J = scratch.lanes[kj];
-            if ((far >> l & 1u) && farCPair(R, L, J, kj, in, s)) continue;
-            scratch.seenStamp[kj] = ci;
-            if (!plainPair(L, J, ci, kj)) storePair(ci, kj, pairMasks(ci, kj, in, doV, doC), in, s);
-            else if (doC) storePlain<true>(R, L, J, ci, kj, in, s);
-            else storePlain<false>(R, L, J, ci, kj, in, s);
-          }
-        }
-      }
-    if (doV) {
-      unexaminedScaled14(ci, s);
-      cp.v14Start[ci] = s.posV + 1;
-      if (s.posV + s.n14 > nClusterPairVMAX) pairListCapacityStop(PairListKind::V, int(s.nV) + 1);
-      std::copy(scratch.pairs14 + 1, scratch.pairs14 + s.n14 + 1, cp.vPair + s.posV + 1);
-      s.posV += s.n14;
-    }
-  }
-  if (doV) {
-    cp.vFirst[cp.nCluster + 1] = s.posV + 1;
-    cp.nV = int(s.nV);
-  }
+  const int lanes = simdLanes();
+  if (lanes == 16) w16::scanClusters(in, doC, reach2, farGap2, w, s);
+  else if (lanes == 8) w8::scanClusters(in, doC, reach2, farGap2, w, s);
+  else w4::scanClusters(in, doC, reach2, farGap2, w, s);
+  cp.vFirst[cp.nCluster + 1] = s.posV + 1;
+  cp.nV = int(s.nV);
   if (doC) {
     cp.cFirst[cp.nCluster + 1] = s.posC + 1;
     cp.nC = int(s.nC);
