@@ -25,7 +25,10 @@ struct Lanes {
   unsigned real;       // lanes that hold an atom
   unsigned realRows;   // the pair bits 4a .. 4a + 3 of each such lane a (as the i-cluster)
   unsigned realCols;   // the pair bits 4a + b of each such lane b (as the j-cluster)
-  unsigned side1, side2;  // lanes whose atom is of side 1 (2) of ClusterPairInput::vSide
+  // The pair bits of the lanes whose atom is of side 1 (2) of ClusterPairInput::vSide, as the
+  // i-cluster (rows) and as the j-cluster (cols); without vSide every pair is one of side 1
+  // with side 2 (side1Rows, side2Cols all pairs, the others none).
+  unsigned side1Rows, side2Rows, side1Cols, side2Cols;
   bool simple;         // every atom drives and has ownership flag 1
   int bResLo, bResHi;  // residues of the atoms whose block begins with 'B' (lo > hi: none)
 };

@@ -86,7 +86,9 @@ void fillLanes(const CellGrid& g, const ClusterPairInput& in) {
   for (int c = 1; c <= cp.nCluster; ++c) {
     Lanes& L = scratch.lanes[c];
     Box& B = scratch.box[c];
-    L.real = L.realRows = L.realCols = L.side1 = L.side2 = 0;
+    L.real = L.realRows = L.realCols = 0;
+    L.side1Rows = L.side2Cols = in.vSide != nullptr ? 0u : 0xFFFFu;
+    L.side2Rows = L.side1Cols = 0;
     L.simple = true;
     L.bResLo = 1 << 30;
     L.bResHi = -(1 << 30);
@@ -114,8 +116,11 @@ void fillLanes(const CellGrid& g, const ClusterPairInput& in) {
       L.realRows |= 0xFu << (4 * l);
       L.realCols |= 0x1111u << l;
       if (in.vSide != nullptr) {
-        L.side1 |= unsigned(in.vSide[a] == 1) << l;
-        L.side2 |= unsigned(in.vSide[a] == 2) << l;
+        const unsigned one = in.vSide[a] == 1 ? 1u : 0u, two = in.vSide[a] == 2 ? 1u : 0u;
+        L.side1Rows |= (0xFu * one) << (4 * l);
+        L.side2Rows |= (0xFu * two) << (4 * l);
+        L.side1Cols |= (0x1111u * one) << l;
+        L.side2Cols |= (0x1111u * two) << l;
       }
       const float* xa = at3(in.xyz, a);
       L.x[l] = xa[1], L.y[l] = xa[2], L.z[l] = xa[3];

@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "math/simdPack.h"
+#include "math/simdPack16.h"
+#include "math/simdPack8.h"
+#include "math/simdSet.h"
 #include "pairlist/clusterBuild.h"
 #include "pairlist/nonbondListFail.h"
 #include "pairlist/pairRules.h"
@@ -17,13 +20,17 @@ using namespace clusterbuild;
 
 const unsigned selfPairs = 0x08CEu;  // the pairs a < b of a cluster with itself
 
-// The bits set in a 16-bit mask (std::popcount calls a library routine on the base x86-64).
-inline int bitCount16(unsigned x) {
-  x = x - ((x >> 1) & 0x5555u);
-  x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
-  x = (x + (x >> 4)) & 0x0F0Fu;
-  return int((x + (x >> 8)) & 0x1Fu);
-}
+// The bits set in each byte value (std::popcount calls a library routine on the base x86-64).
+struct ByteBits {
+  unsigned char n[256];
+  constexpr ByteBits() : n() {
+    for (int b = 1; b < 256; ++b) n[b] = static_cast<unsigned char>(n[b >> 1] + (b & 1));
+  }
+};
+constexpr ByteBits byteBits;
+
+// The bits set in a 16-bit mask.
+inline int bitCount16(unsigned x) { return byteBits.n[x & 0xFFu] + byteBits.n[(x >> 8) & 0xFFu]; }
 
 // Bit of the pair (lane la of ci, lane lb of cj) in a mask.
 inline unsigned pairBit(int la, int lb, bool self) {
@@ -61,6 +68,13 @@ void pairDistances(const Lanes& I, const Lanes& J, const ClusterPairInput& in, b
     if (doC) cb |= simd::bits((CL < r2) & (r2 < CH)) << (4 * a);
     close |= simd::bits(r2 <= t14) << (4 * a);
   }
+}
+
+// Is the pair of clusters plain: both simple, no atom of cj marked by ci (no excluded partner,
+// no scaled 1-4 pair) and no residue of blocks beginning with 'B' in both? Then its V and C
+// pairs are those of the distances alone, as pairMasks finds them.
+inline bool plainPair(const Lanes& I, const Lanes& J, int ci, int cj) {
+  return I.simple && J.simple && scratch.markStamp[cj] != ci && !(I.bResLo <= J.bResHi && J.bResLo <= I.bResHi);
 }
 
 PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool doC) {
@@ -134,29 +148,15 @@ PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool d
   return m;
 }
 
-// A pair of clusters farther apart than the V range and the exclusion thresholds: its C
-// pairs from the distances alone when both clusters are simple and share no residue of
-// blocks beginning with 'B'. Returns false, leaving it to the full path, otherwise.
-bool farCPair(int ci, int cj, const ClusterPairInput& in, Sink& s) {
-  const Lanes& I = scratch.lanes[ci];
-  const Lanes& J = scratch.lanes[cj];
-  if (!(I.simple && J.simple) || (I.bResLo <= J.bResHi && J.bResLo <= I.bResHi)) return false;
-  using simd::Pack4;
-  const Pack4 xb = Pack4::load(J.x), yb = Pack4::load(J.y), zb = Pack4::load(J.z);
-  const Pack4 CL = Pack4::set1(in.CL), CH = Pack4::set1(in.CH);
-  unsigned cb = 0;
-  for (int a = 0; a < clusterSize; ++a) {
-    if (!(I.real & (1u << a))) continue;
-    const Pack4 dx = xb - Pack4::set1(I.x[a]), dy = yb - Pack4::set1(I.y[a]), dz = zb - Pack4::set1(I.z[a]);
-    const Pack4 r2 = dx * dx + dy * dy + dz * dz;
-    cb |= (simd::bits((CL < r2) & (r2 < CH)) & J.real) << (4 * a);
+// Counts the C pairs of mask c and appends their cluster pair (cj, c) when c is not empty:
+// written one past the last in any case, kept only then (no branch on the mask).
+inline void appendCPair(int cj, unsigned c, const ClusterPairInput& in, Sink& s) {
+  s.nC += bitCount16(c);
+  if (s.nC > in.capacityC) pairListCapacityStop(PairListKind::C, in.capacityC + 1);
+  if (s.posC < nClusterPairCMAX) {  // always so while nC fits: every kept pair holds an entry
+    clusterpairs.cPair[s.posC + 1] = ClusterPair{cj, std::uint16_t(c), 0};
+    s.posC += c != 0 ? 1 : 0;
   }
-  if (cb != 0) {
-    s.nC += bitCount16(cb);
-    if (s.nC > in.capacityC) pairListCapacityStop(PairListKind::C, in.capacityC + 1);
-    clusterpairs.cPair[++s.posC] = ClusterPair{cj, std::uint16_t(cb), 0};
-  }
-  return true;
 }
 
 // The 4 x 4 bits of a pair mask transposed: bit 4a + b to bit 4b + a.
@@ -169,9 +169,17 @@ inline unsigned transposed(unsigned x) {
 
 // The V entries of `owned` into the rows of O's atoms: bit 4a + b the partner lane b of P of
 // the atom of lane a of O. All 16 pairs are visited without a branch on their bits (a bit
-// not owned adds 0 to a row, that of rank 1 for an atom that owns no row).
-inline void setEntries(const Lanes& O, const Lanes& P, unsigned owned) {
+// not owned adds 0 to a row, that of rank 1 for an atom that owns no row), or with `sparse`
+// (few bits, as the side pairs of ClusterPairInput::vSide) only the bits set.
+inline void setEntries(const Lanes& O, const Lanes& P, unsigned owned, bool sparse) {
   if (owned == 0) return;
+  if (sparse) {
+    for (; owned != 0; owned &= owned - 1) {
+      const int p = std::countr_zero(owned);
+      scratch.vBits[O.row[p / 4] + P.colWord[p % 4]] |= P.colBit[p % 4];
+    }
+    return;
+  }
   for (int a = 0; a < clusterSize; ++a) {
     std::uint64_t* const row = scratch.vBits + O.row[a];
     for (int b = 0; b < clusterSize; ++b)
@@ -179,14 +187,10 @@ inline void setEntries(const Lanes& O, const Lanes& P, unsigned owned) {
   }
 }
 
-// The pairs of an atom of side 1 with an atom of side 2 (bit 4a + b: lane a of I, lane b of J).
+// The pairs of an atom of side 1 with an atom of side 2 (bit 4a + b: lane a of I, lane b of
+// J): every pair without ClusterPairInput::vSide.
 inline unsigned sidePairs(const Lanes& I, const Lanes& J) {
-  auto rows = [](unsigned m) {  // lane a of m to bits 4a .. 4a + 3
-    m = (m | m << 6) & 0x0303u;
-    m = (m | m << 3) & 0x1111u;
-    return m * 0xFu;
-  };
-  return (rows(I.side1) & J.side2 * 0x1111u) | (rows(I.side2) & J.side1 * 0x1111u);
+  return (I.side1Rows & J.side2Cols) | (I.side2Rows & J.side1Cols);
 }
 
 // The V entries of one cluster pair into the rows of their owners (those placed, see vSide).
@@ -195,7 +199,7 @@ void emitVEntries(const Lanes& I, const Lanes& J, const PairMasks& m, const Clus
   if (nv == 0) return;
   if (scratch.nEntries + nv > in.capacityV) pairListCapacityStop(PairListKind::V, in.capacityV + 1);
   scratch.nEntries += nv;
-  const unsigned placed = in.vSide != nullptr ? sidePairs(I, J) : 0xFFFFu;
+  const unsigned placed = sidePairs(I, J);
   if (((m.v | m.extraV) & placed) == 0) return;
   // The pairs owned by the j atom: those of ownerJ, or in simple clusters those whose j atom
   // has the lower number.
@@ -206,9 +210,10 @@ void emitVEntries(const Lanes& I, const Lanes& J, const PairMasks& m, const Clus
     byJ = 0;
     for (int a = 0; a < clusterSize; ++a) byJ |= simd::bits(atomJ < Pack4::set1(I.atomF[a])) << (4 * a);
   }
-  setEntries(I, J, m.v & ~byJ & placed);
+  const bool sparse = in.vSide != nullptr;
+  setEntries(I, J, m.v & ~byJ & placed, sparse);
   // Owned by the j atom alone, or by both (extraV: the i atom's entry is one of m.v & ~byJ).
-  setEntries(J, I, transposed(((m.v & byJ) | m.extraV) & placed));
+  setEntries(J, I, transposed(((m.v & byJ) | m.extraV) & placed), sparse);
 }
 
 void storePair(int ci, int cj, const PairMasks& m, const ClusterPairInput& in, Sink& s) {
@@ -293,6 +298,18 @@ void window(float x0, float x1, float lo, float edge, int n, int& a, int& b) {
   b = std::min(n, truncWithin((x1 - lo) / edge, 0, n + 1) + 1);
 }
 
+// Squared gap, less the safety margin, of [lo1, hi1] and [lo2, hi2].
+inline float gapSq(float lo1, float hi1, float lo2, float hi2) {
+  const float g = std::max(0.0f, std::max(lo2 - hi1, lo1 - hi2) - gapMargin);
+  return g * g;
+}
+
+// The scan of the i-clusters (scanClusters), compiled for each set (SSE2, AVX2 and FMA,
+// AVX-512), each run only where the processor has it (math/simdSet.h): the same pairs in the
+// same order whatever the set.
+#define ZX_LANE_KERNELS "pairlist/clusterScan.inc"
+#include "math/simdEachSet.inc"
+
 }  // namespace
 
 void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, bool doC) {
@@ -318,60 +335,12 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
   collectRunOwners(in);
   // Beyond it a pair of clusters holds no V pair and no excluded partner.
   const float farGap2 = std::max(in.VL, excl14D2);
-  // Squared gap, less the safety margin, of [lo1, hi1] and [lo2, hi2].
-  auto gap2 = [](float lo1, float hi1, float lo2, float hi2) {
-    const float g = std::max(0.0f, std::max(lo2 - hi1, lo1 - hi2) - gapMargin);
-    return g * g;
-  };
-  for (int ci = 1; ci <= cp.nCluster; ++ci) {
-    const Box& I = scratch.box[ci];
-    if (doV) cp.vFirst[ci] = s.posV + 1;
-    if (doC) cp.cFirst[ci] = s.posC + 1;
-    s.n14 = 0;
-    if (doV) markScaled14(ci, s);
-    markExclusions(ci, in);
-    int Xa, Xb, Ya, Yb;
-    window(I.lo[0] - w, I.hi[0] + w, cp.lo[1], cp.colEdge[1], cp.nColX, Xa, Xb);
-    window(I.lo[1] - w, I.hi[1] + w, cp.lo[2], cp.colEdge[2], cp.nColY, Ya, Yb);
-    const float zLow = I.lo[2] - w, zHigh = I.hi[2] + w;
-    for (int Y = Ya; Y <= Yb; ++Y)
-      for (int X = Xa; X <= Xb; ++X) {
-        const int col = X + cp.nColX * (Y - 1);
-        const int k1 = cp.colFirst[col + 1];
-        if (k1 <= ci) continue;  // the whole column before ci
-        const Box& C = scratch.colBox[col];
-        const float gxy = gap2(I.lo[0], I.hi[0], C.lo[0], C.hi[0]) + gap2(I.lo[1], I.hi[1], C.lo[1], C.hi[1]);
-        if (gxy >= reach2) continue;
-        // Clusters in increasing z at forming: those from the first that may reach up to ci,
-        // by packs of four.
-        int k0 = std::max(ci, cp.colFirst[col]);
-        while (k0 < k1 && cp.formZhi[k0] < zLow) ++k0;
-        int kEnd = k0;
-        while (kEnd < k1 && cp.formZlo[kEnd] <= zHigh) ++kEnd;
-        for (int k = k0; k < kEnd; k += 4) {
-          unsigned near, far;
-          boxGaps(I, k, reach2, farGap2, near, far);
-          if (kEnd - k < 4) near &= (1u << (kEnd - k)) - 1u;
-          for (; near != 0; near &= near - 1) {
-            const int l = std::countr_zero(near), kj = k + l;
-            if ((far >> l & 1u) && farCPair(ci, kj, in, s)) continue;
-            scratch.seenStamp[kj] = ci;
-            storePair(ci, kj, pairMasks(ci, kj, in, doV, doC), in, s);
-          }
-        }
-      }
-    if (doV) {
-      unexaminedScaled14(ci, s);
-      cp.v14Start[ci] = s.posV + 1;
-      if (s.posV + s.n14 > nClusterPairVMAX) pairListCapacityStop(PairListKind::V, int(s.nV) + 1);
-      std::copy(scratch.pairs14 + 1, scratch.pairs14 + s.n14 + 1, cp.vPair + s.posV + 1);
-      s.posV += s.n14;
-    }
-  }
-  if (doV) {
-    cp.vFirst[cp.nCluster + 1] = s.posV + 1;
-    cp.nV = int(s.nV);
-  }
+  const int lanes = simdLanes();
+  if (lanes == 16) w16::scanClusters(in, doC, reach2, farGap2, w, s);
+  else if (lanes == 8) w8::scanClusters(in, doC, reach2, farGap2, w, s);
+  else w4::scanClusters(in, doC, reach2, farGap2, w, s);
+  cp.vFirst[cp.nCluster + 1] = s.posV + 1;
+  cp.nV = int(s.nV);
   if (doC) {
     cp.cFirst[cp.nCluster + 1] = s.posC + 1;
     cp.nC = int(s.nC);

@@ -1,7 +1,7 @@
 // The cluster pairs of the moving atoms beyond what every list test checks (clusterPairCheck.h):
 // a V build alone on moved atoms, pairs that both atoms own, the capacities of the C and V
-// entries with a build after a stopped one, a build smaller than the one before it, and the
-// S list built only while a term walks it.
+// entries with a build after a stopped one, a build smaller than the one before it, the S
+// list built only while a term walks it, and the same records with every lane set.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +9,11 @@
 #include <random>
 #include <vector>
 
+#include "../testutil/simdLanes.h"
 #include "../testutil/testState.h"
 #include "clusterPairCheck.h"
 #include "nonbondListFixture.h"
+#include "math/simdSet.h"
 #include "pairlist/nonbondListVCS.h"
 #include "io/stop.h"
 
@@ -63,6 +65,58 @@ std::vector<int> movingVRuns() {
       r.push_back(zx::pairlvdw.nbpairListV[zx::pairlvdw.startnbPairLV[i] + k]);
   }
   return r;
+}
+
+// The records of a cluster-pair build that the kernels and the list readers take: the cluster
+// pairs of each i-cluster with their masks, the totals, the placed V runs.
+std::vector<long> clusterRecords() {
+  const zx::Clusterpairs& cp = zx::clusterpairs;
+  std::vector<long> r{cp.nCluster, cp.nV, cp.nC, zx::pairlvdw.nnbPsV, zx::paircl.nnbPsC};
+  for (int ci = 1; ci <= cp.nCluster + 1; ++ci) r.insert(r.end(), {cp.vFirst[ci], cp.cFirst[ci]});
+  for (int ci = 1; ci <= cp.nCluster; ++ci) r.push_back(cp.v14Start[ci]);
+  for (int e = 1; e < cp.vFirst[cp.nCluster + 1]; ++e) r.insert(r.end(), {cp.vPair[e].cj, cp.vPair[e].mask, cp.vPair[e].mask14});
+  for (int e = 1; e < cp.cFirst[cp.nCluster + 1]; ++e) r.insert(r.end(), {cp.cPair[e].cj, cp.cPair[e].mask, cp.cPair[e].mask14});
+  const std::vector<int> v = movingVRuns();
+  r.insert(r.end(), v.begin(), v.end());
+  return r;
+}
+
+// Every lane set the processor runs builds the same cluster pairs, in the same order, as the
+// 4 lanes (the distances of the scan in packs of 4, 8 or 16): with moving and fixed atoms,
+// exclusions and blocks, at both settings of the cut-offs, and in a V build alone on moved
+// atoms.
+TEST(ClusterPairs, SameRecordsWithEveryLaneSet) {
+  for (const Cutoffs& cut : {Cutoffs{8.0f, 14.0f, 8.0f, 1.0f, 1.0f, 1.0f}, Cutoffs{12.0f, 12.0f, 8.0f, 1.0f, 1.0f, 1.0f}}) {
+    SCOPED_TRACE(cut.rcutC);
+    RunDir dir;
+    setUpCluster(53, 1100, 26.0f, 6, true, cut);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> move(-0.6f, 0.6f);
+    std::vector<float> moved(zx::pdbinfo4.atomXYZ, zx::pdbinfo4.atomXYZ + 3 * zx::pdbinfo3a.natom + 1);
+    for (size_t k = 1; k < moved.size(); ++k) moved[k] += move(rng);
+    auto builds = [&] {
+      std::vector<long> r;
+      int v = 1, c = 1, s = 1;
+      zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
+      r = clusterRecords();
+      v = 1, c = 0, s = 0;
+      zx::initNonBondList(moved.data(), v, c, s);
+      const std::vector<long> vAlone = clusterRecords();
+      r.insert(r.end(), vAlone.begin(), vAlone.end());
+      return r;
+    };
+    std::vector<long> four;
+    {
+      const SimdLanes chosen(4);
+      four = builds();
+    }
+    ASSERT_GT(four.size(), 20000u);
+    for (int width : {8, 16}) {
+      if (!zx::simdRuns(width)) continue;
+      const SimdLanes chosen(width);
+      EXPECT_EQ(builds(), four) << "lanes " << width;
+    }
+  }
 }
 
 // More C (V) entries than the C (V) capacity stop the build with that list's report; a build
