@@ -10,6 +10,17 @@
 #include "math/simdPack.h"
 #include "math/simdPack16.h"
 #include "math/simdPack8.h"
+// The portable pack and the kernels over it compiled at -O1 (by GCC; Clang compiles them as the
+// rest): at -O3 their lane loops would near triple the compile time of this file, for kernels
+// that only tests run (and run about as fast at -O1).
+#if !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC optimize("O1")
+#endif
+#include "math/simdPackEmu16.h"
+#if !defined(__clang__)
+#pragma GCC pop_options
+#endif
 #include "math/simdSet.h"
 #include "model/ffMassVdw.h"
 #include "records/clusterPairs.h"
@@ -98,12 +109,27 @@ inline float emptyLaneCoord(int cluster, int lane) { return 1000.0f + 4.0f * flo
 #define ZX_LANE_KERNELS "energy/clusterKernels.inc"
 #include "math/simdEachSet.inc"
 
+// The 16-lane kernels once more on the portable pack, which tests choose (emulated16 of
+// math/simdSet.h) to run the 16-lane logic on processors without AVX-512.
+#if !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC optimize("O1")
+#endif
+namespace we16 {
+using Pack = simd::PackEmu16;
+using Mask = Pack::Mask;
+#include "energy/clusterKernels.inc"
+}  // namespace we16
+#if !defined(__clang__)
+#pragma GCC pop_options
+#endif
+
 // Stops the run unless the cluster pairs are those of the last V build; names the lanes of
 // the kernels on the run log at their first call of the run.
 void requireCurrentClusters(int natom) {
   Clusterpairs& cp = clusterpairs;
   if (cp.nCluster > 0 && cp.natom == natom && cp.vBuild == pairlvdw.ncallNBPL) {
-    if (cp.lanesLogged == 0) writeLog(simdKernelsLine(simdLanes()));
+    if (cp.lanesLogged == 0) writeLog(simdKernelsLine(simdLanesOrEmulated()));
     cp.lanesLogged = 1;
     return;
   }
@@ -181,7 +207,8 @@ void fillVdwTables(int nVDWtype, const float (*vdwPar12)[4 + 1], float aSC) {
       work.bCls[c1 * nClassMX + c2] = work.bTab[k];
       work.rsCls[c1 * nClassMX + c2] = work.rsTab[k];
     }
-  if (work.nClass > nClassMX || simdLanes() == 16) return;  // 16 lanes pick from registers
+  const int w = simdLanesOrEmulated();
+  if (work.nClass > nClassMX || w == 16 || w == emulated16) return;  // 16 lanes pick from registers
   for (int c = 1; c <= clusterpairs.nCluster; ++c) {
     const ClusterLanes& L = work.lanes[c];
     ClusterColumns& col = work.columns[c];
@@ -241,15 +268,17 @@ void clusterVdwEForceR1sc(const float* xyz, const float* charge, int natom, int 
   fillVdwTables(nVDWtype, vdwPar12, aSC);
   const ClusterSetting s = setting(rcutV, rcutC);
   float eV = 0.0f, eC = 0.0f;
-  const int w = simdLanes();
+  const int w = simdLanesOrEmulated();
   nonbond::withCoulombModel(coulpar01.coulEnVar, [&](auto mdl) {
     constexpr int M = decltype(mdl)::value;
     if (s.byClass) {
-      if (w == 16) w16::shortRangeAll<M, true>(s, eV, eC);
+      if (w == emulated16) we16::shortRangeAll<M, true>(s, eV, eC);
+      else if (w == 16) w16::shortRangeAll<M, true>(s, eV, eC);
       else if (w == 8) w8::shortRangeAll<M, true>(s, eV, eC);
       else w4::shortRangeAll<M, true>(s, eV, eC);
     } else {
-      if (w == 16) w16::shortRangeAll<M, false>(s, eV, eC);
+      if (w == emulated16) we16::shortRangeAll<M, false>(s, eV, eC);
+      else if (w == 16) w16::shortRangeAll<M, false>(s, eV, eC);
       else if (w == 8) w8::shortRangeAll<M, false>(s, eV, eC);
       else w4::shortRangeAll<M, false>(s, eV, eC);
     }
@@ -274,11 +303,12 @@ void clusterVdwEForceR2(const float* xyz, const float* charge, int natom, float 
   }
   fillLanes(xyz, charge, 0, pdbinfo3a.VDWtype);
   float eC = 0.0f;
-  const int w = simdLanes();
+  const int w = simdLanesOrEmulated();
   nonbond::withCoulombModel(coulpar01.coulEnVar, [&](auto mdl) {
     constexpr int M = decltype(mdl)::value;
     if constexpr (M != nonbond::noCoulomb) {
-      if (w == 16) w16::longRangeAll<M>(s, eC);
+      if (w == emulated16) we16::longRangeAll<M>(s, eC);
+      else if (w == 16) w16::longRangeAll<M>(s, eC);
       else if (w == 8) w8::longRangeAll<M>(s, eC);
       else w4::longRangeAll<M>(s, eC);
     }
