@@ -10,6 +10,17 @@
 #include "math/simdPack.h"
 #include "math/simdPack16.h"
 #include "math/simdPack8.h"
+// The portable pack and the kernels over it compiled at -O1 (by GCC; Clang compiles them as the
+// rest): at -O3 their lane loops would near triple the compile time of this file, for kernels
+// that only tests run (and run about as fast at -O1).
+#if !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC optimize("O1")
+#endif
+#include "math/simdPackEmu16.h"
+#if !defined(__clang__)
+#pragma GCC pop_options
+#endif
 #include "math/simdSet.h"
 #include "model/ffMassVdw.h"
 #include "records/clusterPairs.h"
@@ -38,14 +49,22 @@ struct ClusterForce {
 
 // The j-forces of a cluster summed lane by lane, pack k of W lanes in lanes k·W .. k·W + W − 1
 // (the pair lanes of the cluster pair); folded into its ClusterForce at the end of a term.
+// (Van der Waals forces, here and in ClusterForce, without their factor vdwForceFactor.)
 struct ClusterSums {
   float x[16], y[16], z[16];
 };
 
 constexpr int nTypeRows = nVDWtypeMX + 1;  // VDW types 0 (no parameters) .. nVDWtypeMX
-// Type classes the kernels pick from registers (Pack::pick); a molecule with more types reads
-// the type tables (Pack::gather).
+// Type classes the kernels pick from registers (Pack::pick) or read from the cluster columns;
+// a molecule with more types reads the type tables (Pack::gather).
 constexpr int nClassMX = 16;
+
+// The van der Waals A and B of a cluster's four lanes against each class (the kernels of 4
+// and 8 lanes read them with the cluster as j-cluster): ab[c][b] = A, ab[c][4 + b] = B of
+// class c against lane b.
+struct ClusterColumns {
+  float ab[nClassMX][8];
+};
 
 struct ClusterSetting {
   const ClusterLanes* lanes;
@@ -53,12 +72,14 @@ struct ClusterSetting {
   ClusterForce* forceC;
   ClusterSums* sumsV;
   ClusterSums* sumsC;
+  const ClusterColumns* columns;     // filled where byClass and the run's lanes are 4 or 8
   const float *aTab, *bTab, *rsTab;  // A, B and the soft-core radius of a type pair
   const float *aCls, *bCls, *rsCls;  // the same of a class pair (16 x 16, row-major)
   bool byClass;                      // the molecule's types fit the class tables
   float rsMax;                       // the largest soft-core radius of the table, Å
+  float nearCore2;                   // Å², (rsMax² with a margin): no core lies beyond it
   float L1, L2;                      // zone borders, Å²
-  float rc1Half, rc2, rc1rc2, invEps;
+  float shA, shB, rc1rc2, invEps;  // the shift's −3/(2Rc), 1/(2Rc³); 1/Rc³; 1/epsConstR
   float rscR2;  // soft-core radius of the long-range term, Å
   nonbond::CoulombSetting pair;  // for the pair kernels of models 3 and 4
 };
@@ -67,6 +88,7 @@ struct Work {
   ClusterLanes lanes[nClusterMAX + 1];
   ClusterForce forceV[nClusterMAX + 1], forceC[nClusterMAX + 1];
   ClusterSums sumsV[nClusterMAX + 1], sumsC[nClusterMAX + 1];
+  ClusterColumns columns[nClusterMAX + 1];
   float aTab[nTypeRows * nTypeRows], bTab[nTypeRows * nTypeRows], rsTab[nTypeRows * nTypeRows];
   float aCls[nClassMX * nClassMX], bCls[nClassMX * nClassMX], rsCls[nClassMX * nClassMX];
   int nClass;                       // types met in the clusters (may exceed nClassMX)
@@ -74,6 +96,10 @@ struct Work {
   float rsMax;
 };
 Work work;
+
+// The van der Waals forces of the short-range kernels are summed without this factor of their
+// force coefficient g = −6·(2A/p⁶ − B)/p⁸; it is applied once to the summed forces.
+constexpr float vdwForceFactor = -6.0f;
 
 // Å, an empty lane: far from every atom and from every other empty lane, no extreme values.
 inline float emptyLaneCoord(int cluster, int lane) { return 1000.0f + 4.0f * float(cluster) + float(lane); }
@@ -83,12 +109,27 @@ inline float emptyLaneCoord(int cluster, int lane) { return 1000.0f + 4.0f * flo
 #define ZX_LANE_KERNELS "energy/clusterKernels.inc"
 #include "math/simdEachSet.inc"
 
+// The 16-lane kernels once more on the portable pack, which tests choose (emulated16 of
+// math/simdSet.h) to run the 16-lane logic on processors without AVX-512.
+#if !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC optimize("O1")
+#endif
+namespace we16 {
+using Pack = simd::PackEmu16;
+using Mask = Pack::Mask;
+#include "energy/clusterKernels.inc"
+}  // namespace we16
+#if !defined(__clang__)
+#pragma GCC pop_options
+#endif
+
 // Stops the run unless the cluster pairs are those of the last V build; names the lanes of
 // the kernels on the run log at their first call of the run.
 void requireCurrentClusters(int natom) {
   Clusterpairs& cp = clusterpairs;
   if (cp.nCluster > 0 && cp.natom == natom && cp.vBuild == pairlvdw.ncallNBPL) {
-    if (cp.lanesLogged == 0) writeLog(simdKernelsLine(simdLanes()));
+    if (cp.lanesLogged == 0) writeLog(simdKernelsLine(simdLanesOrEmulated()));
     cp.lanesLogged = 1;
     return;
   }
@@ -166,6 +207,17 @@ void fillVdwTables(int nVDWtype, const float (*vdwPar12)[4 + 1], float aSC) {
       work.bCls[c1 * nClassMX + c2] = work.bTab[k];
       work.rsCls[c1 * nClassMX + c2] = work.rsTab[k];
     }
+  const int w = simdLanesOrEmulated();
+  if (work.nClass > nClassMX || w == 16 || w == emulated16) return;  // 16 lanes pick from registers
+  for (int c = 1; c <= clusterpairs.nCluster; ++c) {
+    const ClusterLanes& L = work.lanes[c];
+    ClusterColumns& col = work.columns[c];
+    for (int c1 = 0; c1 < nc; ++c1)
+      for (int b = 0; b < clusterSize; ++b) {
+        col.ab[c1][b] = work.aCls[c1 * nClassMX + L.cls[b]];
+        col.ab[c1][clusterSize + b] = work.bCls[c1 * nClassMX + L.cls[b]];
+      }
+  }
 }
 
 ClusterSetting setting(float rcutV, float rcutC) {
@@ -175,23 +227,25 @@ ClusterSetting setting(float rcutV, float rcutC) {
   s.forceC = work.forceC;
   s.sumsV = work.sumsV;
   s.sumsC = work.sumsC;
+  s.columns = work.columns;
   s.aTab = work.aTab, s.bTab = work.bTab, s.rsTab = work.rsTab;
   s.aCls = work.aCls, s.bCls = work.bCls, s.rsCls = work.rsCls;
   s.byClass = work.nClass <= nClassMX;
   s.rsMax = work.rsMax;
+  s.nearCore2 = 1.0001f * s.rsMax * s.rsMax;
   s.L1 = float(int(rcutV * rcutV));
   s.L2 = float(int(rcutC * rcutC));
   s.pair = nonbond::coulombSetting(rcutC);
-  s.rc1Half = s.pair.rc1 / 2.0f;
-  s.rc2 = s.pair.rc2;
+  s.shA = -1.5f * s.pair.rc1;
+  s.shB = s.pair.rc1 / 2.0f * s.pair.rc2;
   s.rc1rc2 = s.pair.rc1 * s.pair.rc2;
   s.invEps = 1.0f / coulpar01.epsConstR;
   s.rscR2 = coulpar01.coulEnVar == 4 ? nonbond::rscBornR2 : rscFixed;
   return s;
 }
 
-// The cluster forces added to the atoms' force arrays (cleared first).
-void scatter(int natom, const ClusterForce* f, float& e, float* force) {
+// The cluster forces times factor added to the atoms' force arrays (cleared first).
+void scatter(int natom, const ClusterForce* f, float factor, float& e, float* force) {
   nonbond::clearSlot(natom, e, force);
   const Clusterpairs& cp = clusterpairs;
   for (int c = 1; c <= cp.nCluster; ++c)
@@ -199,7 +253,7 @@ void scatter(int natom, const ClusterForce* f, float& e, float* force) {
       const int a = cp.clusterAtom[c][l];
       if (a == 0) continue;
       float* fa = at3(force, a);
-      fa[1] += f[c].x[l], fa[2] += f[c].y[l], fa[3] += f[c].z[l];
+      fa[1] += factor * f[c].x[l], fa[2] += factor * f[c].y[l], fa[3] += factor * f[c].z[l];
     }
 }
 
@@ -214,23 +268,25 @@ void clusterVdwEForceR1sc(const float* xyz, const float* charge, int natom, int 
   fillVdwTables(nVDWtype, vdwPar12, aSC);
   const ClusterSetting s = setting(rcutV, rcutC);
   float eV = 0.0f, eC = 0.0f;
-  const int w = simdLanes();
+  const int w = simdLanesOrEmulated();
   nonbond::withCoulombModel(coulpar01.coulEnVar, [&](auto mdl) {
     constexpr int M = decltype(mdl)::value;
     if (s.byClass) {
-      if (w == 16) w16::shortRangeAll<M, true>(s, eV, eC);
+      if (w == emulated16) we16::shortRangeAll<M, true>(s, eV, eC);
+      else if (w == 16) w16::shortRangeAll<M, true>(s, eV, eC);
       else if (w == 8) w8::shortRangeAll<M, true>(s, eV, eC);
       else w4::shortRangeAll<M, true>(s, eV, eC);
     } else {
-      if (w == 16) w16::shortRangeAll<M, false>(s, eV, eC);
+      if (w == emulated16) we16::shortRangeAll<M, false>(s, eV, eC);
+      else if (w == 16) w16::shortRangeAll<M, false>(s, eV, eC);
       else if (w == 8) w8::shortRangeAll<M, false>(s, eV, eC);
       else w4::shortRangeAll<M, false>(s, eV, eC);
     }
   });
   foldSums(work.sumsV, work.forceV);
   foldSums(work.sumsC, work.forceC);
-  scatter(natom, work.forceV, engVDW, vdwForce);
-  scatter(natom, work.forceC, engCoul, coulForce);
+  scatter(natom, work.forceV, vdwForceFactor, engVDW, vdwForce);
+  scatter(natom, work.forceC, 1.0f, engCoul, coulForce);
   engVDW = eV;
   engCoul = eC;
   nonbond::applyCoulFac(natom, engCoul, coulForce);
@@ -247,17 +303,18 @@ void clusterVdwEForceR2(const float* xyz, const float* charge, int natom, float 
   }
   fillLanes(xyz, charge, 0, pdbinfo3a.VDWtype);
   float eC = 0.0f;
-  const int w = simdLanes();
+  const int w = simdLanesOrEmulated();
   nonbond::withCoulombModel(coulpar01.coulEnVar, [&](auto mdl) {
     constexpr int M = decltype(mdl)::value;
     if constexpr (M != nonbond::noCoulomb) {
-      if (w == 16) w16::longRangeAll<M>(s, eC);
+      if (w == emulated16) we16::longRangeAll<M>(s, eC);
+      else if (w == 16) w16::longRangeAll<M>(s, eC);
       else if (w == 8) w8::longRangeAll<M>(s, eC);
       else w4::longRangeAll<M>(s, eC);
     }
   });
   foldSums(work.sumsC, work.forceC);
-  scatter(natom, work.forceC, engCoul, coulForce);
+  scatter(natom, work.forceC, 1.0f, engCoul, coulForce);
   engCoul = eC;
   nonbond::applyCoulFac(natom, engCoul, coulForce);
 }

@@ -7,8 +7,8 @@
 // Zone tests use the squared distance of the pair as the list terms form it; models 0-2 run
 // in the lanes, models 3 and 4 call their pair kernels lane by lane. Stops the run when the
 // cluster pairs are not those of the last build of the moving-atom lists. The kernels run in
-// the lanes of the run's instruction set (math/simdSet.h: 16, 8 or 4), named on the run log
-// at their first call.
+// the lanes of the run's instruction set (math/simdSet.h: 16, 8 or 4; tests may choose the
+// 16-lane kernels on a portable pack, emulated16), named on the run log at their first call.
 #pragma once
 #include "records/record.h"
 

@@ -49,6 +49,8 @@ struct Pack4 {
     const float* row = rows.row[k];
     return {_mm_setr_ps(row[j.clsJ[0]], row[j.clsJ[1]], row[j.clsJ[2]], row[j.clsJ[3]])};
   }
+  // Lane b of pack k: base[off[k] + b] (four floats of the i-lane's row).
+  ZX_LANE static Pack4 byILane(const float* base, const int* off, int k) { return load(base + off[k]); }
   // Adds the sum of the lanes of i-lane k to out[k].
   ZX_LANE void addIGroups(float* out, int k) const {
     float t[4];
@@ -68,6 +70,8 @@ struct Pack4 {
     const __m128i b = _mm_set1_epi32(int((pairBits >> (4 * k)) & 15u));
     return {_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(b, lane), lane))};
   }
+  // The mask whose lane l is bit l of laneBits (as bits() gives it).
+  ZX_LANE static Mask4 laneMask(unsigned laneBits) { return pairMask(laneBits, 0); }
 };
 
 ZX_LANE Pack4 operator+(Pack4 a, Pack4 b) { return {_mm_add_ps(a.v, b.v)}; }

@@ -71,6 +71,12 @@ struct Pack16 {
     const __m512 hi = _mm512_permutex2var_ps(rows.r2, idx, rows.r3);
     return {_mm512_mask_blend_ps(__mmask16(0xFF00), lo, hi)};
   }
+  // Lane 4a + b: base[off[a] + b] (four floats of each i-lane's row).
+  ZX_LANE static Pack16 byILane(const float* base, const int* off, int) {
+    const __m512 lo = _mm512_insertf32x4(_mm512_castps128_ps512(_mm_loadu_ps(base + off[0])), _mm_loadu_ps(base + off[1]), 1);
+    const __m512 hi = _mm512_insertf32x4(lo, _mm_loadu_ps(base + off[2]), 2);
+    return {_mm512_insertf32x4(hi, _mm_loadu_ps(base + off[3]), 3)};
+  }
   // out[a] += the sum over b of lane 4a + b.
   ZX_LANE void addIGroups(float* out, int) const {
     const __m512 t = _mm512_add_ps(v, _mm512_permute_ps(v, _MM_SHUFFLE(2, 3, 0, 1)));
@@ -87,6 +93,8 @@ struct Pack16 {
   }
   ZX_LANE float sum() const { return _mm512_reduce_add_ps(v); }
   ZX_LANE static Mask16 pairMask(unsigned pairBits, int) { return {__mmask16(pairBits)}; }
+  // The mask whose lane l is bit l of laneBits (as bits() gives it).
+  ZX_LANE static Mask16 laneMask(unsigned laneBits) { return {__mmask16(laneBits)}; }
 };
 
 ZX_LANE Pack16 operator+(Pack16 a, Pack16 b) { return {_mm512_add_ps(a.v, b.v)}; }

@@ -9,6 +9,21 @@
 #include "math/simdPack.h"
 #include "math/simdTarget.h"
 
+namespace zx::simd {
+
+// Lane l of row b: all ones where bit l of b is set (the masks of Pack8::laneMask).
+struct LaneMaskRows8 {
+  alignas(32) int row[256][8];
+};
+inline constexpr LaneMaskRows8 laneMaskRows8 = [] {
+  LaneMaskRows8 t{};
+  for (int b = 0; b < 256; ++b)
+    for (int l = 0; l < 8; ++l) t.row[b][l] = (b >> l & 1) != 0 ? -1 : 0;
+  return t;
+}();
+
+}  // namespace zx::simd
+
 ZX_TARGET_AVX2_BEGIN
 
 namespace zx::simd {
@@ -65,6 +80,11 @@ struct Pack8 {
                                       _mm256_permutevar8x32_ps(_mm256_loadu_ps(r1 + 8), j.idx), 0xF0);
     return {_mm256_blendv_ps(lo, hi, j.upper)};
   }
+  // Lane 4h + b of pack k: base[off[2k + h] + b] (four floats of each i-lane's row), two
+  // loads and no permute.
+  ZX_LANE static Pack8 byILane(const float* base, const int* off, int k) {
+    return {_mm256_setr_m128(_mm_loadu_ps(base + off[2 * k]), _mm_loadu_ps(base + off[2 * k + 1]))};
+  }
   // out[2k + h] += the sum over b of lane 4h + b.
   ZX_LANE void addIGroups(float* out, int k) const {
     const __m256 t = _mm256_add_ps(v, _mm256_permute_ps(v, _MM_SHUFFLE(2, 3, 0, 1)));
@@ -82,6 +102,10 @@ struct Pack8 {
     const __m256i lane = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
     const __m256i b = _mm256_set1_epi32(int((pairBits >> (8 * k)) & 255u));
     return {_mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(b, lane), lane))};
+  }
+  // The mask whose lane l is bit l of laneBits (as bits() gives it; laneBits < 256), one load.
+  ZX_LANE static Mask8 laneMask(unsigned laneBits) {
+    return {_mm256_load_ps(reinterpret_cast<const float*>(laneMaskRows8.row[laneBits]))};
   }
 };
 

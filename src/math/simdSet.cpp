@@ -65,10 +65,10 @@ void checkSimdRequest() {
   stopFatal();
 }
 
-bool simdRuns(int w) { return runsOn(w, processorHas8(), processorHas16()); }
+bool simdRuns(int w) { return w == emulated16 || runsOn(w, processorHas8(), processorHas16()); }
 
 int simdLanes() {
-  if (testLanes != 0) return testLanes;
+  if (testLanes != 0) return testLanes == emulated16 ? 4 : testLanes;
   std::string refusal;
   const int w = simdLanesFor(requestOfRun(), processorHas8(), processorHas16(), refusal);
   if (w == 0) {
@@ -83,7 +83,10 @@ void setSimdLanes(int w) {
   if (w == 0 || simdRuns(w)) testLanes = w;
 }
 
+int simdLanesOrEmulated() { return testLanes == emulated16 ? emulated16 : simdLanes(); }
+
 std::string simdKernelsLine(int w) {
+  if (w == emulated16) return "non-bonded kernels: cluster pairs in 16 lanes (emulated, for tests)";
   const SetRow* r = rowOf(w);
   const char* request = requestOfRun();
   const bool named = testLanes == 0 && request != nullptr && *request != '\0';

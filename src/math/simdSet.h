@@ -17,14 +17,23 @@ int simdLanesFor(const char* request, bool has8, bool has16, std::string& refusa
 // the run stops.
 void checkSimdRequest();
 
-// Whether this processor runs the set of w lanes.
+// Whether this processor runs the set of w lanes (emulated16: every processor).
 bool simdRuns(int w);
 
 // The lanes of the run's set (a test's choice first); a refused ZEPHALIX_SIMD writes its log
 // and "Error:" records and stops the run.
 int simdLanes();
-// A test's choice of lanes (one the processor runs; others are ignored), or 0 for the run's.
+// A test's choice of lanes (one the processor runs, or emulated16; others are ignored), or 0
+// for the run's.
 void setSimdLanes(int w);
+
+// Tests only: the choice of setSimdLanes that runs the 16-lane cluster-pair kernels on a
+// portable pack (math/simdPackEmu16.h) on any processor, and every other lane kernel in 4
+// lanes (simdLanes() then gives 4); never a set of the processor nor of ZEPHALIX_SIMD.
+constexpr int emulated16 = -16;
+// The lanes of the kernels that have the emulated form: simdLanes(), or emulated16 where a
+// test chose it.
+int simdLanesOrEmulated();
 
 // The run-log line that names the kernels of w lanes ("... w lanes (set) ...").
 std::string simdKernelsLine(int w);

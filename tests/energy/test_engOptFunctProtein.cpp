@@ -1,6 +1,7 @@
 // The objective function on the completed ubiquitin (1UBQ, 1231 atoms with our hydrogens):
 // its gradient against central differences of its energy, term by term, for atoms of many
-// kinds.
+// kinds, in the lanes of the run's set and in the 16 lanes of the cluster kernels on the
+// portable pack (math/simdPackEmu16.h).
 //
 // The energy is a float sum over some 10^5 terms; along a line it scatters by about one unit
 // of its last place (6e-5 kcal/mol at 640 kcal/mol, 2e-4 at worst). A central difference over
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "../run/runFixture.h"
+#include "../testutil/simdLanes.h"
 #include "energy/engOptFunct.h"
 #include "energy/vdwPair.h"
 #include "math/molrotate.h"
@@ -157,63 +159,68 @@ class ProteinObjective : public zxtest::ProgramRunTest {
 };
 
 TEST_F(ProteinObjective, GradientIsTheDerivativeOfTheEnergyTermByTerm) {
-  const float h = 0.005f;  // Å
-  double e0[nTerm];
-  evaluate(x_, e0);
-  const std::vector<float> g0 = g_;
-  std::vector<float> f0[nTerm];  // the term forces at x
-  for (int t = 0; t < nTerm; ++t) f0[t].assign(terms[t].force, terms[t].force + 3 * pdbinfo3a.natom + 1);
-  const int nTrip = hb128_03.nHBbondHxY;
-  ASSERT_GT(nTrip, 0);
+  // In the lanes of the run's set, then with the 16-lane cluster kernels on the portable pack.
+  for (int width : {0, zx::emulated16}) {
+    const zxtest::SimdLanes chosen(width);
+    SCOPED_TRACE(width == 0 ? "the run's lanes" : "16 lanes (emulated)");
+    const float h = 0.005f;  // Å
+    double e0[nTerm];
+    evaluate(x_, e0);
+    const std::vector<float> g0 = g_;
+    std::vector<float> f0[nTerm];  // the term forces at x
+    for (int t = 0; t < nTerm; ++t) f0[t].assign(terms[t].force, terms[t].force + 3 * pdbinfo3a.natom + 1);
+    const int nTrip = hb128_03.nHBbondHxY;
+    ASSERT_GT(nTrip, 0);
 
-  int nSampled = 0;
-  for (size_t s = 0; s < sizeof(kinds) / sizeof(kinds[0]); ++s) {
-    // A direction of its own for each kind, not along an axis.
-    const double a1 = 1.3 * double(s) + 0.4, a2 = 0.9 * double(s) + 1.1;
-    float u[4] = {0.0f, float(std::sin(a2) * std::cos(a1)), float(std::sin(a2) * std::sin(a1)),
-                  float(std::cos(a2))};
-    // The first atom of the kind where the energy is smooth around it.
-    int atom = 0;
-    for (int r = 1; r <= pdbinfo3b.nres && atom == 0; ++r) {
-      if (!(pdbinfo2.resNameRes[r] == kinds[s].res)) continue;
-      for (int i = pdbinfo3b.startAtInRes[r]; i <= pdbinfo3b.stopAtInRes[r]; ++i)
-        if (pdbinfo2.atomName[i] == kinds[s].atom && smoothAround(i, u, h)) atom = i;
-    }
-    if (atom == 0) continue;
-    ++nSampled;
-    const int k = slotOf(atom);
-    ASSERT_GT(k, 0);
-    SCOPED_TRACE(std::string(kinds[s].res) + " " + std::to_string(pdbinfo3a.resNumb[atom]) + " " +
-                 kinds[s].atom + " (atom " + std::to_string(atom) + ")");
+    int nSampled = 0;
+    for (size_t s = 0; s < sizeof(kinds) / sizeof(kinds[0]); ++s) {
+      // A direction of its own for each kind, not along an axis.
+      const double a1 = 1.3 * double(s) + 0.4, a2 = 0.9 * double(s) + 1.1;
+      float u[4] = {0.0f, float(std::sin(a2) * std::cos(a1)), float(std::sin(a2) * std::sin(a1)),
+                    float(std::cos(a2))};
+      // The first atom of the kind where the energy is smooth around it.
+      int atom = 0;
+      for (int r = 1; r <= pdbinfo3b.nres && atom == 0; ++r) {
+        if (!(pdbinfo2.resNameRes[r] == kinds[s].res)) continue;
+        for (int i = pdbinfo3b.startAtInRes[r]; i <= pdbinfo3b.stopAtInRes[r]; ++i)
+          if (pdbinfo2.atomName[i] == kinds[s].atom && smoothAround(i, u, h)) atom = i;
+      }
+      if (atom == 0) continue;
+      ++nSampled;
+      const int k = slotOf(atom);
+      ASSERT_GT(k, 0);
+      SCOPED_TRACE(std::string(kinds[s].res) + " " + std::to_string(pdbinfo3a.resNumb[atom]) + " " +
+                   kinds[s].atom + " (atom " + std::to_string(atom) + ")");
 
-    std::vector<float> xp = x_, xm = x_;
-    double dx[4], len = 0.0;
-    for (int c = 1; c <= 3; ++c) {
-      xp[size_t(3 * k - 3 + c)] += h * u[c];
-      xm[size_t(3 * k - 3 + c)] -= h * u[c];
-      dx[c] = double(xp[size_t(3 * k - 3 + c)]) - double(xm[size_t(3 * k - 3 + c)]);  // as rounded
-      len += dx[c] * dx[c];
-    }
-    len = std::sqrt(len);
-    double ep[nTerm], em[nTerm];
-    const double fp = evaluate(xp, ep);
-    EXPECT_EQ(hb128_03.nHBbondHxY, nTrip);
-    const double fm = evaluate(xm, em);
-    EXPECT_EQ(hb128_03.nHBbondHxY, nTrip);
+      std::vector<float> xp = x_, xm = x_;
+      double dx[4], len = 0.0;
+      for (int c = 1; c <= 3; ++c) {
+        xp[size_t(3 * k - 3 + c)] += h * u[c];
+        xm[size_t(3 * k - 3 + c)] -= h * u[c];
+        dx[c] = double(xp[size_t(3 * k - 3 + c)]) - double(xm[size_t(3 * k - 3 + c)]);  // as rounded
+        len += dx[c] * dx[c];
+      }
+      len = std::sqrt(len);
+      double ep[nTerm], em[nTerm];
+      const double fp = evaluate(xp, ep);
+      EXPECT_EQ(hb128_03.nHBbondHxY, nTrip);
+      const double fm = evaluate(xm, em);
+      EXPECT_EQ(hb128_03.nHBbondHxY, nTrip);
 
-    auto expectSlope = [&](const char* what, double fd, double slope) {
-      EXPECT_NEAR(slope, fd, 0.05 + 1e-2 * std::fabs(fd)) << what;
-    };
-    double slope = 0.0;
-    for (int c = 1; c <= 3; ++c) slope += double(g0[size_t(3 * k - 3 + c)]) * dx[c] / len;
-    expectSlope("total", (fp - fm) / len, slope);
-    for (int t = 0; t < nTerm; ++t) {
-      double st = 0.0;
-      for (int c = 1; c <= 3; ++c) st -= double(at3(f0[t].data(), atom)[c]) * dx[c] / len;
-      expectSlope(terms[t].name, (ep[t] - em[t]) / len, st);
+      auto expectSlope = [&](const char* what, double fd, double slope) {
+        EXPECT_NEAR(slope, fd, 0.05 + 1e-2 * std::fabs(fd)) << what;
+      };
+      double slope = 0.0;
+      for (int c = 1; c <= 3; ++c) slope += double(g0[size_t(3 * k - 3 + c)]) * dx[c] / len;
+      expectSlope("total", (fp - fm) / len, slope);
+      for (int t = 0; t < nTerm; ++t) {
+        double st = 0.0;
+        for (int c = 1; c <= 3; ++c) st -= double(at3(f0[t].data(), atom)[c]) * dx[c] / len;
+        expectSlope(terms[t].name, (ep[t] - em[t]) / len, st);
+      }
     }
+    EXPECT_GE(nSampled, 12);
   }
-  EXPECT_GE(nSampled, 12);
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 // The non-bonded terms over the cluster pairs against a pair-by-pair reference in double
 // precision on whole proteins completed by the program (ubiquitin, haemoglobin): every
-// electrostatics model, every lane width the processor runs. The reference walks the V list,
-// the scaled 1-4 runs and the C list that the list rules give (built by the list engine), takes
-// each pair in its zone by the squared distance in single precision as the terms form it,
-// and evaluates the pair formulas in double. Energies must agree within 1e-5 of the sum of
+// electrostatics model, every lane width the processor runs, and the 16-lane kernels on the
+// portable pack on any processor. The reference walks the V list, the scaled 1-4 runs and the
+// C list that the list rules give (built by the list engine), takes each pair in its zone by
+// the squared distance in single precision as the terms form it, and evaluates the pair
+// formulas in double. Energies must agree within 1e-5 of the sum of
 // the absolute pair terms, forces within 1e-4 of the largest force.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "../pairlist/clusterPairCheck.h"
@@ -32,6 +34,12 @@
 namespace {
 
 using namespace zxtest;
+
+// The lane widths the cluster terms are checked in: the sets the processor runs, and the
+// 16-lane kernels on the portable pack (their logic where the processor has no AVX-512).
+constexpr int widths[] = {4, 8, 16, zx::emulated16};
+
+std::string lanesName(int w) { return w == zx::emulated16 ? "16 (emulated)" : std::to_string(w); }
 
 struct RefTerm {
   double e = 0.0, absSum = 0.0;
@@ -214,10 +222,10 @@ class NonBondClustersOnProtein : public CompletionRunTest {
       RefTerm vdw, coul, coul2;
       shortRangeRef(model, vdw, coul);
       longRangeRef(model, coul2);
-      for (int width : {4, 8, 16}) {
+      for (int width : widths) {
         if (!zx::simdRuns(width)) continue;
         const zxtest::SimdLanes chosen(width);
-        SCOPED_TRACE(testing::Message() << "model " << model << ", lanes " << width);
+        SCOPED_TRACE(testing::Message() << "model " << model << ", lanes " << lanesName(width));
         float eV, eC, eH;
         zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
                                  zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, zx::vdwparsc.aSC, zx::pairlvdw.rcutV,
@@ -272,10 +280,10 @@ TEST_F(NonBondClustersOnProtein, SoftCoresAsTheListTerms) {
     setModel(model, 2, 4, 9, 5);
     float eV, eC, eH, rV, rC;
     listTermR1(0.65f, rV, gV, rC, gC);
-    for (int width : {4, 8, 16}) {
+    for (int width : widths) {
       if (!zx::simdRuns(width)) continue;
       const zxtest::SimdLanes chosen(width);
-      SCOPED_TRACE(testing::Message() << "model " << model << ", lanes " << width);
+      SCOPED_TRACE(testing::Message() << "model " << model << ", lanes " << lanesName(width));
       zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
                                zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, 0.65f, 6.0f, 10.0f, eV, fV.data(), eC,
                                fC.data(), eH, fH.data());
@@ -285,10 +293,10 @@ TEST_F(NonBondClustersOnProtein, SoftCoresAsTheListTerms) {
     zx::allAtVdwEForceR2(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::moveatom.nmoveatom,
                          zx::moveatom.moveAtomList, zx::paircl.nbpairListC, zx::paircl.startnbPairLC,
                          zx::paircl.nnbPairLC, 1.0f, 10.0f, rC, gC.data());
-    for (int width : {4, 8, 16}) {
+    for (int width : widths) {
       if (!zx::simdRuns(width)) continue;
       const zxtest::SimdLanes chosen(width);
-      SCOPED_TRACE(testing::Message() << "model " << model << ", lanes " << width << ", zone R2");
+      SCOPED_TRACE(testing::Message() << "model " << model << ", lanes " << lanesName(width) << ", zone R2");
       zx::clusterVdwEForceR2(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, 1.0f, 10.0f, eC, fC.data());
       expectClose(eC, rC, fC, gC);
     }
@@ -323,10 +331,10 @@ TEST_F(NonBondClustersOnProtein, ManyVdwTypesAsTheListTerms) {
     for (int i = 1; i <= n; ++i) zx::pdbinfo3a.VDWtype[i] = 1 + (7 * i) % nType;
     float eV, eC, eH, rV, rC;
     listTermR1(0.65f, rV, gV, rC, gC);
-    for (int width : {4, 8, 16}) {
+    for (int width : widths) {
       if (!zx::simdRuns(width)) continue;
       const zxtest::SimdLanes chosen(width);
-      SCOPED_TRACE(testing::Message() << "lanes " << width);
+      SCOPED_TRACE(testing::Message() << "lanes " << lanesName(width));
       zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
                                zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, 0.65f, 6.0f, 10.0f, eV, fV.data(), eC,
                                fC.data(), eH, fH.data());

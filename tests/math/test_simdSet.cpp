@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "../testutil/simdLanes.h"
 #include "math/simdSet.h"
 
 namespace {
@@ -43,6 +44,18 @@ TEST(SimdSet, KernelsLineNamesTheLanes) {
     EXPECT_NE(line.find(lanes), std::string::npos) << line;
   }
   EXPECT_NE(zx::simdKernelsLine(8).find("(AVX2 and FMA)"), std::string::npos);
+}
+
+// The emulated 16 lanes a test chooses reach the kernels that have that form alone: every
+// other lane kernel runs in 4 lanes, which any processor runs.
+TEST(SimdSet, EmulatedLanesOnlyForTheKernelsThatHaveThem) {
+  {
+    const zxtest::SimdLanes chosen(zx::emulated16);
+    EXPECT_EQ(zx::simdLanesOrEmulated(), zx::emulated16);
+    EXPECT_EQ(zx::simdLanes(), 4);
+  }
+  EXPECT_EQ(zx::simdLanesOrEmulated(), zx::simdLanes());
+  EXPECT_GE(zx::simdLanes(), 4);
 }
 
 }  // namespace
