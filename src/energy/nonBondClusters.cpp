@@ -10,17 +10,7 @@
 #include "math/simdPack.h"
 #include "math/simdPack16.h"
 #include "math/simdPack8.h"
-// The portable pack and the kernels over it compiled at -O1 (by GCC; Clang compiles them as the
-// rest): at -O3 their lane loops would near triple the compile time of this file, for kernels
-// that only tests run (and run about as fast at -O1).
-#if !defined(__clang__)
-#pragma GCC push_options
-#pragma GCC optimize("O1")
-#endif
 #include "math/simdPackEmu16.h"
-#if !defined(__clang__)
-#pragma GCC pop_options
-#endif
 #include "math/simdSet.h"
 #include "model/ffMassVdw.h"
 #include "records/clusterPairs.h"
@@ -109,20 +99,9 @@ inline float emptyLaneCoord(int cluster, int lane) { return 1000.0f + 4.0f * flo
 #define ZX_LANE_KERNELS "energy/clusterKernels.inc"
 #include "math/simdEachSet.inc"
 
-// The 16-lane kernels once more on the portable pack, which tests choose (emulated16 of
-// math/simdSet.h) to run the 16-lane logic on processors without AVX-512.
-#if !defined(__clang__)
-#pragma GCC push_options
-#pragma GCC optimize("O1")
-#endif
-namespace we16 {
-using Pack = simd::PackEmu16;
-using Mask = Pack::Mask;
-#include "energy/clusterKernels.inc"
-}  // namespace we16
-#if !defined(__clang__)
-#pragma GCC pop_options
-#endif
+// The 16-lane kernels once more on the portable pack, which tests choose.
+#define ZX_LANE_KERNELS "energy/clusterKernels.inc"
+#include "math/simdEmulated16.inc"
 
 // Stops the run unless the cluster pairs are those of the last V build; names the lanes of
 // the kernels on the run log at their first call of the run.

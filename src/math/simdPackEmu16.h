@@ -5,13 +5,19 @@
 // two-row permute and blend, the masks 16-bit words). The one exception is rsqrtEstimate, whose
 // hardware table it cannot name: it gives 1/√a cut to 14 bits of mantissa (the error bound of
 // rsqrt14), so that the Newton step after it still matters. Compiled for the base set (no
-// target attribute): slow, for tests only.
+// target attribute): slow, for tests only; under GCC at -O1, as the kernels over it
+// (simdEmulated16.inc), since its lane loops would near triple their compile time at -O3.
 #pragma once
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "math/simdPack.h"
+
+#if !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC optimize("O1")
+#endif
 
 namespace zx::simd {
 
@@ -182,3 +188,7 @@ ZX_LANE PackEmu16 keep(MaskEmu16 m, PackEmu16 a) {
 }
 
 }  // namespace zx::simd
+
+#if !defined(__clang__)
+#pragma GCC pop_options
+#endif

@@ -27,9 +27,10 @@ int simdLanes();
 // for the run's.
 void setSimdLanes(int w);
 
-// Tests only: the choice of setSimdLanes that runs the 16-lane cluster-pair kernels on a
-// portable pack (math/simdPackEmu16.h) on any processor, and every other lane kernel in 4
-// lanes (simdLanes() then gives 4); never a set of the processor nor of ZEPHALIX_SIMD.
+// Tests only: the choice of setSimdLanes that runs the 16-lane cluster-pair kernels and the
+// cluster-pair scan on a portable pack (math/simdPackEmu16.h) on any processor, and every
+// other lane kernel in 4 lanes (simdLanes() then gives 4); never a set of the processor nor
+// of ZEPHALIX_SIMD.
 constexpr int emulated16 = -16;
 // The lanes of the kernels that have the emulated form: simdLanes(), or emulated16 where a
 // test chose it.

@@ -7,6 +7,7 @@
 #include "math/simdPack.h"
 #include "math/simdPack16.h"
 #include "math/simdPack8.h"
+#include "math/simdPackEmu16.h"
 #include "math/simdSet.h"
 #include "pairlist/clusterBuild.h"
 #include "pairlist/nonbondListFail.h"
@@ -309,6 +310,9 @@ inline float gapSq(float lo1, float hi1, float lo2, float hi2) {
 // same order whatever the set.
 #define ZX_LANE_KERNELS "pairlist/clusterScan.inc"
 #include "math/simdEachSet.inc"
+// The 16-lane scan once more on the portable pack, which tests choose.
+#define ZX_LANE_KERNELS "pairlist/clusterScan.inc"
+#include "math/simdEmulated16.inc"
 
 }  // namespace
 
@@ -335,8 +339,9 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
   collectRunOwners(in);
   // Beyond it a pair of clusters holds no V pair and no excluded partner.
   const float farGap2 = std::max(in.VL, excl14D2);
-  const int lanes = simdLanes();
-  if (lanes == 16) w16::scanClusters(in, doC, reach2, farGap2, w, s);
+  const int lanes = simdLanesOrEmulated();
+  if (lanes == emulated16) we16::scanClusters(in, doC, reach2, farGap2, w, s);
+  else if (lanes == 16) w16::scanClusters(in, doC, reach2, farGap2, w, s);
   else if (lanes == 8) w8::scanClusters(in, doC, reach2, farGap2, w, s);
   else w4::scanClusters(in, doC, reach2, farGap2, w, s);
   cp.vFirst[cp.nCluster + 1] = s.posV + 1;

@@ -111,7 +111,7 @@ TEST(ClusterPairs, SameRecordsWithEveryLaneSet) {
       four = builds();
     }
     ASSERT_GT(four.size(), 20000u);
-    for (int width : {8, 16}) {
+    for (int width : {8, 16, zx::emulated16}) {
       if (!zx::simdRuns(width)) continue;
       const SimdLanes chosen(width);
       EXPECT_EQ(builds(), four) << "lanes " << width;
