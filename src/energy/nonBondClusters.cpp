@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 
 #include "energy/hb128Triplets.h"
 #include "energy/nonBondPairs.h"
@@ -14,6 +15,7 @@
 #include "math/simdSet.h"
 #include "model/ffMassVdw.h"
 #include "records/clusterPairs.h"
+#include "records/energyTotals.h"
 #include "records/ffParam.h"
 #include "records/pairLists.h"
 #include "records/runOptions.h"
@@ -248,20 +250,21 @@ void clusterVdwEForceR1sc(const float* xyz, const float* charge, int natom, int 
   const ClusterSetting s = setting(rcutV, rcutC);
   float eV = 0.0f, eC = 0.0f;
   const int w = simdLanesOrEmulated();
-  nonbond::withCoulombModel(coulpar01.coulEnVar, [&](auto mdl) {
-    constexpr int M = decltype(mdl)::value;
-    if (s.byClass) {
-      if (w == emulated16) we16::shortRangeAll<M, true>(s, eV, eC);
-      else if (w == 16) w16::shortRangeAll<M, true>(s, eV, eC);
-      else if (w == 8) w8::shortRangeAll<M, true>(s, eV, eC);
-      else w4::shortRangeAll<M, true>(s, eV, eC);
-    } else {
-      if (w == emulated16) we16::shortRangeAll<M, false>(s, eV, eC);
-      else if (w == 16) w16::shortRangeAll<M, false>(s, eV, eC);
-      else if (w == 8) w8::shortRangeAll<M, false>(s, eV, eC);
-      else w4::shortRangeAll<M, false>(s, eV, eC);
-    }
-  });
+  const auto forClass = [&](auto byClass, auto energies) {
+    constexpr bool C = decltype(byClass)::value, E = decltype(energies)::value;
+    nonbond::withCoulombModel(coulpar01.coulEnVar, [&](auto mdl) {
+      constexpr int M = decltype(mdl)::value;
+      if (w == emulated16) we16::shortRangeAll<M, C, E>(s, eV, eC);
+      else if (w == 16) w16::shortRangeAll<M, C, E>(s, eV, eC);
+      else if (w == 8) w8::shortRangeAll<M, C, E>(s, eV, eC);
+      else w4::shortRangeAll<M, C, E>(s, eV, eC);
+    });
+  };
+  using yes = std::true_type;
+  using no = std::false_type;
+  const bool energies = enforcef01.forcesOnly == 0;
+  if (s.byClass) energies ? forClass(yes{}, yes{}) : forClass(yes{}, no{});
+  else energies ? forClass(no{}, yes{}) : forClass(no{}, no{});
   foldSums(work.sumsV, work.forceV);
   foldSums(work.sumsC, work.forceC);
   scatter(natom, work.forceV, vdwForceFactor, engVDW, vdwForce);

@@ -56,6 +56,10 @@ ZX_RECORD(Enforceft, enforceft);
 struct Enforcef01 {
   float ePotF1;
   float atomForceF1[3 * atomMAX + 1];
+  // 1 while dynamics evaluates the fast forces of a step whose energies nobody reads: the
+  // cluster-pair short-range terms then form their forces alone (the same forces; their
+  // energies, and so ePotF1, are 0 for that step). 0 at every other call.
+  int forcesOnly;
 };
 ZX_RECORD(Enforcef01, enforcef01);
 

@@ -23,6 +23,7 @@
 #include "model/ffMassVdw.h"
 #include "nonBondFixture.h"
 #include "records/clusterPairs.h"
+#include "records/energyTotals.h"
 #include "records/ffParam.h"
 #include "records/pairLists.h"
 #include "records/runOptions.h"
@@ -209,6 +210,28 @@ void listTermR1(float aSC, float& eV, std::vector<float>& fV, float& eC, std::ve
                          fV.data(), eC, fC.data(), eH, fH.data());
 }
 
+// The cluster term of zone R1 over the records' molecule (soft-core factor aSC, cut-offs 6
+// and 10 Å); then the same call forming the forces alone, as dynamics makes it at the steps
+// whose energies nobody reads: the very forces, bit for bit, with energies 0.
+void clusterTermR1(float aSC, float& eV, std::vector<float>& fV, float& eC, std::vector<float>& fC) {
+  const int n = zx::pdbinfo3a.natom;
+  std::vector<float> fH(fV.size()), gV(fV.size()), gC(fV.size()), gH(fV.size());
+  float eH, aloneV = 1.0f, aloneC = 1.0f, aloneH;
+  zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
+                           zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, aSC, 6.0f, 10.0f, eV, fV.data(), eC,
+                           fC.data(), eH, fH.data());
+  zx::enforcef01.forcesOnly = 1;
+  zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
+                           zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, aSC, 6.0f, 10.0f, aloneV, gV.data(),
+                           aloneC, gC.data(), aloneH, gH.data());
+  zx::enforcef01.forcesOnly = 0;
+  EXPECT_EQ(aloneV, 0.0f);
+  EXPECT_EQ(aloneC, 0.0f);
+  EXPECT_TRUE(gV == fV) << "van der Waals forces formed alone";
+  EXPECT_TRUE(gC == fC) << "Coulomb forces formed alone";
+  EXPECT_TRUE(gH == fH && aloneH == eH) << "hb128 term";
+}
+
 class NonBondClustersOnProtein : public CompletionRunTest {
  protected:
   // Every model at every lane width against the reference, on the records' molecule.
@@ -275,18 +298,16 @@ TEST_F(NonBondClustersOnProtein, SoftCoresAsTheListTerms) {
   setCutoffs({6.0f, 10.0f, 6.0f, 1.0f, 6.0f, 1.0f});
   buildMovingLists();
   const int n = zx::pdbinfo3a.natom;
-  std::vector<float> fV(size_t(3 * n + 1)), fC(fV), fH(fV), gV(fV), gC(fV);
+  std::vector<float> fV(size_t(3 * n + 1)), fC(fV), gV(fV), gC(fV);
   for (int model = 0; model <= 4; ++model) {
     setModel(model, 2, 4, 9, 5);
-    float eV, eC, eH, rV, rC;
+    float eV, eC, rV, rC;
     listTermR1(0.65f, rV, gV, rC, gC);
     for (int width : widths) {
       if (!zx::simdRuns(width)) continue;
       const zxtest::SimdLanes chosen(width);
       SCOPED_TRACE(testing::Message() << "model " << model << ", lanes " << lanesName(width));
-      zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
-                               zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, 0.65f, 6.0f, 10.0f, eV, fV.data(), eC,
-                               fC.data(), eH, fH.data());
+      clusterTermR1(0.65f, eV, fV, eC, fC);
       expectClose(eV, rV, fV, gV);
       expectClose(eC, rC, fC, gC);
     }
@@ -317,7 +338,7 @@ TEST_F(NonBondClustersOnProtein, ManyVdwTypesAsTheListTerms) {
   setCutoffs({6.0f, 10.0f, 6.0f, 1.0f, 6.0f, 1.0f});
   buildMovingLists();
   const int n = zx::pdbinfo3a.natom;
-  std::vector<float> fV(size_t(3 * n + 1)), fC(fV), fH(fV), gV(fV), gC(fV);
+  std::vector<float> fV(size_t(3 * n + 1)), fC(fV), gV(fV), gC(fV);
   setModel(2, 2, 4, 9, 5);
   for (int nType : {16, 20}) {
     SCOPED_TRACE(testing::Message() << nType << " types");
@@ -329,15 +350,13 @@ TEST_F(NonBondClustersOnProtein, ManyVdwTypesAsTheListTerms) {
                      0.01f + 0.012f * float(t2), col[3], col[4], col[1], col[2]);
       }
     for (int i = 1; i <= n; ++i) zx::pdbinfo3a.VDWtype[i] = 1 + (7 * i) % nType;
-    float eV, eC, eH, rV, rC;
+    float eV, eC, rV, rC;
     listTermR1(0.65f, rV, gV, rC, gC);
     for (int width : widths) {
       if (!zx::simdRuns(width)) continue;
       const zxtest::SimdLanes chosen(width);
       SCOPED_TRACE(testing::Message() << "lanes " << lanesName(width));
-      zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
-                               zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, 0.65f, 6.0f, 10.0f, eV, fV.data(), eC,
-                               fC.data(), eH, fH.data());
+      clusterTermR1(0.65f, eV, fV, eC, fC);
       expectClose(eV, rV, fV, gV);
       expectClose(eC, rC, fC, gC);
     }
