@@ -86,6 +86,11 @@ struct Work {
   int nClass;                       // types met in the clusters (may exceed nClassMX)
   int typeOfClass[nClassMX];
   float rsMax;
+  // What the columns were last filled from: the class tables (nColClass classes), the clusters'
+  // classes (nColCluster clusters); nColCluster 0: not filled.
+  int nColClass, nColCluster;
+  float aColCls[nClassMX * nClassMX], bColCls[nClassMX * nClassMX];
+  int colCls[nClusterMAX + 1][clusterSize];
 };
 Work work;
 
@@ -168,6 +173,37 @@ void foldSums(const ClusterSums* sums, ClusterForce* f) {
       }
 }
 
+// Whether the cluster columns hold the class tables and the clusters' classes as they are now
+// (nc classes).
+bool columnsCurrent(int nc) {
+  const int nCluster = clusterpairs.nCluster, nTab = nClassMX * nClassMX;
+  if (work.nColCluster != nCluster || work.nColClass != nc || nCluster == 0) return false;
+  if (!std::equal(work.aCls, work.aCls + nTab, work.aColCls) || !std::equal(work.bCls, work.bCls + nTab, work.bColCls))
+    return false;
+  for (int c = 1; c <= nCluster; ++c)
+    if (!std::equal(work.lanes[c].cls, work.lanes[c].cls + clusterSize, work.colCls[c])) return false;
+  return true;
+}
+
+// The A and B columns of every cluster against the nc classes, and what they were filled from.
+void fillColumns(int nc) {
+  const int nCluster = clusterpairs.nCluster, nTab = nClassMX * nClassMX;
+  for (int c = 1; c <= nCluster; ++c) {
+    const ClusterLanes& L = work.lanes[c];
+    ClusterColumns& col = work.columns[c];
+    for (int c1 = 0; c1 < nc; ++c1)
+      for (int b = 0; b < clusterSize; ++b) {
+        col.ab[c1][b] = work.aCls[c1 * nClassMX + L.cls[b]];
+        col.ab[c1][clusterSize + b] = work.bCls[c1 * nClassMX + L.cls[b]];
+      }
+    std::copy(L.cls, L.cls + clusterSize, work.colCls[c]);
+  }
+  std::copy(work.aCls, work.aCls + nTab, work.aColCls);
+  std::copy(work.bCls, work.bCls + nTab, work.bColCls);
+  work.nColClass = nc;
+  work.nColCluster = nCluster;
+}
+
 void fillVdwTables(int nVDWtype, const float (*vdwPar12)[4 + 1], float aSC) {
   const int n = std::clamp(nVDWtype, 0, nVDWtypeMX);
   work.rsMax = 0.0f;
@@ -189,16 +225,11 @@ void fillVdwTables(int nVDWtype, const float (*vdwPar12)[4 + 1], float aSC) {
       work.rsCls[c1 * nClassMX + c2] = work.rsTab[k];
     }
   const int w = simdLanesOrEmulated();
-  if (work.nClass > nClassMX || w == 16 || w == emulated16) return;  // 16 lanes pick from registers
-  for (int c = 1; c <= clusterpairs.nCluster; ++c) {
-    const ClusterLanes& L = work.lanes[c];
-    ClusterColumns& col = work.columns[c];
-    for (int c1 = 0; c1 < nc; ++c1)
-      for (int b = 0; b < clusterSize; ++b) {
-        col.ab[c1][b] = work.aCls[c1 * nClassMX + L.cls[b]];
-        col.ab[c1][clusterSize + b] = work.bCls[c1 * nClassMX + L.cls[b]];
-      }
+  if (work.nClass > nClassMX || w == 16 || w == emulated16) {  // 16 lanes pick from registers
+    work.nColCluster = 0;
+    return;
   }
+  if (!columnsCurrent(nc)) fillColumns(nc);
 }
 
 ClusterSetting setting(float rcutV, float rcutC) {

@@ -326,7 +326,9 @@ TEST_F(NonBondClustersOnProtein, SoftCoresAsTheListTerms) {
 
 // More van der Waals types than the kernels hold in registers: the villin headpiece with its
 // atoms spread over 16 types (as many as the registers hold) and over 20 (read from the
-// tables in memory), the cluster terms against the list terms in every lane width.
+// tables in memory), the cluster terms against the list terms in every lane width; between
+// the two, the 16 types once more with other parameters on the same clusters (the kernels'
+// tables follow the parameters, not only the clusters).
 TEST_F(NonBondClustersOnProtein, ManyVdwTypesAsTheListTerms) {
   zx::openUnit(zx::kanal00.kanalRunOut, "lists.log", "replace");
   const std::vector<FixAtom> atoms = villinAtoms();
@@ -340,22 +342,27 @@ TEST_F(NonBondClustersOnProtein, ManyVdwTypesAsTheListTerms) {
   const int n = zx::pdbinfo3a.natom;
   std::vector<float> fV(size_t(3 * n + 1)), fC(fV), gV(fV), gC(fV);
   setModel(2, 2, 4, 9, 5);
-  for (int nType : {16, 20}) {
-    SCOPED_TRACE(testing::Message() << nType << " types");
-    zx::vdwpar12ab.nVDWtype = nType;
-    for (int t1 = 1; t1 <= nType; ++t1)
-      for (int t2 = t1; t2 <= nType; ++t2) {
-        float* col = zx::vdwpar12ab.vdwPar12[zx::vdw12TablePos(nType, t1, t2)];
-        zx::vdw12Par(1.0f + 0.06f * float(t1), 0.01f + 0.012f * float(t1), 1.0f + 0.06f * float(t2),
-                     0.01f + 0.012f * float(t2), col[3], col[4], col[1], col[2]);
-      }
-    for (int i = 1; i <= n; ++i) zx::pdbinfo3a.VDWtype[i] = 1 + (7 * i) % nType;
-    float eV, eC, rV, rC;
-    listTermR1(0.65f, rV, gV, rC, gC);
-    for (int width : widths) {
-      if (!zx::simdRuns(width)) continue;
-      const zxtest::SimdLanes chosen(width);
-      SCOPED_TRACE(testing::Message() << "lanes " << lanesName(width));
+  struct Types {
+    int n;
+    float depth;  // kcal/mol, of type 1 (type t: depth + 0.012·(t − 1))
+  };
+  for (int width : widths) {
+    if (!zx::simdRuns(width)) continue;
+    const zxtest::SimdLanes chosen(width);
+    for (const Types types : {Types{16, 0.022f}, Types{16, 0.05f}, Types{20, 0.022f}}) {
+      const int nType = types.n;
+      SCOPED_TRACE(testing::Message() << "lanes " << lanesName(width) << ", " << nType << " types, depth "
+                                      << types.depth);
+      zx::vdwpar12ab.nVDWtype = nType;
+      for (int t1 = 1; t1 <= nType; ++t1)
+        for (int t2 = t1; t2 <= nType; ++t2) {
+          float* col = zx::vdwpar12ab.vdwPar12[zx::vdw12TablePos(nType, t1, t2)];
+          zx::vdw12Par(1.0f + 0.06f * float(t1), types.depth + 0.012f * float(t1 - 1), 1.0f + 0.06f * float(t2),
+                       types.depth + 0.012f * float(t2 - 1), col[3], col[4], col[1], col[2]);
+        }
+      for (int i = 1; i <= n; ++i) zx::pdbinfo3a.VDWtype[i] = 1 + (7 * i) % nType;
+      float eV, eC, rV, rC;
+      listTermR1(0.65f, rV, gV, rC, gC);
       clusterTermR1(0.65f, eV, fV, eC, fC);
       expectClose(eV, rV, fV, gV);
       expectClose(eC, rC, fC, gC);
