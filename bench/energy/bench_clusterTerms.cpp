@@ -98,9 +98,9 @@ int main(int argc, char** argv) {
                                f1.vdwForceR1, f1.engCOULR1, f1.coulForceR1, f1.engHb128, f1.hBHxY128force);
         };
         const double tR1 = leastMs(21, shortRange);
-        enforcef01.forcesOnly = 1;  // as dynamics calls it between its energy steps
+        mdforcecall.forcesOnly = 1;  // as dynamics calls it between its energy steps
         const double tR1f = leastMs(21, shortRange);
-        enforcef01.forcesOnly = 0;
+        mdforcecall.forcesOnly = 0;
         const double tR2 = leastMs(21, [&] {
           clusterVdwEForceR2(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, pairlvdw.rcutV, paircl.rcutC,
                              enforcef2.engCOULR2, enforcef2.coulForceR2);

@@ -293,7 +293,7 @@ void clusterVdwEForceR1sc(const float* xyz, const float* charge, int natom, int 
   };
   using yes = std::true_type;
   using no = std::false_type;
-  const bool energies = enforcef01.forcesOnly == 0;
+  const bool energies = mdforcecall.forcesOnly == 0;
   if (s.byClass) energies ? forClass(yes{}, yes{}) : forClass(yes{}, no{});
   else energies ? forClass(no{}, yes{}) : forClass(no{}, no{});
   foldSums(work.sumsV, work.forceV);
@@ -317,15 +317,20 @@ void clusterVdwEForceR2(const float* xyz, const float* charge, int natom, float 
   fillLanes(xyz, charge, 0, pdbinfo3a.VDWtype);
   float eC = 0.0f;
   const int w = simdLanesOrEmulated();
-  nonbond::withCoulombModel(coulpar01.coulEnVar, [&](auto mdl) {
-    constexpr int M = decltype(mdl)::value;
-    if constexpr (M != nonbond::noCoulomb) {
-      if (w == emulated16) we16::longRangeAll<M>(s, eC);
-      else if (w == 16) w16::longRangeAll<M>(s, eC);
-      else if (w == 8) w8::longRangeAll<M>(s, eC);
-      else w4::longRangeAll<M>(s, eC);
-    }
-  });
+  const auto withEnergies = [&](auto energies) {
+    constexpr bool E = decltype(energies)::value;
+    nonbond::withCoulombModel(coulpar01.coulEnVar, [&](auto mdl) {
+      constexpr int M = decltype(mdl)::value;
+      if constexpr (M != nonbond::noCoulomb) {
+        if (w == emulated16) we16::longRangeAll<M, E>(s, eC);
+        else if (w == 16) w16::longRangeAll<M, E>(s, eC);
+        else if (w == 8) w8::longRangeAll<M, E>(s, eC);
+        else w4::longRangeAll<M, E>(s, eC);
+      }
+    });
+  };
+  if (mdforcecall.forcesOnly == 0) withEnergies(std::true_type{});
+  else withEnergies(std::false_type{});
   foldSums(work.sumsC, work.forceC);
   scatter(natom, work.forceC, 1.0f, engCoul, coulForce);
   engCoul = eC;

@@ -56,12 +56,17 @@ ZX_RECORD(Enforceft, enforceft);
 struct Enforcef01 {
   float ePotF1;
   float atomForceF1[3 * atomMAX + 1];
-  // 1 while dynamics evaluates the fast forces of a step whose energies nobody reads: the
-  // cluster-pair short-range terms then form their forces alone (the same forces; their
-  // energies, and so ePotF1, are 0 for that step). 0 at every other call.
-  int forcesOnly;
 };
 ZX_RECORD(Enforcef01, enforcef01);
+
+// 1 while dynamics evaluates forces whose energies nobody reads (the fast forces and the
+// zone R1 to R2 Coulomb force of the steps between energy steps): the cluster-pair terms then
+// form their forces alone (the same forces; their energies are 0 for that call). 0 at every
+// other call.
+struct Mdforcecall {
+  int forcesOnly;
+};
+ZX_RECORD(Mdforcecall, mdforcecall);
 
 // Medium level: the Coulomb force of zone R1 to R2 handed to the integrator.
 struct Enforcef02 {

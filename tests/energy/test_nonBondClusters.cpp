@@ -220,11 +220,11 @@ void clusterTermR1(float aSC, float& eV, std::vector<float>& fV, float& eC, std:
   zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
                            zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, aSC, 6.0f, 10.0f, eV, fV.data(), eC,
                            fC.data(), eH, fH.data());
-  zx::enforcef01.forcesOnly = 1;
+  zx::mdforcecall.forcesOnly = 1;
   zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
                            zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, aSC, 6.0f, 10.0f, aloneV, gV.data(),
                            aloneC, gC.data(), aloneH, gH.data());
-  zx::enforcef01.forcesOnly = 0;
+  zx::mdforcecall.forcesOnly = 0;
   EXPECT_EQ(aloneV, 0.0f);
   EXPECT_EQ(aloneC, 0.0f);
   EXPECT_TRUE(gV == fV) << "van der Waals forces formed alone";
@@ -320,6 +320,12 @@ TEST_F(NonBondClustersOnProtein, SoftCoresAsTheListTerms) {
       SCOPED_TRACE(testing::Message() << "model " << model << ", lanes " << lanesName(width) << ", zone R2");
       zx::clusterVdwEForceR2(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, 1.0f, 10.0f, eC, fC.data());
       expectClose(eC, rC, fC, gC);
+      float alone = 1.0f;
+      zx::mdforcecall.forcesOnly = 1;
+      zx::clusterVdwEForceR2(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, 1.0f, 10.0f, alone, fV.data());
+      zx::mdforcecall.forcesOnly = 0;
+      EXPECT_EQ(alone, 0.0f);
+      EXPECT_TRUE(fV == fC) << "forces formed alone";
     }
   }
 }
