@@ -79,14 +79,17 @@ SETTING_NAMES = {"example": "example", "like": "like for like"}
 SETS = ["avx512", "avx2", "sse2"]
 
 
-def machine_sets():
-    """The instruction sets of the lane kernels that this processor runs, widest first."""
-    flags = set()
+def processor_flags():
     with open("/proc/cpuinfo") as f:
         for line in f:
             if line.startswith("flags"):
-                flags = set(line.split(":", 1)[1].split())
-                break
+                return set(line.split(":", 1)[1].split())
+    return set()
+
+
+def machine_sets():
+    """The instruction sets of the lane kernels that this processor runs, widest first."""
+    flags = processor_flags()
     has = {"avx512": "avx512f" in flags, "avx2": "avx2" in flags and "fma" in flags, "sse2": True}
     return [s for s in SETS if has[s]]
 
@@ -258,6 +261,10 @@ def main():
     a = p.parse_args()
     if a.gromacs and not shutil.which("gmx"):
         sys.exit("bench_vs_openmm: --gromacs: no gmx on the path (tools/install-check-deps.sh --gromacs)")
+    if a.gromacs and "rdtscp" not in processor_flags():
+        # Debian's gmx is built to read the rdtscp clock and stops at its start without it
+        sys.exit("bench_vs_openmm: --gromacs: this processor does not report rdtscp (/proc/cpuinfo), "
+                 "which Debian's gmx needs to run; leave out --gromacs here")
     if a.reps < 5:
         sys.exit("bench_vs_openmm: --reps %d: the median needs at least 5 interleaved rounds" % a.reps)
     binary = os.path.abspath(a.binary)

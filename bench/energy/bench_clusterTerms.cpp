@@ -4,6 +4,8 @@
 // search that reads its V list; with the cluster-pair counts and the share of their lanes
 // that hold a listed pair. Two settings of the cut-offs: the defaults (rcutV 8, rcutC 14)
 // and those of the like-for-like row of bench_vs_openmm.py (12 and 12, no long-range zone).
+// The short-range terms are timed with their energies and with their forces alone (as the
+// dynamics steps between energy steps call them).
 // The least processor time of several calls.
 #include <time.h>
 
@@ -90,17 +92,23 @@ int main(int argc, char** argv) {
       for (int width : {4, 8, 16}) {
         if (!simdRuns(width)) continue;
         setSimdLanes(width);
-        const double tR1 = leastMs(21, [&] {
+        const auto shortRange = [&] {
           clusterVdwEForceR1sc(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, vdwpar12ab.nVDWtype, pdbinfo3a.VDWtype,
                                vdwpar12ab.vdwPar12, vdwparsc.aSC, pairlvdw.rcutV, paircl.rcutC, f1.engVDWR1,
                                f1.vdwForceR1, f1.engCOULR1, f1.coulForceR1, f1.engHb128, f1.hBHxY128force);
-        });
+        };
+        const double tR1 = leastMs(21, shortRange);
+        mdforcecall.forcesOnly = 1;  // as dynamics calls it between its energy steps
+        const double tR1f = leastMs(21, shortRange);
+        mdforcecall.forcesOnly = 0;
         const double tR2 = leastMs(21, [&] {
           clusterVdwEForceR2(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, pairlvdw.rcutV, paircl.rcutC,
                              enforcef2.engCOULR2, enforcef2.coulForceR2);
         });
-        std::printf("  lanes %2d: short-range %8.3f ms (%.2f ns/V entry)  long-range %8.3f ms (%.2f ns/C entry)\n",
-                    width, tR1, tR1 * 1e6 / cp.nV, tR2, tR2 * 1e6 / cp.nC);
+        std::printf(
+            "  lanes %2d: short-range %8.3f ms (%.2f ns/V entry), forces alone %8.3f ms  long-range %8.3f ms (%.2f "
+            "ns/C entry)\n",
+            width, tR1, tR1 * 1e6 / cp.nV, tR1f, tR2, tR2 * 1e6 / cp.nC);
       }
       setSimdLanes(0);
     }

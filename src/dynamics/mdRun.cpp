@@ -241,6 +241,8 @@ class PlainRun final : public MdRunVariant {
   }
 
   void energyTotals() override { storeDynamicsTotals(TotalsForm::dynamics); }
+  // The totals are read at output steps and at the end alone.
+  bool energiesEachOuterStep() const override { return false; }
 
   void outerStepDone(int nstep, int nstepGlobal, bool output, MdOutValues& out) override {
     if (!output) return;
@@ -393,17 +395,27 @@ void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
   const ShakeBondSet bonds =
       shake01.shake > 0 ? required(st.shakeBondSet, "SHAKE bond list")() : ShakeBondSet{};
   const double cpuStart = processCpuSeconds();
+  const int outer = lv.nTimeInF2 * lv.nF2InF3;
   for (int k = 0; k <= lv.nOuterStep; ++k) {
     out.tempTarget = mdTargetTemp(tempStart, tempEnd, k, lv.nOuterStep);
     variant.slowForces(k, xyz);
+    // The energies are read at the end of an outer step, by the variant at every one or else
+    // at an output step and the last one: those of its last zone R1 to R2 call and its last
+    // fast call. The other calls form forces alone.
+    const bool energies = variant.energiesEachOuterStep() || k == lv.nOuterStep ||
+                          (writeTraFile > 0 && (nstep + outer) % nwtra == 0);
     for (int m = 1; m <= lv.nF2InF3; ++m) {
+      mdforcecall.forcesOnly = energies && m == lv.nF2InF3 ? 0 : 1;
       const float* coulR2 = required(fst.coulombR2Force, "R1-R2 Coulomb term")(xyz);
+      mdforcecall.forcesOnly = 0;
       std::copy(coulR2 + 1, coulR2 + 1 + n3, enforcef02.atomForceF2 + 1);
       for (int t = 1; t <= lv.nTimeInF2; ++t) {
         pairListSchedule(nstep, updateR1PL, updateR2PL, xyz, tag);
+        mdforcecall.forcesOnly = energies && m == lv.nF2InF3 && t == lv.nTimeInF2 ? 0 : 1;
         required(fst.fastForces, "fast-force driver")(xyz, mdRunRestraint.eRstHW1RS,
                                                      mdRunRestraint.restr1RHWAtForce,
                                                      enforcef01.ePotF1, enforcef01.atomForceF1);
+        mdforcecall.forcesOnly = 0;
         float* fTot = enforceft.atomForceTot;
         for (int i = 1; i <= n3; ++i)
           fTot[i] = enforcef01.atomForceF1[i] + enforcef02.atomForceF2[i] +

@@ -27,6 +27,9 @@ class MdRunVariant {
   }
   // Energy totals of the outer step into enforceft (storeTotals).
   virtual void energyTotals() = 0;
+  // Whether the variant reads the energies of every outer step (true, the default), or only
+  // those of its output steps and of the last outer step of the call.
+  virtual bool energiesEachOuterStep() const { return true; }
   // End of an outer step, after the temperature coupling; output: the output step is due. The
   // variant may set the values of out that its records show for the rest of the call.
   virtual void outerStepDone(int nstep, int nstepGlobal, bool output, MdOutValues& out) = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 
 #include "energy/hb128Triplets.h"
 #include "energy/nonBondPairs.h"
@@ -14,6 +15,7 @@
 #include "math/simdSet.h"
 #include "model/ffMassVdw.h"
 #include "records/clusterPairs.h"
+#include "records/energyTotals.h"
 #include "records/ffParam.h"
 #include "records/pairLists.h"
 #include "records/runOptions.h"
@@ -84,6 +86,11 @@ struct Work {
   int nClass;                       // types met in the clusters (may exceed nClassMX)
   int typeOfClass[nClassMX];
   float rsMax;
+  // What the columns were last filled from: the class tables (nColClass classes), the clusters'
+  // classes (nColCluster clusters); nColCluster 0: not filled.
+  int nColClass, nColCluster;
+  float aColCls[nClassMX * nClassMX], bColCls[nClassMX * nClassMX];
+  int colCls[nClusterMAX + 1][clusterSize];
 };
 Work work;
 
@@ -166,6 +173,37 @@ void foldSums(const ClusterSums* sums, ClusterForce* f) {
       }
 }
 
+// Whether the cluster columns hold the class tables and the clusters' classes as they are now
+// (nc classes).
+bool columnsCurrent(int nc) {
+  const int nCluster = clusterpairs.nCluster, nTab = nClassMX * nClassMX;
+  if (work.nColCluster != nCluster || work.nColClass != nc || nCluster == 0) return false;
+  if (!std::equal(work.aCls, work.aCls + nTab, work.aColCls) || !std::equal(work.bCls, work.bCls + nTab, work.bColCls))
+    return false;
+  for (int c = 1; c <= nCluster; ++c)
+    if (!std::equal(work.lanes[c].cls, work.lanes[c].cls + clusterSize, work.colCls[c])) return false;
+  return true;
+}
+
+// The A and B columns of every cluster against the nc classes, and what they were filled from.
+void fillColumns(int nc) {
+  const int nCluster = clusterpairs.nCluster, nTab = nClassMX * nClassMX;
+  for (int c = 1; c <= nCluster; ++c) {
+    const ClusterLanes& L = work.lanes[c];
+    ClusterColumns& col = work.columns[c];
+    for (int c1 = 0; c1 < nc; ++c1)
+      for (int b = 0; b < clusterSize; ++b) {
+        col.ab[c1][b] = work.aCls[c1 * nClassMX + L.cls[b]];
+        col.ab[c1][clusterSize + b] = work.bCls[c1 * nClassMX + L.cls[b]];
+      }
+    std::copy(L.cls, L.cls + clusterSize, work.colCls[c]);
+  }
+  std::copy(work.aCls, work.aCls + nTab, work.aColCls);
+  std::copy(work.bCls, work.bCls + nTab, work.bColCls);
+  work.nColClass = nc;
+  work.nColCluster = nCluster;
+}
+
 void fillVdwTables(int nVDWtype, const float (*vdwPar12)[4 + 1], float aSC) {
   const int n = std::clamp(nVDWtype, 0, nVDWtypeMX);
   work.rsMax = 0.0f;
@@ -187,16 +225,11 @@ void fillVdwTables(int nVDWtype, const float (*vdwPar12)[4 + 1], float aSC) {
       work.rsCls[c1 * nClassMX + c2] = work.rsTab[k];
     }
   const int w = simdLanesOrEmulated();
-  if (work.nClass > nClassMX || w == 16 || w == emulated16) return;  // 16 lanes pick from registers
-  for (int c = 1; c <= clusterpairs.nCluster; ++c) {
-    const ClusterLanes& L = work.lanes[c];
-    ClusterColumns& col = work.columns[c];
-    for (int c1 = 0; c1 < nc; ++c1)
-      for (int b = 0; b < clusterSize; ++b) {
-        col.ab[c1][b] = work.aCls[c1 * nClassMX + L.cls[b]];
-        col.ab[c1][clusterSize + b] = work.bCls[c1 * nClassMX + L.cls[b]];
-      }
+  if (work.nClass > nClassMX || w == 16 || w == emulated16) {  // 16 lanes pick from registers
+    work.nColCluster = 0;
+    return;
   }
+  if (!columnsCurrent(nc)) fillColumns(nc);
 }
 
 ClusterSetting setting(float rcutV, float rcutC) {
@@ -248,20 +281,21 @@ void clusterVdwEForceR1sc(const float* xyz, const float* charge, int natom, int 
   const ClusterSetting s = setting(rcutV, rcutC);
   float eV = 0.0f, eC = 0.0f;
   const int w = simdLanesOrEmulated();
-  nonbond::withCoulombModel(coulpar01.coulEnVar, [&](auto mdl) {
-    constexpr int M = decltype(mdl)::value;
-    if (s.byClass) {
-      if (w == emulated16) we16::shortRangeAll<M, true>(s, eV, eC);
-      else if (w == 16) w16::shortRangeAll<M, true>(s, eV, eC);
-      else if (w == 8) w8::shortRangeAll<M, true>(s, eV, eC);
-      else w4::shortRangeAll<M, true>(s, eV, eC);
-    } else {
-      if (w == emulated16) we16::shortRangeAll<M, false>(s, eV, eC);
-      else if (w == 16) w16::shortRangeAll<M, false>(s, eV, eC);
-      else if (w == 8) w8::shortRangeAll<M, false>(s, eV, eC);
-      else w4::shortRangeAll<M, false>(s, eV, eC);
-    }
-  });
+  const auto forClass = [&](auto byClass, auto energies) {
+    constexpr bool C = decltype(byClass)::value, E = decltype(energies)::value;
+    nonbond::withCoulombModel(coulpar01.coulEnVar, [&](auto mdl) {
+      constexpr int M = decltype(mdl)::value;
+      if (w == emulated16) we16::shortRangeAll<M, C, E>(s, eV, eC);
+      else if (w == 16) w16::shortRangeAll<M, C, E>(s, eV, eC);
+      else if (w == 8) w8::shortRangeAll<M, C, E>(s, eV, eC);
+      else w4::shortRangeAll<M, C, E>(s, eV, eC);
+    });
+  };
+  using yes = std::true_type;
+  using no = std::false_type;
+  const bool energies = mdforcecall.forcesOnly == 0;
+  if (s.byClass) energies ? forClass(yes{}, yes{}) : forClass(yes{}, no{});
+  else energies ? forClass(no{}, yes{}) : forClass(no{}, no{});
   foldSums(work.sumsV, work.forceV);
   foldSums(work.sumsC, work.forceC);
   scatter(natom, work.forceV, vdwForceFactor, engVDW, vdwForce);
@@ -283,15 +317,20 @@ void clusterVdwEForceR2(const float* xyz, const float* charge, int natom, float 
   fillLanes(xyz, charge, 0, pdbinfo3a.VDWtype);
   float eC = 0.0f;
   const int w = simdLanesOrEmulated();
-  nonbond::withCoulombModel(coulpar01.coulEnVar, [&](auto mdl) {
-    constexpr int M = decltype(mdl)::value;
-    if constexpr (M != nonbond::noCoulomb) {
-      if (w == emulated16) we16::longRangeAll<M>(s, eC);
-      else if (w == 16) w16::longRangeAll<M>(s, eC);
-      else if (w == 8) w8::longRangeAll<M>(s, eC);
-      else w4::longRangeAll<M>(s, eC);
-    }
-  });
+  const auto withEnergies = [&](auto energies) {
+    constexpr bool E = decltype(energies)::value;
+    nonbond::withCoulombModel(coulpar01.coulEnVar, [&](auto mdl) {
+      constexpr int M = decltype(mdl)::value;
+      if constexpr (M != nonbond::noCoulomb) {
+        if (w == emulated16) we16::longRangeAll<M, E>(s, eC);
+        else if (w == 16) w16::longRangeAll<M, E>(s, eC);
+        else if (w == 8) w8::longRangeAll<M, E>(s, eC);
+        else w4::longRangeAll<M, E>(s, eC);
+      }
+    });
+  };
+  if (mdforcecall.forcesOnly == 0) withEnergies(std::true_type{});
+  else withEnergies(std::false_type{});
   foldSums(work.sumsC, work.forceC);
   scatter(natom, work.forceC, 1.0f, engCoul, coulForce);
   engCoul = eC;

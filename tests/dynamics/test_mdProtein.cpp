@@ -2,9 +2,11 @@
 // force field, the pair lists and the force drivers linked as the program links them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "dynamics/initMDStart.h"
 #include "dynamics/mdRun.h"
@@ -19,6 +21,8 @@
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 #include "run/program.h"
+#include "io/units.h"
+#include "../testutil/testState.h"
 #include "mdProteinRun.h"
 #include "mdRunFixture.h"
 
@@ -126,3 +130,31 @@ TEST_F(MdProtein, CouplingBringsAPeptideToTheBathTemperature) {
 }
 
 }  // namespace
+
+// The fast forces of the steps whose energies no output reads are formed without them: a run
+// with a snapshot every 16 steps stores, bit for bit, the snapshots at steps 16, 32 and 48 of
+// the same run with one every 8 steps (the same trajectory, so the same forces at every step;
+// the same energies at every output step), two time-step levels.
+TEST_F(MdProtein, StepsBetweenOutputsChangeNoSnapshot) {
+  const std::string par =
+      "$doZOvu\n$runMDnstep 47\n$initMDTemp 300.0\n$bathMDTemp 300.0\n$multStepF2 2\n$mdXYZtra\n";
+  ASSERT_EQ(runProgram(par + "$nwtra 8\n"), 0) << out_;
+  ASSERT_EQ(zx::engtra01.nSnap, 6);
+  std::vector<std::vector<float>> every8;
+  for (int s = 2; s <= 6; s += 2)
+    every8.emplace_back(zx::engtra02.engTra[s] + 1, zx::engtra02.engTra[s] + 1 + zx::nEngTraCol);
+  const std::vector<float> xyz8(zx::mdatxyz.atomXYZmd + 1, zx::mdatxyz.atomXYZmd + 1 + 3 * zx::pdbinfo3a.natom);
+
+  zx::closeAllUnits();
+  zxtest::freshProgramState();
+  zx::setMdStartStages(startStages_);
+  zx::setMdRunStages(runStages_);
+  ASSERT_EQ(runProgram(par + "$nwtra 16\n"), 0) << out_;
+  ASSERT_EQ(zx::engtra01.nSnap, 3);
+  for (int s = 1; s <= 3; ++s) {
+    const std::vector<float> row(zx::engtra02.engTra[s] + 1, zx::engtra02.engTra[s] + 1 + zx::nEngTraCol);
+    EXPECT_TRUE(row == every8[size_t(s - 1)]) << "snapshot " << s;
+    EXPECT_NE(row[zx::engTraCol::engVDWR1 - 1], 0.0f) << s;
+  }
+  EXPECT_TRUE(std::equal(xyz8.begin(), xyz8.end(), zx::mdatxyz.atomXYZmd + 1));
+}

@@ -23,6 +23,7 @@
 #include "model/ffMassVdw.h"
 #include "nonBondFixture.h"
 #include "records/clusterPairs.h"
+#include "records/energyTotals.h"
 #include "records/ffParam.h"
 #include "records/pairLists.h"
 #include "records/runOptions.h"
@@ -209,6 +210,28 @@ void listTermR1(float aSC, float& eV, std::vector<float>& fV, float& eC, std::ve
                          fV.data(), eC, fC.data(), eH, fH.data());
 }
 
+// The cluster term of zone R1 over the records' molecule (soft-core factor aSC, cut-offs 6
+// and 10 Å); then the same call forming the forces alone, as dynamics makes it at the steps
+// whose energies nobody reads: the very forces, bit for bit, with energies 0.
+void clusterTermR1(float aSC, float& eV, std::vector<float>& fV, float& eC, std::vector<float>& fC) {
+  const int n = zx::pdbinfo3a.natom;
+  std::vector<float> fH(fV.size()), gV(fV.size()), gC(fV.size()), gH(fV.size());
+  float eH, aloneV = 1.0f, aloneC = 1.0f, aloneH;
+  zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
+                           zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, aSC, 6.0f, 10.0f, eV, fV.data(), eC,
+                           fC.data(), eH, fH.data());
+  zx::mdforcecall.forcesOnly = 1;
+  zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
+                           zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, aSC, 6.0f, 10.0f, aloneV, gV.data(),
+                           aloneC, gC.data(), aloneH, gH.data());
+  zx::mdforcecall.forcesOnly = 0;
+  EXPECT_EQ(aloneV, 0.0f);
+  EXPECT_EQ(aloneC, 0.0f);
+  EXPECT_TRUE(gV == fV) << "van der Waals forces formed alone";
+  EXPECT_TRUE(gC == fC) << "Coulomb forces formed alone";
+  EXPECT_TRUE(gH == fH && aloneH == eH) << "hb128 term";
+}
+
 class NonBondClustersOnProtein : public CompletionRunTest {
  protected:
   // Every model at every lane width against the reference, on the records' molecule.
@@ -275,18 +298,16 @@ TEST_F(NonBondClustersOnProtein, SoftCoresAsTheListTerms) {
   setCutoffs({6.0f, 10.0f, 6.0f, 1.0f, 6.0f, 1.0f});
   buildMovingLists();
   const int n = zx::pdbinfo3a.natom;
-  std::vector<float> fV(size_t(3 * n + 1)), fC(fV), fH(fV), gV(fV), gC(fV);
+  std::vector<float> fV(size_t(3 * n + 1)), fC(fV), gV(fV), gC(fV);
   for (int model = 0; model <= 4; ++model) {
     setModel(model, 2, 4, 9, 5);
-    float eV, eC, eH, rV, rC;
+    float eV, eC, rV, rC;
     listTermR1(0.65f, rV, gV, rC, gC);
     for (int width : widths) {
       if (!zx::simdRuns(width)) continue;
       const zxtest::SimdLanes chosen(width);
       SCOPED_TRACE(testing::Message() << "model " << model << ", lanes " << lanesName(width));
-      zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
-                               zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, 0.65f, 6.0f, 10.0f, eV, fV.data(), eC,
-                               fC.data(), eH, fH.data());
+      clusterTermR1(0.65f, eV, fV, eC, fC);
       expectClose(eV, rV, fV, gV);
       expectClose(eC, rC, fC, gC);
     }
@@ -299,13 +320,21 @@ TEST_F(NonBondClustersOnProtein, SoftCoresAsTheListTerms) {
       SCOPED_TRACE(testing::Message() << "model " << model << ", lanes " << lanesName(width) << ", zone R2");
       zx::clusterVdwEForceR2(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, 1.0f, 10.0f, eC, fC.data());
       expectClose(eC, rC, fC, gC);
+      float alone = 1.0f;
+      zx::mdforcecall.forcesOnly = 1;
+      zx::clusterVdwEForceR2(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, 1.0f, 10.0f, alone, fV.data());
+      zx::mdforcecall.forcesOnly = 0;
+      EXPECT_EQ(alone, 0.0f);
+      EXPECT_TRUE(fV == fC) << "forces formed alone";
     }
   }
 }
 
 // More van der Waals types than the kernels hold in registers: the villin headpiece with its
 // atoms spread over 16 types (as many as the registers hold) and over 20 (read from the
-// tables in memory), the cluster terms against the list terms in every lane width.
+// tables in memory), the cluster terms against the list terms in every lane width; between
+// the two, the 16 types once more with other parameters on the same clusters (the kernels'
+// tables follow the parameters, not only the clusters).
 TEST_F(NonBondClustersOnProtein, ManyVdwTypesAsTheListTerms) {
   zx::openUnit(zx::kanal00.kanalRunOut, "lists.log", "replace");
   const std::vector<FixAtom> atoms = villinAtoms();
@@ -317,27 +346,30 @@ TEST_F(NonBondClustersOnProtein, ManyVdwTypesAsTheListTerms) {
   setCutoffs({6.0f, 10.0f, 6.0f, 1.0f, 6.0f, 1.0f});
   buildMovingLists();
   const int n = zx::pdbinfo3a.natom;
-  std::vector<float> fV(size_t(3 * n + 1)), fC(fV), fH(fV), gV(fV), gC(fV);
+  std::vector<float> fV(size_t(3 * n + 1)), fC(fV), gV(fV), gC(fV);
   setModel(2, 2, 4, 9, 5);
-  for (int nType : {16, 20}) {
-    SCOPED_TRACE(testing::Message() << nType << " types");
-    zx::vdwpar12ab.nVDWtype = nType;
-    for (int t1 = 1; t1 <= nType; ++t1)
-      for (int t2 = t1; t2 <= nType; ++t2) {
-        float* col = zx::vdwpar12ab.vdwPar12[zx::vdw12TablePos(nType, t1, t2)];
-        zx::vdw12Par(1.0f + 0.06f * float(t1), 0.01f + 0.012f * float(t1), 1.0f + 0.06f * float(t2),
-                     0.01f + 0.012f * float(t2), col[3], col[4], col[1], col[2]);
-      }
-    for (int i = 1; i <= n; ++i) zx::pdbinfo3a.VDWtype[i] = 1 + (7 * i) % nType;
-    float eV, eC, eH, rV, rC;
-    listTermR1(0.65f, rV, gV, rC, gC);
-    for (int width : widths) {
-      if (!zx::simdRuns(width)) continue;
-      const zxtest::SimdLanes chosen(width);
-      SCOPED_TRACE(testing::Message() << "lanes " << lanesName(width));
-      zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
-                               zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, 0.65f, 6.0f, 10.0f, eV, fV.data(), eC,
-                               fC.data(), eH, fH.data());
+  struct Types {
+    int n;
+    float depth;  // kcal/mol, of type 1 (type t: depth + 0.012·(t − 1))
+  };
+  for (int width : widths) {
+    if (!zx::simdRuns(width)) continue;
+    const zxtest::SimdLanes chosen(width);
+    for (const Types types : {Types{16, 0.022f}, Types{16, 0.05f}, Types{20, 0.022f}}) {
+      const int nType = types.n;
+      SCOPED_TRACE(testing::Message() << "lanes " << lanesName(width) << ", " << nType << " types, depth "
+                                      << types.depth);
+      zx::vdwpar12ab.nVDWtype = nType;
+      for (int t1 = 1; t1 <= nType; ++t1)
+        for (int t2 = t1; t2 <= nType; ++t2) {
+          float* col = zx::vdwpar12ab.vdwPar12[zx::vdw12TablePos(nType, t1, t2)];
+          zx::vdw12Par(1.0f + 0.06f * float(t1), types.depth + 0.012f * float(t1 - 1), 1.0f + 0.06f * float(t2),
+                       types.depth + 0.012f * float(t2 - 1), col[3], col[4], col[1], col[2]);
+        }
+      for (int i = 1; i <= n; ++i) zx::pdbinfo3a.VDWtype[i] = 1 + (7 * i) % nType;
+      float eV, eC, rV, rC;
+      listTermR1(0.65f, rV, gV, rC, gC);
+      clusterTermR1(0.65f, eV, fV, eC, fC);
       expectClose(eV, rV, fV, gV);
       expectClose(eC, rC, fC, gC);
     }
