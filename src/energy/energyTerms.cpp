@@ -1,5 +1,6 @@
 #include "energy/energyTerms.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zx {
@@ -54,6 +55,49 @@ TermGroups termGroups(const TermSet& set) {
   }
   g.start[size_t(g.n)] = set.n;
   return g;
+}
+
+namespace {
+
+constexpr int rowBlock = 512;  // elements of a block of a row sum: its group sums stay in L1
+
+// o[j] = part (first) or o[j] + part, part = v[j] or wt·v[j] (weighted), j = 0..m−1.
+void addPart(float* o, const float* v, int m, bool first, bool weighted, float wt) {
+  if (first && !weighted)
+    for (int j = 0; j < m; ++j) o[j] = v[j];
+  else if (first)
+    for (int j = 0; j < m; ++j) o[j] = wt * v[j];
+  else if (!weighted)
+    for (int j = 0; j < m; ++j) o[j] = o[j] + v[j];
+  else
+    for (int j = 0; j < m; ++j) o[j] = o[j] + wt * v[j];
+}
+
+}  // namespace
+
+void weightedRowSums(const TermGroups& g, const float* w, const float* const* rows, int n,
+                     float* out) {
+  float group[rowBlock];
+  for (int k0 = 1; k0 <= n; k0 += rowBlock) {
+    const int m = std::min(rowBlock, n - k0 + 1);
+    for (int r = 0; r < g.n; ++r) {
+      const int s0 = g.start[size_t(r)], s1 = g.start[size_t(r + 1)];
+      const float* v = rows[g.set.id[size_t(s0)]] + k0;
+      if (s1 - s0 > 1) {
+        std::copy(v, v + m, group);
+        for (int s = s0 + 1; s < s1; ++s)
+          addPart(group, rows[g.set.id[size_t(s)]] + k0, m, false, false, 0.0f);
+        v = group;
+      }
+      const int weight = g.weight[size_t(r)];
+      addPart(out + k0, v, m, r == 0, weight != 0, weight != 0 ? w[weight] : 0.0f);
+    }
+  }
+}
+
+void plainRowSums(const TermSet& set, const float* const* rows, int n, float* out) {
+  for (int s = 0; s < set.n; ++s)
+    addPart(out + 1, rows[set.id[size_t(s)]] + 1, n, s == 0, false, 0.0f);
 }
 
 TermSet allTerms() {
