@@ -13,6 +13,7 @@
 #include "../testutil/testState.h"
 #include "energy/energyTerms.h"
 #include "energy/forceDrivers.h"
+#include "math/simdSet.h"
 #include "peptidePair.h"
 #include "records/xyzPDBinfo.h"
 
@@ -123,7 +124,7 @@ TEST(EnergyTermTable, FullEvaluationWritesEveryFastAndMediumRow) {
 
 // The row-by-row sums give every element the bits of the element's own weighted (or plain)
 // sum, over sets with groups of one and of several rows, across block edges, with signed
-// zeros and values of every size; they write elements 1..n only.
+// zeros and values of every size, in each instruction set; they write elements 1..n only.
 TEST(EnergyTermTable, RowSumsHaveTheBitsOfTheElementSums) {
   const int n = 1300;  // more than two blocks, not a whole number of them
   static float rows[nEnergyTerms][n + 2];
@@ -148,26 +149,31 @@ TEST(EnergyTermTable, RowSumsHaveTheBitsOfTheElementSums) {
     return u;
   };
   static float out[n + 2];
-  for (const TermSet& set :
-       {termsOfLevel(TermLevel::fast), allTerms(), termsOfLevel(TermLevel::slow)}) {
-    const TermGroups g = termGroups(set);
-    std::fill(out, out + n + 2, 7.0f);
-    weightedRowSums(g, w, byId, n, out);
-    EXPECT_EQ(out[0], 7.0f);
-    EXPECT_EQ(out[n + 1], 7.0f);
-    int wrong = 0;
-    for (int k = 1; k <= n; ++k)
-      wrong += bits(out[k]) != bits(weightedSum(g, w, [&](int id) { return rows[id][k]; }));
-    EXPECT_EQ(wrong, 0) << set.n << " rows";
-    std::fill(out, out + n + 2, 7.0f);
-    plainRowSums(set, byId, n, out);
-    EXPECT_EQ(out[0], 7.0f);
-    EXPECT_EQ(out[n + 1], 7.0f);
-    wrong = 0;
-    for (int k = 1; k <= n; ++k)
-      wrong += bits(out[k]) != bits(plainSum(set, [&](int id) { return rows[id][k]; }));
-    EXPECT_EQ(wrong, 0) << set.n << " rows";
+  for (const int lanes : {4, 8, 16}) {
+    if (!simdRuns(lanes)) continue;
+    setSimdLanes(lanes);
+    for (const TermSet& set :
+         {termsOfLevel(TermLevel::fast), allTerms(), termsOfLevel(TermLevel::slow)}) {
+      const TermGroups g = termGroups(set);
+      std::fill(out, out + n + 2, 7.0f);
+      weightedRowSums(g, w, byId, n, out);
+      EXPECT_EQ(out[0], 7.0f);
+      EXPECT_EQ(out[n + 1], 7.0f);
+      int wrong = 0;
+      for (int k = 1; k <= n; ++k)
+        wrong += bits(out[k]) != bits(weightedSum(g, w, [&](int id) { return rows[id][k]; }));
+      EXPECT_EQ(wrong, 0) << set.n << " rows, " << lanes << " lanes";
+      std::fill(out, out + n + 2, 7.0f);
+      plainRowSums(set, byId, n, out);
+      EXPECT_EQ(out[0], 7.0f);
+      EXPECT_EQ(out[n + 1], 7.0f);
+      wrong = 0;
+      for (int k = 1; k <= n; ++k)
+        wrong += bits(out[k]) != bits(plainSum(set, [&](int id) { return rows[id][k]; }));
+      EXPECT_EQ(wrong, 0) << set.n << " rows, " << lanes << " lanes";
+    }
   }
+  setSimdLanes(0);
 }
 
 }  // namespace
