@@ -11,6 +11,7 @@
 #include "dynamics/mdOutput.h"
 #include "dynamics/mdRunVariant.h"
 #include "dynamics/mdStepClock.h"
+#include "dynamics/mdTimeStep.h"
 #include "dynamics/mdUnits.h"
 #include "dynamics/rigidBody.h"
 #include "energy/energyTerms.h"
@@ -123,6 +124,11 @@ void kineticEnergy(int nDOF) {
 
 void scaleVelocities(float lambTR) {
   Mdatvel& v = mdatvel;
+  if (leadingAtoms(moveatom.nmoveatom, moveatom.moveAtomList)) {
+    for (int i = 1; i <= 3 * moveatom.nmoveatom; ++i)
+      v.atomVelm[i] = v.atomVelp[i] = lambTR * v.atomVelp[i];
+    return;
+  }
   for (int k = 1; k <= moveatom.nmoveatom; ++k) {
     const int a = moveatom.moveAtomList[k];
     for (int c = 1; c <= 3; ++c) {

@@ -27,13 +27,6 @@ void superposeStep(const int* mvFlag, const float* mass) {
   kabsch8(mdatxyz.NewatomXYZ, mdatxyz.atomXYZmd, natom, fitWeight, U);
 }
 
-// Whether moveList[1..nmove] is 1, 2, .., nmove (every atom moves, the common case).
-bool leadingAtoms(int nmove, const int* moveList) {
-  int off = 0;
-  for (int k = 1; k <= nmove; ++k) off |= moveList[k] ^ k;
-  return off == 0;
-}
-
 // The one-pass step of atoms 1..nmove without rigid bodies, as the loop over the list does it
 // atom by atom, here over whole blocks of coordinates (loops the compiler vectorises).
 void leadingAtomsStep(int nmove, float dt, const float* force, const float* mass, float* xyz,
@@ -146,6 +139,12 @@ void mdTimeStepProp01(int nmove, const int* moveList, const int* mvFlag, float d
     }
   }
   for (int k = 1; k <= nmove; ++k) commit(moveList[k]);
+}
+
+bool leadingAtoms(int nmove, const int* moveList) {
+  int off = 0;
+  for (int k = 1; k <= nmove; ++k) off |= moveList[k] ^ k;
+  return off == 0;
 }
 
 ShakeBondSet topologyShakeBonds() {
