@@ -66,10 +66,8 @@ template <int A, class Block, class Kernel>
     float et, fk[A][4];
     if constexpr (A == 4)
       kernel(t, list + A * t - A, et, fk[0], fk[1], fk[2], fk[3]);
-    else if constexpr (A == 3)
-      kernel(t, list + A * t - A, et, fk[0], fk[1], fk[2]);
     else
-      kernel(t, list + A * t - A, et, fk[0], fk[1]);
+      kernel(t, list + A * t - A, et, fk[0], fk[1], fk[2]);
     b.e[l] = et;
     for (int a = 0; a < A; ++a)
       for (int c = 0; c < 3; ++c) b.f[a][c][l] = fk[a][c + 1];

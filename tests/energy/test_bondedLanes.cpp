@@ -1,4 +1,4 @@
-// The bonded loops that take their terms in vector lanes (bonds, angles, impropers, torsions) give
+// The bonded loops that take their terms in vector lanes (angles, impropers, torsions) give
 // their kernel's own values, bit for bit, in the lanes of every set the processor runs.
 #include <gtest/gtest.h>
 
@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "energy/angleTerm.h"
-#include "energy/bondTerm.h"
 #include "energy/improperTerm.h"
 #include "energy/torsionTerm.h"
 #include "../testutil/simdLanes.h"
@@ -42,16 +41,6 @@ Copies copiesOf(int atoms, int nFrag, const int* list, int nPar, const float* pa
 
 // The loop in lanes, or the kernel's loop: the ligand twin with its selection off.
 using Loop = float (*)(const std::vector<float>& x, int natom, const Copies& c, bool lanes, float* f);
-
-float bonds(const std::vector<float>& x, int natom, const Copies& c, bool lanes, float* f) {
-  float e;
-  if (lanes)
-    zx::allAtVbondEforce(x.data(), natom, c.list.data(), c.n, c.n, 0, c.par.data(), e, f);
-  else
-    zx::allAtVbondEforceLig(x.data(), 0, c.flag.data(), natom, c.list.data(), c.n, c.n, 0, c.par.data(), e,
-                            f);
-  return e;
-}
 
 float angles(const std::vector<float>& x, int natom, const Copies& c, bool lanes, float* f) {
   float e;
@@ -100,7 +89,6 @@ TEST(BondedLanes, GiveTheKernelsValuesOnEverySet) {
       p[1] = 7.0f, p[2] = k == 4 ? std::nanf("") : 1.5f, p[3] = 1.0f, p[4] = k == 3 ? 3.0e9f : 2.0f;
     }
   const Term terms[] = {
-      {"bonds", copiesOf(2, frag.nbond, frag.bond, 2, frag.bPar, nullptr), bonds},
       {"angles", copiesOf(3, frag.nangle, frag.angle, 2, frag.angPar, nullptr), angles},
       {"impropers", copiesOf(4, frag.nimp, frag.imp, 2, frag.impPar, nullptr), impropers},
       {"torsions", copiesOf(4, frag.ntors, frag.tors, 16, frag.torsPar, frag.nTorsHarm), torsions},
@@ -127,7 +115,7 @@ TEST(BondedLanes, GiveTheKernelsValuesOnEverySet) {
         EXPECT_EQ(lanes.f, kernel.f);
         EXPECT_TRUE(lanes.sentinelKept());
       }
-      EXPECT_EQ(out.log().empty(), x == &frag.xyz || t.loop == bonds);  // a bond refuses none
+      EXPECT_EQ(out.log().empty(), x == &frag.xyz);
     }
   }
 }
