@@ -104,8 +104,7 @@ void laneTermSum(const float* xyz, int natom, const int* list, int n, float& e, 
     }
     lanes(b);
     // A refused lane takes the kernel's values in its place, before any lane is added (the
-    // warnings in term order), so that the additions below call nothing and keep the sum in
-    // a register.
+    // warnings in term order), so that the additions below neither call nor branch per term.
     int anyRefused = 0;
     for (int l = 0; l < nl; ++l) anyRefused |= b.refused[l];
     if (anyRefused != 0) [[unlikely]]
