@@ -11,6 +11,7 @@
 #include "dynamics/mdOutput.h"
 #include "dynamics/mdRunVariant.h"
 #include "dynamics/mdStepClock.h"
+#include "dynamics/mdTimeStep.h"
 #include "dynamics/mdUnits.h"
 #include "dynamics/rigidBody.h"
 #include "energy/energyTerms.h"
@@ -66,7 +67,7 @@ void slowLevel(int k, const float* xyz, SlowForces& sf) {
   const MdRunStages& st = linkedStages;
   if (coulpar01.coulEnVar == 3 && k % 5 == 0)
     required(st.surfaceDielectric, "surface-dielectric set-up")(xyz);
-  const TermSet slow = termsOfLevel(TermLevel::slow);
+  static const TermSet slow = termsOfLevel(TermLevel::slow);
   static const TermSet order = inCallOrder(slow);
   for (int n = 0; n < order.n; ++n) {
     const int id = order.id[size_t(n)];
@@ -76,9 +77,7 @@ void slowLevel(int k, const float* xyz, SlowForces& sf) {
     float& e = t.slowEnergy != nullptr ? *t.slowEnergy : *t.energy;
     sf.f[id] = required(st.slowTerms[id], t.slowStage)(xyz, e);
   }
-  float* f3 = enforcef03.atomForceF3;
-  for (int i = 1; i <= 3 * pdbinfo3a.natom; ++i)
-    f3[i] = plainSum(slow, [&](int id) { return sf.f[id][i]; });
+  plainRowSums(slow, sf.f, 3 * pdbinfo3a.natom, enforcef03.atomForceF3);
 }
 
 // Pair lists and hb128 triplets when the schedule of time step nstep asks for them.
@@ -125,6 +124,11 @@ void kineticEnergy(int nDOF) {
 
 void scaleVelocities(float lambTR) {
   Mdatvel& v = mdatvel;
+  if (leadingAtoms(moveatom.nmoveatom, moveatom.moveAtomList)) {
+    for (int i = 1; i <= 3 * moveatom.nmoveatom; ++i)
+      v.atomVelm[i] = v.atomVelp[i] = lambTR * v.atomVelp[i];
+    return;
+  }
   for (int k = 1; k <= moveatom.nmoveatom; ++k) {
     const int a = moveatom.moveAtomList[k];
     for (int c = 1; c <= 3; ++c) {

@@ -1,5 +1,7 @@
 #include "dynamics/mdTimeStep.h"
 
+#include <algorithm>
+
 #include "dynamics/mdUnits.h"
 #include "math/superpose.h"
 #include "records/defgeom.h"
@@ -23,6 +25,30 @@ void superposeStep(const int* mvFlag, const float* mass) {
   for (int i = 1; i <= natom; ++i) fitWeight[i] = mvFlag[i] == 1 ? mass[i] : 0.0f;
   double U[10];
   kabsch8(mdatxyz.NewatomXYZ, mdatxyz.atomXYZmd, natom, fitWeight, U);
+}
+
+// The one-pass step of atoms 1..nmove without rigid bodies, as the loop over the list does it
+// atom by atom, here over whole blocks of coordinates (loops the compiler vectorises).
+void leadingAtomsStep(int nmove, float dt, const float* force, const float* mass, float* xyz,
+                      float* xyzNew, float* vel, float* velm, float* velp) {
+  constexpr int block = 256;  // atoms
+  float fk[3 * block];        // dt·accelFac/m of the atom of each coordinate
+  for (int a0 = 1; a0 <= nmove; a0 += block) {
+    const int na = std::min(block, nmove - a0 + 1);
+    for (int j = 0; j < na; ++j) {
+      const float f = dt * accelFac / mass[a0 + j];
+      fk[3 * j] = fk[3 * j + 1] = fk[3 * j + 2] = f;
+    }
+    const int i0 = 3 * a0 - 2;
+    for (int j = 0; j < 3 * na; ++j) {
+      const int i = i0 + j;
+      velp[i] = velm[i] + fk[j] * force[i];
+      xyzNew[i] = xyz[i] + dt * velp[i];
+      xyz[i] = xyzNew[i];
+      vel[i] = (velm[i] + velp[i]) * 0.5f;
+      velm[i] = velp[i];
+    }
+  }
 }
 
 }  // namespace
@@ -61,6 +87,10 @@ void mdTimeStepProp01(int nmove, const int* moveList, const int* mvFlag, float d
   };
   // Without SHAKE and superposition an atom is done in one pass.
   const bool onePass = !shakeOn && !fitOn;
+  if (onePass && !rigidOn && leadingAtoms(nmove, moveList)) {
+    leadingAtomsStep(nmove, dt, force, mass, xyz, xyzNew, vel, velm, velp);
+    return;
+  }
 
   for (int k = 1; k <= nmove; ++k) {
     const int a = moveList[k];
@@ -109,6 +139,12 @@ void mdTimeStepProp01(int nmove, const int* moveList, const int* mvFlag, float d
     }
   }
   for (int k = 1; k <= nmove; ++k) commit(moveList[k]);
+}
+
+bool leadingAtoms(int nmove, const int* moveList) {
+  int off = 0;
+  for (int k = 1; k <= nmove; ++k) off |= moveList[k] ^ k;
+  return off == 0;
 }
 
 ShakeBondSet topologyShakeBonds() {

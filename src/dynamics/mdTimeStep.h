@@ -34,6 +34,10 @@ struct RigidBodyStep {
 void mdTimeStepProp01(int nmove, const int* moveList, const int* mvFlag, float dt,
                       const ShakeBondSet& bonds, const RigidBodyStep* rigid = nullptr);
 
+// Whether moveList[1..nmove] is 1, 2, .., nmove (every atom moves, the common case): a loop
+// over the moving atoms can then run over whole arrays.
+bool leadingAtoms(int nmove, const int* moveList);
+
 // The bond list of the topology (defgeom12) as SHAKE reads it.
 ShakeBondSet topologyShakeBonds();
 

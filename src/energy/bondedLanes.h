@@ -55,6 +55,25 @@ struct LaneForceSum {
 };
 inline LaneForceSum laneForceSum;
 
+// The refused lanes of the block of terms t0..t0+nl−1: the energy and forces of the kernel
+// (see laneTermSum) in place of the lane's.
+template <int A, class Block, class Kernel>
+[[gnu::noinline, gnu::cold]] void takeKernelLanes(Block& b, int t0, int nl, const int* list,
+                                                 Kernel& kernel) {
+  for (int l = 0; l < nl; ++l) {
+    if (b.refused[l] == 0) continue;
+    const int t = t0 + l;
+    float et, fk[A][4];
+    if constexpr (A == 4)
+      kernel(t, list + A * t - A, et, fk[0], fk[1], fk[2], fk[3]);
+    else
+      kernel(t, list + A * t - A, et, fk[0], fk[1], fk[2]);
+    b.e[l] = et;
+    for (int a = 0; a < A; ++a)
+      for (int c = 0; c < 3; ++c) b.f[a][c][l] = fk[a][c + 1];
+  }
+}
+
 // The loop of a term of A atoms (term t at list[A·t−A+1 .. A·t]) in blocks: overwrites e and
 // forces 1..natom. par(l, t) puts the parameters of the terms t[0..3] in lanes l..l+3 of b;
 // kernel(t, at, et, f1, .., fA) evaluates term t on the atoms at[1..A] alone, for a refused
@@ -84,6 +103,12 @@ void laneTermSum(const float* xyz, int natom, const int* list, int n, float& e, 
       par(l, t);
     }
     lanes(b);
+    // A refused lane takes the kernel's values in its place, before any lane is added (the
+    // warnings in term order), so that the additions below neither call nor branch per term.
+    int anyRefused = 0;
+    for (int l = 0; l < nl; ++l) anyRefused |= b.refused[l];
+    if (anyRefused != 0) [[unlikely]]
+      takeKernelLanes<A>(b, t0, nl, list, kernel);
     for (int l = 0; l < nl; l += 4) {
       __m128 fq[A][4];  // the force on atom a of lane l + q: x, y, z, 0
       for (int a = 0; a < A; ++a) {
@@ -94,19 +119,7 @@ void laneTermSum(const float* xyz, int natom, const int* list, int n, float& e, 
         _MM_TRANSPOSE4_PS(fq[a][0], fq[a][1], fq[a][2], fq[a][3]);
       }
       for (int q = 0; q < std::min(4, nl - l); ++q) {
-        const int tq = t0 + l + q;
-        const int* at = list + A * tq - A;
-        if (b.refused[l + q] != 0) [[unlikely]] {
-          float et, fk[A][4];
-          if constexpr (A == 4)
-            kernel(tq, at, et, fk[0], fk[1], fk[2], fk[3]);
-          else
-            kernel(tq, at, et, fk[0], fk[1], fk[2]);
-          sum += et;
-          for (int a = 0; a < A; ++a)
-            for (int c = 0; c < 3; ++c) acc[at[a + 1]][c] += fk[a][c + 1];
-          continue;
-        }
+        const int* at = list + A * (t0 + l + q) - A;
         sum += b.e[l + q];
         for (int a = 0; a < A; ++a) {
           float* fa = acc[at[a + 1]];

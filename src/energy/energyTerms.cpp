@@ -1,6 +1,9 @@
 #include "energy/energyTerms.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "math/simdSet.h"
 
 namespace zx {
 
@@ -54,6 +57,107 @@ TermGroups termGroups(const TermSet& set) {
   }
   g.start[size_t(g.n)] = set.n;
   return g;
+}
+
+namespace {
+
+constexpr int rowBlock = 512;  // elements of a block of a row sum: its group sums stay in L1
+
+// o[j] = part (first) or o[j] + part, part = v[j] or wt·v[j] (weighted), j = 0..m−1.
+[[gnu::always_inline]] inline void addPart(float* o, const float* v, int m, bool first,
+                                           bool weighted, float wt) {
+  if (first && !weighted)
+    for (int j = 0; j < m; ++j) o[j] = v[j];
+  else if (first)
+    for (int j = 0; j < m; ++j) o[j] = wt * v[j];
+  else if (!weighted)
+    for (int j = 0; j < m; ++j) o[j] = o[j] + v[j];
+  else
+    for (int j = 0; j < m; ++j) o[j] = o[j] + wt * v[j];
+}
+
+// Block by block, group by group: a group of several rows summed into group first.
+[[gnu::always_inline]] inline void weightedRows(const TermGroups& g, const float* w,
+                                                const float* const* rows, int n, float* out) {
+  float group[rowBlock];
+  for (int k0 = 1; k0 <= n; k0 += rowBlock) {
+    const int m = std::min(rowBlock, n - k0 + 1);
+    for (int r = 0; r < g.n; ++r) {
+      const int s0 = g.start[size_t(r)], s1 = g.start[size_t(r + 1)];
+      const float* v = rows[g.set.id[size_t(s0)]] + k0;
+      if (s1 - s0 > 1) {
+        addPart(group, v, m, true, false, 0.0f);
+        for (int s = s0 + 1; s < s1; ++s)
+          addPart(group, rows[g.set.id[size_t(s)]] + k0, m, false, false, 0.0f);
+        v = group;
+      }
+      const int weight = g.weight[size_t(r)];
+      addPart(out + k0, v, m, r == 0, weight != 0, weight != 0 ? w[weight] : 0.0f);
+    }
+  }
+}
+
+[[gnu::always_inline]] inline void plainRows(const TermSet& set, const float* const* rows, int n,
+                                             float* out) {
+  for (int k0 = 1; k0 <= n; k0 += rowBlock) {
+    const int m = std::min(rowBlock, n - k0 + 1);
+    for (int s = 0; s < set.n; ++s)
+      addPart(out + k0, rows[set.id[size_t(s)]] + k0, m, s == 0, false, 0.0f);
+  }
+}
+
+// The row sums compiled for the run's instruction set (the same operations in each).
+struct RowSumSets {
+  [[gnu::target("avx512f")]] static void weighted16(const TermGroups& g, const float* w,
+                                                    const float* const* rows, int n, float* out) {
+    weightedRows(g, w, rows, n, out);
+  }
+  [[gnu::target("avx2")]] static void weighted8(const TermGroups& g, const float* w,
+                                                const float* const* rows, int n, float* out) {
+    weightedRows(g, w, rows, n, out);
+  }
+  static void weighted4(const TermGroups& g, const float* w, const float* const* rows, int n,
+                        float* out) {
+    weightedRows(g, w, rows, n, out);
+  }
+  [[gnu::target("avx512f")]] static void plain16(const TermSet& set, const float* const* rows,
+                                                 int n, float* out) {
+    plainRows(set, rows, n, out);
+  }
+  [[gnu::target("avx2")]] static void plain8(const TermSet& set, const float* const* rows, int n,
+                                             float* out) {
+    plainRows(set, rows, n, out);
+  }
+  static void plain4(const TermSet& set, const float* const* rows, int n, float* out) {
+    plainRows(set, rows, n, out);
+  }
+};
+
+}  // namespace
+
+void weightedRowSums(const TermGroups& g, const float* w, const float* const* rows, int n,
+                     float* out) {
+  if (g.n == 0) {
+    std::fill(out + 1, out + n + 1, 0.0f);
+    return;
+  }
+  const int lanes = simdLanes();
+  const auto sums = lanes == 16  ? RowSumSets::weighted16
+                    : lanes == 8 ? RowSumSets::weighted8
+                                 : RowSumSets::weighted4;
+  sums(g, w, rows, n, out);
+}
+
+void plainRowSums(const TermSet& set, const float* const* rows, int n, float* out) {
+  if (set.n == 0) {
+    std::fill(out + 1, out + n + 1, 0.0f);
+    return;
+  }
+  const int lanes = simdLanes();
+  const auto sums = lanes == 16 ? RowSumSets::plain16
+                    : lanes == 8 ? RowSumSets::plain8
+                                 : RowSumSets::plain4;
+  sums(set, rows, n, out);
 }
 
 TermSet allTerms() {

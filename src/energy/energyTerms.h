@@ -324,6 +324,14 @@ float weightedSum(const TermSet& set, const float* w, Value value) {
   return weightedSum(termGroups(set), w, value);
 }
 
+// out[k] = weightedSum(g, w, value) with value(id) = rows[id][k], for k = 1..n: each element
+// takes the same operations in the same order, done row by row over blocks of elements.
+void weightedRowSums(const TermGroups& g, const float* w, const float* const* rows, int n,
+                     float* out);
+
+// out[k] = plainSum(set, value) with value(id) = rows[id][k], for k = 1..n, row by row.
+void plainRowSums(const TermSet& set, const float* const* rows, int n, float* out);
+
 // The plain sum of value(id) over set, in order.
 template <class Value>
 float plainSum(const TermSet& set, Value value) {

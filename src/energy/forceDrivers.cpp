@@ -85,7 +85,7 @@ void initAllForce00(int& fcall) {
 void initAllForce01(int& fcall, const float* fEngWF, const float* xyz, const AllForceSlots& s,
                     float& ePotF1, float* atomForceF1) {
   const int n = 3 * pdbinfo3a.natom;
-  const TermSet fast = termsOfLevel(TermLevel::fast);
+  static const TermSet fast = termsOfLevel(TermLevel::fast);
   if (fcall == 0) {
     for (int k = 0; k < fast.n; ++k) clear(n, s[fast.id[size_t(k)]]);
     clear(n, TermSlot{ePotF1, atomForceF1});
@@ -99,9 +99,8 @@ void initAllForce01(int& fcall, const float* fEngWF, const float* xyz, const All
   ++fcall;
 
   // The weighted sums of the fast rows.
-  const TermGroups groups = termGroups(fast);
-  for (int k = 1; k <= n; ++k)
-    atomForceF1[k] = weightedSum(groups, fEngWF, [&](int id) { return s.f[size_t(id)][k]; });
+  static const TermGroups groups = termGroups(fast);
+  weightedRowSums(groups, fEngWF, s.f.data(), n, atomForceF1);
   ePotF1 = weightedSum(groups, fEngWF, [&](int id) { return *s.e[size_t(id)]; });
 }
 

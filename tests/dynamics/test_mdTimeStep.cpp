@@ -65,6 +65,53 @@ TEST(MdTimeStepProp01, PlainLeapFrogUpdate) {
     }
 }
 
+// The one-pass step gives every atom the same bits whether the list runs 1, 2, .., n (done
+// over whole arrays) or in another order (atom by atom), over several blocks of atoms and
+// with the last atom fixed.
+TEST(MdTimeStepProp01, ListInOrderOrNotGivesTheSameBits) {
+  zxtest::RunDir run;
+  const int natom = 600, nmove = 599;
+  struct State {
+    std::vector<float> x, xNew, v, vm, vp;
+  };
+  const auto setUp = [&](bool inOrder) {
+    zx::pdbinfo3a.natom = natom;
+    zx::moveatom.nmoveatom = nmove;
+    for (int i = 1; i <= natom; ++i) zx::moveatom.mvFlag[i] = i <= nmove ? 1 : 0;
+    for (int k = 1; k <= nmove; ++k) zx::moveatom.moveAtomList[k] = inOrder ? k : nmove + 1 - k;
+    unsigned seed = 2024u;
+    const auto next = [&seed] {
+      seed = seed * 1664525u + 1013904223u;
+      return float(seed >> 9) / float(1u << 23);  // [0, 1)
+    };
+    for (int i = 1; i <= natom; ++i) {
+      zx::pdbinfo3a.atomMass[i] = 1.0f + 30.0f * next();
+      for (int c = 1; c <= 3; ++c) {
+        at3(zx::mdatxyz.atomXYZmd, i)[c] = 40.0f * next() - 20.0f;
+        at3(zx::mdatxyz.NewatomXYZ, i)[c] = at3(zx::mdatvel.atomVel, i)[c] = -1.0f;
+        at3(zx::mdatvel.atomVelm, i)[c] = 20.0f * next() - 10.0f;
+        at3(zx::mdatvel.atomVelp, i)[c] = -1.0f;
+        at3(zx::enforceft.atomForceTot, i)[c] = 200.0f * next() - 100.0f;
+      }
+    }
+  };
+  const auto stepped = [&](bool inOrder) {
+    setUp(inOrder);
+    zx::mdTimeStepProp01(nmove, zx::moveatom.moveAtomList, zx::moveatom.mvFlag, 0.001f, {});
+    const auto copy = [](const float* a) { return std::vector<float>(a, a + 3 * natom + 1); };
+    return State{copy(zx::mdatxyz.atomXYZmd), copy(zx::mdatxyz.NewatomXYZ),
+                 copy(zx::mdatvel.atomVel), copy(zx::mdatvel.atomVelm),
+                 copy(zx::mdatvel.atomVelp)};
+  };
+  const State a = stepped(true), b = stepped(false);
+  EXPECT_EQ(a.x, b.x);
+  EXPECT_EQ(a.xNew, b.xNew);
+  EXPECT_EQ(a.v, b.v);
+  EXPECT_EQ(a.vm, b.vm);
+  EXPECT_EQ(a.vp, b.vp);
+  EXPECT_EQ(a.vp[3 * natom], -1.0f);  // the fixed atom is left alone
+}
+
 // Rigid-body atoms advance their translational half-step velocity from the force share
 // and move with it; their half-step velocity adds the rotational one. Without the body
 // arrays the step refuses to run.

@@ -1,17 +1,19 @@
 // The term table: its soundness check refuses the faults that a new or edited row can bring
 // (a row dropped, two rows on one call place, a shared slot away from its kernel, a slow row
 // without its term, a ligand twin without its call), and the full evaluation reaches every
-// row through it.
+// row through it. The row-by-row force sums keep the bits of the sums element by element.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "../testutil/testState.h"
 #include "energy/energyTerms.h"
 #include "energy/forceDrivers.h"
+#include "math/simdSet.h"
 #include "peptidePair.h"
 #include "records/xyzPDBinfo.h"
 
@@ -118,6 +120,60 @@ TEST(EnergyTermTable, FullEvaluationWritesEveryFastAndMediumRow) {
   }
   fcall = 0;
   initAllForce00(fcall);  // no NaN left behind
+}
+
+// The row-by-row sums give every element the bits of the element's own weighted (or plain)
+// sum, over sets with groups of one and of several rows, across block edges, with signed
+// zeros and values of every size, in each instruction set; they write elements 1..n only.
+TEST(EnergyTermTable, RowSumsHaveTheBitsOfTheElementSums) {
+  const int n = 1300;  // more than two blocks, not a whole number of them
+  static float rows[nEnergyTerms][n + 2];
+  unsigned seed = 12345u;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (auto& row : rows)
+    for (float& v : row) {
+      const unsigned u = next();
+      v = u % 7 == 0 ? (u % 2 == 0 ? 0.0f : -0.0f)
+                     : (float(u % 2001) - 1000.0f) * std::ldexp(1.0f, int(u % 41) - 20);
+    }
+  float w[wHb128Side + 1];
+  for (float& x : w) x = float(next() % 1000) / 370.0f;
+  const float* byId[nEnergyTerms];
+  for (int id = 0; id < nEnergyTerms; ++id) byId[id] = rows[id];
+  const auto bits = [](float x) {
+    unsigned u;
+    std::memcpy(&u, &x, sizeof u);
+    return u;
+  };
+  static float out[n + 2];
+  for (const int lanes : {4, 8, 16}) {
+    if (!simdRuns(lanes)) continue;
+    setSimdLanes(lanes);
+    for (const TermSet& set :
+         {termsOfLevel(TermLevel::fast), allTerms(), termsOfLevel(TermLevel::slow)}) {
+      const TermGroups g = termGroups(set);
+      std::fill(out, out + n + 2, 7.0f);
+      weightedRowSums(g, w, byId, n, out);
+      EXPECT_EQ(out[0], 7.0f);
+      EXPECT_EQ(out[n + 1], 7.0f);
+      int wrong = 0;
+      for (int k = 1; k <= n; ++k)
+        wrong += bits(out[k]) != bits(weightedSum(g, w, [&](int id) { return rows[id][k]; }));
+      EXPECT_EQ(wrong, 0) << set.n << " rows, " << lanes << " lanes";
+      std::fill(out, out + n + 2, 7.0f);
+      plainRowSums(set, byId, n, out);
+      EXPECT_EQ(out[0], 7.0f);
+      EXPECT_EQ(out[n + 1], 7.0f);
+      wrong = 0;
+      for (int k = 1; k <= n; ++k)
+        wrong += bits(out[k]) != bits(plainSum(set, [&](int id) { return rows[id][k]; }));
+      EXPECT_EQ(wrong, 0) << set.n << " rows, " << lanes << " lanes";
+    }
+  }
+  setSimdLanes(0);
 }
 
 }  // namespace
