@@ -33,6 +33,10 @@ constexpr ByteBits byteBits;
 // The bits set in a 16-bit mask.
 inline int bitCount16(unsigned x) { return byteBits.n[x & 0xFFu] + byteBits.n[(x >> 8) & 0xFFu]; }
 
+// The squared distance up to which a partner of kinds k (excludedKinds) is left out, by k:
+// that of its kind with the largest threshold (1-2 < 1-3 < 1-4); none for k = 0.
+const float excludedBelow[8] = {-1.0f, excl12D2, excl13D2, excl13D2, excl14D2, excl14D2, excl14D2, excl14D2};
+
 // Bit of the pair (lane la of ci, lane lb of cj) in a mask.
 inline unsigned pairBit(int la, int lb, bool self) {
   if (self && la > lb) std::swap(la, lb);
@@ -111,14 +115,17 @@ PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool d
   if (listed == 0) return m;
   const bool blocks = I.bResLo <= J.bResHi && J.bResLo <= I.bResHi;
   if (I.simple && J.simple) {
-    // One owner, the lower-numbered atom: its runs' exclusions (close pairs only), the blocks.
+    // One owner, the lower-numbered atom: its runs' exclusions (close pairs only), then the
+    // blocks; the exclusions by the threshold of the kinds, without a branch on them.
     unsigned drop = 0;
-    const unsigned check = (anyMark != 0 ? listed & close : 0u) | (blocks ? listed : 0u);
-    for (unsigned bits = check; bits != 0; bits &= bits - 1) {
+    for (unsigned bits = anyMark != 0 ? listed & close : 0u; bits != 0; bits &= bits - 1) {
       const int p = std::countr_zero(bits);
-      const int ia = I.atom[p / 4], ib = J.atom[p % 4];
-      if (excludedKinds(ia < ib ? kindsOfI(p) : kindsOfJ(p), d2[p]) || inOneBBlock(ia, ib, in.resNumb, in.block))
-        drop |= 1u << p;
+      const unsigned kinds = I.atom[p / 4] < J.atom[p % 4] ? kindsOfI(p) : kindsOfJ(p);
+      drop |= unsigned(d2[p] <= excludedBelow[kinds]) << p;
+    }
+    for (unsigned bits = blocks ? listed & ~drop : 0u; bits != 0; bits &= bits - 1) {
+      const int p = std::countr_zero(bits);
+      if (inOneBBlock(I.atom[p / 4], J.atom[p % 4], in.resNumb, in.block)) drop |= 1u << p;
     }
     m.v &= ~drop;
     m.c &= ~drop;
