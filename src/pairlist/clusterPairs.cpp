@@ -43,6 +43,15 @@ inline unsigned pairBit(int la, int lb, bool self) {
   return 1u << (4 * la + lb);
 }
 
+// The bits of the pairs (lane a of ci, lane b of cj) for the lanes a of `lanes`, as pairBit
+// sets them one by one.
+inline unsigned pairBits14(unsigned lanes, int b, bool self) {
+  auto column = [](unsigned x) { return (x & 1u) | (x & 2u) << 3 | (x & 4u) << 6 | (x & 8u) << 9; };
+  if (!self) return column(lanes) << b;
+  const unsigned upTo = (2u << b) - 1u;  // the lanes a <= b keep bit 4a + b, the others 4b + a
+  return column(lanes & upTo) << b | (lanes & ~upTo) << (4 * b);
+}
+
 struct Sink {
   int posV, posC, n14;
   long nV, nC;
@@ -97,16 +106,17 @@ PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool d
   // The marks of ci on the atoms of cj: scaled 1-4 partners, excluded partners (as partner
   // of a run of ci's atom, as owner of a run that holds ci's atom); none unless ci marked an
   // atom of cj.
+  // Without a branch on the marks of each atom (kept by `mine`, all bits or none).
   unsigned asPartner[clusterSize] = {0, 0, 0, 0}, asOwner[clusterSize] = {0, 0, 0, 0}, anyMark = 0;
-  for (int b = 0; b < clusterSize && scratch.markStamp[cj] == ci; ++b) {
-    const AtomMark& mk = scratch.mark[J.atom[b]];  // atom 0 (an empty lane) is never marked
-    const bool mine = mk.stamp == ci;
-    asPartner[b] = mine ? mk.partner : 0u;
-    asOwner[b] = mine ? mk.owner : 0u;
-    for (unsigned bits = mine ? mk.p14 : 0u; bits != 0; bits &= bits - 1)
-      m.m14 |= pairBit(std::countr_zero(bits), b, self);
-    anyMark |= asPartner[b] | asOwner[b];
-  }
+  if (scratch.markStamp[cj] == ci)
+    for (int b = 0; b < clusterSize; ++b) {
+      const AtomMark& mk = scratch.mark[J.atom[b]];  // atom 0 (an empty lane) is never marked
+      const unsigned mine = 0u - unsigned(mk.stamp == ci);
+      asPartner[b] = mk.partner & mine;
+      asOwner[b] = mk.owner & mine;
+      m.m14 |= pairBits14(mk.p14 & mine, b, self);
+      anyMark |= asPartner[b] | asOwner[b];
+    }
   // Kinds of the excluded pair (lane a of ci, lane b of cj) in the runs of ci's atom or of cj's.
   auto kindsOfI = [&](int p) { return (asPartner[p % 4] >> (3 * (p / 4))) & 7u; };
   auto kindsOfJ = [&](int p) { return (asOwner[p % 4] >> (3 * (p / 4))) & 7u; };
@@ -120,7 +130,8 @@ PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool d
     unsigned drop = 0;
     for (unsigned bits = anyMark != 0 ? listed & close : 0u; bits != 0; bits &= bits - 1) {
       const int p = std::countr_zero(bits);
-      const unsigned kinds = I.atom[p / 4] < J.atom[p % 4] ? kindsOfI(p) : kindsOfJ(p);
+      const unsigned byI = 0u - unsigned(I.atom[p / 4] < J.atom[p % 4]);
+      const unsigned kinds = (kindsOfI(p) & byI) | (kindsOfJ(p) & ~byI);
       drop |= unsigned(d2[p] <= excludedBelow[kinds]) << p;
     }
     for (unsigned bits = blocks ? listed & ~drop : 0u; bits != 0; bits &= bits - 1) {
