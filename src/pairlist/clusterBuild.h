@@ -58,11 +58,14 @@ struct Scratch {
   Box box[nClusterMAX + 1];
   BoxLanes boxLanes;
   Box colBox[nClusterColMAX + 1];  // x and y of the clusters of each column
-  // The owners of excluded-partner runs by partner: owners revOwner[k] with kinds revKind[k]
-  // (1: 1-2, 2: 1-3, 4: 1-4), k = revFirst[a] .. revFirst[a + 1] - 1 for partner a.
-  int revFirst[atomMAX + 2];
-  int revOwner[np12MAX + np13MAX + np14MAX + 1];
-  unsigned char revKind[np12MAX + np13MAX + np14MAX + 1];
+  // The exclusion marks that each atom a of an i-cluster sets (markExclusions), kept from
+  // build to build while their inputs are those of excludedInput: on atom markAtom[k] the kinds
+  // markKinds[k] (1: 1-2, 2: 1-3, 4: 1-4) as a partner in the runs of a (a driving atom) in
+  // bits 0 .. 2 and as the owner of a run that holds a in bits 3 .. 5, k = markFirst[a] ..
+  // markFirst[a + 1] - 1.
+  int markFirst[atomMAX + 2];
+  int markAtom[2 * (np12MAX + np13MAX + np14MAX) + 1];
+  unsigned char markKinds[2 * (np12MAX + np13MAX + np14MAX) + 1];
   AtomMark mark[atomMAX + 1];
   int clusterOf[atomMAX + 1], laneOf[atomMAX + 1];
   bool driving[atomMAX + 1];
@@ -88,6 +91,19 @@ struct Scratch {
 };
 inline Scratch scratch;
 
+// The inputs of the exclusion marks of the last build that collected them: the atom count,
+// the driving atoms and the 1-2, 1-3 and 1-4 runs (positions 1 .. listEnd of each list, the
+// last one a run reads); valid false when there are none to compare (listEnd past the copy).
+struct ExcludedInput {
+  bool valid;
+  int natom, nDrive;
+  int driveList[atomMAX + 1];
+  int start[3][atomMAX + 1], count[3][atomMAX + 1];
+  int listEnd[3];
+  int list[3][np14MAX + 1];
+};
+inline ExcludedInput excludedInput;
+
 // Forms the clusters from the atoms of grid g and stores their forming state in clusterpairs.
 void formClusters(const CellGrid& g, const float* xyz, int natom);
 // The largest move of an atom along an axis since the clusters were formed.
@@ -95,8 +111,9 @@ float driftSinceForming(const float* xyz, int natom);
 // The lanes, boxes and flags of every cluster and the column boxes, at in.xyz, with the
 // atoms' rows and columns of the V entries (slots on grid g).
 void fillLanes(const CellGrid& g, const ClusterPairInput& in);
-// The owners of each atom in the excluded-partner runs of the driving atoms.
-void collectRunOwners(const ClusterPairInput& in);
+// The exclusion marks that each atom sets (Scratch::markFirst), collected anew only when
+// their inputs differ from those of the last collection.
+void collectExclusionMarks(const ClusterPairInput& in);
 // The scaled 1-4 pairs of the short-range term, by lower cluster.
 void collectScaled14(const ClusterPairInput& in);
 
@@ -112,6 +129,6 @@ inline AtomMark& markOf(int atom, int ci) {
 
 // The marks of ci: the partners in the runs of its driving atoms and the owners of runs that
 // hold its atoms.
-void markExclusions(int ci, const ClusterPairInput& in);
+void markExclusions(int ci);
 
 }  // namespace zx::clusterbuild

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "pairlist/clusterBuild.h"
 #include "pairlist/pairRules.h"
@@ -156,9 +157,62 @@ void fillLanes(const CellGrid& g, const ClusterPairInput& in) {
   }
 }
 
-// The owners of each atom in the excluded-partner runs of the driving atoms.
-void collectRunOwners(const ClusterPairInput& in) {
-  int* first = scratch.revFirst;
+namespace {
+
+// The last list position that a run of r reads for atoms 1..natom (0: none).
+int runsEnd(const PartnerRuns& r, int natom) {
+  int end = 0;
+  for (int a = 1; a <= natom; ++a)
+    if (r.start[a] >= 1 && r.count[a] > 0) end = std::max(end, r.start[a] + r.count[a] - 1);
+  return end;
+}
+
+template <class T>
+bool sameInts(const T* a, const T* b, int n) {
+  return n <= 0 || std::memcmp(a, b, sizeof(T) * std::size_t(n)) == 0;
+}
+
+// Are the inputs of the exclusion marks those of the last collection?
+bool sameExcludedInput(const ClusterPairInput& in) {
+  const ExcludedInput& k = excludedInput;
+  if (!k.valid || k.natom != in.natom || k.nDrive != in.nDrive) return false;
+  if (!sameInts(k.driveList + 1, in.driveList + 1, in.nDrive)) return false;
+  const PartnerRuns* runs[3] = {&in.ex12, &in.ex13, &in.ex14};
+  for (int r = 0; r < 3; ++r) {
+    const PartnerRuns& t = *runs[r];
+    if (!sameInts(k.start[r] + 1, t.start + 1, in.natom) || !sameInts(k.count[r] + 1, t.count + 1, in.natom) ||
+        !sameInts(k.list[r] + 1, t.list + 1, k.listEnd[r]))
+      return false;
+  }
+  return true;
+}
+
+// Keeps the inputs of the marks just collected (none when a list reads past the copy).
+void keepExcludedInput(const ClusterPairInput& in) {
+  ExcludedInput& k = excludedInput;
+  const PartnerRuns* runs[3] = {&in.ex12, &in.ex13, &in.ex14};
+  for (int r = 0; r < 3; ++r) {
+    k.listEnd[r] = runsEnd(*runs[r], in.natom);
+    if (k.listEnd[r] > np14MAX) return;
+  }
+  k.natom = in.natom;
+  k.nDrive = in.nDrive;
+  std::copy(in.driveList + 1, in.driveList + in.nDrive + 1, k.driveList + 1);
+  for (int r = 0; r < 3; ++r) {
+    const PartnerRuns& t = *runs[r];
+    std::copy(t.start + 1, t.start + in.natom + 1, k.start[r] + 1);
+    std::copy(t.count + 1, t.count + in.natom + 1, k.count[r] + 1);
+    std::copy(t.list + 1, t.list + k.listEnd[r] + 1, k.list[r] + 1);
+  }
+  k.valid = true;
+}
+
+}  // namespace
+
+void collectExclusionMarks(const ClusterPairInput& in) {
+  if (sameExcludedInput(in)) return;
+  excludedInput.valid = false;
+  int* first = scratch.markFirst;
   std::fill(first + 1, first + in.natom + 2, 0);
   auto forEachEntry = [&](auto take) {
     for (int m = 1; m <= in.nDrive; ++m) {
@@ -167,7 +221,7 @@ void collectRunOwners(const ClusterPairInput& in) {
     }
   };
   long n = 0;
-  forEachEntry([&](int, int p, unsigned) { ++first[p], ++n; });
+  forEachEntry([&](int o, int p, unsigned) { ++first[o], ++first[p], ++n; });
   if (n > np12MAX + np13MAX + np14MAX) {  // more than the three excluded-pair tables hold
     writeLog("ERROR:clusterPairs: excluded-partner entries above np12MAX+np13MAX+np14MAX:", int(n));
     stopFatal();
@@ -179,24 +233,29 @@ void collectRunOwners(const ClusterPairInput& in) {
   }
   first[in.natom + 1] = end;
   forEachEntry([&](int o, int p, unsigned kind) {
-    const int k = --first[p];
-    scratch.revOwner[k] = o;
-    scratch.revKind[k] = static_cast<unsigned char>(kind);
+    int k = --first[o];  // p as a partner in o's runs
+    scratch.markAtom[k] = p;
+    scratch.markKinds[k] = static_cast<unsigned char>(kind);
+    k = --first[p];  // o as the owner of a run that holds p
+    scratch.markAtom[k] = o;
+    scratch.markKinds[k] = static_cast<unsigned char>(kind << 3);
   });
+  keepExcludedInput(in);
 }
 
 // The marks of ci: the partners in the runs of its driving atoms and the owners of runs that
 // hold its atoms.
-void markExclusions(int ci, const ClusterPairInput& in) {
+void markExclusions(int ci) {
   const Lanes& I = scratch.lanes[ci];
   for (int a = 0; a < clusterSize; ++a) {
     const int x = I.atom[a];
     if (x == 0) continue;
-    if (scratch.driving[x])
-      forEachExcluded(x, in.natom, in.ex12, in.ex13, in.ex14,
-                      [&](int p, unsigned kind) { markOf(p, ci).partner |= kind << (3 * a); });
-    for (int k = scratch.revFirst[x]; k < scratch.revFirst[x + 1]; ++k)
-      markOf(scratch.revOwner[k], ci).owner |= unsigned(scratch.revKind[k]) << (3 * a);
+    for (int k = scratch.markFirst[x]; k < scratch.markFirst[x + 1]; ++k) {
+      AtomMark& mk = markOf(scratch.markAtom[k], ci);
+      const unsigned kinds = scratch.markKinds[k];
+      mk.partner |= (kinds & 7u) << (3 * a);
+      mk.owner |= (kinds >> 3) << (3 * a);
+    }
   }
 }
 

@@ -354,7 +354,7 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
   std::fill(scratch.seenStamp + 1, scratch.seenStamp + cp.nCluster + 1, 0);
   std::fill(scratch.markStamp + 1, scratch.markStamp + cp.nCluster + 1, 0);
   for (int a = 0; a <= in.natom; ++a) scratch.mark[a].stamp = 0;
-  collectRunOwners(in);
+  collectExclusionMarks(in);
   // Beyond it a pair of clusters holds no V pair and no excluded partner.
   const float farGap2 = std::max(in.VL, excl14D2);
   const int lanes = simdLanesOrEmulated();

@@ -1,7 +1,8 @@
 // The cluster pairs of the moving atoms beyond what every list test checks (clusterPairCheck.h):
 // a V build alone on moved atoms, pairs that both atoms own, the capacities of the C and V
 // entries with a build after a stopped one, a build smaller than the one before it, the S
-// list built only while a term walks it, and the same records with every lane set.
+// list built only while a term walks it, the same records with every lane set, and the
+// exclusion marks kept between builds after their inputs change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,6 +171,47 @@ TEST(ClusterPairs, SmallerBuildAfterALargerOne) {
     v = c = s = 1;
     zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
     EXPECT_EQ(movingVRuns(), engine);
+  }
+}
+
+// The exclusion marks are kept from build to build while their inputs stay: a build after a
+// change of each input (a partner, a run's count or start, the driving atoms, their order)
+// still has the pairs of the list engine.
+TEST(ClusterPairs, ExclusionMarksAfterTheirInputsChange) {
+  RunDir dir;
+  setUpCluster(29, 600, 18.0f, 0, false, {8.0f, 12.0f, 8.0f, 1.0f, 1.0f, 1.0f});
+  buildMovingLists();
+  zx::Pair1234& p = zx::pair1234;
+  zx::Moveatom& mv = zx::moveatom;
+  const int natom = zx::pdbinfo3a.natom;
+  struct Change {
+    const char* name;
+    void (*apply)(zx::Pair1234&, zx::Moveatom&, int natom);
+  };
+  const Change changes[] = {
+      {"1-2 partners dropped",
+       [](zx::Pair1234& q, zx::Moveatom&, int n) {
+         for (int a = 2; a <= n; a += 2)
+           if (q.startPairL12[a] >= 1 && q.nPairL12[a] > 0) q.pair12List[q.startPairL12[a]] = 0;
+       }},
+      {"1-3 runs shortened",
+       [](zx::Pair1234& q, zx::Moveatom&, int n) {
+         for (int a = 3; a <= n; a += 3) q.nPairL13[a] = std::max(0, q.nPairL13[a] - 1);
+       }},
+      {"1-4 runs without a start",
+       [](zx::Pair1234& q, zx::Moveatom&, int n) {
+         for (int a = 1; a <= n; a += 4) q.startPairL14[a] = 0;
+       }},
+      {"fewer driving atoms", [](zx::Pair1234&, zx::Moveatom& m, int) { m.nmoveatom -= m.nmoveatom / 4; }},
+      {"driving atoms reversed",
+       [](zx::Pair1234&, zx::Moveatom& m, int) {
+         std::reverse(m.moveAtomList + 1, m.moveAtomList + m.nmoveatom + 1);
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    c.apply(p, mv, natom);
+    buildMovingLists();
   }
 }
 
