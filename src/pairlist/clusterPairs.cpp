@@ -344,7 +344,8 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
   scratch.dirtyWords = long(in.nDrive) * scratch.rowWords;
   const float drift = doC ? 0.0f : driftSinceForming(in.xyz, in.natom);
   fillLanes(g, in);
-  collectScaled14(in);
+  collectPartners(in);
+  collectScaled14();
 
   const float reach2 = std::max(in.VL, doC ? in.CH : 0.0f);
   const float reach = std::sqrt(reach2) + gapMargin;
@@ -354,7 +355,6 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
   std::fill(scratch.seenStamp + 1, scratch.seenStamp + cp.nCluster + 1, 0);
   std::fill(scratch.markStamp + 1, scratch.markStamp + cp.nCluster + 1, 0);
   for (int a = 0; a <= in.natom; ++a) scratch.mark[a].stamp = 0;
-  collectExclusionMarks(in);
   // Beyond it a pair of clusters holds no V pair and no excluded partner.
   const float farGap2 = std::max(in.VL, excl14D2);
   const int lanes = simdLanesOrEmulated();
