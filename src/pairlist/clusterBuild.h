@@ -71,6 +71,10 @@ struct Scratch {
   bool driving[atomMAX + 1];
   int colX[atomMAX + 1], colY[atomMAX + 1];  // the column of each atom
   int colAtom[atomMAX + 1];  // atoms of one column while it is cut into clusters
+  // The slots of the atoms by column while the clusters are formed: those of column col at
+  // colSlot[colSlotFirst[col − 1] .. colSlotFirst[col] − 1] (from 1 for column 1).
+  int colSlot[atomMAX + 1];
+  int colSlotFirst[nClusterColMAX + 2];
   float colZ[atomMAX + 1];
   // The scaled 1-4 pairs of the short-range term (i a driving atom, j in its scaled 1-4 run,
   // i < j, not in one residue with both block names beginning with 'B'): atoms s14I[k],

@@ -29,34 +29,42 @@ void formClusters(const CellGrid& g, const float* xyz, int natom) {
     scratch.colX[a] = columnOf(1, at3(xyz, a)[1]);
     scratch.colY[a] = columnOf(2, at3(xyz, a)[2]);
   }
+  // The slots of the atoms by column, each column's in increasing slot order.
+  const int nColumn = cp.nColX * cp.nColY;
+  int* next = scratch.colSlotFirst;
+  std::fill(next + 1, next + nColumn + 2, 0);
+  auto columnOfSlot = [&](int k) {
+    const int a = g.slotAtom[k];
+    return scratch.colX[a] + cp.nColX * (scratch.colY[a] - 1);
+  };
+  for (int k = 1; k <= natom; ++k) ++next[columnOfSlot(k)];
+  int end = 1;
+  for (int col = 1; col <= nColumn + 1; ++col) {
+    const int n = next[col];
+    next[col] = end;
+    end += n;
+  }
+  for (int k = 1; k <= natom; ++k) scratch.colSlot[next[columnOfSlot(k)]++] = k;
+  // next[col] is now the first slot of column col + 1.
   int nc = 0;
   for (int Y = 1; Y <= cp.nColY; ++Y)
     for (int X = 1; X <= cp.nColX; ++X) {
-      cp.colFirst[X + cp.nColX * (Y - 1)] = nc + 1;
-      // The grid cells that the column overlaps (one more on each side against the rounding),
-      // in increasing z.
-      const float x0 = cp.lo[1] + float(X - 1) * cp.colEdge[1], y0 = cp.lo[2] + float(Y - 1) * cp.colEdge[2];
-      auto cellOf = [&](int k, float v) { return truncWithin((v - g.lo[k]) / g.edge[k], 0, g.nmax[k] - 1) + 1; };
-      const int cx0 = std::max(1, cellOf(1, x0) - 1), cx1 = std::min(g.nmax[1], cellOf(1, x0 + cp.colEdge[1]) + 1);
-      const int cy0 = std::max(1, cellOf(2, y0) - 1), cy1 = std::min(g.nmax[2], cellOf(2, y0 + cp.colEdge[2]) + 1);
+      const int col = X + cp.nColX * (Y - 1);
+      cp.colFirst[col] = nc + 1;
+      // The atoms of the column in slot order (by cell, the cells in increasing z), inserted by
+      // z (the moves are short).
       int n = 0;
-      for (int cz = 1; cz <= g.nmax[3]; ++cz)
-        for (int cy = cy0; cy <= cy1; ++cy) {
-          const int k1 = g.cellStart[cellNumber(g, cx1, cy, cz) + 1];
-          for (int k = g.cellStart[cellNumber(g, cx0, cy, cz)]; k < k1; ++k) {
-            const int atom = g.slotAtom[k];
-            if (scratch.colX[atom] != X || scratch.colY[atom] != Y) continue;
-            // Insertion by z (the cells come in increasing z, so the moves are short).
-            const float z = at3(g.slotXYZ, k)[3];
-            int p = n++;
-            for (; p > 0 && scratch.colZ[p - 1] > z; --p) {
-              scratch.colZ[p] = scratch.colZ[p - 1];
-              scratch.colAtom[p] = scratch.colAtom[p - 1];
-            }
-            scratch.colZ[p] = z;
-            scratch.colAtom[p] = atom;
-          }
+      for (int q = col > 1 ? next[col - 1] : 1; q < next[col]; ++q) {
+        const int k = scratch.colSlot[q];
+        const float z = at3(g.slotXYZ, k)[3];
+        int p = n++;
+        for (; p > 0 && scratch.colZ[p - 1] > z; --p) {
+          scratch.colZ[p] = scratch.colZ[p - 1];
+          scratch.colAtom[p] = scratch.colAtom[p - 1];
         }
+        scratch.colZ[p] = z;
+        scratch.colAtom[p] = g.slotAtom[k];
+      }
       for (int p = 0; p < n; p += clusterSize) {
         ++nc;
         for (int l = 0; l < clusterSize; ++l) cp.clusterAtom[nc][l] = p + l < n ? scratch.colAtom[p + l] : 0;
