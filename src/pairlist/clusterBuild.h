@@ -1,5 +1,6 @@
 // The working state of one build of the cluster pairs, shared by the forming of the clusters
-// (clusterForming.cpp) and the pair search (clusterPairs.cpp); nothing outside them reads it.
+// (clusterForming.cpp), the partners from the topology (clusterPartners.cpp) and the pair
+// search (clusterPairs.cpp); nothing outside them reads it.
 #pragma once
 #include <cstdint>
 
