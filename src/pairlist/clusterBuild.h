@@ -1,5 +1,6 @@
 // The working state of one build of the cluster pairs, shared by the forming of the clusters
-// (clusterForming.cpp) and the pair search (clusterPairs.cpp); nothing outside them reads it.
+// (clusterForming.cpp), the partners from the topology (clusterPartners.cpp) and the pair
+// search (clusterPairs.cpp); nothing outside them reads it.
 #pragma once
 #include <cstdint>
 
@@ -58,17 +59,29 @@ struct Scratch {
   Box box[nClusterMAX + 1];
   BoxLanes boxLanes;
   Box colBox[nClusterColMAX + 1];  // x and y of the clusters of each column
-  // The owners of excluded-partner runs by partner: owners revOwner[k] with kinds revKind[k]
-  // (1: 1-2, 2: 1-3, 4: 1-4), k = revFirst[a] .. revFirst[a + 1] - 1 for partner a.
-  int revFirst[atomMAX + 2];
-  int revOwner[np12MAX + np13MAX + np14MAX + 1];
-  unsigned char revKind[np12MAX + np13MAX + np14MAX + 1];
+  // The exclusion marks that each atom a of an i-cluster sets (markExclusions), kept from
+  // build to build while their inputs are those of partnerInput: on atom markAtom[k] the kinds
+  // markKinds[k] (1: 1-2, 2: 1-3, 4: 1-4) as a partner in the runs of a (a driving atom) in
+  // bits 0 .. 2 and as the owner of a run that holds a in bits 3 .. 5, k = markFirst[a] ..
+  // markFirst[a + 1] - 1.
+  int markFirst[atomMAX + 2];
+  int markAtom[2 * (np12MAX + np13MAX + np14MAX) + 1];
+  unsigned char markKinds[2 * (np12MAX + np13MAX + np14MAX) + 1];
   AtomMark mark[atomMAX + 1];
   int clusterOf[atomMAX + 1], laneOf[atomMAX + 1];
   bool driving[atomMAX + 1];
   int colX[atomMAX + 1], colY[atomMAX + 1];  // the column of each atom
   int colAtom[atomMAX + 1];  // atoms of one column while it is cut into clusters
+  // The slots of the atoms by column while the clusters are formed: those of column col at
+  // colSlot[colSlotFirst[col − 1] .. colSlotFirst[col] − 1] (from 1 for column 1).
+  int colSlot[atomMAX + 1];
+  int colSlotFirst[nClusterColMAX + 2];
   float colZ[atomMAX + 1];
+  // The scaled 1-4 pairs of the short-range term (i a driving atom, j in its scaled 1-4 run,
+  // i < j, not in one residue with both block names beginning with 'B'): atoms s14I[k],
+  // s14J[k], k = 1 .. n14Pairs, in driving-list and run order.
+  int n14Pairs;
+  int s14I[np14MAX + 1], s14J[np14MAX + 1];
   // The scaled 1-4 pairs of the short-range term by their lower cluster: atoms e14Lower[k]
   // (in that cluster) and e14Upper[k], k = e14First[c] .. e14First[c + 1] - 1.
   int e14First[nClusterMAX + 2];
@@ -88,6 +101,23 @@ struct Scratch {
 };
 inline Scratch scratch;
 
+// The inputs of the exclusion marks and of the scaled 1-4 pairs of the last build that
+// collected them: the atom count, the driving atoms, the 1-2, 1-3, 1-4 and scaled 1-4 runs
+// (positions 1 .. listEnd of each list, the last one a run reads), the residues and blocks;
+// valid false when there are none to compare (a list read past the copy, a scaled 1-4 partner
+// outside the atoms).
+struct PartnerInput {
+  bool valid;
+  int natom, nDrive;
+  int driveList[atomMAX + 1];
+  int start[4][atomMAX + 1], count[4][atomMAX + 1];
+  int listEnd[4];
+  int list[4][np14MAX + 1];
+  int resNumb[atomMAX + 1];
+  Text<4> block[atomMAX + 1];
+};
+inline PartnerInput partnerInput;
+
 // Forms the clusters from the atoms of grid g and stores their forming state in clusterpairs.
 void formClusters(const CellGrid& g, const float* xyz, int natom);
 // The largest move of an atom along an axis since the clusters were formed.
@@ -95,10 +125,12 @@ float driftSinceForming(const float* xyz, int natom);
 // The lanes, boxes and flags of every cluster and the column boxes, at in.xyz, with the
 // atoms' rows and columns of the V entries (slots on grid g).
 void fillLanes(const CellGrid& g, const ClusterPairInput& in);
-// The owners of each atom in the excluded-partner runs of the driving atoms.
-void collectRunOwners(const ClusterPairInput& in);
-// The scaled 1-4 pairs of the short-range term, by lower cluster.
-void collectScaled14(const ClusterPairInput& in);
+// The exclusion marks that each atom sets (Scratch::markFirst) and the scaled 1-4 pairs of
+// the short-range term (Scratch::s14I, s14J), collected anew only when their inputs differ
+// from those of the last collection (PartnerInput).
+void collectPartners(const ClusterPairInput& in);
+// The scaled 1-4 pairs of the short-range term (collectPartners), by lower cluster.
+void collectScaled14();
 
 // The marks of ci on an atom, started empty when they were another cluster's.
 inline AtomMark& markOf(int atom, int ci) {
@@ -112,6 +144,6 @@ inline AtomMark& markOf(int atom, int ci) {
 
 // The marks of ci: the partners in the runs of its driving atoms and the owners of runs that
 // hold its atoms.
-void markExclusions(int ci, const ClusterPairInput& in);
+void markExclusions(int ci);
 
 }  // namespace zx::clusterbuild

@@ -4,8 +4,6 @@
 #include "pairlist/clusterBuild.h"
 #include "pairlist/pairRules.h"
 #include "records/clusterPairs.h"
-#include "io/status.h"
-#include "io/stop.h"
 
 namespace zx::clusterbuild {
 
@@ -28,34 +26,42 @@ void formClusters(const CellGrid& g, const float* xyz, int natom) {
     scratch.colX[a] = columnOf(1, at3(xyz, a)[1]);
     scratch.colY[a] = columnOf(2, at3(xyz, a)[2]);
   }
+  // The slots of the atoms by column, each column's in increasing slot order.
+  const int nColumn = cp.nColX * cp.nColY;
+  int* next = scratch.colSlotFirst;
+  std::fill(next + 1, next + nColumn + 2, 0);
+  auto columnOfSlot = [&](int k) {
+    const int a = g.slotAtom[k];
+    return scratch.colX[a] + cp.nColX * (scratch.colY[a] - 1);
+  };
+  for (int k = 1; k <= natom; ++k) ++next[columnOfSlot(k)];
+  int end = 1;
+  for (int col = 1; col <= nColumn + 1; ++col) {
+    const int n = next[col];
+    next[col] = end;
+    end += n;
+  }
+  for (int k = 1; k <= natom; ++k) scratch.colSlot[next[columnOfSlot(k)]++] = k;
+  // next[col] is now the first slot of column col + 1.
   int nc = 0;
   for (int Y = 1; Y <= cp.nColY; ++Y)
     for (int X = 1; X <= cp.nColX; ++X) {
-      cp.colFirst[X + cp.nColX * (Y - 1)] = nc + 1;
-      // The grid cells that the column overlaps (one more on each side against the rounding),
-      // in increasing z.
-      const float x0 = cp.lo[1] + float(X - 1) * cp.colEdge[1], y0 = cp.lo[2] + float(Y - 1) * cp.colEdge[2];
-      auto cellOf = [&](int k, float v) { return truncWithin((v - g.lo[k]) / g.edge[k], 0, g.nmax[k] - 1) + 1; };
-      const int cx0 = std::max(1, cellOf(1, x0) - 1), cx1 = std::min(g.nmax[1], cellOf(1, x0 + cp.colEdge[1]) + 1);
-      const int cy0 = std::max(1, cellOf(2, y0) - 1), cy1 = std::min(g.nmax[2], cellOf(2, y0 + cp.colEdge[2]) + 1);
+      const int col = X + cp.nColX * (Y - 1);
+      cp.colFirst[col] = nc + 1;
+      // The atoms of the column in slot order (by cell, the cells in increasing z), inserted by
+      // z (the moves are short).
       int n = 0;
-      for (int cz = 1; cz <= g.nmax[3]; ++cz)
-        for (int cy = cy0; cy <= cy1; ++cy) {
-          const int k1 = g.cellStart[cellNumber(g, cx1, cy, cz) + 1];
-          for (int k = g.cellStart[cellNumber(g, cx0, cy, cz)]; k < k1; ++k) {
-            const int atom = g.slotAtom[k];
-            if (scratch.colX[atom] != X || scratch.colY[atom] != Y) continue;
-            // Insertion by z (the cells come in increasing z, so the moves are short).
-            const float z = at3(g.slotXYZ, k)[3];
-            int p = n++;
-            for (; p > 0 && scratch.colZ[p - 1] > z; --p) {
-              scratch.colZ[p] = scratch.colZ[p - 1];
-              scratch.colAtom[p] = scratch.colAtom[p - 1];
-            }
-            scratch.colZ[p] = z;
-            scratch.colAtom[p] = atom;
-          }
+      for (int q = col > 1 ? next[col - 1] : 1; q < next[col]; ++q) {
+        const int k = scratch.colSlot[q];
+        const float z = at3(g.slotXYZ, k)[3];
+        int p = n++;
+        for (; p > 0 && scratch.colZ[p - 1] > z; --p) {
+          scratch.colZ[p] = scratch.colZ[p - 1];
+          scratch.colAtom[p] = scratch.colAtom[p - 1];
         }
+        scratch.colZ[p] = z;
+        scratch.colAtom[p] = g.slotAtom[k];
+      }
       for (int p = 0; p < n; p += clusterSize) {
         ++nc;
         for (int l = 0; l < clusterSize; ++l) cp.clusterAtom[nc][l] = p + l < n ? scratch.colAtom[p + l] : 0;
@@ -154,99 +160,6 @@ void fillLanes(const CellGrid& g, const ClusterPairInput& in) {
         B.hi[k] = std::max(B.hi[k], scratch.box[c].hi[k]);
       }
   }
-}
-
-// The owners of each atom in the excluded-partner runs of the driving atoms.
-void collectRunOwners(const ClusterPairInput& in) {
-  int* first = scratch.revFirst;
-  std::fill(first + 1, first + in.natom + 2, 0);
-  auto forEachEntry = [&](auto take) {
-    for (int m = 1; m <= in.nDrive; ++m) {
-      const int o = in.driveList[m];
-      forEachExcluded(o, in.natom, in.ex12, in.ex13, in.ex14, [&](int p, unsigned kind) { take(o, p, kind); });
-    }
-  };
-  long n = 0;
-  forEachEntry([&](int, int p, unsigned) { ++first[p], ++n; });
-  if (n > np12MAX + np13MAX + np14MAX) {  // more than the three excluded-pair tables hold
-    writeLog("ERROR:clusterPairs: excluded-partner entries above np12MAX+np13MAX+np14MAX:", int(n));
-    stopFatal();
-  }
-  int end = 1;
-  for (int a = 1; a <= in.natom; ++a) {
-    end += first[a];
-    first[a] = end;
-  }
-  first[in.natom + 1] = end;
-  forEachEntry([&](int o, int p, unsigned kind) {
-    const int k = --first[p];
-    scratch.revOwner[k] = o;
-    scratch.revKind[k] = static_cast<unsigned char>(kind);
-  });
-}
-
-// The marks of ci: the partners in the runs of its driving atoms and the owners of runs that
-// hold its atoms.
-void markExclusions(int ci, const ClusterPairInput& in) {
-  const Lanes& I = scratch.lanes[ci];
-  for (int a = 0; a < clusterSize; ++a) {
-    const int x = I.atom[a];
-    if (x == 0) continue;
-    if (scratch.driving[x])
-      forEachExcluded(x, in.natom, in.ex12, in.ex13, in.ex14,
-                      [&](int p, unsigned kind) { markOf(p, ci).partner |= kind << (3 * a); });
-    for (int k = scratch.revFirst[x]; k < scratch.revFirst[x + 1]; ++k)
-      markOf(scratch.revOwner[k], ci).owner |= unsigned(scratch.revKind[k]) << (3 * a);
-  }
-}
-
-// The scaled 1-4 pairs of the short-range term, by lower cluster.
-void collectScaled14(const ClusterPairInput& in) {
-  const int nc = clusterpairs.nCluster;
-  int* first = scratch.e14First;
-  std::fill(first + 1, first + nc + 2, 0);
-  const PartnerRuns& r = in.scaled14;
-  auto forEachPair = [&](auto take) {
-    for (int m = 1; m <= in.nDrive; ++m) {
-      const int i = in.driveList[m];
-      if (r.start[i] < 1 || r.count[i] <= 0) continue;
-      for (int k = r.start[i]; k < r.start[i] + r.count[i]; ++k) {
-        const int j = r.list[k];
-        const bool bothB = in.block[i].at(1) == 'B' && in.block[j].at(1) == 'B';
-        if (!(i < j) || (in.resNumb[i] == in.resNumb[j] && bothB)) continue;
-        take(i, j);
-      }
-    }
-  };
-  auto lowerUpper = [](int i, int j, int& lower, int& upper) {
-    const bool iLow = scratch.clusterOf[i] <= scratch.clusterOf[j];
-    lower = iLow ? i : j;
-    upper = iLow ? j : i;
-  };
-  int n = 0;
-  forEachPair([&](int i, int j) {
-    int lower, upper;
-    lowerUpper(i, j, lower, upper);
-    ++first[scratch.clusterOf[lower]];
-    ++n;
-  });
-  if (n > np14MAX) {  // more pairs than the scaled 1-4 list can hold: not a list of the bonded lists
-    writeLog("ERROR:clusterPairs: scaled 1-4 pairs above np14MAX:", n);
-    stopFatal();
-  }
-  int end = 1;
-  for (int c = 1; c <= nc; ++c) {
-    end += first[c];
-    first[c] = end;
-  }
-  first[nc + 1] = end;
-  forEachPair([&](int i, int j) {
-    int lower, upper;
-    lowerUpper(i, j, lower, upper);
-    const int k = --first[scratch.clusterOf[lower]];
-    scratch.e14Lower[k] = lower;
-    scratch.e14Upper[k] = upper;
-  });
 }
 
 }  // namespace zx::clusterbuild

@@ -33,10 +33,23 @@ constexpr ByteBits byteBits;
 // The bits set in a 16-bit mask.
 inline int bitCount16(unsigned x) { return byteBits.n[x & 0xFFu] + byteBits.n[(x >> 8) & 0xFFu]; }
 
+// The squared distance up to which a partner of kinds k (excludedKinds) is left out, by k:
+// that of its kind with the largest threshold (1-2 < 1-3 < 1-4); none for k = 0.
+const float excludedBelow[8] = {-1.0f, excl12D2, excl13D2, excl13D2, excl14D2, excl14D2, excl14D2, excl14D2};
+
 // Bit of the pair (lane la of ci, lane lb of cj) in a mask.
 inline unsigned pairBit(int la, int lb, bool self) {
   if (self && la > lb) std::swap(la, lb);
   return 1u << (4 * la + lb);
+}
+
+// The bits of the pairs (lane a of ci, lane b of cj) for the lanes a of `lanes`, as pairBit
+// sets them one by one.
+inline unsigned pairBits14(unsigned lanes, int b, bool self) {
+  auto column = [](unsigned x) { return (x & 1u) | (x & 2u) << 3 | (x & 4u) << 6 | (x & 8u) << 9; };
+  if (!self) return column(lanes) << b;
+  const unsigned upTo = (2u << b) - 1u;  // the lanes a <= b keep bit 4a + b, the others 4b + a
+  return column(lanes & upTo) << b | (lanes & ~upTo) << (4 * b);
 }
 
 struct Sink {
@@ -93,16 +106,17 @@ PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool d
   // The marks of ci on the atoms of cj: scaled 1-4 partners, excluded partners (as partner
   // of a run of ci's atom, as owner of a run that holds ci's atom); none unless ci marked an
   // atom of cj.
+  // Without a branch on the marks of each atom (kept by `mine`, all bits or none).
   unsigned asPartner[clusterSize] = {0, 0, 0, 0}, asOwner[clusterSize] = {0, 0, 0, 0}, anyMark = 0;
-  for (int b = 0; b < clusterSize && scratch.markStamp[cj] == ci; ++b) {
-    const AtomMark& mk = scratch.mark[J.atom[b]];  // atom 0 (an empty lane) is never marked
-    const bool mine = mk.stamp == ci;
-    asPartner[b] = mine ? mk.partner : 0u;
-    asOwner[b] = mine ? mk.owner : 0u;
-    for (unsigned bits = mine ? mk.p14 : 0u; bits != 0; bits &= bits - 1)
-      m.m14 |= pairBit(std::countr_zero(bits), b, self);
-    anyMark |= asPartner[b] | asOwner[b];
-  }
+  if (scratch.markStamp[cj] == ci)
+    for (int b = 0; b < clusterSize; ++b) {
+      const AtomMark& mk = scratch.mark[J.atom[b]];  // atom 0 (an empty lane) is never marked
+      const unsigned mine = 0u - unsigned(mk.stamp == ci);
+      asPartner[b] = mk.partner & mine;
+      asOwner[b] = mk.owner & mine;
+      m.m14 |= pairBits14(mk.p14 & mine, b, self);
+      anyMark |= asPartner[b] | asOwner[b];
+    }
   // Kinds of the excluded pair (lane a of ci, lane b of cj) in the runs of ci's atom or of cj's.
   auto kindsOfI = [&](int p) { return (asPartner[p % 4] >> (3 * (p / 4))) & 7u; };
   auto kindsOfJ = [&](int p) { return (asOwner[p % 4] >> (3 * (p / 4))) & 7u; };
@@ -111,14 +125,18 @@ PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool d
   if (listed == 0) return m;
   const bool blocks = I.bResLo <= J.bResHi && J.bResLo <= I.bResHi;
   if (I.simple && J.simple) {
-    // One owner, the lower-numbered atom: its runs' exclusions (close pairs only), the blocks.
+    // One owner, the lower-numbered atom: its runs' exclusions (close pairs only), then the
+    // blocks; the exclusions by the threshold of the kinds, without a branch on them.
     unsigned drop = 0;
-    const unsigned check = (anyMark != 0 ? listed & close : 0u) | (blocks ? listed : 0u);
-    for (unsigned bits = check; bits != 0; bits &= bits - 1) {
+    for (unsigned bits = anyMark != 0 ? listed & close : 0u; bits != 0; bits &= bits - 1) {
       const int p = std::countr_zero(bits);
-      const int ia = I.atom[p / 4], ib = J.atom[p % 4];
-      if (excludedKinds(ia < ib ? kindsOfI(p) : kindsOfJ(p), d2[p]) || inOneBBlock(ia, ib, in.resNumb, in.block))
-        drop |= 1u << p;
+      const unsigned byI = 0u - unsigned(I.atom[p / 4] < J.atom[p % 4]);
+      const unsigned kinds = (kindsOfI(p) & byI) | (kindsOfJ(p) & ~byI);
+      drop |= unsigned(d2[p] <= excludedBelow[kinds]) << p;
+    }
+    for (unsigned bits = blocks ? listed & ~drop : 0u; bits != 0; bits &= bits - 1) {
+      const int p = std::countr_zero(bits);
+      if (inOneBBlock(I.atom[p / 4], J.atom[p % 4], in.resNumb, in.block)) drop |= 1u << p;
     }
     m.v &= ~drop;
     m.c &= ~drop;
@@ -326,7 +344,8 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
   scratch.dirtyWords = long(in.nDrive) * scratch.rowWords;
   const float drift = doC ? 0.0f : driftSinceForming(in.xyz, in.natom);
   fillLanes(g, in);
-  collectScaled14(in);
+  collectPartners(in);
+  collectScaled14();
 
   const float reach2 = std::max(in.VL, doC ? in.CH : 0.0f);
   const float reach = std::sqrt(reach2) + gapMargin;
@@ -336,7 +355,6 @@ void buildClusterPairs(const CellGrid& g, const ClusterPairInput& in, bool doV, 
   std::fill(scratch.seenStamp + 1, scratch.seenStamp + cp.nCluster + 1, 0);
   std::fill(scratch.markStamp + 1, scratch.markStamp + cp.nCluster + 1, 0);
   for (int a = 0; a <= in.natom; ++a) scratch.mark[a].stamp = 0;
-  collectRunOwners(in);
   // Beyond it a pair of clusters holds no V pair and no excluded partner.
   const float farGap2 = std::max(in.VL, excl14D2);
   const int lanes = simdLanesOrEmulated();

@@ -1,7 +1,8 @@
 // The cluster pairs of the moving atoms beyond what every list test checks (clusterPairCheck.h):
 // a V build alone on moved atoms, pairs that both atoms own, the capacities of the C and V
 // entries with a build after a stopped one, a build smaller than the one before it, the S
-// list built only while a term walks it, and the same records with every lane set.
+// list built only while a term walks it, the same records with every lane set, and the
+// exclusion marks and scaled 1-4 pairs kept between builds after their inputs change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,6 +171,66 @@ TEST(ClusterPairs, SmallerBuildAfterALargerOne) {
     v = c = s = 1;
     zx::initNonBondList(zx::pdbinfo4.atomXYZ, v, c, s);
     EXPECT_EQ(movingVRuns(), engine);
+  }
+}
+
+// The exclusion marks and the scaled 1-4 pairs are kept from build to build while their
+// inputs stay: a build after a change of each input (a partner, a run's count or start, the
+// driving atoms, their order, the residues, the blocks) still has the pairs of the list
+// engine and the scaled 1-4 pairs of the runs.
+TEST(ClusterPairs, PartnersAfterTheirInputsChange) {
+  RunDir dir;
+  setUpCluster(29, 600, 18.0f, 0, false, {8.0f, 12.0f, 8.0f, 1.0f, 1.0f, 1.0f});
+  zx::Pair1234& p = zx::pair1234;
+  zx::Moveatom& mv = zx::moveatom;
+  const int natom = zx::pdbinfo3a.natom;
+  // Scaled 1-4 runs: the 1-4 runs.
+  std::copy(p.pair14List + 1, p.pair14List + zx::np14MAX + 1, p.pair14VList + 1);
+  std::copy(p.startPairL14 + 1, p.startPairL14 + natom + 1, p.startPairL14V + 1);
+  std::copy(p.nPairL14 + 1, p.nPairL14 + natom + 1, p.nPairL14V + 1);
+  buildMovingLists();
+  ASSERT_FALSE(scaled14Pairs().empty());
+  struct Change {
+    const char* name;
+    void (*apply)(zx::Pair1234&, zx::Moveatom&, int natom);
+  };
+  const Change changes[] = {
+      {"1-2 partners dropped",
+       [](zx::Pair1234& q, zx::Moveatom&, int n) {
+         for (int a = 2; a <= n; a += 2)
+           if (q.startPairL12[a] >= 1 && q.nPairL12[a] > 0) q.pair12List[q.startPairL12[a]] = 0;
+       }},
+      {"1-3 runs shortened",
+       [](zx::Pair1234& q, zx::Moveatom&, int n) {
+         for (int a = 3; a <= n; a += 3) q.nPairL13[a] = std::max(0, q.nPairL13[a] - 1);
+       }},
+      {"1-4 runs without a start",
+       [](zx::Pair1234& q, zx::Moveatom&, int n) {
+         for (int a = 1; a <= n; a += 4) q.startPairL14[a] = 0;
+       }},
+      {"scaled 1-4 partners moved",
+       [](zx::Pair1234& q, zx::Moveatom&, int n) {
+         for (int a = 1; a <= n; a += 3)
+           if (q.startPairL14V[a] >= 1 && q.nPairL14V[a] > 0) q.pair14VList[q.startPairL14V[a]] = a % n + 1;
+       }},
+      {"residues renumbered",
+       [](zx::Pair1234&, zx::Moveatom&, int n) {
+         for (int a = 1; a <= n; ++a) zx::pdbinfo3a.resNumb[a] = (a - 1) / 5 + 1;
+       }},
+      {"blocks renamed",
+       [](zx::Pair1234&, zx::Moveatom&, int n) {
+         for (int a = 1; a <= n; a += 2) zx::pdbinfo2.atomBlockName[a] = "BB1 ";
+       }},
+      {"fewer driving atoms", [](zx::Pair1234&, zx::Moveatom& m, int) { m.nmoveatom -= m.nmoveatom / 4; }},
+      {"driving atoms reversed",
+       [](zx::Pair1234&, zx::Moveatom& m, int) {
+         std::reverse(m.moveAtomList + 1, m.moveAtomList + m.nmoveatom + 1);
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    c.apply(p, mv, natom);
+    buildMovingLists();
   }
 }
 
