@@ -1,10 +1,8 @@
 #include "energy/torsionTerm.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "energy/bondedLanes.h"
-#include "energy/torsionLaneTable.h"
 #include "io/status.h"
 
 namespace zx {
@@ -104,17 +102,12 @@ auto torsionKernel(const float* xyz, const float* torsPar, const int* nTorsHarm,
 }
 
 // A block of torsions: torsanglenf lane by lane, a lane it would refuse marked for it to take.
-// The lanes add the terms of their torsions from the rows of the table (torsionLaneTable.h):
-// only the terms the kernel adds, in its order, so that the sums take the same values (a term
-// the kernel leaves out adds +0, which leaves a sum that starts at +0 as it is).
 struct TorsBlock : LaneTerms<4> {
-  int nOn;
-  float term[4][4][bondedLanes];
-  void (*run[5])(TorsBlock&);  // the lane routine for nOn = 0..4 terms
+  float par[17][bondedLanes];  // the torsion's 16 values, 1-based
+  int nTerm[bondedLanes];
 };
 TorsBlock torsBlock;
 
-template <int nOn>
 [[gnu::always_inline]] inline void torsionLanes(TorsBlock& b) {
   for (int l = 0; l < bondedLanes; ++l) {
     const DihedralArms a = dihedralArmsLane(b, l);
@@ -134,15 +127,16 @@ template <int nOn>
     const float t[5] = {0.0f, cs, 2.0f * c2 - 1.0f, (4.0f * c2 - 3.0f) * cs, (8.0f * c2 - 8.0f) * c2 + 1.0f};
     const float dt[5] = {0.0f, 1.0f, 4.0f * cs, 12.0f * c2 - 3.0f, (32.0f * c2 - 16.0f) * cs};
     float e = 0.0f, dEdc = 0.0f;
-    for (int k = 0; k < nOn; ++k) {
-      // the multiplicity n truncated from s = n + 0.1 by comparisons (1 for s < 2, .., 4 for
-      // 4 <= s); a row past the lane's own terms has V = 0 and adds +0 as such
-      const float v = b.term[k][0][l], d = b.term[k][1][l], vd = b.term[k][2][l], s = b.term[k][3][l];
-      const bool on = v != 0.0f;
+    for (int k = 1; k <= 4; ++k) {
+      // The multiplicity n truncated from s = n + 0.1 by comparisons (1 for 1 <= s < 2, ..,
+      // 4 for 4 <= s < 5): the values of a term past the torsion's own count are whatever the
+      // record holds there, and no lane converts them.
+      const float v = b.par[4 * k - 2][l], d = b.par[4 * k - 1][l], s = b.par[4 * k][l] + 0.1f;
+      const bool on = (k <= b.nTerm[l]) & (v != 0.0f) & (s >= 1.0f) & (s < 5.0f);
       const float tn = s < 2.0f ? t[1] : s < 3.0f ? t[2] : s < 4.0f ? t[3] : t[4];
       const float dtn = s < 2.0f ? dt[1] : s < 3.0f ? dt[2] : s < 4.0f ? dt[3] : dt[4];
       e += on ? v * (1.0f + d * tn) : 0.0f;
-      dEdc += on ? vd * dtn : 0.0f;
+      dEdc += on ? v * d * dtn : 0.0f;
     }
     b.e[l] = e;
     for (int k = 1; k <= 3; ++k)
@@ -150,27 +144,21 @@ template <int nOn>
   }
 }
 
-void torsionRun(TorsBlock& b) { b.run[b.nOn](b); }
-
 }  // namespace
 
 void allAtTorsEforce(const float* xyz, int natom, const int* quar1234List, int nQuar1234,
                      const float* torsPar, const int* nTorsHarm, float& e, float* f) {
   TorsBlock& b = torsBlock;
-  const int w = simdLanes();
-  b.run[0] = LaneSets<TorsBlock, torsionLanes<0>>::forLanes(w);
-  b.run[1] = LaneSets<TorsBlock, torsionLanes<1>>::forLanes(w);
-  b.run[2] = LaneSets<TorsBlock, torsionLanes<2>>::forLanes(w);
-  b.run[3] = LaneSets<TorsBlock, torsionLanes<3>>::forLanes(w);
-  b.run[4] = LaneSets<TorsBlock, torsionLanes<4>>::forLanes(w);
-  const TorsLaneBlock* const blocks = torsLanesFor(nQuar1234, torsPar, nTorsHarm).block;
   laneTermSum<4>(
-      xyz, natom, quar1234List, nQuar1234, e, f, b, torsionRun,
+      xyz, natom, quar1234List, nQuar1234, e, f, b, LaneSets<TorsBlock, torsionLanes>::forRun(),
       [&](int l, const int* t) {
-        if (l != 0) return;
-        const TorsLaneBlock& tb = blocks[(t[0] - 1) / bondedLanes + 1];
-        b.nOn = tb.nOn;
-        std::copy(&tb.term[0][0][0], &tb.term[tb.nOn][0][0], &b.term[0][0][0]);
+        // the four values of Fourier term k of each torsion, of which the lanes read V, d, n
+        for (int q = 0; q < 4; ++q) b.nTerm[l + q] = nTorsHarm[t[q]];
+        for (int k = 1; k <= 4; ++k) {
+          const float* const w[4] = {torsPar + 16 * t[0] - 19 + 4 * k, torsPar + 16 * t[1] - 19 + 4 * k,
+                                     torsPar + 16 * t[2] - 19 + 4 * k, torsPar + 16 * t[3] - 19 + 4 * k};
+          windowsToLanes(w, b.par[4 * k - 2] + l, b.par[4 * k - 1] + l, b.par[4 * k] + l);
+        }
       },
       torsionKernel(xyz, torsPar, nTorsHarm, kanal00.kanalRunOut, "allAtVgeoDefEforce:torsEng:Warning!:"));
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "energy/angleTerm.h"
-#include "energy/bondedLanes.h"
 #include "energy/improperTerm.h"
 #include "energy/torsionTerm.h"
 #include "../testutil/simdLanes.h"
@@ -119,50 +118,6 @@ TEST(BondedLanes, GiveTheKernelsValuesOnEverySet) {
       EXPECT_EQ(out.log().empty(), x == &frag.xyz);
     }
   }
-}
-
-// Value i = 1..16 of torsion t of the copies.
-float& torsValue(Copies& c, int t, int i) { return c.par[size_t(16 * t - 16 + i)]; }
-
-// The torsion lanes keep their Fourier terms between calls (energy/torsionLaneTable.h): each
-// change of a parameter, of a term count or of the number of torsions between two calls gives
-// the kernel's values on the new input, never those kept from the old.
-TEST(BondedLanes, TorsionTermsFollowTheirInputs) {
-  zxtest::LeuFragment frag;
-  Copies c = copiesOf(4, frag.ntors, frag.tors, 16, frag.torsPar, frag.nTorsHarm);
-  ASSERT_GT(c.n, 2 * zx::bondedLanes);  // three blocks, the last part-full
-  // Torsion 20 is a copy of 6 (one term), 11 of 4 (three terms). The changes add up.
-  struct Step {
-    const char* name;
-    void (*change)(Copies&);
-  };
-  const Step steps[] = {
-      {"as formed", [](Copies&) {}},
-      {"a V", [](Copies& cc) { torsValue(cc, 20, 2) = 0.4f; }},
-      {"a phase", [](Copies& cc) { torsValue(cc, 20, 3) = -1.0f; }},
-      {"a multiplicity", [](Copies& cc) { torsValue(cc, 20, 4) = 2.0f; }},
-      {"a term count", [](Copies& cc) { cc.nHarm[11] = 2; }},
-      {"a term switched off", [](Copies& cc) { torsValue(cc, 20, 2) = 0.0f; }},
-      // fewer torsions with another first one, then all again: the second block was formed for
-      // 20 torsions, and the values past them are those the table held before
-      {"fewer torsions", [](Copies& cc) { cc.n -= 22, torsValue(cc, 1, 2) = 0.9f; }},
-      {"all torsions again", [](Copies& cc) { cc.n += 22; }},
-  };
-  zxtest::OutputCapture out;
-  for (const Step& st : steps) {
-    SCOPED_TRACE(st.name);
-    st.change(c);
-    zxtest::TermForces kernel(frag.natom), lanes(frag.natom);
-    const float eKernel = torsions(frag.xyz, frag.natom, c, false, kernel.f.data());
-    for (int width : {4, 8, 16}) {
-      if (!zx::simdRuns(width)) continue;
-      SCOPED_TRACE(testing::Message() << "lanes " << width);
-      const zxtest::SimdLanes chosen(width);
-      EXPECT_EQ(torsions(frag.xyz, frag.natom, c, true, lanes.f.data()), eKernel);
-      EXPECT_EQ(lanes.f, kernel.f);
-    }
-  }
-  EXPECT_TRUE(out.log().empty());
 }
 
 }  // namespace
