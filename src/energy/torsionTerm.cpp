@@ -1,5 +1,6 @@
 #include "energy/torsionTerm.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "energy/bondedLanes.h"
@@ -130,7 +131,7 @@ TorsBlock torsBlock;
     for (int k = 1; k <= 4; ++k) {
       // The multiplicity n truncated from s = n + 0.1 by comparisons (1 for 1 <= s < 2, ..,
       // 4 for 4 <= s < 5): the values of a term past the torsion's own count are whatever the
-      // record holds there, and no lane converts them.
+      // record or an earlier block holds there, and no lane converts them.
       const float v = b.par[4 * k - 2][l], d = b.par[4 * k - 1][l], s = b.par[4 * k][l] + 0.1f;
       const bool on = (k <= b.nTerm[l]) & (v != 0.0f) & (s >= 1.0f) & (s < 5.0f);
       const float tn = s < 2.0f ? t[1] : s < 3.0f ? t[2] : s < 4.0f ? t[3] : t[4];
@@ -152,9 +153,14 @@ void allAtTorsEforce(const float* xyz, int natom, const int* quar1234List, int n
   laneTermSum<4>(
       xyz, natom, quar1234List, nQuar1234, e, f, b, LaneSets<TorsBlock, torsionLanes>::forRun(),
       [&](int l, const int* t) {
-        // the four values of Fourier term k of each torsion, of which the lanes read V, d, n
-        for (int q = 0; q < 4; ++q) b.nTerm[l + q] = nTorsHarm[t[q]];
-        for (int k = 1; k <= 4; ++k) {
+        // the four values of Fourier term k of each torsion, of which the lanes read V, d, n;
+        // a term past the count of all four is left as the block held it (no lane adds it)
+        int most = 0;
+        for (int q = 0; q < 4; ++q) {
+          b.nTerm[l + q] = nTorsHarm[t[q]];
+          most = std::max(most, nTorsHarm[t[q]]);
+        }
+        for (int k = 1; k <= std::min(most, 4); ++k) {
           const float* const w[4] = {torsPar + 16 * t[0] - 19 + 4 * k, torsPar + 16 * t[1] - 19 + 4 * k,
                                      torsPar + 16 * t[2] - 19 + 4 * k, torsPar + 16 * t[3] - 19 + 4 * k};
           windowsToLanes(w, b.par[4 * k - 2] + l, b.par[4 * k - 1] + l, b.par[4 * k] + l);
