@@ -329,21 +329,6 @@ inline int appendCandidates(int k, unsigned near, unsigned far, int n) {
   return n + byteBits.n[near];
 }
 
-// The first k of [lo, hi) for which before(k) is false, before being true on a first part of
-// the range and false on the rest (as v[k] < x on values v sorted increasing): a binary search
-// without a branch on the comparisons.
-template <class Before>
-inline int firstNotBefore(int lo, int hi, Before before) {
-  int n = hi - lo;
-  if (n <= 0) return lo;
-  while (n > 1) {
-    const int half = n / 2;
-    lo = before(lo + half - 1) ? lo + half : lo;
-    n -= half;
-  }
-  return lo + int(before(lo));
-}
-
 // Cluster index range [a, b] of the cells covering [x0, x1] along an axis of cells of edge
 // `edge` from lo, within 1..n.
 void window(float x0, float x1, float lo, float edge, int n, int& a, int& b) {
