@@ -135,13 +135,14 @@ void collectPartners(const ClusterPairInput& in);
 // The scaled 1-4 pairs of the short-range term (collectPartners), by lower cluster.
 void collectScaled14();
 
-// The marks of ci on an atom, started empty when they were another cluster's.
+// The marks of ci on an atom, started empty when they were another cluster's. Without a
+// branch on the stamp, which the processor cannot foresee (the cluster of an atom marked by
+// ci before holds markStamp ci already).
 inline AtomMark& markOf(int atom, int ci) {
   AtomMark& m = scratch.mark[atom];
-  if (m.stamp != ci) {
-    m = AtomMark{ci, 0, 0, 0};
-    scratch.markStamp[scratch.clusterOf[atom]] = ci;
-  }
+  const unsigned keep = 0u - unsigned(m.stamp == ci);
+  m = AtomMark{ci, m.p14 & keep, m.partner & keep, m.owner & keep};
+  scratch.markStamp[scratch.clusterOf[atom]] = ci;
   return m;
 }
 
