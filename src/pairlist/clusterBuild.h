@@ -87,6 +87,9 @@ struct Scratch {
   int e14First[nClusterMAX + 2];
   int e14Lower[np14MAX + 1], e14Upper[np14MAX + 1];
   int seenStamp[nClusterMAX + 1];  // the i-cluster that last examined each cluster
+  // The candidate j-clusters of the current i-cluster in scan order, 2 kj + 1 for those as far
+  // as farGap2 or more, 2 kj for the others (each pack of four writes four, some past the last).
+  int candidate[nClusterMAX + 4];
   int markStamp[nClusterMAX + 1];  // the last i-cluster that marked an atom of each cluster
   ClusterPair pairs14[np14MAX + 1];  // the V pairs with 1-4 bits of the current i-cluster
   // The V entries of the build as bits of a table: a row of rowWords words for each owner
@@ -132,13 +135,14 @@ void collectPartners(const ClusterPairInput& in);
 // The scaled 1-4 pairs of the short-range term (collectPartners), by lower cluster.
 void collectScaled14();
 
-// The marks of ci on an atom, started empty when they were another cluster's.
+// The marks of ci on an atom, started empty when they were another cluster's. Without a
+// branch on the stamp, which the processor cannot foresee (the cluster of an atom marked by
+// ci before holds markStamp ci already).
 inline AtomMark& markOf(int atom, int ci) {
   AtomMark& m = scratch.mark[atom];
-  if (m.stamp != ci) {
-    m = AtomMark{ci, 0, 0, 0};
-    scratch.markStamp[scratch.clusterOf[atom]] = ci;
-  }
+  const unsigned keep = 0u - unsigned(m.stamp == ci);
+  m = AtomMark{ci, m.p14 & keep, m.partner & keep, m.owner & keep};
+  scratch.markStamp[scratch.clusterOf[atom]] = ci;
   return m;
 }
 

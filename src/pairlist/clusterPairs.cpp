@@ -310,6 +310,25 @@ inline void boxGaps(const Box& I, int k, float reach2, float farGap2, unsigned& 
   far = simd::bits(Pack4::set1(farGap2) <= g2);
 }
 
+// The lanes of the bits of a 4-bit mask, lowest first (the lanes past its count unused).
+struct LanesOfBits {
+  unsigned char lane[16][4];
+  constexpr LanesOfBits() : lane() {
+    for (int m = 0; m < 16; ++m)
+      for (int b = 0, n = 0; b < 4; ++b)
+        if (m >> b & 1) lane[m][n++] = static_cast<unsigned char>(b);
+  }
+};
+constexpr LanesOfBits lanesOfBits;
+
+// Appends the clusters k + l of the lanes l of `near` to the candidates from position n, as
+// 2 (k + l) plus their bit of `far`, without a branch on the bits; returns the new count.
+inline int appendCandidates(int k, unsigned near, unsigned far, int n) {
+  const unsigned char* lane = lanesOfBits.lane[near];
+  for (int a = 0; a < 4; ++a) scratch.candidate[n + a] = 2 * (k + lane[a]) + int(far >> lane[a] & 1u);
+  return n + byteBits.n[near];
+}
+
 // Cluster index range [a, b] of the cells covering [x0, x1] along an axis of cells of edge
 // `edge` from lo, within 1..n.
 void window(float x0, float x1, float lo, float edge, int n, int& a, int& b) {
