@@ -400,14 +400,16 @@ void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
       shake01.shake > 0 ? required(st.shakeBondSet, "SHAKE bond list")() : ShakeBondSet{};
   const double cpuStart = processCpuSeconds();
   const int outer = lv.nTimeInF2 * lv.nF2InF3;
+  // Whether the outer step that ends at step n writes its output.
+  const auto outputAt = [&](int n) { return writeTraFile > 0 && n % nwtra == 0; };
   for (int k = 0; k <= lv.nOuterStep; ++k) {
     out.tempTarget = mdTargetTemp(tempStart, tempEnd, k, lv.nOuterStep);
     variant.slowForces(k, xyz);
     // The energies are read at the end of an outer step, by the variant at every one or else
     // at an output step and the last one: those of its last zone R1 to R2 call and its last
     // fast call. The other calls form forces alone.
-    const bool energies = variant.energiesEachOuterStep() || k == lv.nOuterStep ||
-                          (writeTraFile > 0 && (nstep + outer) % nwtra == 0);
+    const bool energies =
+        variant.energiesEachOuterStep() || k == lv.nOuterStep || outputAt(nstep + outer);
     for (int m = 1; m <= lv.nF2InF3; ++m) {
       mdforcecall.forcesOnly = energies && m == lv.nF2InF3 ? 0 : 1;
       const float* coulR2 = required(fst.coulombR2Force, "R1-R2 Coulomb term")(xyz);
@@ -443,7 +445,7 @@ void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
       scaleVelocities(out.lambTR);
     }
     out.eRstHW1RS = mdRunRestraint.eRstHW1RS;
-    const bool output = writeTraFile > 0 && nstep % nwtra == 0;
+    const bool output = outputAt(nstep);
     variant.outerStepDone(nstep, stepOffset + nstep, output, out);
   }
 

@@ -26,18 +26,6 @@ struct LaneTerms {
   int refused[bondedLanes];    // 1 where the kernel refuses the geometry
 };
 
-// The lane routine Lanes compiled for 16, 8 and 4 lanes; forRun() gives the run's.
-template <class Block, void (*Lanes)(Block&)>
-struct LaneSets {
-  [[gnu::target("avx512f")]] static void run16(Block& b) { Lanes(b); }
-  [[gnu::target("avx2,fma")]] static void run8(Block& b) { Lanes(b); }
-  static void run4(Block& b) { Lanes(b); }
-  static auto forRun() {
-    const int w = simdLanes();
-    return w == 16 ? run16 : w == 8 ? run8 : run4;
-  }
-};
-
 // Elements 1..3 of the four 4-float windows w[0..3] into lanes l..l+3 of the rows r1, r2, r3:
 // rc[l + q] = w[q][c]. One load per window, stores of four lanes at a time.
 [[gnu::always_inline]] inline void windowsToLanes(const float* const (&w)[4], float* r1, float* r2, float* r3) {

@@ -76,62 +76,50 @@ constexpr int rowBlock = 512;  // elements of a block of a row sum: its group su
     for (int j = 0; j < m; ++j) o[j] = o[j] + wt * v[j];
 }
 
+// A row sum of n elements into out: the rows and, for a weighted sum, its groups and weights.
+struct RowSumJob {
+  const TermGroups* groups;  // null: the plain sum over set
+  const TermSet* set;
+  const float* w;
+  const float* const* rows;
+  int n;
+  float* out;
+};
+
 // Block by block, group by group: a group of several rows summed into group first.
-[[gnu::always_inline]] inline void weightedRows(const TermGroups& g, const float* w,
-                                                const float* const* rows, int n, float* out) {
+[[gnu::always_inline]] inline void weightedRows(const RowSumJob& job) {
+  const TermGroups& g = *job.groups;
   float group[rowBlock];
-  for (int k0 = 1; k0 <= n; k0 += rowBlock) {
-    const int m = std::min(rowBlock, n - k0 + 1);
+  for (int k0 = 1; k0 <= job.n; k0 += rowBlock) {
+    const int m = std::min(rowBlock, job.n - k0 + 1);
     for (int r = 0; r < g.n; ++r) {
       const int s0 = g.start[size_t(r)], s1 = g.start[size_t(r + 1)];
-      const float* v = rows[g.set.id[size_t(s0)]] + k0;
+      const float* v = job.rows[g.set.id[size_t(s0)]] + k0;
       if (s1 - s0 > 1) {
         addPart(group, v, m, true, false, 0.0f);
         for (int s = s0 + 1; s < s1; ++s)
-          addPart(group, rows[g.set.id[size_t(s)]] + k0, m, false, false, 0.0f);
+          addPart(group, job.rows[g.set.id[size_t(s)]] + k0, m, false, false, 0.0f);
         v = group;
       }
       const int weight = g.weight[size_t(r)];
-      addPart(out + k0, v, m, r == 0, weight != 0, weight != 0 ? w[weight] : 0.0f);
+      addPart(job.out + k0, v, m, r == 0, weight != 0, weight != 0 ? job.w[weight] : 0.0f);
     }
   }
 }
 
-[[gnu::always_inline]] inline void plainRows(const TermSet& set, const float* const* rows, int n,
-                                             float* out) {
-  for (int k0 = 1; k0 <= n; k0 += rowBlock) {
-    const int m = std::min(rowBlock, n - k0 + 1);
+[[gnu::always_inline]] inline void plainRows(const RowSumJob& job) {
+  const TermSet& set = *job.set;
+  for (int k0 = 1; k0 <= job.n; k0 += rowBlock) {
+    const int m = std::min(rowBlock, job.n - k0 + 1);
     for (int s = 0; s < set.n; ++s)
-      addPart(out + k0, rows[set.id[size_t(s)]] + k0, m, s == 0, false, 0.0f);
+      addPart(job.out + k0, job.rows[set.id[size_t(s)]] + k0, m, s == 0, false, 0.0f);
   }
 }
 
-// The row sums compiled for the run's instruction set (the same operations in each).
-struct RowSumSets {
-  [[gnu::target("avx512f")]] static void weighted16(const TermGroups& g, const float* w,
-                                                    const float* const* rows, int n, float* out) {
-    weightedRows(g, w, rows, n, out);
-  }
-  [[gnu::target("avx2")]] static void weighted8(const TermGroups& g, const float* w,
-                                                const float* const* rows, int n, float* out) {
-    weightedRows(g, w, rows, n, out);
-  }
-  static void weighted4(const TermGroups& g, const float* w, const float* const* rows, int n,
-                        float* out) {
-    weightedRows(g, w, rows, n, out);
-  }
-  [[gnu::target("avx512f")]] static void plain16(const TermSet& set, const float* const* rows,
-                                                 int n, float* out) {
-    plainRows(set, rows, n, out);
-  }
-  [[gnu::target("avx2")]] static void plain8(const TermSet& set, const float* const* rows, int n,
-                                             float* out) {
-    plainRows(set, rows, n, out);
-  }
-  static void plain4(const TermSet& set, const float* const* rows, int n, float* out) {
-    plainRows(set, rows, n, out);
-  }
-};
+[[gnu::always_inline]] inline void rowSums(RowSumJob& job) {
+  if (job.groups != nullptr) weightedRows(job);
+  else plainRows(job);
+}
 
 }  // namespace
 
@@ -141,11 +129,8 @@ void weightedRowSums(const TermGroups& g, const float* w, const float* const* ro
     std::fill(out + 1, out + n + 1, 0.0f);
     return;
   }
-  const int lanes = simdLanes();
-  const auto sums = lanes == 16  ? RowSumSets::weighted16
-                    : lanes == 8 ? RowSumSets::weighted8
-                                 : RowSumSets::weighted4;
-  sums(g, w, rows, n, out);
+  RowSumJob job{&g, nullptr, w, rows, n, out};
+  LaneSets<RowSumJob, rowSums>::forRun()(job);
 }
 
 void plainRowSums(const TermSet& set, const float* const* rows, int n, float* out) {
@@ -153,11 +138,8 @@ void plainRowSums(const TermSet& set, const float* const* rows, int n, float* ou
     std::fill(out + 1, out + n + 1, 0.0f);
     return;
   }
-  const int lanes = simdLanes();
-  const auto sums = lanes == 16 ? RowSumSets::plain16
-                    : lanes == 8 ? RowSumSets::plain8
-                                 : RowSumSets::plain4;
-  sums(set, rows, n, out);
+  RowSumJob job{nullptr, &set, nullptr, rows, n, out};
+  LaneSets<RowSumJob, rowSums>::forRun()(job);
 }
 
 TermSet allTerms() {

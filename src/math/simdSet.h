@@ -39,4 +39,17 @@ int simdLanesOrEmulated();
 // The run-log line that names the kernels of w lanes ("... w lanes (set) ...").
 std::string simdKernelsLine(int w);
 
+// A routine Lanes(job) compiled for 16, 8 and 4 lanes (its loops vectorised for each set, the
+// same operations in each); forRun() gives the run's.
+template <class Job, void (*Lanes)(Job&)>
+struct LaneSets {
+  [[gnu::target("avx512f")]] static void run16(Job& b) { Lanes(b); }
+  [[gnu::target("avx2,fma")]] static void run8(Job& b) { Lanes(b); }
+  static void run4(Job& b) { Lanes(b); }
+  static auto forRun() {
+    const int w = simdLanes();
+    return w == 16 ? run16 : w == 8 ? run8 : run4;
+  }
+};
+
 }  // namespace zx
