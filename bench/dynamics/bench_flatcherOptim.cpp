@@ -8,7 +8,7 @@
 
 #include "../cpuTime.h"
 #include "../benchMolecule.h"
-#include "dynamics/flatcherOptim.h"
+#include "dynamics/minimiser/flatcherOptim.h"
 #include "energy/engOptFunct.h"
 #include "records/minimiser.h"
 

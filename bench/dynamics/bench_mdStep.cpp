@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "../benchMolecule.h"
-#include "dynamics/initMDStart.h"
-#include "dynamics/mdRun.h"
-#include "dynamics/mdSystemStages.h"
+#include "dynamics/md/initMDStart.h"
+#include "dynamics/md/mdRun.h"
+#include "dynamics/md/mdSystemStages.h"
 #include "records/mdDynamics.h"
 #include "records/runControl.h"
 #include "records/runOptions.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "../benchMolecule.h"
-#include "dynamics/modeAnalysis.h"
+#include "dynamics/analysis/modeAnalysis.h"
 #include "math/jacobi.h"
 #include "records/energyTotals.h"
 #include "records/engXYZtra.h"

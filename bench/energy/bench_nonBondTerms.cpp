@@ -7,7 +7,7 @@
 
 #include "../cpuTime.h"
 #include "energy/nonBondTerms.h"
-#include "model/ffMassVdw.h"
+#include "model/forcefield/ffMassVdw.h"
 #include "records/ffParam.h"
 #include "records/pair1234array.h"
 #include "records/pairLists.h"

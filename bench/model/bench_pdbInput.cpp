@@ -5,8 +5,8 @@
 #include <string>
 
 #include "../cpuTime.h"
-#include "model/getAmbZmAtomName.h"
-#include "model/readPDB05.h"
+#include "model/library/getAmbZmAtomName.h"
+#include "model/input/readPDB05.h"
 #include "records/xyzPDBinfo.h"
 #include "io/status.h"
 #include "io/units.h"

@@ -25,7 +25,7 @@
 #include "../../tests/testutil/bondsFromDistance.h"
 #include "../../tests/testutil/pdbText.h"
 #include "pairlist/nonbondListVCS.h"
-#include "model/readPDB05.h"
+#include "model/input/readPDB05.h"
 #include "records/pairLists.h"
 #include "records/xyzPDBinfo.h"
 #include "run/program.h"

@@ -17,9 +17,9 @@
 
 #include "../benchMolecule.h"
 #include "../cpuTime.h"
-#include "dynamics/initMDStart.h"
-#include "dynamics/mdRun.h"
-#include "dynamics/mdSystemStages.h"
+#include "dynamics/md/initMDStart.h"
+#include "dynamics/md/mdRun.h"
+#include "dynamics/md/mdSystemStages.h"
 #include "energy/engOptFunct.h"
 #include "records/energyTotals.h"
 #include "records/mdDynamics.h"

@@ -17,7 +17,7 @@
 
 #include "../benchMolecule.h"
 #include "../cpuTime.h"
-#include "dynamics/flatcherOptim.h"
+#include "dynamics/minimiser/flatcherOptim.h"
 #include "energy/engOptFunct.h"
 #include "records/minimiser.h"
 

@@ -7,7 +7,7 @@
 #include "energy/engOptFunct.h"
 #include "energy/ligandPass.h"
 #include "energy/termTotals.h"
-#include "model/pdbAtomName.h"
+#include "model/input/pdbAtomName.h"
 #include "records/energyTotals.h"
 #include "records/ligInfo.h"
 #include "records/mdDynamics.h"

@@ -13,7 +13,7 @@
 #include "math/simdPack8.h"
 #include "math/simdPackEmu16.h"
 #include "math/simdSet.h"
-#include "model/ffMassVdw.h"
+#include "model/forcefield/ffMassVdw.h"
 #include "records/clusterPairs.h"
 #include "records/energyTotals.h"
 #include "records/ffParam.h"

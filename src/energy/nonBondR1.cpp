@@ -5,7 +5,7 @@
 #include "energy/hb128Triplets.h"
 #include "energy/nonBondPairs.h"
 #include "energy/nonBondTerms.h"
-#include "model/ffMassVdw.h"
+#include "model/forcefield/ffMassVdw.h"
 #include "records/runOptions.h"
 
 namespace zx {

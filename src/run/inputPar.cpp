@@ -15,7 +15,7 @@
 #include "records/runOptions.h"
 #include "records/sasDataSiz.h"
 #include "records/ssbond.h"
-#include "model/resLib.h"
+#include "model/library/resLib.h"
 #include "run/argLine.h"
 #include "run/keyword.h"
 #include "run/keywordTable.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dynamics/mdRun.h"
+#include "dynamics/md/mdRun.h"
 #include "records/energyTotals.h"
 #include "records/keywordGiven.h"
 #include "records/pairLists.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "dynamics/rigidBody.h"
-#include "model/restraintDefs.h"
+#include "dynamics/integrator/rigidBody.h"
+#include "model/definitions/restraintDefs.h"
 #include "records/restrDistA2.h"
 #include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "model/resLib.h"
+#include "model/library/resLib.h"
 #include "records/runControl.h"
 #include "records/runOptions.h"
 #include "run/keyword.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/appendMolecule.h"
-#include "model/pdbAtomName.h"
+#include "model/topology/appendMolecule.h"
+#include "model/input/pdbAtomName.h"
 #include "records/runControl.h"
 #include "records/runOptions.h"
 #include "records/sasDataSiz.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "model/defFile.h"
+#include "model/input/defFile.h"
 #include "records/pair1234array.h"
 #include "records/runOptions.h"
 #include "records/solvGS.h"

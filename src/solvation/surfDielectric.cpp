@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/ffMassVdw.h"
+#include "model/forcefield/ffMassVdw.h"
 #include "records/runOptions.h"
 #include "records/sasDataSiz.h"
 #include "records/xyzPDBinfo.h"

@@ -1,7 +1,7 @@
 // readWaterBox, tileWaterBox: the box template of the water shell and its copies.
 #include <string>
 
-#include "model/defFile.h"
+#include "model/input/defFile.h"
 #include "records/runControl.h"
 #include "records/solvShell.h"
 #include "solvation/waterShell.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "model/appendMolecule.h"
-#include "model/pdbAtomName.h"
+#include "model/topology/appendMolecule.h"
+#include "model/input/pdbAtomName.h"
 #include "pairlist/pointNeighbours.h"
 #include "records/restrDistA2.h"
 #include "records/runControl.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/pdbAtomName.h"
+#include "model/input/pdbAtomName.h"
 #include "records/runControl.h"
 #include "records/runOptions.h"
 #include "records/waterBridges.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dynamics/initMDStart.h"
-#include "dynamics/mdTimeStep.h"
+#include "dynamics/md/initMDStart.h"
+#include "dynamics/integrator/mdTimeStep.h"
 #include "records/energyTotals.h"
 #include "records/mdDynamics.h"
 #include "records/xyzPDBinfo.h"

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "dynamics/initMDStart.h"
-#include "dynamics/mdRun.h"
+#include "dynamics/md/initMDStart.h"
+#include "dynamics/md/mdRun.h"
 #include "run/program.h"
 #include "../run/runFixture.h"
 #include "../testutil/pdbText.h"

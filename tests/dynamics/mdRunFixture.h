@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "dynamics/mdRun.h"
+#include "dynamics/md/mdRun.h"
 #include "mdFragment.h"
 
 namespace zxtest {

@@ -11,8 +11,8 @@
 
 #include "../run/runFixture.h"
 #include "../testutil/pdbText.h"
-#include "dynamics/initMDStart.h"
-#include "dynamics/mdRun.h"
+#include "dynamics/md/initMDStart.h"
+#include "dynamics/md/mdRun.h"
 #include "run/program.h"
 
 namespace zxtest {

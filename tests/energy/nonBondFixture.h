@@ -10,7 +10,7 @@
 
 #include "energyTestSupport.h"
 #include "../testutil/pdbAtoms.h"
-#include "model/ffMassVdw.h"
+#include "model/forcefield/ffMassVdw.h"
 #include "records/ffParam.h"
 #include "records/pair1234array.h"
 #include "records/pairLists.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../testutil/testState.h"
-#include "dynamics/flatcherOptim.h"
+#include "dynamics/minimiser/flatcherOptim.h"
 #include "energy/engOptFunct.h"
 #include "energy/energyTerms.h"
 #include "energy/forceDrivers.h"

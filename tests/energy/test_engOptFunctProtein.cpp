@@ -28,7 +28,7 @@
 #include "energy/engOptFunct.h"
 #include "energy/vdwPair.h"
 #include "math/molrotate.h"
-#include "model/ffMassVdw.h"
+#include "model/forcefield/ffMassVdw.h"
 #include "records/energyTotals.h"
 #include "records/ffParam.h"
 #include "records/hbond128.h"

@@ -20,7 +20,7 @@
 #include "energy/nonBondTerms.h"
 #include "../testutil/simdLanes.h"
 #include "math/simdSet.h"
-#include "model/ffMassVdw.h"
+#include "model/forcefield/ffMassVdw.h"
 #include "nonBondFixture.h"
 #include "records/clusterPairs.h"
 #include "records/energyTotals.h"

@@ -12,7 +12,7 @@
 
 #include "../dynamics/mdProteinRun.h"
 #include "../dynamics/mdRunFixture.h"
-#include "dynamics/mdSystemStages.h"
+#include "dynamics/md/mdSystemStages.h"
 #include "energy/engOptFunct.h"
 #include "records/energyTotals.h"
 #include "records/runControl.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "completionRun.h"
-#include "dynamics/initMDStart.h"
-#include "dynamics/ligDock.h"
-#include "dynamics/mdRun.h"
-#include "dynamics/mdSystemStages.h"
+#include "dynamics/md/initMDStart.h"
+#include "dynamics/sampling/ligDock.h"
+#include "dynamics/md/mdRun.h"
+#include "dynamics/md/mdSystemStages.h"
 #include "io/units.h"
 #include "records/ligInfo.h"
 #include "records/mdDynamics.h"

@@ -9,8 +9,8 @@
 
 #include "../testutil/readmeBlock.h"
 #include "../testutil/testState.h"
-#include "dynamics/flatcherOptim.h"
-#include "dynamics/mdCapacity.h"
+#include "dynamics/minimiser/flatcherOptim.h"
+#include "dynamics/md/mdCapacity.h"
 #include "records/engXYZtra.h"
 #include "records/essMode.h"
 #include "records/hbond128.h"

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "dynamics/simAnnealing.h"
+#include "dynamics/sampling/simAnnealing.h"
 #include "records/runOptions.h"
 #include "run/inputPar.h"
 #include "runFixture.h"

@@ -5,7 +5,7 @@
 
 #include "../energy/energyTestSupport.h"
 #include "energy/coulombPair.h"
-#include "model/ffMassVdw.h"
+#include "model/forcefield/ffMassVdw.h"
 #include "records/ffParam.h"
 #include "records/runOptions.h"
 #include "records/sasDataSiz.h"

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "../run/completionRun.h"
-#include "dynamics/flatcherOptim.h"
-#include "dynamics/initMDStart.h"
-#include "dynamics/mdRun.h"
-#include "dynamics/mdSystemStages.h"
+#include "dynamics/minimiser/flatcherOptim.h"
+#include "dynamics/md/initMDStart.h"
+#include "dynamics/md/mdRun.h"
+#include "dynamics/md/mdSystemStages.h"
 #include "energy/engOptFunct.h"
 #include "records/energyTotals.h"
 #include "records/engXYZtra.h"

@@ -14,7 +14,7 @@
 #include "../testutil/testState.h"
 #include "../testutil/simdLanes.h"
 #include "math/simdSet.h"
-#include "model/compAtomPairList.h"
+#include "model/topology/compAtomPairList.h"
 #include "records/nbPairSAS03.h"
 #include "records/pair1234array.h"
 #include "records/sasDataSiz.h"

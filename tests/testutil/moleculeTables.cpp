@@ -1,6 +1,6 @@
 #include "moleculeTables.h"
 
-#include "model/readPDB05.h"
+#include "model/input/readPDB05.h"
 #include "records/xyzPDBinfo.h"
 #include "testState.h"
 
