@@ -371,7 +371,12 @@ void readMolPDB() {
   const int counted = miss.atoms - (option_par.OPT_Hread == 1 ? miss.hydrogens : 0);
   if (option_par.OPT_AddLoop == 0 && counted > 1) stopMissingAtoms(miss);
   if (miss.atoms > 0) placeMissing();
-  warnPlacedHydrogenContacts();
+  // a sequence is built whole in extended form and must be minimised first: its contacts
+  // are those of the build, not of an input
+  if (option_par.OPT_resSeqInp == 1)
+    writeLog("readMolPDB: a sequence built in extended form: its contacts are not checked; minimise it first");
+  else
+    warnPlacedHydrogenContacts();
   writeFmt(kanal00.kanalRunOut, "(a40)", "readMolPDB: reOrdered TOPO: xyzPDBinfo");
   writeLog("      Nat  aNam rNam ch resN   X  Y  Z   realAtFlag ff  Qat");
   for (int i = 1; i <= pdbinfo3a.natom; ++i) writeMolAtom(kanal00.kanalRunOut, i);
