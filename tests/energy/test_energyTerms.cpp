@@ -144,10 +144,10 @@ void poisonSlots(const AllForceSlots& s) {
   }
 }
 
-// The restraint switches at on (1) or off (0).
-void setRestraintSwitches(int on) {
-  OptionPar& o = option_par;
-  o.OPT_harmAt1PosRst = o.OPT_HW1MolPosRst = o.OPT_harmRes1PosRst = o.OPT_restrDistA2 = on;
+// The switches of the fast rows at on (1) or off (0).
+void setFastSwitches(int on) {
+  for (const EnergyTerm& t : energyTerms)
+    if (t.level == TermLevel::fast && t.option != nullptr) option_par.*t.option = on;
 }
 
 // With the short- and long-range switches on, the rows' own switches on and the slots not
@@ -159,7 +159,7 @@ TEST(EnergyTermTable, FullEvaluationWritesEveryFastAndMediumRow) {
   zxtest::setPeptidePair();
   std::vector<float> g;
   zxtest::peptideObjective(g, 0, 0);  // pair lists and triplets
-  setRestraintSwitches(1);
+  setFastSwitches(1);
   float eRHW = 0.0f;
   static float fRHW[3 * atomMAX + 1];
   const AllForceSlots s = systemForceSlots(eRHW, fRHW);
@@ -171,13 +171,13 @@ TEST(EnergyTermTable, FullEvaluationWritesEveryFastAndMediumRow) {
     EXPECT_EQ(!std::isnan(s[id].e), written) << energyTerms[id].label;
     EXPECT_EQ(!std::isnan(s[id].f[1]), written) << energyTerms[id].label;
   }
-  setRestraintSwitches(0);
+  setFastSwitches(0);
   fcall = 0;
   initAllForce00(fcall);  // no NaN left behind
 }
 
 // A fast row with its switch off is called by no level: not by the full evaluation, the fast
-// dynamics level or the ligand pass (the restraints here, whose empty lists would give 0
+// dynamics level or the ligand pass (the restraints, whose empty lists here would give 0
 // whatever the switch says); with it on, by each. The always-on rows are called either way.
 TEST(EnergyTermTable, EveryLevelCallsARowOnlyUnderItsSwitch) {
   zxtest::TempRunLog runLog;
@@ -191,7 +191,7 @@ TEST(EnergyTermTable, EveryLevelCallsARowOnlyUnderItsSwitch) {
   const AllForceSlots ls = ligandSlots(lig);
   const float w[12] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   for (const int on : {0, 1}) {
-    setRestraintSwitches(on);
+    setFastSwitches(on);
     for (int level = 0; level < 3; ++level) {
       const AllForceSlots& slots = level == 2 ? ls : s;
       poisonSlots(slots);
@@ -208,7 +208,7 @@ TEST(EnergyTermTable, EveryLevelCallsARowOnlyUnderItsSwitch) {
       }
     }
   }
-  setRestraintSwitches(0);
+  setFastSwitches(0);
   int fcall = 0;
   initAllForce00(fcall);  // no NaN left behind
 }
