@@ -93,7 +93,7 @@ struct FlagHelp {
 const FlagHelp flagHelp[] = {
     {"-i", "parFile", "keyword parameter file (./ZovuPar.inp)"},
     {"-c", "molec.pdb", "input structure, a PDB file (./molec.pdb)"},
-    {"-mv", "moveRes", "moving-residue file of the loop mode, $LoopMD (./moveRes.inp)"},
+    {"-mv", "moveRes", "moving-residue file of the loop mode, $MovingRes (./moveRes.inp)"},
     {"-sa", "SAprotocol", "annealing protocol, with $VOVO (./SAprotocol.inp)"},
     {"-r", "restrAt1", "atom-restraint segments, with $harmAt1PosRst (./restrAt1.inp)"},
     {"-d", "distRestrA2", "distance restraints, with $distRestrA2 (./distRestrA2.inp)"},
@@ -140,8 +140,13 @@ bool answerInfoRequest(const std::vector<std::string>& words) {
     return true;
   }
   if (words[0] == "--version") {
-    writeLine(stdOutUnit, std::string("zephalix ") + programVersion + " (built with " +
-                                       std::string(__VERSION__) + ")");
+#ifdef __clang__
+    const char* const compiler = "";  // __VERSION__ names Clang itself
+#else
+    const char* const compiler = "GCC ";
+#endif
+    writeLine(stdOutUnit, std::string("zephalix ") + programVersion + " (built with " + compiler +
+                              std::string(__VERSION__) + ")");
     return true;
   }
   return false;
