@@ -398,8 +398,10 @@ void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
   const int n3 = 3 * pdbinfo3a.natom;
   const ShakeBondSet bonds =
       shake01.shake > 0 ? required(st.shakeBondSet, "SHAKE bond list")() : ShakeBondSet{};
-  const double cpuStart = processCpuSeconds();
   const int outer = lv.nTimeInF2 * lv.nF2InF3;
+  out.nstepCall = (lv.nOuterStep + 1) * outer;
+  const double cpuStart = processCpuSeconds();
+  out.wallStart = wallSeconds();
   // Whether the outer step that ends at step n writes its output.
   const auto outputAt = [&](int n) { return writeTraFile > 0 && n % nwtra == 0; };
   for (int k = 0; k <= lv.nOuterStep; ++k) {
@@ -448,10 +450,12 @@ void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
   }
 
   const double cpuSteps = processCpuSeconds() - cpuStart;
+  const double wallSteps = wallSeconds() - out.wallStart;
   nstepTotal = stepOffset + nstep;
   out.eRstHW1RS = mdRunRestraint.eRstHW1RS;
   variant.finish(ntimeMX, nstep, nstepTotal, out, closeTraFile);
-  writeStepCpuTime(tag, nstep, mdTimeStep, cpuSteps);
+  writeStepCpuTime(tag, nstep, mdTimeStep, cpuSteps, wallSteps);
+  addMdCallClock(nstep, mdTimeStep, cpuSteps, wallSteps);
 }
 
 }  // namespace zx

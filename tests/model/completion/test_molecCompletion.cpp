@@ -220,7 +220,7 @@ TEST_F(MolecCompletion, UbiquitinWithWaters) {
   ASSERT_EQ(r.status, 0);
   ASSERT_FALSE(r.out.empty());
   EXPECT_TRUE(r.out.back().starts_with("Run log ./Tuvrak.out: ")) << r.out.back();
-  EXPECT_EQ(Lines(r.out.begin(), r.out.end() - 1), (Lines{"Status: 1 run ZephALIX ...",
+  EXPECT_EQ(zxtest::withoutSummary(Lines(r.out.begin(), r.out.end() - 1)), (Lines{"Status: 1 run ZephALIX ...",
                           "Input: in.pdb: 76 residues in 1 chain and 58 waters and ions read; HETATM residues left "
                           "out: none; chain breaks made: none",
                           "Status: 2 run ZephALIX ...         made molec topology ...",
