@@ -119,6 +119,10 @@ struct OutPlace {
   std::string file;
 };
 OutPlace placeOf(const RunFile& out) {
+  if (!out.numbered()) {  // a single file: its own link followed too
+    const fs::path r = resolvedName(out.name);
+    return {r.parent_path(), r.filename().string()};
+  }
   const fs::path p(out.name);
   const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
   return {resolvedName(folder.string()), p.filename().string()};

@@ -2,6 +2,7 @@
 // and one file under two names (a hard and a symbolic link) named as input and output.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,10 @@ class RunProcess : public zxtest::ProgramRunTest {
   pid_t start(const std::vector<std::string>& args, const std::string& tag) {
     const pid_t pid = ::fork();
     if (pid == 0) {
+      // A run that writes into its own input reads what it writes: bounded in size and time.
+      const rlimit size{64 << 20, 64 << 20}, cpu{120, 120};
+      ::setrlimit(RLIMIT_FSIZE, &size);
+      ::setrlimit(RLIMIT_CPU, &cpu);
       const int out = ::open((tag + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int err = ::open((tag + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(out, 1);
@@ -125,8 +130,8 @@ TEST_F(RunProcess, OneFileUnderTwoNamesIsRefused) {
     SCOPED_TRACE(c.message);
     put("ZovuPar.inp", c.par);
     EXPECT_EQ(runNow(c.args, "r"), zx::exitFatal);
-    EXPECT_NE(errorLine("r", c.message), "") << slurp("r.out");
-    EXPECT_EQ(slurp("molec.pdb"), pdb);
+    EXPECT_NE(errorLine("r", c.message), "") << slurp("r.out").substr(0, 2000);
+    EXPECT_TRUE(slurp("molec.pdb") == pdb) << "molec.pdb written over";
   }
 }
 
