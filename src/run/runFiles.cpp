@@ -276,6 +276,16 @@ std::vector<RunFile> possibleOutputs() {
   return out;
 }
 
+// An output as a message names it: its role and name, N at each digit place of a numbered set
+// (molMdResNNNN.pdb).
+std::string shown(const RunFile& f) {
+  std::string name = f.name;
+  if (f.numbered())
+    for (size_t k = 0; k < name.size(); ++k)
+      if (f.digits[k] == 'd') name[k] = 'N';
+  return f.what + " " + name;
+}
+
 [[noreturn]] void refuseFileSharing(const std::string& text) {
   writeLog("inputMDSApar: ERROR! ", text);
   writeErrorRecord(" inputMDSApar: ", text);
@@ -364,7 +374,7 @@ void refuseRunLogOnInput() {
   for (const RunFile& f : possibleOutputs()) {
     if (!outputWrites(f, log)) continue;
     writeFree(kanal00.kanalErr, "Error:", " getArgLine: the run log (-o) ", log,
-              " is a file of the output ", f.what, " ", f.name,
+              " is a file of the output ", shown(f),
               " of this run: the two would overwrite each other; name the run log another file");
     stopFatal();
   }
@@ -378,17 +388,17 @@ void refuseOutputsOnInputs() {
   for (const RunFile& o : out)
     for (const RunFile& i : in)
       if (outputWrites(o, i.name))
-        refuseFileSharing("the output " + o.what + " " + o.name + " is the input " + i.what +
+        refuseFileSharing("the output " + shown(o) + " is the input " + i.what +
                           " " + i.name + ": the run would overwrite its input; name the output "
                           "another file");
   for (size_t a = 0; a < out.size(); ++a)
     for (size_t b = a + 1; b < out.size(); ++b)
       if (outputsMeet(out[a], out[b]))
-        refuseFileSharing("the outputs " + out[a].what + " " + out[a].name + " and " +
-                          out[b].what + " " + out[b].name + " are one file: the second would "
+        refuseFileSharing("the outputs " + shown(out[a]) + " and " + shown(out[b]) +
+                          " are one file: the second would "
                           "overwrite the first; name them apart");
   std::vector<LockName> names;
-  for (const RunFile& o : out) names.push_back({o.what + " " + o.name, resolvedName(o.name).string()});
+  for (const RunFile& o : out) names.push_back({shown(o), resolvedName(o.name).string()});
   lockRunOutputs(names, "inputMDSApar");
 }
 

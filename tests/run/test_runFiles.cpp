@@ -113,17 +113,17 @@ TEST_F(RunFiles, EveryNameTheRunMayWriteIsComparedBeforeAnyWrite) {
   const std::string md = "$doZOvu\n$runMDnstep 9\n$nwtra 5\n";
   std::vector<Case> cases = {
       {{"-c", "molMdRes0002.pdb"}, md,
-       "the output $pdbMdTra (snapshots) ./molMdRes0000.pdb is the input $molecFile / -c "
+       "the output $pdbMdTra (snapshots) ./molMdResNNNN.pdb is the input $molecFile / -c "
        "(input structure) molMdRes0002.pdb"},
       {{"-c", "in0001.pdb"}, md + "$pdbMdTra in\n",
-       "the output $pdbMdTra (snapshots) in0000.pdb is the input"},
+       "the output $pdbMdTra (snapshots) inNNNN.pdb is the input"},
       {{"-c", "molAllAtXYZ.pdb.tmp"}, md,
        "the output completed molecule molAllAtXYZ.pdb is the input $molecFile / -c (input "
        "structure) molAllAtXYZ.pdb.tmp"},
       {{"-o", "molAllAtXYZ.pdb"}, md, "the run log (-o) molAllAtXYZ.pdb is a file of the output "
                                       "completed molecule molAllAtXYZ.pdb"},
       {{"-o", "engMd.tra"}, md, "the run log (-o) engMd.tra is a file of the output $engMdTra ./engMd.tra"},
-      {{"-o", "molMdRes0001.pdb"}, "", "is a file of the output $pdbMdTra (snapshots)"},
+      {{"-o", "molMdRes0001.pdb"}, "", "is a file of the output $pdbMdTra (snapshots) ./molMdResNNNN.pdb"},
       {{"-o", "new.out"}, md + "$engMdTra new.out\n",
        "the outputs -o (run log) new.out and $engMdTra new.out are one file"},
       {{}, md + "$engCalc\n$pdbOptim same.x\n$pdbMdFin same.x\n",
