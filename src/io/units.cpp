@@ -84,6 +84,7 @@ void ioErrorFile(int unit, std::string_view file, std::string_view what) {
   std::fflush(stdout);
   std::fprintf(stderr, "zephalix: I/O error on unit %d, file \"%s\": %s\n", unit, f.c_str(),
                w.c_str());
+  runFatalStopReport();  // which outputs are this run's, as after every error
   throw RunStop{exitIoError};
 }
 

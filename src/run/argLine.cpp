@@ -131,6 +131,17 @@ void writeHelp() {
   writeLine(out, "README: " + h + "/README.md (the README of the source folder)");
 }
 
+// A molecule name with a blank would be cut at it, and two runs named "wt 1" and "wt 2" would
+// write one set of files: refused before the run log opens.
+void refuseBlankInMolName(const std::string& value) {
+  const size_t at = value.find_first_of(" \t");
+  if (at == std::string::npos) return;
+  writeFree(kanal00.kanalErr, "Error:", " getArgLine: the molecule name (-mn) \"", value,
+            "\" holds a blank at character", int(at + 1), ": it prefixes every output name "
+            "whole; give a name without blanks");
+  stopFatal();
+}
+
 }  // namespace
 
 bool answerInfoRequest(const std::vector<std::string>& words) {
@@ -183,7 +194,10 @@ void getArgLine() {
     *dst = Text<80>(words[k + 1]);
     if (dst == &outfile01.runOutFile) runOutGiven = true;
     if (dst == &outfile01.errorFile) errorGiven = true;
-    if (dst == &filedat08.molName) filedat08.nMolNameLett = lettersBeforeBlank(*dst);
+    if (dst == &filedat08.molName) {
+      refuseBlankInMolName(words[k + 1]);
+      filedat08.nMolNameLett = lettersBeforeBlank(*dst);
+    }
   }
 
   refuseLongMolName();

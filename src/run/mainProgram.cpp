@@ -103,6 +103,7 @@ void ZephALIX_main() {
   setFatalStopReport(reportOutputsAtFatalStop);
 
   // 4-7: molecule, first topology, moving atoms.
+  checkStopSignal("the start of the topology build");
   initMolecTopSeq01();
   writeStatus(status02.statusIncTopo, " made molec topology ...");
   initSwap01(pdbinfo3a.natom, pdbinfo4.atomXYZ, pdbinfo5.atomXYZstart);
@@ -141,6 +142,7 @@ void ZephALIX_main() {
   }
 
   // 13-14: ligand, force-field parameters.
+  checkStopSignal("the start of the force-field set-up");
   liginfo03.nAtomInLig = 0;
   lignbondvl.ncallNBPLLig = 0;
   if (o.OPT_LigRes == 1) {
@@ -169,6 +171,7 @@ void ZephALIX_main() {
   checkDynamicsCapacities();
 
   // 18: single energy of the start structure.
+  checkStopSignal("the start of the energy stages");
   if (o.OPT_engCalc == 1 && o.OPT_mdRestart == 0) {
     enforcewf.fcall = 0;
     pairlvdw.ncallNBPL = 0;
@@ -220,6 +223,7 @@ void ZephALIX_main() {
   mdrungv.closeTraFile = 0;
 
   // 21: dynamics, then annealing.
+  checkStopSignal("the start of dynamics");
   if (o.OPT_doZOvu == 1) {
     linkSystemForceStages();
     runDynamicsStage();
@@ -233,6 +237,7 @@ void ZephALIX_main() {
   }
 
   // 22: essential-mode analysis and free-energy table.
+  checkStopSignal("the start of the analyses");
   if (o.OPT_EssModeAnalys == 1) {
     writeLog("start Essential mdModeAnalys01");
     mdModeAnalys01();

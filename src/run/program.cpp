@@ -20,6 +20,7 @@ int runProgram(const std::vector<std::string>& words) {
 int runProgram(int argc, char** argv) {
   std::vector<std::string> w;
   for (int k = 1; k < argc; ++k) w.emplace_back(argv[k]);
+  catchStopSignals();
   return runProgram(w);
 }
 

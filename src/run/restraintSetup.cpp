@@ -41,6 +41,31 @@ void needRecords(const char* routine, const char* keyword, const Text<N>& file, 
                                 keyword + " would " + without);
 }
 
+// A switched-on restraint must hold some atom with a non-zero constant: else it restrains
+// nothing (a file of comments, a selection of hydrogens alone, which are held with 0, or a
+// constant of 0) and the run stops naming the keyword and the file.
+template <int N>
+void needHeldAtom(const char* routine, const char* keyword, const Text<N>& file, int nHeld,
+                  int nListed, float constant, const char* items = "atoms") {
+  if (nHeld > 0) return;
+  std::string text = "$";
+  text += keyword;
+  text += " with the file ";
+  text += file.trimmed();
+  text += " holds no atom: ";
+  if (nListed == 0) text += std::string("it lists no ") + items;
+  else if (constant == 0.0f) text += "its constant is 0";
+  else text += "each of its " + std::to_string(nListed) + " " + items + " has the constant 0";
+  text += "; it would restrain nothing";
+  refuseDefinition(routine, text);
+}
+
+int countNonZero(const float* k, int n, int stride = 1, int first = 1) {
+  int held = 0;
+  for (int i = 1; i <= n; ++i) held += k[first + stride * (i - 1)] != 0.0f;
+  return held;
+}
+
 }  // namespace
 
 void defineRestraints() {
@@ -51,6 +76,10 @@ void defineRestraints() {
   if (o.OPT_harmAt1PosRst == 1) {
     readRestr1AtInf(restr1inf00.restr1File, nRestrSegMAX, restr1seg01, restr1inf01.resRest1AtLine);
     initRestr1AtList(restr1seg01, restr1inf01.resRest1AtLine, restr1inf01);
+    const Restr1inf01& r = restr1inf01;
+    needHeldAtom(routine, "harmAt1PosRst", restr1inf00.restr1File,
+                 r.restr1AtConst == 0.0f ? 0 : countNonZero(r.restr1AtConstList, r.nRestr1atom),
+                 r.nRestr1atom, r.restr1AtConst);
   }
   restr1hw01.nRestr1HWatom = 0;
   restr1seg02.nSeg = 0;
@@ -61,6 +90,9 @@ void defineRestraints() {
     needRecords(routine, "harmMol1PosRst", restr1hw00.harmMol1RsFile, restr1seg02.nSeg, "RESTML",
                 "restrain nothing");
     initRestr1MHWAtList(restr1seg02, restr1hw01);
+    const Restr1hw01& r = restr1hw01;
+    needHeldAtom(routine, "harmMol1PosRst", restr1hw00.harmMol1RsFile,
+                 r.restr1MHWConst == 0.0f ? 0 : r.nRestr1HWatom, r.nRestr1HWatom, r.restr1MHWConst);
   }
   if (o.OPT_harmRes1PosRst == 1) {
     if (o.OPT_SolvateExWat == 0) restr1rhw02.nRestr1RHWSeg = 0;
@@ -74,6 +106,11 @@ void defineRestraints() {
   }
   if (o.OPT_SolvateExWat == 1 || o.OPT_harmRes1PosRst == 1)
     initRestr1RHWAtList(restr1rhw02.nRestr1RHWSeg, restr1rhw01.resEndRestr1RHW, restr1rhw03);
+  if (o.OPT_harmRes1PosRst == 1) {
+    const Restr1rhw03& r = restr1rhw03;
+    needHeldAtom(routine, "harmRes1PosRst", restr1rhw00.harmRes1RsFile,
+                 r.restr1RHWConst == 0.0f ? 0 : r.nRestr1HWResAt, r.nRestr1HWResAt, r.restr1RHWConst);
+  }
   Restrdista21& d = restrdista21;
   d.nRestrDistA2 = 0;
   if (o.OPT_restrDistA2 == 1) {
@@ -81,6 +118,10 @@ void defineRestraints() {
     readRestrDistA2(restrdista20.restrA2File, nRestrDistA2MX, d);
     needRecords(routine, "distRestrA2", restrdista20.restrA2File, d.nRestrDistA2, "RESTA2",
                 "restrain nothing");
+    // K of restraint n at restrDistA2DistHK[2n]
+    needHeldAtom(routine, "distRestrA2", restrdista20.restrA2File,
+                 countNonZero(d.restrDistA2DistHK, d.nRestrDistA2, 2, 2), d.nRestrDistA2, 1.0f,
+                 "restraints");
     writeLog("ZephALIX_main: nRestrDistA2:", d.nRestrDistA2);
     std::string list = "ZephALIX_main: restrDistA2List:";
     for (int n = 1; n <= d.nRestrDistA2; ++n)

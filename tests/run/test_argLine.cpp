@@ -33,8 +33,6 @@ TEST_F(ArgLine, FlagsAndPrefix) {
       {.name = "molecule name with -o and -er",
        .words = {"-o", "x.out", "-mn", "abc", "-er", "y.err"}, .molName = "abc",
        .runOut = "x.out", .errorFile = "y.err", .nMolNameLett = 3},
-      {.name = "blank inside the molecule name", .words = {"-mn", "a b"}, .molName = "a b",
-       .runOut = "a.Tuvrak.out", .errorFile = "a.Tuvrak.err", .nMolNameLett = 1},
   };
   for (const ArgCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,6 +85,26 @@ TEST_F(ArgLine, UnknownFlagOrMissingValueStops) {
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].rfind("     usage: zephalix -i inProtcol", 0), 0u) << out[0];
     EXPECT_EQ(out[1], "Error: getArgLine: " + message);
+    EXPECT_FALSE(std::filesystem::exists("Tuvrak.out"));
+  }
+}
+
+// A molecule name with a blank (cut there, "wt 1" and "wt 2" would write one set of files)
+// stops the run before the run log opens, naming the name and the place of the blank.
+TEST_F(ArgLine, BlankInMoleculeNameStops) {
+  for (const std::string name : {"a b", " ab", "ab "}) {
+    SCOPED_TRACE(name);
+    zx::resetAllRecords();
+    zx::initUnitTable();
+    zx::setCommandLineWords({"-mn", name});
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(stopStatusOf([] { zx::getArgLine(); }), zx::exitFatal);
+    std::fflush(stdout);
+    const std::vector<std::string> out = linesOf(testing::internal::GetCapturedStdout());
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], "Error: getArgLine: the molecule name (-mn) \"" + name +
+                          "\" holds a blank at character " + std::to_string(name.find(' ') + 1) +
+                          ": it prefixes every output name whole; give a name without blanks");
     EXPECT_FALSE(std::filesystem::exists("Tuvrak.out"));
   }
 }

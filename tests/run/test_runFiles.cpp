@@ -3,6 +3,7 @@
 // refused; line ends of old editors and a data home with a blank are read right; standard
 // output ends with the count of the run log's warnings.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,93 @@ TEST_F(RunFiles, OutputNamedAsAnInputIsRefusedBeforeItIsOpened) {
   EXPECT_FALSE(std::filesystem::exists("molAllAtXYZ.pdb"));  // refused before any output
 }
 
+// In the folder of a finished run, every name a run may write: a numbered snapshot or an
+// output's temporary named as the input, the run log over an earlier output or over a data
+// file of the home (read by this run or not), two outputs on one name, a molecule name with a
+// blank. Each is refused before anything is written, naming both files; every file stays.
+TEST_F(RunFiles, EveryNameTheRunMayWriteIsComparedBeforeAnyWrite) {
+  put("molec.pdb", zxtest::residuesUpTo(slurp("molec.pdb"), 45));
+  put("ZovuPar.inp", "$doZOvu\n$runMDnstep 9\n$nwtra 5\n$pdbMdTra in.pdb\n");
+  ASSERT_EQ(run({}).status, 0);
+  put("ZovuPar.inp", "$doZOvu\n$runMDnstep 9\n$nwtra 5\n");
+  ASSERT_EQ(run({}).status, 0);
+  put("molAllAtXYZ.pdb.tmp", slurp("molec.pdb"));
+  // A home the user can write to: a copy of the data files.
+  std::filesystem::create_directories("myhome/dat");
+  std::filesystem::copy(ZEPHALIX_SOURCE_DIR "/dat", "myhome/dat",
+                        std::filesystem::copy_options::recursive);
+  const zxtest::EnvVar home("ZEPHALIXHOME", "myhome");
+  std::filesystem::create_symlink("myhome/dat/qzparBATV.dat", "q.dat");
+  std::filesystem::create_symlink("myhome/dat/spc216.amb.dat", "w.dat");
+  struct Case {
+    std::vector<std::string> words;
+    std::string par, message;
+  };
+  const std::string md = "$doZOvu\n$runMDnstep 9\n$nwtra 5\n";
+  std::vector<Case> cases = {
+      {{"-c", "molMdRes0002.pdb"}, md,
+       "the output $pdbMdTra (snapshots) ./molMdResNNNN.pdb is the input $molecFile / -c "
+       "(input structure) molMdRes0002.pdb"},
+      {{"-c", "in0001.pdb"}, md + "$pdbMdTra in\n",
+       "the output $pdbMdTra (snapshots) inNNNN.pdb is the input"},
+      {{"-c", "molAllAtXYZ.pdb.tmp"}, md,
+       "the output completed molecule molAllAtXYZ.pdb is the input $molecFile / -c (input "
+       "structure) molAllAtXYZ.pdb.tmp"},
+      {{"-o", "molAllAtXYZ.pdb"}, md, "the run log (-o) molAllAtXYZ.pdb is a file of the output "
+                                      "completed molecule molAllAtXYZ.pdb"},
+      {{"-o", "engMd.tra"}, md, "the run log (-o) engMd.tra is a file of the output $engMdTra ./engMd.tra"},
+      {{"-o", "molMdRes0001.pdb"}, "", "is a file of the output $pdbMdTra (snapshots) ./molMdResNNNN.pdb"},
+      {{"-o", "new.out"}, md + "$engMdTra new.out\n",
+       "the outputs -o (run log) new.out and $engMdTra new.out are one file"},
+      {{}, md + "$engCalc\n$pdbOptim same.x\n$pdbMdFin same.x\n",
+       "the outputs $pdbOptim same.x and $pdbMdFin same.x are one file"},
+      // (links in the folder: the keyword values hold 8 characters)
+      {{}, md + "$pdbOptim q.dat\n$engCalc\n",
+       "the output $pdbOptim q.dat is the input $ffParFile myhome/dat/qzparBATV.dat"},
+      {{}, md + "$engMdTra w.dat\n",
+       "the output $engMdTra w.dat is the input the data file myhome/dat/spc216.amb.dat"},
+      {{"-mn", "wt 1"}, md, "the molecule name (-mn) \"wt 1\" holds a blank at character 3"},
+  };
+  for (const auto& e : std::filesystem::directory_iterator("myhome/dat")) {
+    const std::string f = "myhome/dat/" + e.path().filename().string();
+    cases.push_back({{"-o", f}, "", "the run log (-o) " + f + " is the file " + f + " of the data file"});
+  }
+  // Every file but this run's log, as it was.
+  const auto snapshot = [] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator("."))
+      if (e.is_regular_file() && e.path().filename() != "Tuvrak.out")
+        files[e.path().string()] = slurp(e.path().c_str());
+    return files;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    put("ZovuPar.inp", c.par);
+    const std::map<std::string, std::string> before = snapshot();
+    const Run r = run(c.words);
+    EXPECT_EQ(r.status, zx::exitFatal);
+    EXPECT_NE(errorWith(r.out, c.message), "") << (r.out.empty() ? "" : r.out.back());
+    for (const auto& [name, text] : before) EXPECT_EQ(slurp(name.c_str()), text) << name;
+    EXPECT_FALSE(std::filesystem::exists("wt.Tuvrak.out"));
+  }
+}
+
+// A write that fails (a full disk: /dev/full as an output) stops with the I/O error and the
+// report of the outputs: the earlier run's files are named as earlier.
+TEST_F(RunFiles, FullDiskNamesTheEarlierFiles) {
+  put("molec.pdb", zxtest::residuesUpTo(slurp("molec.pdb"), 45));
+  put("ZovuPar.inp", "$doZOvu\n$runMDnstep 9\n$nwtra 10\n");
+  ASSERT_EQ(run({}).status, 0);
+  std::filesystem::create_symlink("/dev/full", "full");
+  put("ZovuPar.inp", "$doZOvu\n$runMDnstep 99\n$nwtra 1\n$engMdTra full\n");
+  const Run r = run({});
+  EXPECT_EQ(r.status, zx::exitIoError);
+  EXPECT_NE(errorWith(r.out, "No space left on device"), "");
+  const std::string list = errorWith(r.out, "left from an earlier run");
+  EXPECT_NE(list.find("./molMdFin.pdb"), std::string::npos) << r.out.back();
+  EXPECT_TRUE(noTmpFiles());
+}
+
 // A run that stops on a bad restart file: the message names the file of $mdRestart, the line
 // and the counts; one more "Error:" record lists what this run wrote and the dynamics outputs
 // of the earlier run that are still there, which are left as they were.
@@ -138,6 +226,46 @@ TEST_F(RunFiles, RestartFileRefusedAndOldOutputsNamed) {
   }
   EXPECT_EQ(slurp("molMdFin.pdb"), fin);  // nothing of the earlier run is deleted
   EXPECT_TRUE(noTmpFiles());
+}
+
+// The step count of a restart file: a count that this run's steps would take past the largest
+// int, one above it, a negative one, or one out of its columns (one column early or late)
+// stops the run naming the line; an I7 count of earlier versions reads as written.
+TEST_F(RunFiles, RestartStepCountsOutOfRangeOrColumnsAreRefused) {
+  put("molec.pdb", zxtest::residuesUpTo(slurp("molec.pdb"), 45));
+  put("ZovuPar.inp", "$doZOvu\n$runMDnstep 9\n$nwtra 10\n");
+  ASSERT_EQ(run({}).status, 0);
+  const Lines fin = linesOf(slurp("molMdFin.pdb"));
+  const auto withStep = [&](const std::string& stepLine) {
+    std::string t;
+    for (const std::string& l : fin) t += (l.starts_with("$nstep:") ? stepLine : l) + "\n";
+    return t;
+  };
+  struct Case {
+    std::string line, message;  // message "": the run goes on
+  };
+  const std::vector<Case> cases = {
+      {"$nstep:  2147483645", "mdRun: the call starts at step 2147483645 (the restart file's "
+                              "$nstep:) and runs 10 steps: the step count would pass 2147483647"},
+      {"$nstep:  2147483648", "$nstep: line 2: the count 2147483648 is above 2147483647"},
+      {"$nstep:  -5", "$nstep: line 2: the count -5 is negative"},
+      {"$nstep:1234567890", "the count is not in columns 10 to 19 alone: \"$nstep:1234567890\""},
+      {"$nstep:     1234567890", "the count is not in columns 10 to 19 alone"},
+      {"$nstep:      10", ""},
+  };
+  put("ZovuPar.inp", "$doZOvu\n$runMDnstep 9\n$nwtra 10\n$mdRestart rst.pdb\n$pdbMdFin next.pdb\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    put("rst.pdb", withStep(c.line));
+    const Run r = run({});
+    if (c.message.empty()) {
+      EXPECT_EQ(r.status, 0);
+      EXPECT_NE(slurp("next.pdb").find("$nstep:          20"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(r.status, zx::exitFatal);
+    EXPECT_NE(errorWith(r.out, c.message), "") << (r.out.size() > 1 ? r.out[r.out.size() - 2] : "");
+  }
 }
 
 // A parameter file with CR-only line ends, a data home with a blank in its name: the run reads
@@ -204,6 +332,16 @@ TEST_F(RunFiles, DefinitionsThatSelectNothingStop) {
       {"$harmRes1PosRst 1.0\n", "", "", "$harmRes1PosRst needs the file ./restrRes1.inp"},
       {"$distRestrA2\n", "distRestrA2.inp", "RESTA\n",
        "./distRestrA2.inp holds no RESTA2 record: $distRestrA2 would restrain nothing"},
+      {"$harmAt1PosRst 5.0\n", "restrAt1.inp", "! none\nEND\n",
+       "defineRestraints: $harmAt1PosRst with the file ./restrAt1.inp holds no atom: it lists "
+       "no atoms; it would restrain nothing"},
+      {"$harmAt1PosRst 5.0\n", "restrAt1.inp", "RESTAT   1   5PBB HA\n",
+       "$harmAt1PosRst with the file ./restrAt1.inp holds no atom: each of its"},
+      {"$harmAt1PosRst 0.0\n", "restrAt1.inp", "RESTAT   1   5PBB\n", "its constant is 0"},
+      {"$distRestrA2\n", "distRestrA2.inp", "RESTA2     1    20   5.00   0.00\n",
+       "$distRestrA2 with the file ./distRestrA2.inp holds no atom: each of its 1 restraints "
+       "has the constant 0"},
+      {"$harmMol1PosRst 0.0\n", "restrMol1.inp", "RESTML   1   5\n", "its constant is 0"},
       {"$rigidBodyMd\n", "rigBody.inp", "# none\n",
        "defineRigidBodies: ./rigBody.inp holds no RIGB record: $rigidBodyMd would run as plain "
        "dynamics"},

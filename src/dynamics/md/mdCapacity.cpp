@@ -46,6 +46,18 @@ int checkSnapshotCapacity(const std::string& tag, const MdLevels& lv, int writeT
   stopFatal();
 }
 
+void checkStepCount(const std::string& tag, int stepOffset, const MdLevels& lv) {
+  const long long nSteps = (long long)(lv.nOuterStep + 1) * lv.nTimeInF2 * lv.nF2InF3;
+  const long long most = std::numeric_limits<int>::max();
+  if (stepOffset >= 0 && stepOffset + nSteps <= most) return;
+  writeLog("ERROR: " + tag + ": step count past the largest", int(most));
+  writeErrorRecord(" " + tag + ": the call starts at step", stepOffset, " (the restart file's "
+                   "$nstep:) and runs " + std::to_string(nSteps) + " steps: the step count "
+                   "would pass", int(most), ", the largest this program counts; start from a "
+                   "file whose $nstep: is at most " + std::to_string(most - nSteps));
+  stopFatal();
+}
+
 void checkNumberedFileCount(std::string_view what, int n) {
   if (n <= nNumberedFileMAX) return;
   writeLog(std::string("mdRun: ERROR!:number of ") + std::string(what) + " > 9999 ");

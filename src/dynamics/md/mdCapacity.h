@@ -19,6 +19,11 @@ int checkSnapshotCapacity(const std::string& tag, const MdLevels& lv, int writeT
 // stores no more than nstepTraMAX snapshots.
 int fittingOutputInterval(const MdLevels& lv);
 
+// The step count of a call of levels lv that starts at step `stepOffset` (a restart file's
+// "$nstep:") must stay within the largest count of a step (2147483647): else the run stops
+// before the first step, naming the offset, the steps of the call and the largest count.
+void checkStepCount(const std::string& tag, int stepOffset, const MdLevels& lv);
+
 constexpr int nNumberedFileMAX = 9999;  // numbered snapshot files: four digits in their names
 
 // A numbered file n of the kind `what` (its number has four digits): n above 9999 logs

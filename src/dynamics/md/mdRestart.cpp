@@ -107,6 +107,39 @@ void checkCoordinates(int n, const float* x) {
   stopFatal();
 }
 
+// A count of a head line ("$nstep:", "$nRecPDB:"): the label, blanks to column 9, the number
+// in columns 10 to 9 + width, blanks after it. A number in other columns (a hand-edited line
+// one column off would read as another number), a negative one or one above the largest count
+// stops the run, naming the line.
+int readCountField(const std::string& line, const char* label) {
+  const bool step = std::string_view(label) == "$nstep:";
+  const int width = step ? 10 : 7;  // "$nstep:" I10 (I7 in files of earlier versions), "$nRecPDB:" I7
+  std::string gap, field, rest;
+  if (step) readFmtRec(restartUnit, line, "(7x,a2,a10,a61)", gap, field, rest);
+  else readFmtRec(restartUnit, line, "(9x,a7,a64)", field, rest);
+  const auto blank = [](const std::string& t) { return t.find_first_not_of(' ') == std::string::npos; };
+  std::string digits;
+  for (const char c : field)
+    if (c != ' ') digits += c;
+  const std::string where =
+      std::string(label) + " line " + std::to_string(unitLineNumber(restartUnit));
+  if (!blank(gap) || !blank(rest)) {
+    std::string shown = line;
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    stopOnRestartValues(where + ": the count is not in columns 10 to " +
+                        std::to_string(9 + width) + " alone: \"" + shown + "\"");
+  }
+  if (digits.starts_with('-'))
+    stopOnRestartValues(where + ": the count " + digits + " is negative");
+  if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos &&
+      (digits.size() > 10 || (digits.size() == 10 && digits > "2147483647")))
+    stopOnRestartValues(where + ": the count " + digits + " is above 2147483647, the largest "
+                        "this program counts");
+  int n = 0;
+  readFmtRec(restartUnit, line, step ? "(9x,i10)" : "(9x,i7)", n);
+  return n;
+}
+
 }  // namespace
 
 void readPDBxyzV01(const Text<80>& fileName, int natom, float* xyz, float* vel, int& nRecPdb,
@@ -123,9 +156,9 @@ void readPDBxyzV01(const Text<80>& fileName, int natom, float* xyz, float* vel, 
     line.resize(80, ' ');
     if (line.starts_with("TER") || line.starts_with("END")) closed = true;
     writeFmt(log, "(a79,a8)", std::string_view(line).substr(0, 79), " Origline");
-    if (line.starts_with("$nRecPDB:")) readFmtRec(restartUnit, line, "(9x,i7)", nRecPdb);
+    if (line.starts_with("$nRecPDB:")) nRecPdb = readCountField(line, "$nRecPDB:");
     // The step count: I7 in files of earlier versions, I10 now; the short record reads blank.
-    if (line.starts_with("$nstep:")) readFmtRec(restartUnit, line, "(9x,i10)", nstepTotal);
+    if (line.starts_with("$nstep:")) nstepTotal = readCountField(line, "$nstep:");
     if (!line.starts_with("ATOM")) continue;
     if (++n > natom) tooManyAtoms(natom);
     closed = false;

@@ -393,6 +393,7 @@ void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
   variant.checkStores(nOut);
   nstep = 0;
   const int stepOffset = nstepTotal;
+  checkStepCount(tag, stepOffset, lv);
 
   float* xyz = mdatxyz.atomXYZmd;
   const int n3 = 3 * pdbinfo3a.natom;
@@ -430,6 +431,7 @@ void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
         mdTimeStepProp01(moveatom.nmoveatom, moveatom.moveAtomList, moveatom.mvFlag,
                          mdTimeStep, bonds, rigid);
         nstep += 1;
+        checkStopSignal("dynamics step", (long long)stepOffset + nstep);
       }
     }
     if (option_par.OPT_fullProtMD != 0) {

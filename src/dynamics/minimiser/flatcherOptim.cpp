@@ -120,6 +120,7 @@ void flatcher_Optim(int n, float* p, float /*optTol*/, int nIterMax, float& fret
   float dX = 0.0f;
   int its = 1;
   for (; its <= itMax; ++its) {
+    checkStopSignal("minimiser iteration", its);
     for (int k = 1; k <= n; ++k) p1[k] = p[k];
     linmin(p, xi, n, fret);
     // The line search takes a non-finite energy as +infinity; at the point it ends on, it
