@@ -25,6 +25,7 @@
 
 #include "../run/runFixture.h"
 #include "../testutil/simdLanes.h"
+#include "smoothSample.h"
 #include "energy/engOptFunct.h"
 #include "energy/vdwPair.h"
 #include "math/molrotate.h"
@@ -73,12 +74,6 @@ const Kind kinds[] = {
     {"ARG", "HH11"}, {"ASN", "H"},   {"ILE", "O"},    {"GLY", "OXT"},
 };
 
-double dist(const float* a, const float* b) {
-  double s = 0.0;
-  for (int c = 1; c <= 3; ++c) s += (double(a[c]) - double(b[c])) * (double(a[c]) - double(b[c]));
-  return std::sqrt(s);
-}
-
 class ProteinObjective : public zxtest::ProgramRunTest {
  protected:
   void SetUp() override {
@@ -112,46 +107,12 @@ class ProteinObjective : public zxtest::ProgramRunTest {
     return 0;
   }
 
-  // Whether atom a, displaced by ±h·u, keeps every evaluated pair outside its soft core and
-  // keeps every pair on its side of the van der Waals cut and of the hydrogen-bond distance.
-  bool smoothAround(int a, const float* u, float h) const {
-    const float* xyz = pdbinfoopt.atomXYZopt;
-    float xp[4], xm[4];
-    for (int c = 1; c <= 3; ++c) {
-      xp[c] = at3(xyz, a)[c] + h * u[c];
-      xm[c] = at3(xyz, a)[c] - h * u[c];
-    }
-    const double cutV = std::sqrt(double(std::trunc(pairlvdw.rcutV * pairlvdw.rcutV)));
-    const double cutHb = hb128_07.rcutHb128;
-    auto side = [](double d, double cut) { return d < cut; };
-    for (int j = 1; j <= pdbinfo3a.natom; ++j) {
-      if (j == a) continue;
-      const float* xj = at3(xyz, j);
-      const double d0 = dist(at3(xyz, a), xj), dp = dist(xp, xj), dm = dist(xm, xj);
-      for (double cut : {cutV, cutHb})
-        if (side(dp, cut) != side(d0, cut) || side(dm, cut) != side(d0, cut)) return false;
-    }
-    // Soft cores of the pairs the short-range term evaluates: V runs and scaled 1-4 runs.
-    auto outsideCore = [&](int i, int j) {
-      const float* col =
-          vdwpar12ab.vdwPar12[vdw12TablePos(vdwpar12ab.nVDWtype, pdbinfo3a.VDWtype[i],
-                                            pdbinfo3a.VDWtype[j])];
-      const double rsc = double(vdwparsc.aSC) * double(col[3]);
-      return dist(at3(xyz, i), at3(xyz, j)) > rsc + 2.0 * double(h);
-    };
-    const Pairlvdw& v = pairlvdw;
-    const Pair1234& p = pair1234;
-    for (int i = 1; i <= pdbinfo3a.natom; ++i) {
-      for (int k = v.startnbPairLV[i]; k < v.startnbPairLV[i] + v.nnbPairLV[i]; ++k) {
-        const int j = v.nbpairListV[k];
-        if ((i == a || j == a) && !outsideCore(i, j)) return false;
-      }
-      for (int k = p.startPairL14V[i]; k < p.startPairL14V[i] + p.nPairL14V[i]; ++k) {
-        const int j = p.pair14VList[k];
-        if ((i == a || j == a) && !outsideCore(i, j)) return false;
-      }
-    }
-    return true;
+  // Whether the energy is smooth around atom a (smoothSample.h): the van der Waals cut at
+  // trunc(rcutV²) and the hydrogen-bond distance.
+  static bool smoothAround(int a, const float* u, float h) {
+    return zxtest::smoothAround(pdbinfoopt.atomXYZopt, a, u, h,
+                                {std::sqrt(double(std::trunc(pairlvdw.rcutV * pairlvdw.rcutV))),
+                                 double(hb128_07.rcutHb128)});
   }
 
   int n_ = 0;
