@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,63 @@ TEST_F(ProteinObjective, GradientIsTheDerivativeOfTheEnergyTermByTerm) {
     }
     EXPECT_GE(nSampled, 12);
   }
+}
+
+// Inside a soft core the force is by design not the gradient of the energy: on the pair of
+// the completed (unminimised) molecule deepest inside its core, the slope of the energy along
+// the pair axis at one of its atoms against the force there. The line
+// printed is the figure the README gives (tools/readme_figures.py).
+TEST_F(ProteinObjective, InsideTheSoftCoreTheForceIsNotTheGradient) {
+  const float* xyz = pdbinfoopt.atomXYZopt;
+  const Pair1234& p = pair1234;
+  const auto listed = [](const int* list, const int* start, const int* n, int i, int j) {
+    for (int k = start[i]; k < start[i] + n[i]; ++k)
+      if (list[k] == j) return true;
+    return false;
+  };
+  const auto coreOf = [](int i, int j) {
+    const float* col =
+        vdwpar12ab.vdwPar12[vdw12TablePos(vdwpar12ab.nVDWtype, pdbinfo3a.VDWtype[i], pdbinfo3a.VDWtype[j])];
+    return double(vdwparsc.aSC) * double(col[3]);
+  };
+  // The pair deepest inside its core, not excluded (nor a scaled 1-4 pair).
+  int ci = 0, cj = 0;
+  double best = 0.0, depth = 0.02;
+  for (int i = 1; i <= pdbinfo3a.natom; ++i)
+    for (int j = i + 1; j <= pdbinfo3a.natom; ++j) {
+      const double d = zxtest::dist(at3(xyz, i), at3(xyz, j));
+      if (coreOf(i, j) - d <= depth || listed(p.pair12List, p.startPairL12, p.nPairL12, i, j) ||
+          listed(p.pair13List, p.startPairL13, p.nPairL13, i, j) ||
+          listed(p.pair14List, p.startPairL14, p.nPairL14, i, j))
+        continue;
+      best = d, depth = coreOf(i, j) - d, ci = i, cj = j;
+    }
+  ASSERT_GT(ci, 0) << "no pair inside its core";
+  const int k = slotOf(ci);
+  ASSERT_GT(k, 0);
+  double e[nTerm];
+  evaluate(x_, e);
+  float u[4];
+  for (int c = 1; c <= 3; ++c) u[c] = float((double(at3(xyz, cj)[c]) - double(at3(xyz, ci)[c])) / best);
+  const float h = 0.005f;  // Å, the pair staying inside its core
+  std::vector<float> xp = x_, xm = x_;
+  double slope = 0.0, len = 0.0, dx[4];
+  for (int c = 1; c <= 3; ++c) {
+    xp[size_t(3 * k - 3 + c)] += h * u[c];
+    xm[size_t(3 * k - 3 + c)] -= h * u[c];
+    dx[c] = double(xp[size_t(3 * k - 3 + c)]) - double(xm[size_t(3 * k - 3 + c)]);
+    len += dx[c] * dx[c];
+  }
+  len = std::sqrt(len);
+  const std::vector<float> g0 = g_;
+  for (int c = 1; c <= 3; ++c) slope += double(g0[size_t(3 * k - 3 + c)]) * dx[c] / len;
+  const double fd = (double(evaluate(xp, e)) - double(evaluate(xm, e))) / len;
+  std::printf("soft core, completed ubiquitin: on a %.1f A contact (%s %d %s - %s %d %s) the force and the slope "
+              "of the energy are %.0f kcal/(mol*A) apart\n",
+              best, pdbinfo2.resNameRes[pdbinfo3a.resNumb[ci]].str().c_str(), pdbinfo3a.resNumb[ci],
+              pdbinfo2.atomName[ci].str().c_str(), pdbinfo2.resNameRes[pdbinfo3a.resNumb[cj]].str().c_str(),
+              pdbinfo3a.resNumb[cj], pdbinfo2.atomName[cj].str().c_str(), std::fabs(slope - fd));
+  EXPECT_GT(std::fabs(slope - fd), 1.0);
 }
 
 }  // namespace
