@@ -111,7 +111,9 @@ void addBlockWithFarAtoms(AddBornDots addDots, const float* xyz, int nSurfAt, co
         continue;
       }
       BornSums one{};
-      const float x1[lanes] = {xi[l]}, y1[lanes] = {yi[l]}, z1[lanes] = {zi[l]};
+      // The other lanes repeat the atom (lanes at the origin could meet a dot there).
+      float x1[lanes], y1[lanes], z1[lanes];
+      std::fill(x1, x1 + lanes, xi[l]), std::fill(y1, y1 + lanes, yi[l]), std::fill(z1, z1 + lanes, zi[l]);
       one.S[0] = s.S[l], one.gx[0] = s.gx[l], one.gy[0] = s.gy[l], one.gz[0] = s.gz[l];
       addDots(bornDots, packed.first[q], packed.first[q + 1], x1, y1, z1, one);
       s.S[l] = one.S[0], s.gx[l] = one.gx[0], s.gy[l] = one.gy[0], s.gz[l] = one.gz[0];

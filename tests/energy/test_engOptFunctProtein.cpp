@@ -20,11 +20,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "../run/runFixture.h"
 #include "../testutil/simdLanes.h"
+#include "smoothSample.h"
 #include "energy/engOptFunct.h"
 #include "energy/vdwPair.h"
 #include "math/molrotate.h"
@@ -73,12 +75,6 @@ const Kind kinds[] = {
     {"ARG", "HH11"}, {"ASN", "H"},   {"ILE", "O"},    {"GLY", "OXT"},
 };
 
-double dist(const float* a, const float* b) {
-  double s = 0.0;
-  for (int c = 1; c <= 3; ++c) s += (double(a[c]) - double(b[c])) * (double(a[c]) - double(b[c]));
-  return std::sqrt(s);
-}
-
 class ProteinObjective : public zxtest::ProgramRunTest {
  protected:
   void SetUp() override {
@@ -112,46 +108,12 @@ class ProteinObjective : public zxtest::ProgramRunTest {
     return 0;
   }
 
-  // Whether atom a, displaced by ±h·u, keeps every evaluated pair outside its soft core and
-  // keeps every pair on its side of the van der Waals cut and of the hydrogen-bond distance.
-  bool smoothAround(int a, const float* u, float h) const {
-    const float* xyz = pdbinfoopt.atomXYZopt;
-    float xp[4], xm[4];
-    for (int c = 1; c <= 3; ++c) {
-      xp[c] = at3(xyz, a)[c] + h * u[c];
-      xm[c] = at3(xyz, a)[c] - h * u[c];
-    }
-    const double cutV = std::sqrt(double(std::trunc(pairlvdw.rcutV * pairlvdw.rcutV)));
-    const double cutHb = hb128_07.rcutHb128;
-    auto side = [](double d, double cut) { return d < cut; };
-    for (int j = 1; j <= pdbinfo3a.natom; ++j) {
-      if (j == a) continue;
-      const float* xj = at3(xyz, j);
-      const double d0 = dist(at3(xyz, a), xj), dp = dist(xp, xj), dm = dist(xm, xj);
-      for (double cut : {cutV, cutHb})
-        if (side(dp, cut) != side(d0, cut) || side(dm, cut) != side(d0, cut)) return false;
-    }
-    // Soft cores of the pairs the short-range term evaluates: V runs and scaled 1-4 runs.
-    auto outsideCore = [&](int i, int j) {
-      const float* col =
-          vdwpar12ab.vdwPar12[vdw12TablePos(vdwpar12ab.nVDWtype, pdbinfo3a.VDWtype[i],
-                                            pdbinfo3a.VDWtype[j])];
-      const double rsc = double(vdwparsc.aSC) * double(col[3]);
-      return dist(at3(xyz, i), at3(xyz, j)) > rsc + 2.0 * double(h);
-    };
-    const Pairlvdw& v = pairlvdw;
-    const Pair1234& p = pair1234;
-    for (int i = 1; i <= pdbinfo3a.natom; ++i) {
-      for (int k = v.startnbPairLV[i]; k < v.startnbPairLV[i] + v.nnbPairLV[i]; ++k) {
-        const int j = v.nbpairListV[k];
-        if ((i == a || j == a) && !outsideCore(i, j)) return false;
-      }
-      for (int k = p.startPairL14V[i]; k < p.startPairL14V[i] + p.nPairL14V[i]; ++k) {
-        const int j = p.pair14VList[k];
-        if ((i == a || j == a) && !outsideCore(i, j)) return false;
-      }
-    }
-    return true;
+  // Whether the energy is smooth around atom a (smoothSample.h): the van der Waals cut at
+  // trunc(rcutV²) and the hydrogen-bond distance.
+  static bool smoothAround(int a, const float* u, float h) {
+    return zxtest::smoothAround(pdbinfoopt.atomXYZopt, a, u, h,
+                                {std::sqrt(double(std::trunc(pairlvdw.rcutV * pairlvdw.rcutV))),
+                                 double(hb128_07.rcutHb128)});
   }
 
   int n_ = 0;
@@ -221,6 +183,63 @@ TEST_F(ProteinObjective, GradientIsTheDerivativeOfTheEnergyTermByTerm) {
     }
     EXPECT_GE(nSampled, 12);
   }
+}
+
+// Inside a soft core the force is by design not the gradient of the energy: on the pair of
+// the completed (unminimised) molecule deepest inside its core, the slope of the energy along
+// the pair axis at one of its atoms against the force there. The line
+// printed is the figure the README gives (tools/readme_figures.py).
+TEST_F(ProteinObjective, InsideTheSoftCoreTheForceIsNotTheGradient) {
+  const float* xyz = pdbinfoopt.atomXYZopt;
+  const Pair1234& p = pair1234;
+  const auto listed = [](const int* list, const int* start, const int* n, int i, int j) {
+    for (int k = start[i]; k < start[i] + n[i]; ++k)
+      if (list[k] == j) return true;
+    return false;
+  };
+  const auto coreOf = [](int i, int j) {
+    const float* col =
+        vdwpar12ab.vdwPar12[vdw12TablePos(vdwpar12ab.nVDWtype, pdbinfo3a.VDWtype[i], pdbinfo3a.VDWtype[j])];
+    return double(vdwparsc.aSC) * double(col[3]);
+  };
+  // The pair deepest inside its core, not excluded (nor a scaled 1-4 pair).
+  int ci = 0, cj = 0;
+  double best = 0.0, depth = 0.02;
+  for (int i = 1; i <= pdbinfo3a.natom; ++i)
+    for (int j = i + 1; j <= pdbinfo3a.natom; ++j) {
+      const double d = zxtest::dist(at3(xyz, i), at3(xyz, j));
+      if (coreOf(i, j) - d <= depth || listed(p.pair12List, p.startPairL12, p.nPairL12, i, j) ||
+          listed(p.pair13List, p.startPairL13, p.nPairL13, i, j) ||
+          listed(p.pair14List, p.startPairL14, p.nPairL14, i, j))
+        continue;
+      best = d, depth = coreOf(i, j) - d, ci = i, cj = j;
+    }
+  ASSERT_GT(ci, 0) << "no pair inside its core";
+  const int k = slotOf(ci);
+  ASSERT_GT(k, 0);
+  double e[nTerm];
+  evaluate(x_, e);
+  float u[4];
+  for (int c = 1; c <= 3; ++c) u[c] = float((double(at3(xyz, cj)[c]) - double(at3(xyz, ci)[c])) / best);
+  const float h = 0.005f;  // Å, the pair staying inside its core
+  std::vector<float> xp = x_, xm = x_;
+  double slope = 0.0, len = 0.0, dx[4];
+  for (int c = 1; c <= 3; ++c) {
+    xp[size_t(3 * k - 3 + c)] += h * u[c];
+    xm[size_t(3 * k - 3 + c)] -= h * u[c];
+    dx[c] = double(xp[size_t(3 * k - 3 + c)]) - double(xm[size_t(3 * k - 3 + c)]);
+    len += dx[c] * dx[c];
+  }
+  len = std::sqrt(len);
+  const std::vector<float> g0 = g_;
+  for (int c = 1; c <= 3; ++c) slope += double(g0[size_t(3 * k - 3 + c)]) * dx[c] / len;
+  const double fd = (double(evaluate(xp, e)) - double(evaluate(xm, e))) / len;
+  std::printf("soft core, completed ubiquitin: on a %.1f A contact (%s %d %s - %s %d %s) the force and the slope "
+              "of the energy are %.0f kcal/(mol*A) apart\n",
+              best, pdbinfo2.resNameRes[pdbinfo3a.resNumb[ci]].str().c_str(), pdbinfo3a.resNumb[ci],
+              pdbinfo2.atomName[ci].str().c_str(), pdbinfo2.resNameRes[pdbinfo3a.resNumb[cj]].str().c_str(),
+              pdbinfo3a.resNumb[cj], pdbinfo2.atomName[cj].str().c_str(), std::fabs(slope - fd));
+  EXPECT_GT(std::fabs(slope - fd), 1.0);
 }
 
 }  // namespace

@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "../run/completionRun.h"
+#include "../testutil/simdLanes.h"
 #include "energy/forceDrivers.h"
 #include "energy/hb128Triplets.h"
 #include "energy/ligandPass.h"
+#include "math/simdSet.h"
 #include "pairlist/nonbondListVCS.h"
 #include "records/defgeom.h"
 #include "records/energyTotals.h"
@@ -42,12 +44,14 @@ const char* const termName[nTerm] = {"bond",       "angle",      "improper",
                                      "torsion",    "vdW R1",     "Coulomb R1",
                                      "Coulomb R2", "hb128",      "Gaussian shell"};
 
-class LigandUbiquitin : public zxtest::CompletionRunTest {
+// In electrostatics models 1 and 2 (the default).
+class LigandUbiquitin : public zxtest::CompletionRunTest, public testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
     CompletionRunTest::SetUp();
     zxtest::put("ligRes.inp", "LIGRES  47  49\n");
-    completeUbiquitin("$LigRes\n$SolvGS\n");
+    completeUbiquitin("$LigRes\n$SolvGS\n$coulEnVar " + std::to_string(GetParam()) + "\n");
+    ASSERT_EQ(coulpar01.coulEnVar, GetParam());
     openUnit(kanal00.kanalRunOut, "check.log", "replace");
   }
   bool inLigand(int i) const { return liginfo03.ligAtomFlag[i] > 0; }
@@ -98,7 +102,16 @@ class LigandUbiquitin : public zxtest::CompletionRunTest {
   std::vector<float> restr1RHW_ = std::vector<float>(3 * atomMAX + 1, 0.0f);
 };
 
-TEST_F(LigandUbiquitin, TermsAreTheWholeMoleculeLessTheMoleculeWithoutTheLigand) {
+// Every component of the non-bonded forces in the records is finite.
+void expectFiniteNonBondedForces(const char* what) {
+  const int n = 3 * pdbinfo3a.natom;
+  int bad = 0;
+  for (const float* f : {enforcef1.vdwForceR1, enforcef1.coulForceR1, enforcef2.coulForceR2})
+    for (int k = 1; k <= n; ++k) bad += std::isfinite(f[k]) ? 0 : 1;
+  EXPECT_EQ(bad, 0) << what << ": force components not finite";
+}
+
+TEST_P(LigandUbiquitin, TermsAreTheWholeMoleculeLessTheMoleculeWithoutTheLigand) {
   ASSERT_EQ(liginfo03.nAtomInLig, pdbinfo3b.stopAtInRes[49] - pdbinfo3b.startAtInRes[47] + 1);
   // The fixture holds what the ligand record must get right: scaled 1-4 pairs of a ligand
   // atom with a lower-numbered atom outside the ligand (across the peptide bond 46-47), and
@@ -111,23 +124,36 @@ TEST_F(LigandUbiquitin, TermsAreTheWholeMoleculeLessTheMoleculeWithoutTheLigand)
   }
   EXPECT_GT(n14Below, 0);
 
-  double all[nTerm];
-  wholeMolecule(all);
-  std::vector<float> sEn(enforcesolgs.sEn, enforcesolgs.sEn + pdbinfo3a.natom + 1);
+  // The whole molecule and the ligand pass in every lane set the processor runs, then the
+  // molecule without the ligand in each again.
+  std::vector<int> sets;
+  for (int w : {4, 8, 16})
+    if (simdRuns(w)) sets.push_back(w);
+  double all[3][nTerm], rest[3][nTerm];
+  MdLigEnergies ligs[3]{};
+  std::vector<float> sEn;
+  for (size_t s = 0; s < sets.size(); ++s) {
+    const zxtest::SimdLanes chosen(sets[s]);
+    SCOPED_TRACE("lanes " + std::to_string(sets[s]));
+    wholeMolecule(all[s]);
+    expectFiniteNonBondedForces("whole molecule");
+    sEn.assign(enforcesolgs.sEn, enforcesolgs.sEn + pdbinfo3a.natom + 1);
+    ligflag01.ligSelFlag = 1;  // as the energy report and the dynamics set it
+    ligandTermsAt(pdbinfo4.atomXYZ, ligs[s]);
+    expectFiniteNonBondedForces("ligand pass");
+    EXPECT_EQ(ligs[s].restr1EngLG, 0.0f);
+    EXPECT_EQ(ligs[s].eRstHW1MLLG, 0.0f);
+  }
   int nTripLig = 0;
   for (int t = 1; t <= hb128_03.nHBbondHxY; ++t) nTripLig += anyInLigand(hb128_03.hbTripYHX[t] + 1, 3);
   EXPECT_GT(nTripLig, 0);
   EXPECT_LT(nTripLig, hb128_03.nHBbondHxY);
 
-  MdLigEnergies lig{};
-  ligflag01.ligSelFlag = 1;  // as the energy report and the dynamics set it
-  ligandTermsAt(pdbinfo4.atomXYZ, lig);
-  EXPECT_EQ(lig.restr1EngLG, 0.0f);
-  EXPECT_EQ(lig.eRstHW1MLLG, 0.0f);
-
   takeLigandOut();
-  double rest[nTerm];
-  wholeMolecule(rest);
+  for (size_t s = 0; s < sets.size(); ++s) {
+    const zxtest::SimdLanes chosen(sets[s]);
+    wholeMolecule(rest[s]);
+  }
 
   // The Gaussian shell is a sum of per-atom energies: the ligand's share is that of its heavy
   // atoms in the whole molecule.
@@ -136,16 +162,22 @@ TEST_F(LigandUbiquitin, TermsAreTheWholeMoleculeLessTheMoleculeWithoutTheLigand)
     const int i = liginfo03.atomInLigList[m];
     if (pdbinfo2.atomName[i].at(1) != 'H' && solvatgs01.solvPar[i][3] != 0.0f) ligGS += double(sEn[size_t(i)]);
   }
-  const double ligRecord[nTerm] = {lig.eVbondDefLG, lig.eVangDefLG,  lig.eImpDefLG,
-                                   lig.eTorsDefLG,  lig.engVDWR1LG,  lig.engCOULR1LG,
-                                   lig.engCOULR2LG, lig.hBHxYeng128Lg, lig.engSolvLG};
-  for (int k = 0; k < nTerm; ++k) {
-    const double share = k == 8 ? ligGS : all[k] - rest[k];
-    const double tol = 1e-5 * (std::fabs(all[k]) + std::fabs(rest[k])) + 1e-4;
-    EXPECT_NEAR(ligRecord[k], share, tol)
-        << termName[k] << ": whole " << all[k] << ", without the ligand " << rest[k];
-    EXPECT_NE(ligRecord[k], 0.0) << termName[k];
+  for (size_t s = 0; s < sets.size(); ++s) {
+    SCOPED_TRACE("lanes " + std::to_string(sets[s]));
+    const MdLigEnergies& lig = ligs[s];
+    const double ligRecord[nTerm] = {lig.eVbondDefLG, lig.eVangDefLG,  lig.eImpDefLG,
+                                     lig.eTorsDefLG,  lig.engVDWR1LG,  lig.engCOULR1LG,
+                                     lig.engCOULR2LG, lig.hBHxYeng128Lg, lig.engSolvLG};
+    for (int k = 0; k < nTerm; ++k) {
+      const double share = k == 8 ? ligGS : all[s][k] - rest[s][k];
+      const double tol = 1e-5 * (std::fabs(all[s][k]) + std::fabs(rest[s][k])) + 1e-4;
+      EXPECT_NEAR(ligRecord[k], share, tol)
+          << termName[k] << ": whole " << all[s][k] << ", without the ligand " << rest[s][k];
+      EXPECT_NE(ligRecord[k], 0.0) << termName[k];
+    }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, LigandUbiquitin, testing::Values(1, 2));
 
 }  // namespace

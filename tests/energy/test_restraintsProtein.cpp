@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -193,6 +194,42 @@ TEST_F(UbiquitinRestraints, DynamicsCarriesTheWallAndTheRestraints) {
   for (const std::string& l : zxtest::linesOf(zxtest::slurp("engMd.tra")))
     if (l.compare(0, 10, "eCompcEng:") == 0 && std::stod(l.substr(10)) > 0.0) ++nWall;
   EXPECT_EQ(nWall, 1);  // the output step
+}
+
+// The wall's force against central differences of its energy on minimised ubiquitin, every
+// component of every atom: the force is the displacement from the centre times the slope of
+// the atom's energy, of size r·S where the gradient has S, and the wall's radius follows the
+// outermost atom, which the force leaves out; so the two differ by about the size of the
+// force itself. The line printed is the figure the README gives (tools/readme_figures.py).
+class CompactWallOnMinimisedUbiquitin : public zxtest::CompletionRunTest {};
+
+TEST_F(CompactWallOnMinimisedUbiquitin, ForceIsNotTheGradientOfItsEnergy) {
+  ZX_RELEASE_BUILD_ONLY();
+  completeUbiquitin("$engOptim\n$nOptStep 20\n$compactForce 0.5\n");
+  ASSERT_EQ(option_par.OPT_CompactForce, 1);
+  const int natom = pdbinfo3a.natom;
+  std::vector<float> x(pdbinfo4.atomXYZ, pdbinfo4.atomXYZ + 3 * natom + 1), f(x.size()), g(x.size());
+  float e = 0.0f;
+  compactGeoCntEF(x.data(), natom, moveatom.nmoveatom, moveatom.moveAtomList, compef01, e, f.data());
+  EXPECT_GT(e, 0.0f);
+  const float h = 0.01f;  // Å
+  double sumD = 0.0, sumF = 0.0;
+  for (int k = 1; k <= 3 * natom; ++k) {
+    std::vector<float> xp = x, xm = x;
+    xp[size_t(k)] += h;
+    xm[size_t(k)] -= h;
+    float ep, em;
+    compactGeoCntEF(xp.data(), natom, moveatom.nmoveatom, moveatom.moveAtomList, compef01, ep, g.data());
+    compactGeoCntEF(xm.data(), natom, moveatom.nmoveatom, moveatom.moveAtomList, compef01, em, g.data());
+    const double fd = -(double(ep) - double(em)) / (double(xp[size_t(k)]) - double(xm[size_t(k)]));
+    sumD += (double(f[size_t(k)]) - fd) * (double(f[size_t(k)]) - fd);
+    sumF += double(f[size_t(k)]) * double(f[size_t(k)]);
+  }
+  const double rmsD = std::sqrt(sumD / natom), rmsF = std::sqrt(sumF / natom);  // of |vector| per atom
+  std::printf("compactness wall, minimised ubiquitin ($compactForce 0.5): rms |F - FD| %.3f against an rms "
+              "force of %.3f kcal/(mol*A)\n", rmsD, rmsF);
+  EXPECT_GT(rmsF, 0.0);
+  EXPECT_GT(rmsD, 0.5 * rmsF);  // as the README says: not a gradient
 }
 
 }  // namespace
