@@ -82,9 +82,11 @@ Terms clusterTerms(const float* xyz) {
   std::vector<float> fH(t.fV);
   float eH;
   zx::clusterVdwEForceR1sc(xyz, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype, zx::pdbinfo3a.VDWtype,
-                           zx::vdwpar12ab.vdwPar12, zx::vdwparsc.aSC, zx::pairlvdw.rcutV, zx::paircl.rcutC, t.eV,
+                           zx::vdwpar12ab.vdwPar12, zx::vdwparsc.aSC, zx::pairlvdw.rcutV, zx::paircl.rcutC,
+                           /*energies=*/true, t.eV,
                            t.fV.data(), t.eC1, t.fC1.data(), eH, fH.data());
-  zx::clusterVdwEForceR2(xyz, zx::pdbinfo3a.atomCharge, n, zx::pairlvdw.rcutV, zx::paircl.rcutC, t.eC2,
+  zx::clusterVdwEForceR2(xyz, zx::pdbinfo3a.atomCharge, n, zx::pairlvdw.rcutV, zx::paircl.rcutC,
+                         /*energies=*/true, t.eC2,
                          t.fC2.data());
   return t;
 }
