@@ -11,6 +11,7 @@
 #include "records/runControl.h"
 #include "records/runOptions.h"
 #include "solvation/waterShell.h"
+#include "run/keywordRead.h"
 #include "run/keywordTable.h"
 #include "io/status.h"
 #include "io/stop.h"
@@ -93,7 +94,7 @@ void refuseParValuesOutOfRange() {
   const Coulpar01& c = coulpar01;
   for (const KeywordRow& row : keywordRows()) {
     const int k = keywordRowNumber(row);
-    if (keywgiven.given[k] == 0) continue;
+    if (keywgiven.given[k] == 0 || !isNumber(row)) continue;
     // The bath temperature counts only with the temperature coupling.
     if (row.name == std::string_view("bathMDTemp") && mdrungv.NTV != 1) continue;
     const bool real = row.type == KeywordType::real;
@@ -120,25 +121,16 @@ void refuseParValuesOutOfRange() {
     refuse("doLigDock", option_par2.doLigDock, "1 only with a ligand ($LigRes)");
 }
 
-void warnStagesThatWillNotRun(const Text<60>& parFile) {
+void warnStagesThatWillNotRun() {
   const OptionPar& o = option_par;
-  auto given = [&](const char* name) {
-    const KeywordRow& row = keywordRow(name);
-    int found, flag, iv;
-    float rv;
-    Text<60> tv;
-    read_keyw(parFile, Text<20>(row.name), int(KeywordType::flag), matchLength(row), found, flag,
-              iv, rv, tv);
-    return found == 1;
-  };
   const char* const w = "WARNING! inputMDSApar: ";
   if (o.OPT_WRmolAtIntLig == 1 && o.OPT_LigRes == 0)
     writeLog(w, "$molAtIntLig counts only with $LigRes: no ligand-neighbourhood file is written");
-  if (o.OPT_VOVO == 0 && given("EssModeAnalys"))
-    writeLog(w, "$EssModeAnalys counts only with annealing ($VOVO): no mode analysis is done");
-  if (o.OPT_EssModeAnalys == 0 && given("FreeEnergy"))
-    writeLog(w, "$FreeEnergy counts only with the mode analysis ($EssModeAnalys): no free-energy "
-                "table is written");
+  // The lines of the rows read only with another setting, when it is not given.
+  for (const KeywordRow& row : keywordRows())
+    if (keywgiven.notRead[keywordRowNumber(row)] == 1)
+      writeLog(w, std::string("$") + row.name + " counts only with " + row.needs + ": " +
+                      row.unused);
   if (o.OPT_mdRestart == 1 && o.OPT_engCalc == 1)
     writeLog(w, "$engCalc is not done with $mdRestart: no energy of the start structure");
   if (o.OPT_mdRestart == 1 && o.OPT_engOptim == 1)
@@ -151,7 +143,7 @@ void warnStagesThatWillNotRun(const Text<60>& parFile) {
   if (o.OPT_CompactForce == 1 && compef01.aa == 0.0f)
     writeLog(w, "$compactForce of strength 0 (the keyword without a value) adds no wall: give "
                 "its strength, as $compactForce 1.0");
-  if (given("ffAtype"))
+  if (keywordFound("ffAtype"))
     writeLog(w, "$ffAtype names a file that the run does not read: the atom types and charges "
                 "come from the residue library");
 }

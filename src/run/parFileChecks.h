@@ -21,6 +21,6 @@ void refuseParValuesOutOfRange();
 // One WARNING record on the run log for each setting that switches on a stage or an output
 // which the run will not make (it counts only with another setting that is not given), and
 // for a named file that the run does not read.
-void warnStagesThatWillNotRun(const Text<60>& parFile);
+void warnStagesThatWillNotRun();
 
 }  // namespace zx
