@@ -39,6 +39,9 @@ TEST_F(CapacityAtSetUp, RunStopsBeforeItsFirstEnergyNamingCapacityAndCount) {
     bool haemoglobinChainA = false;
   };
   const std::string energyFirst = "$engCalc\n$engOptim\n$nOptStep 5\n$doZOvu\n";
+  // Five residues (MET 41 to GLN 45): should a set-up check miss, the run it lets through
+  // (up to 10 000 steps and as many snapshot files) fails in seconds, not minutes.
+  const std::string fiveResidues = zxtest::residuesUpTo(slurp("molec.pdb"), 45);
   const std::vector<Case> cases = {
       {"plain dynamics", energyFirst + "$runMDnstep 2000\n$nwtra 1\n", "",
        "Error: mdRun: $runMDnstep 2000 runs 2001 time steps: $nwtra 1 stores 2001 snapshots, "
@@ -68,8 +71,8 @@ TEST_F(CapacityAtSetUp, RunStopsBeforeItsFirstEnergyNamingCapacityAndCount) {
     SCOPED_TRACE(c.what);
     zx::resetAllRecords();
     zx::initUnitTable();
-    if (c.haemoglobinChainA)
-      zxtest::put("molec.pdb", zxtest::atomsOfChain(zxtest::withoutHetatm(zxtest::pdbText("2hhb.pdb")), 'A'));
+    zxtest::put("molec.pdb", c.haemoglobinChainA ? zxtest::atomsOfChain(zxtest::withoutHetatm(zxtest::pdbText("2hhb.pdb")), 'A')
+                                                 : fiveResidues);
     zxtest::put("ZovuPar.inp", c.par);
     if (!c.saProtocol.empty()) zxtest::put("SAprotocol.inp", c.saProtocol);
     testing::internal::CaptureStdout();
