@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -39,9 +40,6 @@ TEST_F(CapacityAtSetUp, RunStopsBeforeItsFirstEnergyNamingCapacityAndCount) {
     bool haemoglobinChainA = false;
   };
   const std::string energyFirst = "$engCalc\n$engOptim\n$nOptStep 5\n$doZOvu\n";
-  // Five residues (MET 41 to GLN 45): should a set-up check miss, the run it lets through
-  // (up to 10 000 steps and as many snapshot files) fails in seconds, not minutes.
-  const std::string fiveResidues = zxtest::residuesUpTo(slurp("molec.pdb"), 45);
   const std::vector<Case> cases = {
       {"plain dynamics", energyFirst + "$runMDnstep 2000\n$nwtra 1\n", "",
        "Error: mdRun: $runMDnstep 2000 runs 2001 time steps: $nwtra 1 stores 2001 snapshots, "
@@ -67,12 +65,16 @@ TEST_F(CapacityAtSetUp, RunStopsBeforeItsFirstEnergyNamingCapacityAndCount) {
        "selected names: 564",
        true},
   };
+  // A tripwire: should a set-up check miss, the dynamics fail at their start, on the first
+  // record of the energy trajectory (exit 2), in place of a run of up to 10 000 steps and
+  // snapshot files that fails only at its end.
+  std::filesystem::create_symlink("/dev/full", "engMd.tra");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     zx::resetAllRecords();
     zx::initUnitTable();
-    zxtest::put("molec.pdb", c.haemoglobinChainA ? zxtest::atomsOfChain(zxtest::withoutHetatm(zxtest::pdbText("2hhb.pdb")), 'A')
-                                                 : fiveResidues);
+    if (c.haemoglobinChainA)
+      zxtest::put("molec.pdb", zxtest::atomsOfChain(zxtest::withoutHetatm(zxtest::pdbText("2hhb.pdb")), 'A'));
     zxtest::put("ZovuPar.inp", c.par);
     if (!c.saProtocol.empty()) zxtest::put("SAprotocol.inp", c.saProtocol);
     testing::internal::CaptureStdout();
