@@ -170,7 +170,8 @@ void inputMDSApar() {
   saprot.SAprotocolFile = filedat04.saProtocol.view();
   protbb00.essModeAtSet = 0;
 
-  // Every keyword of the table, each into its members.
+  // Every keyword of the table, each into its members; first, a line that is none stops.
+  refuseUnknownKeywordLines(par);
   setKeywordDefaults();
   readKeywordRows(par);
 
@@ -237,7 +238,6 @@ void inputMDSApar() {
   if (o.OPT_VOVO == 1) readSAprotocol();
   if (o.OPT_EssModeAnalys == 1) o.OPT_zeroRot = o.OPT_fullProtMD;
 
-  warnUnmatchedKeywordLines(par);
   refuseParValuesOutOfRange();
   warnStagesThatWillNotRun();
 

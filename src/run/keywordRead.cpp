@@ -100,7 +100,7 @@ void readKeywordRows(const Text<60>& parFile) {
     std::string field;
     const KeywordValue v = lookUp(parFile, row, &field);
     if (v.found == 0) continue;
-    if (row.type == KeywordType::real && false) refuseRealWithoutPoint(row, field, v.real);
+    if (row.type == KeywordType::real) refuseRealWithoutPoint(row, field, v.real);
     storeKeyword(row, v);
   }
 }

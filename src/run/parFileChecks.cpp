@@ -1,5 +1,7 @@
 #include "run/parFileChecks.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "solvation/waterShell.h"
 #include "run/keywordRead.h"
 #include "run/keywordTable.h"
+#include "text/editDistance.h"
 #include "io/status.h"
 #include "io/stop.h"
 #include "io/units.h"
@@ -33,6 +36,36 @@ bool matchesKeyword(std::string_view line) {
 std::string firstWord(std::string_view line) {
   const std::string_view rest = line.substr(1);
   return std::string(rest.substr(0, rest.find(' ')));
+}
+
+bool beginsWithNoCase(std::string_view s, std::string_view prefix) {
+  if (prefix.size() > s.size()) return false;
+  for (size_t k = 0; k < prefix.size(); ++k)
+    if (std::tolower(static_cast<unsigned char>(s[k])) !=
+        std::tolower(static_cast<unsigned char>(prefix[k])))
+      return false;
+  return true;
+}
+
+// The keywords a word that matches none was meant to be: those that begin with it, then
+// those at the least edit distance (letter case aside), at most four, as "nearest: $a, $b".
+std::string nearestKeywords(std::string_view word) {
+  if (word.empty()) return "no keyword after the $";
+  int least = 1 << 30;
+  for (const KeywordRow& row : keywordRows()) least = std::min(least, editDistance(word, row.name));
+  std::vector<std::string_view> near;
+  auto add = [&](std::string_view name) {
+    if (near.size() < 4 && std::find(near.begin(), near.end(), name) == near.end())
+      near.push_back(name);
+  };
+  if (word.size() >= 2)
+    for (const KeywordRow& row : keywordRows())
+      if (beginsWithNoCase(row.name, word)) add(row.name);
+  for (const KeywordRow& row : keywordRows())
+    if (editDistance(word, row.name) == least) add(row.name);
+  std::string s = "nearest:";
+  for (size_t k = 0; k < near.size(); ++k) s += std::string(k == 0 ? " $" : ", $") + std::string(near[k]);
+  return s;
 }
 
 template <class T>
@@ -61,7 +94,7 @@ void refuseOuterStepLongerThanRun() {
 
 }  // namespace
 
-void warnUnmatchedKeywordLines(const Text<60>& parFile) {
+void refuseUnknownKeywordLines(const Text<60>& parFile) {
   const int unit = kanal01.kanalParFile;
   openUnit(unit, parFile.view(), "old");
   rewindUnit(unit);
@@ -73,9 +106,15 @@ void warnUnmatchedKeywordLines(const Text<60>& parFile) {
     const long n = unitLineNumber(unit);
     const std::string word = firstWord(line);
     if (!matchesKeyword(line)) {
-      writeLog("WARNING! inputMDSApar: line", n, " of ", parFile.trimmed(),
-               " matches no keyword and is not used: $", word);
-      continue;
+      closeUnit(unit);
+      std::string given(line);
+      given.erase(given.find_last_not_of(' ') + 1);
+      const std::string what = "line " + std::to_string(n) + " of " +
+                               std::string(parFile.trimmed()) + " matches no keyword: " + given +
+                               " (" + nearestKeywords(word) + ")";
+      writeLog("inputMDSApar: ERROR! ", what);
+      writeErrorRecord(" inputMDSApar: ", what);
+      stopFatal();
     }
     size_t k = 0;
     while (k < words.size() && words[k] != word) ++k;
@@ -124,19 +163,26 @@ void refuseParValuesOutOfRange() {
 void warnStagesThatWillNotRun() {
   const OptionPar& o = option_par;
   const char* const w = "WARNING! inputMDSApar: ";
+  // A setting that counts only with another which is not given: said on standard output
+  // too, since the run goes on without what it asked for.
+  auto notice = [&](const std::string& text) {
+    writeLog(w, text);
+    writeFree(kanal00.kanalErr, std::string(w) + text);
+  };
   if (o.OPT_WRmolAtIntLig == 1 && o.OPT_LigRes == 0)
-    writeLog(w, "$molAtIntLig counts only with $LigRes: no ligand-neighbourhood file is written");
+    notice("$molAtIntLig counts only with $LigRes: no ligand-neighbourhood file is written");
   // The lines of the rows read only with another setting, when it is not given.
   for (const KeywordRow& row : keywordRows())
     if (keywgiven.notRead[keywordRowNumber(row)] == 1)
-      writeLog(w, std::string("$") + row.name + " counts only with " + row.needs + ": " +
-                      row.unused);
+      notice(std::string("$") + row.name + " counts only with " + row.needs + ": " + row.unused);
+  if (o.OPT_VOVO == 1 && o.OPT_doZOvu == 0)
+    notice("$VOVO counts only with dynamics ($doZOvu): no annealing is done");
   if (o.OPT_mdRestart == 1 && o.OPT_engCalc == 1)
-    writeLog(w, "$engCalc is not done with $mdRestart: no energy of the start structure");
+    notice("$engCalc is not done with $mdRestart: no energy of the start structure");
   if (o.OPT_mdRestart == 1 && o.OPT_engOptim == 1)
-    writeLog(w, "$engOptim is not done with $mdRestart: no minimisation");
+    notice("$engOptim is not done with $mdRestart: no minimisation");
   if (option_par2.doLigDock == 1 && o.OPT_doZOvu == 0)
-    writeLog(w, "$doLigDock counts only with dynamics ($doZOvu): no ligand output is written");
+    notice("$doLigDock counts only with dynamics ($doZOvu): no ligand output is written");
   if (o.OPT_SolvateExWat == 1 && solvbox01.dSHELL < dShellMIN)
     writeLog(w, "$SolvateExWat", solvbox01.dSHELL, " is thinner than the thinnest shell: the "
                 "shell is", dShellMIN, " A thick");

@@ -146,7 +146,7 @@ TEST_F(RunFiles, OldLineEndsBlankInHomeAndTheWarningCount) {
   put("molec.pdb", zxtest::residuesUpTo(slurp("molec.pdb"), 45));
   std::filesystem::create_directory_symlink(ZEPHALIX_SOURCE_DIR, "my home");
   const zxtest::EnvVar home("ZEPHALIXHOME", "my home");
-  put("ZovuPar.inp", "$engOptim\r$nOptStep 0\r$initMDTemp 300\r");
+  put("ZovuPar.inp", "$engOptim\r$nOptStep 0\r$nOptStep 5\r");
   const Run r = run({});
   EXPECT_EQ(r.status, 0);
   const Lines log = linesOf(slurp("Tuvrak.out"));
@@ -154,7 +154,7 @@ TEST_F(RunFiles, OldLineEndsBlankInHomeAndTheWarningCount) {
   EXPECT_TRUE(zxtest::hasLine(log, "ffParFile :my home/dat/qzparBATV.dat"));
   int nWarn = 0;
   for (const std::string& l : log) nWarn += l.find("WARNING!") != std::string::npos;
-  EXPECT_GE(nWarn, 1);  // the temperature read in thousandths
+  EXPECT_GE(nWarn, 1);  // $nOptStep given again
   ASSERT_GE(r.out.size(), 2u);
   EXPECT_EQ(r.out.back(), "Run log ./Tuvrak.out: " + std::to_string(nWarn) + " WARNING! lines");
   EXPECT_TRUE(r.out[r.out.size() - 2].ends_with(" zephALIX is successivelly finished !"));
