@@ -89,40 +89,16 @@ struct HomeDataFile {
   const char* label;
 };
 
-}  // namespace
-
-void inputMDSApar() {
-  writeLog("inputMDSApar:  ");
-  writeLog("");
-  readDataHome();
-  writeLog("HOMEQZ_dir = ", filedat00.HOMEQZ_dir.view().substr(0, size_t(filedat00.ndirlett)),
-           " ndirlett=", filedat00.ndirlett);
-  for (int k = 1; k <= 11; ++k) enforcewf.fEngWF[k] = 1.0f;
-  const Text<60> par(filedat04.inProtcol.view());
-  writeLog("ZovuPar inputFile:", par);
+// The values no keyword sets, and the names and values the rows replace that are not a
+// row's default (formed from the command line and the molecule name).
+void setValuesBeforeTheRows() {
   OptionPar& o = option_par;
-
-  // The names the keywords replace, and the values no keyword sets.
   pdbinfo1.pdbFile = filedat02.inPDB;
   filedat01.resSeqFile = "./resSeq.inp";
-  const HomeDataFile homeFiles[] = {
-      {"ffAtype", filedat01.ffAtomTypeFile, "/dat/atmAAambff.dat", "ffAtomTypeFile :"},
-      {"ffParFile", filedat01.ffParFile, "/dat/qzparBATV.dat", "ffParFile :"},
-      {"solvAtmTypeFile", solvatgs02.solvAtmTypeFile, "/dat/solvGSPar_all_amb.dat",
-       "solvAtmTypeFile : "},
-      {"solvAtmDatFile", solvatgs02.solvAtmDatFile, "/dat/solvGSPar.dat", "solvAtmDatFile :"},
-      {"pbdInAmbZmFile", filedat01.pdbAmbZmFile, "/dat/pdbAtName_ambZm.dat", "pdbAmbZmFile :"},
-      {"hInfoFile", filedat01.hInfoFile, "/dat/h_add.dat", "hInfoFile:"},
-  };
-  std::string cutName[std::size(homeFiles)];
-  for (size_t k = 0; k < std::size(homeFiles); ++k)
-    cutName[k] = setHomeName(homeFiles[k].member, homeFiles[k].tail);
   ssbond03.optSSbonds = 1;
   ssbond02.ssAtName = "SG  ";
   ssbond01.ssBondDist2MX = 17.64f;
   ssbond02.ssResName = "CYX ";
-  CutHomeNames cut;
-  cut.watBox = setHomeName(filedat01.fileWATBOX0, "/dat/spc216.amb.dat");
   liginfo01.ligFile = "./ligRes.inp";
   liginfo02.ligLocPDBFile = "./molAtXYZintLig.pdb";
   sasdat00.dprobeSAS = 2.8f;
@@ -164,11 +140,42 @@ void inputMDSApar() {
   filedat06.xyzTraFile = molPrefixedName<80>("./xyzMd.tra", ".xyzMd.tra");
   filedat06.engTraFile = molPrefixedName<80>("./engMd.tra", ".engMd.tra");
   filedat06.pdbResFile = molPrefixedName<80>("./molMdRes.pdb", ".molMdRes.pdb");
-  const Text<80> pdbResDefault = filedat06.pdbResFile;
   filedat06.pdbFinFile = molPrefixedName<80>("./molMdFin.pdb", ".mdXYZVfin.pdb");
   filedat06.pdbOptimFile = molPrefixedName<80>("./molEnOpt.pdb", ".molEnOpt.pdb");
   saprot.SAprotocolFile = filedat04.saProtocol.view();
   protbb00.essModeAtSet = 0;
+}
+
+}  // namespace
+
+void inputMDSApar() {
+  writeLog("inputMDSApar:  ");
+  writeLog("");
+  readDataHome();
+  writeLog("HOMEQZ_dir = ", filedat00.HOMEQZ_dir.view().substr(0, size_t(filedat00.ndirlett)),
+           " ndirlett=", filedat00.ndirlett);
+  for (int k = 1; k <= 11; ++k) enforcewf.fEngWF[k] = 1.0f;
+  const Text<60> par(filedat04.inProtcol.view());
+  writeLog("ZovuPar inputFile:", par);
+  OptionPar& o = option_par;
+
+  // The names the keywords replace, and the values no keyword sets.
+  const HomeDataFile homeFiles[] = {
+      {"ffAtype", filedat01.ffAtomTypeFile, "/dat/atmAAambff.dat", "ffAtomTypeFile :"},
+      {"ffParFile", filedat01.ffParFile, "/dat/qzparBATV.dat", "ffParFile :"},
+      {"solvAtmTypeFile", solvatgs02.solvAtmTypeFile, "/dat/solvGSPar_all_amb.dat",
+       "solvAtmTypeFile : "},
+      {"solvAtmDatFile", solvatgs02.solvAtmDatFile, "/dat/solvGSPar.dat", "solvAtmDatFile :"},
+      {"pbdInAmbZmFile", filedat01.pdbAmbZmFile, "/dat/pdbAtName_ambZm.dat", "pdbAmbZmFile :"},
+      {"hInfoFile", filedat01.hInfoFile, "/dat/h_add.dat", "hInfoFile:"},
+  };
+  std::string cutName[std::size(homeFiles)];
+  for (size_t k = 0; k < std::size(homeFiles); ++k)
+    cutName[k] = setHomeName(homeFiles[k].member, homeFiles[k].tail);
+  setValuesBeforeTheRows();
+  CutHomeNames cut;
+  cut.watBox = setHomeName(filedat01.fileWATBOX0, "/dat/spc216.amb.dat");
+  const Text<80> pdbResDefault = filedat06.pdbResFile;
 
   // Every keyword of the table, each into its members; first, a line that is none stops.
   refuseUnknownKeywordLines(par);
