@@ -385,6 +385,31 @@ TEST_F(InputPar, MisspeltKeywordAndRealWithoutItsPointStop) {
   EXPECT_FLOAT_EQ(enforceft.tempT0, 300.0f);
 }
 
+// A setting that counts only with another that is not given is said on standard output as
+// well as on the run log: the run goes on without what it asked for.
+TEST_F(InputPar, SettingThatNeedsAnotherIsSaidOnStandardOutput) {
+  struct Case {
+    std::string par, notice;
+  };
+  const std::string w = "WARNING! inputMDSApar: ";
+  const std::vector<Case> cases = {
+      {"$EssModeAnalys PBB\n", w + "$EssModeAnalys counts only with annealing ($VOVO): no mode analysis is done"},
+      {"$VOVO\n$EssModeAnalys\n$FreeEnergy\n", w + "$VOVO counts only with dynamics ($doZOvu): no annealing is done"},
+      {"$restr1File at.inp\n", w + "$restr1File counts only with $harmAt1PosRst: the file is not read"},
+      {"$coulEnVar 1\n$epsConstR 5.0\n", w + "$epsConstR counts only with $coulEnVar 2: the factor 3.33 is used"},
+  };
+  zxtest::put("SAprotocol.inp", "1\n   100.   300.0    1.0    1.0    1.0\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.par);
+    testing::internal::CaptureStdout();
+    const Log log = readPar(c.par);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(zxtest::hasLine(log, c.notice));
+    EXPECT_NE(out.find(c.notice), std::string::npos) << out;
+  }
+  EXPECT_FLOAT_EQ(coulpar01.epsConstR, 3.33f);
+}
+
 TEST_F(InputPar, DataHomeRule) {
   const std::string longHome = "/" + std::string(1100, 'h');
   struct HomeCase {
