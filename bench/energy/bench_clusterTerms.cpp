@@ -92,17 +92,17 @@ int main(int argc, char** argv) {
       for (int width : {4, 8, 16}) {
         if (!simdRuns(width)) continue;
         setSimdLanes(width);
-        const auto shortRange = [&] {
+        const auto shortRange = [&](bool energies) {
           clusterVdwEForceR1sc(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, vdwpar12ab.nVDWtype, pdbinfo3a.VDWtype,
-                               vdwpar12ab.vdwPar12, vdwparsc.aSC, pairlvdw.rcutV, paircl.rcutC, f1.engVDWR1,
-                               f1.vdwForceR1, f1.engCOULR1, f1.coulForceR1, f1.engHb128, f1.hBHxY128force);
+                               vdwpar12ab.vdwPar12, vdwparsc.aSC, pairlvdw.rcutV, paircl.rcutC, energies,
+                               f1.engVDWR1, f1.vdwForceR1, f1.engCOULR1, f1.coulForceR1, f1.engHb128,
+                               f1.hBHxY128force);
         };
-        const double tR1 = leastMs(21, shortRange);
-        mdforcecall.forcesOnly = 1;  // as dynamics calls it between its energy steps
-        const double tR1f = leastMs(21, shortRange);
-        mdforcecall.forcesOnly = 0;
+        const double tR1 = leastMs(21, [&] { shortRange(true); });
+        // as dynamics calls it between its energy steps
+        const double tR1f = leastMs(21, [&] { shortRange(false); });
         const double tR2 = leastMs(21, [&] {
-          clusterVdwEForceR2(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, pairlvdw.rcutV, paircl.rcutC,
+          clusterVdwEForceR2(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, pairlvdw.rcutV, paircl.rcutC, true,
                              enforcef2.engCOULR2, enforcef2.coulForceR2);
         });
         std::printf(

@@ -67,8 +67,8 @@ void recordingObjective(const float* x, float& f, float* g, int reportFlag, int 
 float largestForce = 0.0f;
 MdStartStages systemStages;
 void watchedFastForces(const float* xyz, float& eRstHW1RS, float* restr1RHWAtForce,
-                       float& ePotF1, float* atomForceF1) {
-  systemStages.fastForces(xyz, eRstHW1RS, restr1RHWAtForce, ePotF1, atomForceF1);
+                       float& ePotF1, float* atomForceF1, bool energies) {
+  systemStages.fastForces(xyz, eRstHW1RS, restr1RHWAtForce, ePotF1, atomForceF1, energies);
   for (int i = 1; i <= 3 * pdbinfo3a.natom; ++i)
     largestForce = std::fmax(largestForce, std::fabs(atomForceF1[i] + enforcef02.atomForceF2[i] +
                                                      enforcef03.atomForceF3[i]));

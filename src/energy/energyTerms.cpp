@@ -181,4 +181,28 @@ TermSet inCallOrder(const TermSet& set) {
   return sortedBy(set, [](const EnergyTerm& t) { return t.call; });
 }
 
+namespace {
+
+template <class Take>
+TermSet subsetWhere(const TermSet& set, Take take) {
+  TermSet s;
+  for (int k = 0; k < set.n; ++k)
+    if (take(energyTerms[set.id[size_t(k)]])) s.id[size_t(s.n++)] = set.id[size_t(k)];
+  return s;
+}
+
+}  // namespace
+
+TermSet withOwnSlot(const TermSet& set) {
+  return subsetWhere(set, [](const EnergyTerm& t) { return t.energy != nullptr; });
+}
+
+TermSet withLigandTwin(const TermSet& set) {
+  return subsetWhere(set, [](const EnergyTerm& t) { return t.ligEnergy != nullptr; });
+}
+
+TermSet restraintRows() {
+  return termsWhere([](const EnergyTerm& t) { return t.lines.repl > 0; });
+}
+
 }  // namespace zx

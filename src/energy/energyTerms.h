@@ -1,32 +1,37 @@
 // The table of the energy terms: one row per term, which the drivers, the sums, the clearing
 // of the slots, the slow level of dynamics and the energy reports read.
 //
-// How to add an energy term:
-//   1. its kernel and loop (one file), writing its energy and force into a slot of a record
-//      of records/energyTotals.h, and its call in energy/termCalls (a call over the slots of
-//      a TermCall; for a slow term also its slow term, and a set-up if it has one);
-//   2. its keyword row in run/keywordTable.cpp, which sets its switch in option_par;
-//   3. its row below, with its name in EnergyTermId at the same place (each row names its id,
-//      checked at compile time): its place in row order within its weight group, its level,
-//      total and weight (an existing TermWeight), its place in the call order, the places of
-//      its report lines. From it follow the slots of the drivers (systemForceSlots), the
-//      calls of initAllForce and initAllForce01 in call order, the term the objective
-//      evaluates itself (driver none), the slow level of dynamics and its stage links
-//      (linkSystemForceStages), the clearing of the slots, the weighted totals, the force
-//      sums of the objective and of the three dynamics levels, the snapshot columns and the
-//      lines of the four energy reports. termTableSound checks the rows at compile time.
+// How to add an energy term (docs/developers.md says it with the files of each step):
+//   1. its kernel and loop with its call (a file of its own): the loop writes its energy and
+//      force into a slot of a record of records/energyTotals.h, the call
+//      (void(const TermCall&), energy/termSlots.h) runs the loop over the slots of the call;
+//      for a slow term also its slow term, and a set-up if it has one;
+//   2. its keyword, which sets its switch in option_par (off unless the keyword is given);
+//   3. its row below, written with designated initialisers, and its name in EnergyTermId
+//      (energy/termSlots.h) at the same place (each row names its id, checked at compile
+//      time): its switch (.option; every level calls the row only while it is 1), its place
+//      in row order within its weight group, its level, total and weight (an existing
+//      TermWeight), its place in the call order, the places of its report lines (a
+//      restraint-class row also its place and label in the replica reports). From it follow
+//      the slots of the drivers (systemForceSlots), the calls of initAllForce and
+//      initAllForce01 in call order, the term the objective evaluates itself (driver none),
+//      the slow level of dynamics and its stage links (linkSystemForceStages), the clearing
+//      of the slots, the weighted totals, the force sums of the objective and of the three
+//      dynamics levels, the snapshot columns, the lines of the four energy reports and the
+//      restraint lines and sum of the replica reports. termTableSound checks the rows at
+//      compile time.
 //
 // A term has a ligand twin only where the ligand pass defines one: then its row names the
 // twin's call (energy/ligandCalls) and its energy in MdLigEnergies, and the ligand pass
-// (slots, clearing, calls in call order) follows. Kept by hand, as their records and reports
-// fix them (a new term does not enter them): the ligand totals and ligand report lines (the
-// named members of MdLigEnergies), the start of dynamics (its slow force is the Gaussian
-// shell's alone, initMDStart), the replica runs (their slow level is the Gaussian shell and
-// the compactness wall, their reports have their own labels and order), the solvation
-// models the free-energy table switches on, the five running means of the snapshots (named
-// members of engtra03) and the columns of the snapshot table engtra02 (a new row has column 0
-// unless the table grows). A new kind of total or a new weight needs termTotals or
-// records/termWeight.h as well.
+// (slots, clearing, calls in call order) and the ligand totals follow. Kept by hand, as their
+// records and reports fix them (a new term does not enter them): the ligand report lines
+// (the named members of MdLigEnergies), the start of dynamics (its slow force is the
+// Gaussian shell's alone, initMDStart), the replica runs' slow level (the Gaussian shell and
+// the compactness wall) and their report lines other than the restraint lines, the
+// solvation models the free-energy table switches on, the five running means of the
+// snapshots (named members of engtra03) and the columns of the snapshot table engtra02 (a
+// new row has column 0 unless the table grows). A new kind of total or a new weight needs
+// termTotals or records/termWeight.h as well.
 //
 // Row order is summation order (every sum is a float sum, so the order fixes its bits):
 // a weighted sum adds, in row order, w·(the group of consecutive rows of equal weight), the
@@ -43,6 +48,7 @@
 
 #include "energy/ligandCalls.h"
 #include "energy/termCalls.h"
+#include "energy/termSlots.h"
 #include "records/energyTotals.h"
 #include "records/mdDynamics.h"
 #include "records/runOptions.h"
@@ -61,14 +67,13 @@ enum class TermTotal { geoDef, vdw, coul, restraint, solvation, compact, hb128 }
 // the pose file (pose), 0: not in that report; a report prints the lines of the rows and its
 // totals (each at a place of its own, see reportLines) by increasing place, so a new row goes
 // between two lines with a place between theirs. Then the column of the snapshot table
-// engtra02 (engTraCol), 0: none.
+// engtra02 (engTraCol), 0: none. Then the place in the restraint lines of the replica
+// reports (repl: the trajectory record, the final and start files; the start file shows the
+// rows with a slot of their own), which every restraint and compactness row has and no
+// other row.
 struct TermLines {
-  int block, tra, file, pose, column;
+  int block = 0, tra = 0, file = 0, pose = 0, column = 0, repl = 0;
 };
-
-// What a term's call in the drivers gets (energy/forceDrivers.h): the coordinates, the slots
-// by row, and whether the call sets the Born radii up (the full evaluation with solvation).
-struct TermCall;
 
 // How the drivers (initAllForce, initAllForce01) reach a row.
 enum class TermDriver {
@@ -80,143 +85,165 @@ enum class TermDriver {
 // A slow term at xyz: its energy into e (unweighted), its (3, atomMAX) force array returned.
 using SlowTerm = const float* (*)(const float* xyz, float& e);
 
-enum EnergyTermId : int;
-
+// A row, written with designated initialisers; a member left out takes the default below.
 struct EnergyTerm {
-  EnergyTermId id;        // its row, the name of the row in the code
-  const char* label;      // its line in the "$ENERGY:" block and the energy trajectory
-  const char* fileLabel;  // in the snapshot and final files
-  const char* poseLabel;  // in the pose file; its width is that of the line's text item
-  float* energy;          // nullptr: the slot is the caller's (residue wells)
-  float* force;
-  float* atomEnergy;      // its per-atom energies (never cleared by the drivers), or nullptr
-  float* slowEnergy;      // what the slow level of dynamics keeps of it (mdslow01), or nullptr
-  int OptionPar::*option; // its switch; nullptr: always on
-  int weight;             // TermWeight; 0: weighted inside the term
+  EnergyTermId id;         // its row, the name of the row in the code (energy/termSlots.h)
+  const char* label;       // its line in the "$ENERGY:" block and the energy trajectory
+  const char* fileLabel;   // in the snapshot and final files
+  const char* poseLabel = nullptr;  // in the pose file; its width is that of the line's text item
+  const char* repLabel = nullptr;   // in the restraint lines of the replica reports
+  float* energy = nullptr;  // nullptr: the slot is the caller's (residue wells)
+  float* force = nullptr;
+  float* atomEnergy = nullptr;  // its per-atom energies (never cleared by the drivers)
+  float* slowEnergy = nullptr;  // what the slow level of dynamics keeps of it (mdslow01)
+  // Its switch in option_par: every level calls the row only while it is 1 (termOn). A row
+  // without one says so (alwaysOn); a shared row has the switch of its kernel's row.
+  int OptionPar::*option = nullptr;
+  bool alwaysOn = false;
+  int weight = 0;           // TermWeight; 0: weighted inside the term
   TermLevel level;
   TermTotal total;
   TermLines lines;
-  int call;               // its place, 1..nEnergyTerms, in the order of the calls
+  int call;                 // its place, 1..nEnergyTerms, in the order of the calls
   TermDriver driver;
-  void (*eval)(const TermCall&);  // its call in the drivers (driver own), else nullptr
+  void (*eval)(const TermCall&) = nullptr;  // its call in the drivers (driver own)
   // A slow row: the name of its stage in the slow level of dynamics, the system's term that
   // the program links there, and the set-up that precedes it every 10th outer step (name and
   // routine, or nullptr).
-  const char* slowStage;
-  SlowTerm slowTerm;
-  const char* setUpStage;
-  void (*setUp)(const float* xyz);
+  const char* slowStage = nullptr;
+  SlowTerm slowTerm = nullptr;
+  const char* setUpStage = nullptr;
+  void (*setUp)(const float* xyz) = nullptr;
   // Its ligand twin (the ligand pass): its energy in MdLigEnergies and its call (energy/
-  // ligandCalls; nullptr for a shared row, whose kernel's row calls it), or nullptr, nullptr.
-  float MdLigEnergies::*ligEnergy;
-  void (*ligEval)(const TermCall&);
-};
-
-enum EnergyTermId : int {
-  tBond, tAngle, tImproper, tTorsion, tVdwR1, tCoulR1, tCoulR2,
-  tRestrAt, tRestrHW, tRestrRHW, tRestrDist,
-  tSolvGS, tCompact, tWatBrg, tHpSol, tBornPolz,
-  tHb128,
-  nEnergyTerms
+  // ligandCalls; nullptr for a shared row, whose kernel's row calls it), or neither.
+  float MdLigEnergies::*ligEnergy = nullptr;
+  void (*ligEval)(const TermCall&) = nullptr;
 };
 
 inline constexpr EnergyTerm energyTerms[nEnergyTerms] = {
-    {tBond, "eVbondDef:", "eVbondDef:", "eVbondDef  :",
-     &enforcef1.eVbondDef, enforcef1.vbdefForce, nullptr, nullptr, nullptr,
-     wBond, TermLevel::fast, TermTotal::geoDef, {10, 10, 10, 10, 1},
-     1, TermDriver::own, bondCall, nullptr, nullptr, nullptr, nullptr,
-     &MdLigEnergies::eVbondDefLG, ligBondCall},
-    {tAngle, "eVangDef :", "eVangDef :", "eVangDef   :",
-     &enforcef1.eVangDef, enforcef1.vAngdefForce, nullptr, nullptr, nullptr,
-     wAngle, TermLevel::fast, TermTotal::geoDef, {20, 20, 20, 20, 2},
-     2, TermDriver::own, angleCall, nullptr, nullptr, nullptr, nullptr,
-     &MdLigEnergies::eVangDefLG, ligAngleCall},
-    {tImproper, "eImpDef  :", "eImpDef  :", "eImpDef    :",
-     &enforcef1.eImpDef, enforcef1.impDefForce, nullptr, nullptr, nullptr,
-     wImproper, TermLevel::fast, TermTotal::geoDef, {30, 30, 30, 30, 3},
-     3, TermDriver::own, improperCall, nullptr, nullptr, nullptr, nullptr,
-     &MdLigEnergies::eImpDefLG, ligImproperCall},
-    {tTorsion, "eTorsDef :", "eTorsDef :", "eTorsDef   :",
-     &enforcef1.eTorsDef, enforcef1.torsAngForce, nullptr, nullptr, nullptr,
-     wTorsion, TermLevel::fast, TermTotal::geoDef, {40, 40, 40, 40, 4},
-     4, TermDriver::own, torsionCall, nullptr, nullptr, nullptr, nullptr,
-     &MdLigEnergies::eTorsDefLG, ligTorsionCall},
-    {tVdwR1, "engVDWR1 :", "engVDWR1 :", "engVDWR1   :",
-     &enforcef1.engVDWR1, enforcef1.vdwForceR1, nullptr, nullptr, nullptr,
-     wVdw, TermLevel::fast, TermTotal::vdw, {50, 50, 50, 50, 5},
-     9, TermDriver::own, shortRangeCall, nullptr, nullptr, nullptr, nullptr,
-     &MdLigEnergies::engVDWR1LG, ligShortRangeCall},
-    {tCoulR1, "engCOULR1:", "eCOULR1  :", "engCOULR1  :",
-     &enforcef1.engCOULR1, enforcef1.coulForceR1, nullptr, nullptr, nullptr,
-     wCoulR1, TermLevel::fast, TermTotal::coul, {70, 70, 70, 70, 6},
-     10, TermDriver::shared, nullptr, nullptr, nullptr, nullptr, nullptr,
-     &MdLigEnergies::engCOULR1LG, nullptr},
-    {tCoulR2, "engCOULR2:", "eCOULR2  :", "engCOULR2  :",
-     &enforcef2.engCOULR2, enforcef2.coulForceR2, nullptr, nullptr, nullptr,
-     wCoulR2, TermLevel::medium, TermTotal::coul, {80, 80, 80, 80, 0},
-     12, TermDriver::own, coulombR2Call, nullptr, nullptr, nullptr, nullptr,
-     &MdLigEnergies::engCOULR2LG, ligCoulombR2Call},
-    {tRestrAt, "eRstH1At :", "eRstHA1  :", "restr1Eng  :",
-     &enforcef1.eRstH1At, enforcef1.restr1AtForce, nullptr, nullptr,
-     &OptionPar::OPT_harmAt1PosRst,
-     wRestraint, TermLevel::fast, TermTotal::restraint, {90, 90, 90, 90, 7},
-     5, TermDriver::own, atomRestraintCall, nullptr, nullptr, nullptr, nullptr,
-     &MdLigEnergies::restr1EngLG, ligAtomRestraintCall},
-    {tRestrHW, "eRstHW1ML:", "eRstHW1ML:", "eRstHW1ML  :",
-     &enforcef1.eRstHW1ML, enforcef1.restr1HWAtForce, nullptr, nullptr,
-     &OptionPar::OPT_HW1MolPosRst,
-     wRestraint, TermLevel::fast, TermTotal::restraint, {110, 110, 110, 100, 8},
-     6, TermDriver::own, groupWellCall, nullptr, nullptr, nullptr, nullptr,
-     &MdLigEnergies::eRstHW1MLLG, ligGroupWellCall},
-    {tRestrRHW, "eRstHW1RS:", "eRstHW1RS:", nullptr,
-     nullptr, nullptr, nullptr, nullptr, &OptionPar::OPT_harmRes1PosRst,
-     wRestraint, TermLevel::fast, TermTotal::restraint, {100, 100, 100, 0, 0},
-     7, TermDriver::own, residueWellsCall, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {tRestrDist, "eRstH2At :", "eRstHA2  :", "eRstA2Eng:",
-     &enforcef1.eRstH2At, enforcef1.restrDistA2Force, nullptr, nullptr,
-     &OptionPar::OPT_restrDistA2,
-     wRestraint, TermLevel::fast, TermTotal::restraint, {120, 120, 120, 110, 0},
-     8, TermDriver::own, distanceRestraintCall, nullptr, nullptr, nullptr, nullptr,
-     nullptr, nullptr},
-    {tSolvGS, "eSolvGS  :", "eSolvGS  :", "engSolv    :",
-     &enforcesolgs.eSolvGS, enforcesolgs.atomSolFr, enforcesolgs.sEn, &mdslow01.eSolvGS,
-     &OptionPar::OPT_SolvGS,
-     wSolv, TermLevel::slow, TermTotal::solvation, {170, 170, 160, 150, 0},
-     13, TermDriver::own, gaussShellCall,
-     "Gaussian-shell solvation", gaussShellTerm, nullptr, nullptr,
-     &MdLigEnergies::engSolvLG, ligGaussShellCall},
-    {tCompact, "eCompcEng:", "eCompcEng:", "eCompcEng:",
-     &compef02.eCompcEng, compef02.compactGeoForce, nullptr, nullptr,
-     &OptionPar::OPT_CompactForce,
-     wSolv, TermLevel::slow, TermTotal::compact, {130, 130, 130, 120, 0},
-     17, TermDriver::none, nullptr,
-     "compactness restraint", compactnessForce, nullptr, nullptr, nullptr, nullptr},
-    {tWatBrg, "eSolvWbr :", "eWatBridg:", "engSolEFS:",
-     &enforcefwbrg01.eSolvWbr, enforcefwbrg01.watBrgForce, nullptr, &mdslow01.eSolvWbr,
-     &OptionPar::OPT_SolvWbrg,
-     wSolv, TermLevel::slow, TermTotal::solvation, {200, 190, 190, 180, 0},
-     15, TermDriver::own, waterBridgeCall,
-     "water-bridge term", waterBridgeTerm, "bridging-water placement", placeBridgingWaters,
-     nullptr, nullptr},
-    {tHpSol, "eSolvCav :", "eSolvCav :", "engSolHP :",
-     &enforcehpsol01.eSolvCav, enforcehpsol01.hpSoLEForce, nullptr, &mdslow01.eSolvCav,
-     &OptionPar::OPT_SolvSAShp,
-     wSolv, TermLevel::slow, TermTotal::solvation, {180, 180, 170, 160, 0},
-     16, TermDriver::own, hydrophobicCall,
-     "hydrophobic surface term", hydrophobicTerm, nullptr, nullptr, nullptr, nullptr},
-    {tBornPolz, "eSolvGBp :", "eGBnPolz :", "bornPolz :",
-     &enforcegb01.eSolvGBp, enforcegb01.bornPolzForceAt, enforcegb01.eSolvGBpAt,
-     &mdslow01.eSolvGBp, &OptionPar::OPT_SolvGBorn,
-     wSolv, TermLevel::slow, TermTotal::solvation, {190, 200, 180, 170, 0},
-     14, TermDriver::own, bornPolzCall,
-     "generalized-Born term", bornPolzTerm, "Born-radius set-up", initBornRadSAS, nullptr, nullptr},
-    {tHb128, "engHb128 :", "engHbHxY :", "hBHxYeng128:",
-     &enforcef1.engHb128, enforcef1.hBHxY128force, nullptr, nullptr, &OptionPar::OPT_hBond128,
-     0, TermLevel::fast, TermTotal::hb128, {60, 60, 60, 60, 16},
-     11, TermDriver::shared, nullptr, nullptr, nullptr, nullptr, nullptr,
-     &MdLigEnergies::hBHxYeng128Lg, nullptr},
+    {.id = tBond, .label = "eVbondDef:", .fileLabel = "eVbondDef:", .poseLabel = "eVbondDef  :",
+     .energy = &enforcef1.eVbondDef, .force = enforcef1.vbdefForce, .alwaysOn = true,
+     .weight = wBond, .level = TermLevel::fast, .total = TermTotal::geoDef,
+     .lines = {.block = 10, .tra = 10, .file = 10, .pose = 10, .column = 1},
+     .call = 1, .driver = TermDriver::own, .eval = bondCall,
+     .ligEnergy = &MdLigEnergies::eVbondDefLG, .ligEval = ligBondCall},
+    {.id = tAngle, .label = "eVangDef :", .fileLabel = "eVangDef :", .poseLabel = "eVangDef   :",
+     .energy = &enforcef1.eVangDef, .force = enforcef1.vAngdefForce, .alwaysOn = true,
+     .weight = wAngle, .level = TermLevel::fast, .total = TermTotal::geoDef,
+     .lines = {.block = 20, .tra = 20, .file = 20, .pose = 20, .column = 2},
+     .call = 2, .driver = TermDriver::own, .eval = angleCall,
+     .ligEnergy = &MdLigEnergies::eVangDefLG, .ligEval = ligAngleCall},
+    {.id = tImproper, .label = "eImpDef  :", .fileLabel = "eImpDef  :", .poseLabel = "eImpDef    :",
+     .energy = &enforcef1.eImpDef, .force = enforcef1.impDefForce, .alwaysOn = true,
+     .weight = wImproper, .level = TermLevel::fast, .total = TermTotal::geoDef,
+     .lines = {.block = 30, .tra = 30, .file = 30, .pose = 30, .column = 3},
+     .call = 3, .driver = TermDriver::own, .eval = improperCall,
+     .ligEnergy = &MdLigEnergies::eImpDefLG, .ligEval = ligImproperCall},
+    {.id = tTorsion, .label = "eTorsDef :", .fileLabel = "eTorsDef :", .poseLabel = "eTorsDef   :",
+     .energy = &enforcef1.eTorsDef, .force = enforcef1.torsAngForce, .alwaysOn = true,
+     .weight = wTorsion, .level = TermLevel::fast, .total = TermTotal::geoDef,
+     .lines = {.block = 40, .tra = 40, .file = 40, .pose = 40, .column = 4},
+     .call = 4, .driver = TermDriver::own, .eval = torsionCall,
+     .ligEnergy = &MdLigEnergies::eTorsDefLG, .ligEval = ligTorsionCall},
+    {.id = tVdwR1, .label = "engVDWR1 :", .fileLabel = "engVDWR1 :", .poseLabel = "engVDWR1   :",
+     .energy = &enforcef1.engVDWR1, .force = enforcef1.vdwForceR1, .alwaysOn = true,
+     .weight = wVdw, .level = TermLevel::fast, .total = TermTotal::vdw,
+     .lines = {.block = 50, .tra = 50, .file = 50, .pose = 50, .column = 5},
+     .call = 9, .driver = TermDriver::own, .eval = shortRangeCall,
+     .ligEnergy = &MdLigEnergies::engVDWR1LG, .ligEval = ligShortRangeCall},
+    {.id = tCoulR1, .label = "engCOULR1:", .fileLabel = "eCOULR1  :", .poseLabel = "engCOULR1  :",
+     .energy = &enforcef1.engCOULR1, .force = enforcef1.coulForceR1, .alwaysOn = true,
+     .weight = wCoulR1, .level = TermLevel::fast, .total = TermTotal::coul,
+     .lines = {.block = 70, .tra = 70, .file = 70, .pose = 70, .column = 6},
+     .call = 10, .driver = TermDriver::shared,
+     .ligEnergy = &MdLigEnergies::engCOULR1LG},
+    {.id = tCoulR2, .label = "engCOULR2:", .fileLabel = "eCOULR2  :", .poseLabel = "engCOULR2  :",
+     .energy = &enforcef2.engCOULR2, .force = enforcef2.coulForceR2, .alwaysOn = true,
+     .weight = wCoulR2, .level = TermLevel::medium, .total = TermTotal::coul,
+     .lines = {.block = 80, .tra = 80, .file = 80, .pose = 80},
+     .call = 12, .driver = TermDriver::own, .eval = coulombR2Call,
+     .ligEnergy = &MdLigEnergies::engCOULR2LG, .ligEval = ligCoulombR2Call},
+    {.id = tRestrAt, .label = "eRstH1At :", .fileLabel = "eRstHA1  :", .poseLabel = "restr1Eng  :",
+     .repLabel = "restr1Eng:",
+     .energy = &enforcef1.eRstH1At, .force = enforcef1.restr1AtForce,
+     .option = &OptionPar::OPT_harmAt1PosRst,
+     .weight = wRestraint, .level = TermLevel::fast, .total = TermTotal::restraint,
+     .lines = {.block = 90, .tra = 90, .file = 90, .pose = 90, .column = 7, .repl = 10},
+     .call = 5, .driver = TermDriver::own, .eval = atomRestraintCall,
+     .ligEnergy = &MdLigEnergies::restr1EngLG, .ligEval = ligAtomRestraintCall},
+    {.id = tRestrHW, .label = "eRstHW1ML:", .fileLabel = "eRstHW1ML:", .poseLabel = "eRstHW1ML  :",
+     .repLabel = "eRstHW1ML:",
+     .energy = &enforcef1.eRstHW1ML, .force = enforcef1.restr1HWAtForce,
+     .option = &OptionPar::OPT_HW1MolPosRst,
+     .weight = wRestraint, .level = TermLevel::fast, .total = TermTotal::restraint,
+     .lines = {.block = 110, .tra = 110, .file = 110, .pose = 100, .column = 8, .repl = 30},
+     .call = 6, .driver = TermDriver::own, .eval = groupWellCall,
+     .ligEnergy = &MdLigEnergies::eRstHW1MLLG, .ligEval = ligGroupWellCall},
+    // The residue wells: the water shell switches them on with itself (inputMDSApar).
+    {.id = tRestrRHW, .label = "eRstHW1RS:", .fileLabel = "eRstHW1RS:", .repLabel = "eRstHW1RS:",
+     .option = &OptionPar::OPT_harmRes1PosRst,
+     .weight = wRestraint, .level = TermLevel::fast, .total = TermTotal::restraint,
+     .lines = {.block = 100, .tra = 100, .file = 100, .repl = 20},
+     .call = 7, .driver = TermDriver::own, .eval = residueWellsCall},
+    {.id = tRestrDist, .label = "eRstH2At :", .fileLabel = "eRstHA2  :", .poseLabel = "eRstA2Eng:",
+     .repLabel = "eRstA2Eng:",
+     .energy = &enforcef1.eRstH2At, .force = enforcef1.restrDistA2Force,
+     .option = &OptionPar::OPT_restrDistA2,
+     .weight = wRestraint, .level = TermLevel::fast, .total = TermTotal::restraint,
+     .lines = {.block = 120, .tra = 120, .file = 120, .pose = 110, .repl = 40},
+     .call = 8, .driver = TermDriver::own, .eval = distanceRestraintCall},
+    {.id = tSolvGS, .label = "eSolvGS  :", .fileLabel = "eSolvGS  :", .poseLabel = "engSolv    :",
+     .energy = &enforcesolgs.eSolvGS, .force = enforcesolgs.atomSolFr,
+     .atomEnergy = enforcesolgs.sEn, .slowEnergy = &mdslow01.eSolvGS,
+     .option = &OptionPar::OPT_SolvGS,
+     .weight = wSolv, .level = TermLevel::slow, .total = TermTotal::solvation,
+     .lines = {.block = 170, .tra = 170, .file = 160, .pose = 150},
+     .call = 13, .driver = TermDriver::own, .eval = gaussShellCall,
+     .slowStage = "Gaussian-shell solvation", .slowTerm = gaussShellTerm,
+     .ligEnergy = &MdLigEnergies::engSolvLG, .ligEval = ligGaussShellCall},
+    {.id = tCompact, .label = "eCompcEng:", .fileLabel = "eCompcEng:", .poseLabel = "eCompcEng:",
+     .repLabel = "eCompcEng:",
+     .energy = &compef02.eCompcEng, .force = compef02.compactGeoForce,
+     .option = &OptionPar::OPT_CompactForce,
+     .weight = wSolv, .level = TermLevel::slow, .total = TermTotal::compact,
+     .lines = {.block = 130, .tra = 130, .file = 130, .pose = 120, .repl = 50},
+     .call = 17, .driver = TermDriver::none,
+     .slowStage = "compactness restraint", .slowTerm = compactnessForce},
+    {.id = tWatBrg, .label = "eSolvWbr :", .fileLabel = "eWatBridg:", .poseLabel = "engSolEFS:",
+     .energy = &enforcefwbrg01.eSolvWbr, .force = enforcefwbrg01.watBrgForce,
+     .slowEnergy = &mdslow01.eSolvWbr, .option = &OptionPar::OPT_SolvWbrg,
+     .weight = wSolv, .level = TermLevel::slow, .total = TermTotal::solvation,
+     .lines = {.block = 200, .tra = 190, .file = 190, .pose = 180},
+     .call = 15, .driver = TermDriver::own, .eval = waterBridgeCall,
+     .slowStage = "water-bridge term", .slowTerm = waterBridgeTerm,
+     .setUpStage = "bridging-water placement", .setUp = placeBridgingWaters},
+    {.id = tHpSol, .label = "eSolvCav :", .fileLabel = "eSolvCav :", .poseLabel = "engSolHP :",
+     .energy = &enforcehpsol01.eSolvCav, .force = enforcehpsol01.hpSoLEForce,
+     .slowEnergy = &mdslow01.eSolvCav, .option = &OptionPar::OPT_SolvSAShp,
+     .weight = wSolv, .level = TermLevel::slow, .total = TermTotal::solvation,
+     .lines = {.block = 180, .tra = 180, .file = 170, .pose = 160},
+     .call = 16, .driver = TermDriver::own, .eval = hydrophobicCall,
+     .slowStage = "hydrophobic surface term", .slowTerm = hydrophobicTerm},
+    {.id = tBornPolz, .label = "eSolvGBp :", .fileLabel = "eGBnPolz :", .poseLabel = "bornPolz :",
+     .energy = &enforcegb01.eSolvGBp, .force = enforcegb01.bornPolzForceAt,
+     .atomEnergy = enforcegb01.eSolvGBpAt, .slowEnergy = &mdslow01.eSolvGBp,
+     .option = &OptionPar::OPT_SolvGBorn,
+     .weight = wSolv, .level = TermLevel::slow, .total = TermTotal::solvation,
+     .lines = {.block = 190, .tra = 200, .file = 180, .pose = 170},
+     .call = 14, .driver = TermDriver::own, .eval = bornPolzCall,
+     .slowStage = "generalized-Born term", .slowTerm = bornPolzTerm,
+     .setUpStage = "Born-radius set-up", .setUp = initBornRadSAS},
+    // Weighted per triplet; its triplets are searched only under OPT_hBond128 (always on).
+    {.id = tHb128, .label = "engHb128 :", .fileLabel = "engHbHxY :", .poseLabel = "hBHxYeng128:",
+     .energy = &enforcef1.engHb128, .force = enforcef1.hBHxY128force, .alwaysOn = true,
+     .level = TermLevel::fast, .total = TermTotal::hb128,
+     .lines = {.block = 60, .tra = 60, .file = 60, .pose = 60, .column = 16},
+     .call = 11, .driver = TermDriver::shared,
+     .ligEnergy = &MdLigEnergies::hBHxYeng128Lg},
 };
 
+// Whether the row's calls run: its switch is 1, or it has none.
+inline bool termOn(const EnergyTerm& t) { return t.option == nullptr || option_par.*t.option == 1; }
 
 // The row of the n rows t that comes right before place call in call order, or -1.
 constexpr int rowBefore(const EnergyTerm* t, int n, int call) {
@@ -225,24 +252,32 @@ constexpr int rowBefore(const EnergyTerm* t, int n, int call) {
   return -1;
 }
 
-// Whether the n rows t make a sound table: each row at its id; each call place 1..n once; a
-// row of driver own has its call and no other row has one; a shared row comes, in call
-// order, right after a row of its level that the drivers call; a row outside the drivers is
-// slow; a slow row has its switch, its stage name and its term, and a set-up with its name
-// or neither; no other row has a slow term or set-up; a ligand twin has its energy, and its
-// call unless its row is shared, whose row before has a twin too; one row at most is the
-// caller's slot.
+// Whether the n rows t make a sound table: each row at its id, with its labels; each call
+// place 1..n once; a row of driver own has its call and no other row has one; a shared row
+// comes, in call order, right after a row of its level that the drivers call, and has that
+// row's switch (its call is that row's, so no switch of its own could act); every other row
+// has a switch or says it is always on; a row outside the drivers is slow; a slow row has its
+// switch, its stage name and its term, and a set-up with its name or neither; no other row
+// has a slow term or set-up; a ligand twin has its energy, and its call unless its row is
+// shared, whose row before has a twin too; one row at most is the caller's slot; the
+// restraint and compactness rows, and no other, have a place and a label in the replica
+// reports, each place its own.
 constexpr bool termTableSound(const EnergyTerm* t, int n) {
   int callers = 0;
   for (int a = 0; a < n; ++a) {
     const EnergyTerm& r = t[a];
     if (r.id != a || r.call < 1 || r.call > n) return false;
+    if (r.label == nullptr || r.fileLabel == nullptr) return false;
     for (int b = a + 1; b < n; ++b)
       if (t[b].call == r.call) return false;
     const int before = rowBefore(t, n, r.call);
     if ((r.driver == TermDriver::own) != (r.eval != nullptr)) return false;
     if (r.driver == TermDriver::shared &&
         (before < 0 || t[before].driver == TermDriver::none || t[before].level != r.level))
+      return false;
+    if (r.driver == TermDriver::shared
+            ? r.option != t[before].option || r.alwaysOn != t[before].alwaysOn
+            : (r.option == nullptr) != r.alwaysOn)
       return false;
     const bool slow = r.level == TermLevel::slow;
     if (r.driver == TermDriver::none && !slow) return false;
@@ -259,6 +294,10 @@ constexpr bool termTableSound(const EnergyTerm* t, int n) {
       return false;
     callers += r.energy == nullptr;
     if (r.energy == nullptr && (r.force != nullptr || slow)) return false;
+    const bool restraint = r.total == TermTotal::restraint || r.total == TermTotal::compact;
+    if (restraint != (r.lines.repl > 0) || restraint != (r.repLabel != nullptr)) return false;
+    for (int b = a + 1; b < n; ++b)
+      if (r.lines.repl > 0 && t[b].lines.repl == r.lines.repl) return false;
   }
   return callers <= 1;
 }
@@ -293,6 +332,12 @@ TermSet joined(const TermSet& a, const TermSet& b);
 TermSet inReportOrder(const TermSet& set, int TermLines::*report);
 // set in call order (EnergyTerm::call).
 TermSet inCallOrder(const TermSet& set);
+// The rows of set with a slot of their own (not the caller's); with a ligand twin.
+TermSet withOwnSlot(const TermSet& set);
+TermSet withLigandTwin(const TermSet& set);
+// The restraint and compactness rows (those with a place in the replica reports), in row
+// order.
+TermSet restraintRows();
 
 // The runs of consecutive rows of one weight in a set (an unweighted row a run of its own),
 // found once where a weighted sum is repeated over every atom.

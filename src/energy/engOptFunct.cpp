@@ -78,7 +78,7 @@ void engOptFunct(const float* x, float& f, float* g, int reportFlag, int writeFl
   initSASdielModLaZ(xyz);
   // The rows outside the drivers (the compactness wall), behind their switches.
   for (const EnergyTerm& t : energyTerms)
-    if (t.driver == TermDriver::none && option_par.*t.option == 1) t.slowTerm(xyz, *t.energy);
+    if (t.driver == TermDriver::none && termOn(t)) t.slowTerm(xyz, *t.energy);
 
   EngOptRestraint& rr = engOptRestraint;
   initAllForce(enforcewf.fcall, xyz, 1, 1, 1,

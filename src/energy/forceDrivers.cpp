@@ -7,7 +7,6 @@
 
 #include "energy/energyTerms.h"
 #include "records/energyTotals.h"
-#include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 
 namespace zx {
@@ -57,12 +56,11 @@ void initAllForce(int& fcall, const float* xyz, int shortSwitch, int longSwitch,
     for (int id = 0; id < nEnergyTerms; ++id)
       if (energyTerms[id].driver != TermDriver::none) clear(n, s[id]);
   static const TermSet order = inCallOrder(allTerms());
-  const TermCall c{xyz, s, solvSwitch == 1};
+  const TermCall c{xyz, s, solvSwitch == 1, true};
   for (int k = 0; k < order.n; ++k) {
     const EnergyTerm& t = energyTerms[order.id[size_t(k)]];
-    if (t.driver != TermDriver::own) continue;
+    if (t.driver != TermDriver::own || !termOn(t)) continue;
     if (levelSwitch(t.level, shortSwitch, longSwitch, solvSwitch) != 1) continue;
-    if (t.level == TermLevel::slow && option_par.*t.option != 1) continue;
     t.eval(c);
   }
   ++fcall;
@@ -83,7 +81,7 @@ void initAllForce00(int& fcall) {
 }
 
 void initAllForce01(int& fcall, const float* fEngWF, const float* xyz, const AllForceSlots& s,
-                    float& ePotF1, float* atomForceF1) {
+                    float& ePotF1, float* atomForceF1, bool energies) {
   const int n = 3 * pdbinfo3a.natom;
   static const TermSet fast = termsOfLevel(TermLevel::fast);
   if (fcall == 0) {
@@ -91,10 +89,10 @@ void initAllForce01(int& fcall, const float* fEngWF, const float* xyz, const All
     clear(n, TermSlot{ePotF1, atomForceF1});
   }
   static const TermSet order = inCallOrder(fast);
-  const TermCall c{xyz, s, false};
+  const TermCall c{xyz, s, false, energies};
   for (int k = 0; k < order.n; ++k) {
     const EnergyTerm& t = energyTerms[order.id[size_t(k)]];
-    if (t.driver == TermDriver::own) t.eval(c);
+    if (t.driver == TermDriver::own && termOn(t)) t.eval(c);
   }
   ++fcall;
 
@@ -110,12 +108,10 @@ void initAllForceLig(int fcall, const float* xyz, const AllForceSlots& s) {
     for (int id = 0; id < nEnergyTerms; ++id)
       if (energyTerms[id].ligEnergy != nullptr) clear(n, s[id]);
   static const TermSet order = inCallOrder(allTerms());
-  const TermCall c{xyz, s, false};
+  const TermCall c{xyz, s, false, true};
   for (int k = 0; k < order.n; ++k) {
     const EnergyTerm& t = energyTerms[order.id[size_t(k)]];
-    if (t.ligEval == nullptr) continue;
-    if (t.level == TermLevel::slow && option_par.*t.option != 1) continue;
-    t.ligEval(c);
+    if (t.ligEval != nullptr && termOn(t)) t.ligEval(c);
   }
 }
 

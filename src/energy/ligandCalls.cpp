@@ -3,15 +3,16 @@
 
 #include "energy/angleTerm.h"
 #include "energy/bondTerm.h"
-#include "energy/forceDrivers.h"
 #include "energy/improperTerm.h"
 #include "energy/nonBondTerms.h"
+#include "energy/termSlots.h"
 #include "energy/torsionTerm.h"
 #include "records/defgeom.h"
 #include "records/ffParam.h"
 #include "records/ligInfo.h"
 #include "records/pair1234array.h"
 #include "records/pairLists.h"
+#include "records/runOptions.h"
 #include "records/xyzPDBinfo.h"
 #include "solvation/solventEnForces.h"
 

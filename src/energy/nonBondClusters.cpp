@@ -15,7 +15,6 @@
 #include "math/simdSet.h"
 #include "model/forcefield/ffMassVdw.h"
 #include "records/clusterPairs.h"
-#include "records/energyTotals.h"
 #include "records/ffParam.h"
 #include "records/pairLists.h"
 #include "records/runOptions.h"
@@ -273,8 +272,9 @@ void scatter(int natom, const ClusterForce* f, float factor, float& e, float* fo
 
 void clusterVdwEForceR1sc(const float* xyz, const float* charge, int natom, int nVDWtype,
                           const int* vdwType, const float (*vdwPar12)[4 + 1], float aSC,
-                          float rcutV, float rcutC, float& engVDW, float* vdwForce,
-                          float& engCoul, float* coulForce, float& engHb, float* hbForce) {
+                          float rcutV, float rcutC, bool energies, float& engVDW,
+                          float* vdwForce, float& engCoul, float* coulForce, float& engHb,
+                          float* hbForce) {
   requireCurrentClusters(natom);
   fillLanes(xyz, charge, nVDWtype, vdwType);
   fillVdwTables(nVDWtype, vdwPar12, aSC);
@@ -293,7 +293,6 @@ void clusterVdwEForceR1sc(const float* xyz, const float* charge, int natom, int 
   };
   using yes = std::true_type;
   using no = std::false_type;
-  const bool energies = mdforcecall.forcesOnly == 0;
   if (s.byClass) energies ? forClass(yes{}, yes{}) : forClass(yes{}, no{});
   else energies ? forClass(no{}, yes{}) : forClass(no{}, no{});
   foldSums(work.sumsV, work.forceV);
@@ -307,7 +306,7 @@ void clusterVdwEForceR1sc(const float* xyz, const float* charge, int natom, int 
 }
 
 void clusterVdwEForceR2(const float* xyz, const float* charge, int natom, float rcutV,
-                        float rcutC, float& engCoul, float* coulForce) {
+                        float rcutC, bool energies, float& engCoul, float* coulForce) {
   requireCurrentClusters(natom);
   const ClusterSetting s = setting(rcutV, rcutC);
   if (!(s.L1 < s.L2)) {  // an empty zone (rcutC as rcutV): no pair to take
@@ -329,7 +328,7 @@ void clusterVdwEForceR2(const float* xyz, const float* charge, int natom, float 
       }
     });
   };
-  if (mdforcecall.forcesOnly == 0) withEnergies(std::true_type{});
+  if (energies) withEnergies(std::true_type{});
   else withEnergies(std::false_type{});
   foldSums(work.sumsC, work.forceC);
   scatter(natom, work.forceC, 1.0f, engCoul, coulForce);

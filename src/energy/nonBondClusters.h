@@ -14,15 +14,19 @@
 
 namespace zx {
 
+// energies false (a caller that reads the forces alone): the pair terms form the same forces
+// without their energies, which are then 0 for that call (the hb128 triplets form both).
+
 // Short-range term: the V pairs in zone R1 and the scaled 1-4 pairs, soft-core radius aSC·rm,
 // then the hb128 triplets; outputs as allAtVdwEForceR1sc.
 void clusterVdwEForceR1sc(const float* xyz, const float* charge, int natom, int nVDWtype,
                           const int* vdwType, const float (*vdwPar12)[4 + 1], float aSC,
-                          float rcutV, float rcutC, float& engVDW, float* vdwForce,
-                          float& engCoul, float* coulForce, float& engHb, float* hbForce);
+                          float rcutV, float rcutC, bool energies, float& engVDW,
+                          float* vdwForce, float& engCoul, float* coulForce, float& engHb,
+                          float* hbForce);
 
 // Long-range term: Coulomb of the C pairs in zone R2; outputs as allAtVdwEForceR2.
 void clusterVdwEForceR2(const float* xyz, const float* charge, int natom, float rcutV,
-                        float rcutC, float& engCoul, float* coulForce);
+                        float rcutC, bool energies, float& engCoul, float* coulForce);
 
 }  // namespace zx

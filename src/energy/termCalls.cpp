@@ -4,9 +4,9 @@
 
 #include "energy/angleTerm.h"
 #include "energy/bondTerm.h"
-#include "energy/forceDrivers.h"
 #include "energy/improperTerm.h"
 #include "energy/nonBondClusters.h"
+#include "energy/termSlots.h"
 #include "energy/torsionTerm.h"
 #include "energy/waterBridgeTerm.h"
 #include "records/defgeom.h"
@@ -82,13 +82,13 @@ void shortRangeCall(const TermCall& c) {
   const TermSlot vdw = c.s[tVdwR1], coul = c.s[tCoulR1], hb = c.s[tHb128];
   clusterVdwEForceR1sc(c.xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, vdwpar12ab.nVDWtype,
                        pdbinfo3a.VDWtype, vdwpar12ab.vdwPar12, vdwparsc.aSC, pairlvdw.rcutV,
-                       paircl.rcutC, vdw.e, vdw.f, coul.e, coul.f, hb.e, hb.f);
+                       paircl.rcutC, c.energies, vdw.e, vdw.f, coul.e, coul.f, hb.e, hb.f);
 }
 
 void coulombR2Call(const TermCall& c) {
   const TermSlot t = c.s[tCoulR2];
   clusterVdwEForceR2(c.xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, pairlvdw.rcutV, paircl.rcutC,
-                     t.e, t.f);
+                     c.energies, t.e, t.f);
 }
 
 void gaussShellCall(const TermCall& c) {

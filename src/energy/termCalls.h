@@ -1,5 +1,5 @@
 // The calls of the energy terms, one per row of the term table (energy/energyTerms): the
-// call of the force drivers over the slots of a TermCall (energy/forceDrivers.h), and for a
+// call of the force drivers over the slots of a TermCall (energy/termSlots.h), and for a
 // slow row the term and set-up that the slow level of dynamics is linked to. Each call
 // writes its row's energy and force slot (shortRangeCall those of van der Waals, Coulomb
 // zone R1 and hb128, one kernel).

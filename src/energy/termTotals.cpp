@@ -38,6 +38,10 @@ EnergyTotals totalsOf(const TermValues& v, const float* w, TotalsForm form) {
   return s;
 }
 
+float replicaRestraintSum(const TermValues& v) {
+  return plainSum(withOwnSlot(restraintRows()), [&](int id) { return v[size_t(id)]; });
+}
+
 float solvationSum(const TermValues& v) {
   return plainSum(inReportOrder(termsOfTotal(TermTotal::solvation), &TermLines::tra),
                   [&](int id) { return v[size_t(id)]; });
@@ -57,25 +61,30 @@ void storeDynamicsTotals(TotalsForm form) {
 }
 
 void ligandTotals(MdLigEnergies& e, const float* w, TotalsForm form) {
-  const float bondAngleImp =
-      w[wBond] * e.eVbondDefLG + w[wAngle] * e.eVangDefLG + w[wImproper] * e.eImpDefLG;
-  const float eTors = w[wTorsion] * e.eTorsDefLG;
-  const float eVdw = w[wVdw] * e.engVDWR1LG;
-  const float eSolv = w[wSolv] * e.engSolvLG;
-  e.eGeoRstLG = w[wRestraint] * (e.restr1EngLG + e.eRstHW1MLLG);
-  e.engCOULLG = w[wCoulR1] * e.engCOULR1LG + w[wCoulR2] * e.engCOULR2LG;
+  TermValues v{};
+  for (int id = 0; id < nEnergyTerms; ++id)
+    if (energyTerms[id].ligEnergy != nullptr) v[size_t(id)] = e.*energyTerms[id].ligEnergy;
+  const auto total = [&](const TermSet& set) {
+    return weightedSum(withLigandTwin(set), w, [&](int id) { return v[size_t(id)]; });
+  };
+  TermSet geoDef = termsOfTotal(TermTotal::geoDef);
+  if (form == TotalsForm::replica) geoDef = withoutTerm(geoDef, tTorsion);
+  e.eGeoDefLG = total(geoDef);
+  e.eGeoRstLG = total(restraintRows());
+  e.engCOULLG = total(termsOfTotal(TermTotal::coul));
+  const float eVdw = total(termsOfTotal(TermTotal::vdw));
+  const float eSolv = total(termsOfTotal(TermTotal::solvation));
+  const float eHb = total(termsOfTotal(TermTotal::hb128));
   switch (form) {
     case TotalsForm::objective:
-      e.eGeoDefLG = bondAngleImp + eTors;
-      e.engPOTENTLG = eVdw + e.eGeoDefLG + e.engCOULLG + eSolv + e.hBHxYeng128Lg;
+      e.engPOTENTLG = eVdw + e.eGeoDefLG + e.engCOULLG + eSolv + eHb;
       break;
     case TotalsForm::dynamics:
-      e.eGeoDefLG = bondAngleImp + eTors;
-      e.engPOTENTLG = eSolv + eVdw + e.eGeoDefLG + e.engCOULLG + e.hBHxYeng128Lg;
+      e.engPOTENTLG = eSolv + eVdw + e.eGeoDefLG + e.engCOULLG + eHb;
       break;
     case TotalsForm::replica:
-      e.eGeoDefLG = bondAngleImp;
-      e.engPOTENTLG = eSolv + eVdw + eTors + e.eGeoDefLG + e.engCOULLG + e.hBHxYeng128Lg;
+      e.engPOTENTLG =
+          eSolv + eVdw + total(TermSet{{tTorsion}, 1}) + e.eGeoDefLG + e.engCOULLG + eHb;
       break;
   }
 }

@@ -51,6 +51,11 @@ EnergyTotals totalsOf(const TermValues& v, const float* w, TotalsForm form);
 // Born).
 float solvationSum(const TermValues& v);
 
+// The unweighted restraint sum of the replica records: the restraint and compactness rows
+// with a slot of their own, in row order (atom positions + group well + distances
+// + compactness).
+float replicaRestraintSum(const TermValues& v);
+
 // Stores the totals of form: eGeoDef, eGeoRst, eCOUL, ePOTENT into enforceft and eSolvTot
 // into enforcef03, which thus always holds a weighted solvation total. The replica form leaves
 // enforcef03 alone: the replica reports show the Gaussian-shell energy itself.
@@ -60,8 +65,10 @@ void storeTotals(const EnergyTotals& t, TotalsForm form);
 // form, stored.
 void storeDynamicsTotals(TotalsForm form);
 
-// The four ligand sums of e (eGeoDefLG, eGeoRstLG, engCOULLG, engPOTENTLG) from its eleven
-// terms, in the form of the pass (eGeoRstLG = wRestraint·(restr1EngLG + eRstHW1MLLG)):
+// The four ligand sums of e (eGeoDefLG, eGeoRstLG, engCOULLG, engPOTENTLG) from the ligand
+// energies of the rows with a ligand twin (EnergyTerm::ligEnergy), each total over those of
+// its rows as totalsOf forms it, in the form of the pass (today's rows:
+// eGeoRstLG = wRestraint·(restr1EngLG + eRstHW1MLLG), solv the Gaussian shell):
 //   objective: eGeoDefLG with torsions; engPOTENTLG = wVdw·vdW + eGeoDefLG + engCOULLG
 //              + wSolv·solv + hb128
 //   dynamics:  eGeoDefLG with torsions; engPOTENTLG = wSolv·solv + wVdw·vdW + eGeoDefLG

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "io/informLines.h"
 #include "io/stop.h"
 
 namespace zx {
@@ -25,6 +26,7 @@ struct Unit {
   std::string tmp;            // a final unit: the temporary file the records go to
   bool written = false;       // a record was written since the open
   long warnings = 0;          // lines holding "WARNING!" written since the open
+  long informing = 0;         // of them, the lines that only inform (informingWarnings)
 };
 
 Unit units[unitMAX + 1];
@@ -99,10 +101,13 @@ std::string missingFileReason(const std::string& name) {
   if (::stat(name.c_str(), &st) == 0)
     return S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file";
   if (errno == ENOENT) {
-    // A data file named from an unset home directory: say why the name begins "/dat/".
-    if (name.starts_with("/dat/") && std::getenv("ZEPHALIXHOME") == nullptr)
-      return "file does not exist (ZEPHALIXHOME is not set, so the data files are looked "
-             "for in /dat/: set it to the folder that holds dat/)";
+    // A data file named from an unset or empty home directory: say why the name begins
+    // "/dat/".
+    const char* home = std::getenv("ZEPHALIXHOME");
+    if (name.starts_with("/dat/") && (home == nullptr || *home == '\0'))
+      return std::string("file does not exist (ZEPHALIXHOME is ") +
+             (home == nullptr ? "not set" : "empty") +
+             ", so the data files are looked for in /dat/: set it to the folder that holds dat/)";
     return "file does not exist";
   }
   return std::string("cannot open: ") + std::strerror(errno);
@@ -261,6 +266,11 @@ long unitWarningLines(int unit) {
   return units[unit].warnings;
 }
 
+long unitInformingWarningLines(int unit) {
+  checkUnit(unit);
+  return units[unit].informing;
+}
+
 bool readLine(int unit, std::string& line, int width) {
   checkUnit(unit);
   Unit& u = units[unit];
@@ -328,7 +338,11 @@ void writeLine(int unit, std::string_view textIn) {
   }
   for (size_t b = 0; b <= text.size();) {  // each line of the record
     const size_t e = std::min(text.find('\n', b), text.size());
-    if (text.substr(b, e - b).find("WARNING!") != std::string_view::npos) ++u.warnings;
+    const std::string_view line = text.substr(b, e - b);
+    if (line.find("WARNING!") != std::string_view::npos) {
+      ++u.warnings;
+      if (onlyInforms(line)) ++u.informing;
+    }
     b = e + 1;
   }
 }

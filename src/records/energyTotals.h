@@ -59,15 +59,6 @@ struct Enforcef01 {
 };
 ZX_RECORD(Enforcef01, enforcef01);
 
-// 1 while dynamics evaluates forces whose energies nobody reads (the fast forces and the
-// zone R1 to R2 Coulomb force of the steps between energy steps): the cluster-pair terms then
-// form their forces alone (the same forces; their energies are 0 for that call). 0 at every
-// other call.
-struct Mdforcecall {
-  int forcesOnly;
-};
-ZX_RECORD(Mdforcecall, mdforcecall);
-
 // Medium level: the Coulomb force of zone R1 to R2 handed to the integrator.
 struct Enforcef02 {
   float atomForceF2[3 * atomMAX + 1];

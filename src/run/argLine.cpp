@@ -1,6 +1,8 @@
 #include "run/argLine.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "run/program.h"
@@ -27,7 +29,7 @@ void checkValueLength(const Text<80>& flag, const std::string& value) {
 }
 
 const char* const fmtNameReport = "(/,5x,a,/,5x,a,a,a,/,9(5x,a,a,/),a)";
-const char* const usage1 = "usage: Tuvrak -i inProtcol  -c inPDB -mv moveRes ";
+const char* const usage1 = "usage: zephalix -i inProtcol  -c inPDB -mv moveRes ";
 const char* const usage2 = " -r inRestrainA1 -d inRestrainA2 -sa saProtocol ";
 const char* const usage3 = " -mn molName -o runOutFile -er errorFile";
 
@@ -82,7 +84,73 @@ void refuseLongMolName() {
   }
 }
 
+// The flags with their meanings and defaults, as --help lists them.
+struct FlagHelp {
+  const char* flag;
+  const char* value;
+  const char* meaning;
+};
+const FlagHelp flagHelp[] = {
+    {"-i", "parFile", "keyword parameter file (./ZovuPar.inp)"},
+    {"-c", "molec.pdb", "input structure, a PDB file (./molec.pdb)"},
+    {"-mv", "moveRes", "moving-residue file of the loop mode, $MovingRes (./moveRes.inp)"},
+    {"-sa", "SAprotocol", "annealing protocol, with $VOVO (./SAprotocol.inp)"},
+    {"-r", "restrAt1", "atom-restraint segments, with $harmAt1PosRst (./restrAt1.inp)"},
+    {"-d", "distRestrA2", "distance restraints, with $distRestrA2 (./distRestrA2.inp)"},
+    {"-mn", "molName", "molecule name: the prefix of the output names (molName.Tuvrak.out ...)"},
+    {"-o", "runLog", "run log (./Tuvrak.out; molName.Tuvrak.out with -mn)"},
+    {"-er", "errorFile", "error file: its name is kept, nothing is written to it (./Tuvrak.err)"},
+};
+
+void writeHelp() {
+  const int out = stdOutUnit;
+  writeLine(out, "usage: zephalix [-i parFile] [-c molec.pdb] [-mv moveRes] [-sa SAprotocol] "
+                 "[-r restrAt1] [-d distRestrA2] [-mn molName] [-o runLog] [-er errorFile]");
+  writeLine(out, "       zephalix --help | --version");
+  writeLine(out, "");
+  writeLine(out, "Each flag takes the next word as its value; a flag left out keeps its default.");
+  for (const FlagHelp& f : flagHelp) {
+    char line[160];
+    std::snprintf(line, sizeof line, "  %-4s %-12s %s", f.flag, f.value, f.meaning);
+    writeLine(out, line);
+  }
+  writeLine(out, "  --help            this text");
+  writeLine(out, "  --version         the version of the program");
+  writeLine(out, "");
+  const char* home = std::getenv("ZEPHALIXHOME");
+  if (home == nullptr || *home == '\0') {
+    writeLine(out, std::string("Data home: ZEPHALIXHOME is ") + (home == nullptr ? "not set" : "empty") +
+                       ", so the data files are looked for in /dat/: set it to the source folder "
+                       "of zephalix, which holds dat/");
+    writeLine(out, "README: README.md in the source folder of zephalix");
+    return;
+  }
+  const std::string h(home);
+  writeLine(out, "Data home: ZEPHALIXHOME = " + h + ", the data files are read from " + h + "/dat/" +
+                     (fileExists(h + "/dat/qzparBATV.dat") ? "" : " (no dat/qzparBATV.dat there)"));
+  writeLine(out, "README: " + h + "/README.md (the README of the source folder)");
+}
+
 }  // namespace
+
+bool answerInfoRequest(const std::vector<std::string>& words) {
+  if (words.size() != 1) return false;
+  if (words[0] == "--help" || words[0] == "-h") {
+    writeHelp();
+    return true;
+  }
+  if (words[0] == "--version") {
+#ifdef __clang__
+    const char* const compiler = "";  // __VERSION__ names Clang itself
+#else
+    const char* const compiler = "GCC ";
+#endif
+    writeLine(stdOutUnit, std::string("zephalix ") + programVersion + " (built with " + compiler +
+                              std::string(__VERSION__) + ")");
+    return true;
+  }
+  return false;
+}
 
 int molNameMAX() {
   int allowed = argValueMAX;

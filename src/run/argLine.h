@@ -1,5 +1,7 @@
 // The command line: input file names, the run log and the molecule-name prefix.
 #pragma once
+#include <string>
+#include <vector>
 
 #include "io/outputName.h"
 
@@ -14,5 +16,13 @@ int molNameMAX();
 
 // Sets the file names from the command-line words, opens the run log and reports the names.
 void getArgLine();
+
+// The version of the program, as --version shows it.
+inline constexpr const char* programVersion = "1.0";
+
+// A command line of the one word --help (or -h) or --version: the flags with their meanings,
+// the data home and the README, or the version, on standard output; returns true then, and
+// the run does not start.
+bool answerInfoRequest(const std::vector<std::string>& words);
 
 }  // namespace zx

@@ -69,9 +69,9 @@ struct CutHomeNames {
 
 void readDataHome() {
   const char* home = std::getenv("ZEPHALIXHOME");
-  if (home == nullptr)
-    writeLog("WARNING! inputMDSApar: ZEPHALIXHOME is not set: the data files are looked for "
-             "in /dat/");
+  if (home == nullptr || *home == '\0')
+    writeLog("WARNING! inputMDSApar: ZEPHALIXHOME is ", home == nullptr ? "not set" : "empty",
+             ": the data files are looked for in /dat/");
   else if (const size_t n = std::string_view(home).size(); n > size_t(pathNameMAX))
     refuseLongHome("ZEPHALIXHOME is " + std::to_string(n) + " characters long, more than the " +
                    std::to_string(pathNameMAX) + " a file name holds: install the data in a "

@@ -20,14 +20,23 @@ std::string givenValue(const std::string& line, size_t start) {
   return line.substr(b, e == std::string::npos ? std::string::npos : e - b);
 }
 
+// How to go on from a file name longer than its field: for the restart file, the default
+// name it takes with the keyword alone; for another, a shorter name of the same file.
+std::string longFileNameWayOut(const Text<20>& keyword, const std::string& value) {
+  if (keyword.trimmed() == "mdRestart")
+    return ": copy it to mdXYZVin.pdb (cp " + value + " mdXYZVin.pdb) and give $mdRestart alone, "
+           "which reads ./mdXYZVin.pdb";
+  return ": copy or link the file to a name that fits in the field and give that name";
+}
+
 // A value that goes on past its field of `width` characters: the log and "Error:" records,
 // then the run stops.
 [[noreturn]] void refuseLongValue(const Text<20>& keyword, const char* what, int width,
-                                  const std::string& value) {
+                                  const std::string& value, const std::string& wayOut = "") {
   writeLog("read_keyw: ERROR! ", what, " of $", keyword.trimmed(),
            " goes on past its field of", width, " characters: ", value);
   writeErrorRecord(" read_keyw: ", what, " of $", keyword.trimmed(), " is longer than its field of",
-                   width, " characters: ", value);
+                   width, " characters: ", value + wayOut);
   stopFatal();
 }
 
@@ -102,8 +111,10 @@ void read_keyw(const Text<60>& fileName, const Text<20>& keyword, int type, int 
       textValue = std::string_view(line).substr(size_t(start), size_t(w));
       const size_t next = size_t(start + w);
       if (next < line.size() && line[next] != ' ') {
-        if (type == keywFile)
-          refuseLongValue(keyword, "the file name", w, givenValue(line, size_t(start)));
+        if (type == keywFile) {
+          const std::string value = givenValue(line, size_t(start));
+          refuseLongValue(keyword, "the file name", w, value, longFileNameWayOut(keyword, value));
+        }
         writeLog("WARNING! read_keyw: value of ", keyword.trimmed(), " is cut to", w,
                  " characters: ", textValue.trimmed());
       }

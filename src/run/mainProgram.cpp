@@ -37,6 +37,8 @@
 #include "run/program.h"
 #include "run/restraintSetup.h"
 #include "run/runFiles.h"
+#include "run/runSummary.h"
+#include "records/runClock.h"
 #include "solvation/solvGSParam.h"
 #include "solvation/bornRadius.h"
 #include "solvation/bornSelfEnergy.h"
@@ -88,6 +90,7 @@ void ZephALIX_main() {
 
   // 1-3: units, the kernels' instruction set, command line and run log, status records,
   // parameter file.
+  startRunClock();
   setFatalStopReport(nullptr);  // the outputs are known once the parameter file is read
   initUnitTable();
   checkSimdRequest();
@@ -174,6 +177,8 @@ void ZephALIX_main() {
     float fStart = 0.0f;  // the objective, ePOTENT + eGeoRst; ePOTENT keeps its own terms
     engOptFunct(moveatom2.moveAtomXYZ, fStart, enforceft.atomForceTot, 1, 1);
     checkEnergyTerms("energy of the start structure", 0);
+    runclock01.singleDone = 1;
+    runclock01.eSingle = enforceft.ePOTENT;
     writeStatus(1, " initialXYZ energy calculation done ...");
     initSwap01(pdbinfo3a.natom, pdbinfo4.atomXYZ, mdatxyz.atomXYZmd);
     printHb128EngForces();
@@ -195,6 +200,8 @@ void ZephALIX_main() {
     flatcher_Optim(engopt2.nOptXYZ, moveatom2.moveAtomXYZ, engopt1.optTol, engopt1.nOptIterMax,
                    engopt1.engPotMin);
     shake01.shake = shakeOfDynamics;
+    runclock01.optimDone = 1;
+    runclock01.eOptim = enforceft.ePOTENT;  // of the last evaluation, at the minimum
     initSwap01(moveatom.nmoveatom, moveatom2.moveAtomXYZ, engopt2.optXYZ);
     initSwap01(pdbinfo3a.natom, pdbinfoopt.atomXYZopt, pdbinfo4.atomXYZ);
     initSwap01(pdbinfo3a.natom, pdbinfoopt.atomXYZopt, mdatxyz.atomXYZmd);
@@ -234,12 +241,12 @@ void ZephALIX_main() {
   }
 
   // 23: the end of the run.
+  // What the run did on standard output, the closing status record, then the count of the
+  // warnings, which went to the run log only.
   writeLog(" zephALIX is successivelly finished !");
+  writeClosingSummary();
   writeStatus(1, " zephALIX is successivelly finished !");
-  // The warnings went to the run log only: their count on standard output.
-  const long nWarn = unitWarningLines(kanal00.kanalRunOut);
-  writeLine(kanal00.kanalErr, "Run log " + std::string(outfile01.runOutFile.trimmed()) + ": " +
-                                  std::to_string(nWarn) + " WARNING! line" + (nWarn == 1 ? "" : "s"));
+  writeWarningCount();
   stopRun();
 }
 

@@ -1,6 +1,7 @@
 #include "run/program.h"
 
 #include "io/stop.h"
+#include "run/argLine.h"
 
 namespace zx {
 namespace {
@@ -12,6 +13,7 @@ void setCommandLineWords(const std::vector<std::string>& words) { words_ = words
 
 int runProgram(const std::vector<std::string>& words) {
   setCommandLineWords(words);
+  if (answerInfoRequest(words)) return 0;
   return runGuarded(ZephALIX_main);
 }
 

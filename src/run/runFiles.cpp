@@ -59,11 +59,6 @@ std::string plainName(std::string_view name) {
   return std::string(name);
 }
 
-bool writtenByThisRun(const std::string& name) {
-  for (const std::string& w : filesWritten())
-    if (plainName(w) == plainName(name) || sameFile(w, name)) return true;
-  return false;
-}
 
 // The files of an output that exist: the file itself, or the numbered files of a base name
 // (the base less its last four characters, four digits, ".pdb").
@@ -90,6 +85,19 @@ std::vector<std::string> existingFiles(const RunFile& f) {
 }
 
 }  // namespace
+
+bool writtenByThisRun(const std::string& name) {
+  for (const std::string& w : filesWritten())
+    if (plainName(w) == plainName(name) || sameFile(w, name)) return true;
+  return false;
+}
+
+std::vector<std::string> filesOfThisRun(const RunFile& f) {
+  std::vector<std::string> out;
+  for (const std::string& e : existingFiles(f))
+    if (writtenByThisRun(e)) out.push_back(e);
+  return out;
+}
 
 std::vector<RunFile> runInputs() {
   const OptionPar& o = option_par;

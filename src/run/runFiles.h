@@ -17,6 +17,11 @@ struct RunFile {
 std::vector<RunFile> runInputs();
 std::vector<RunFile> runOutputs();
 
+// Whether this run wrote a file of that name (or the same file by another name).
+bool writtenByThisRun(const std::string& name);
+// The files of an output that this run wrote: the file, or the numbered files of a base name.
+std::vector<std::string> filesOfThisRun(const RunFile& f);
+
 // Before the run log is opened: the run log named as a file the run may read (a command-line
 // name, a default input name or a file named in the parameter file) stops the run.
 void refuseRunLogOnInput();

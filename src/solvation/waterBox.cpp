@@ -13,11 +13,18 @@ namespace zx {
 
 namespace {
 
-[[noreturn]] void boxCountStop(int count) {
+// The box file does not hold its 648 atoms: at its end (count fewer; the file may be cut) or
+// at the line of atom 649.
+[[noreturn]] void boxCountStop(std::string_view file, int unit, int count) {
   writeLog(" solvateMoL01: ERROR! read  spc216.amb.dat:", " nWatAtinFile.ne.nWatAtInBox0Max:",
            count, nWatAtInBox0Max);
-  writeErrorRecord(" solvateMoL01: ERROR! read  spc216.amb.dat:",
-                   " nWatAtinFile.ne.nWatAtInBox0Max:", count, nWatAtInBox0Max);
+  const std::string n = std::to_string(nWatAtInBox0Max), line = std::to_string(unitLineNumber(unit));
+  const std::string what =
+      count > nWatAtInBox0Max
+          ? "line " + line + " is ATOM record " + std::to_string(count) + ", more than the " + n + " atoms of the box"
+          : "the file ends at line " + line + " after " + std::to_string(count) + " ATOM records, where the box has " + n +
+                " (216 waters, O, H, H each): the file is cut or damaged";
+  writeErrorRecord(" solvateMoL01: water box file ", file, ": ", what);
   stopFatal();
 }
 
@@ -60,7 +67,7 @@ void readWaterBox(const PathName& file) {
     logged.replace(75, 5, " Orig");
     writeLog(logged);
     if (line.compare(0, 4, "ATOM") != 0) continue;
-    if (b.nWatAtinFile == nWatAtInBox0Max) boxCountStop(nWatAtInBox0Max + 1);
+    if (b.nWatAtinFile == nWatAtInBox0Max) boxCountStop(file.trimmed(), u, nWatAtInBox0Max + 1);
     const int k = ++b.nWatAtinFile;
     Text<6> tag;
     Text<1> chain;
@@ -70,8 +77,8 @@ void readWaterBox(const PathName& file) {
                b.resName[k], chain, resNumb, x[1], x[2], x[3]);
     checkBoxAtom(file.trimmed(), u, line, k, x);
   }
+  if (b.nWatAtinFile != nWatAtInBox0Max) boxCountStop(file.trimmed(), u, b.nWatAtinFile);
   closeUnit(u);
-  if (b.nWatAtinFile != nWatAtInBox0Max) boxCountStop(b.nWatAtinFile);
 }
 
 namespace {
@@ -100,12 +107,12 @@ void tiledWaterStop(int nWat, const std::string& advice) {
   writeLog("ERROR:solvateMoL01: nWatMolAtAdd01 is tooLarge>nAtomWatMAX:", 3 * nWat,
            " increase nWaterMolMAX in solvate01 !");
   writeErrorRecord("solvateMoL01: the water box tiled over the molecule needs " + std::to_string(nWat) +
-                   " waters, more than the " + std::to_string(nWaterMolMAX - 1) + " it holds (nWaterMolMAX " +
-                   std::to_string(nWaterMolMAX) + ", solvate01)" + advice);
+                   " waters, more than the " + std::to_string(nWaterMolMAX - 1) + " waters it holds" + advice);
   stopFatal();
 }
 
-int tiledWaterCount(const float* low, const float* high, const int* nBox) {
+int tiledWaterCount(const float* low, const float* high, const int* nBox, bool (*keep)(const float*, float),
+                    float D) {
   const int nWatInBox = nWatAtInBox0Max / 3;
   int n = 0;
   for (int i1 = 1; i1 <= nBox[1]; ++i1)
@@ -113,7 +120,12 @@ int tiledWaterCount(const float* low, const float* high, const int* nBox) {
       for (int i3 = 1; i3 <= nBox[3]; ++i3) {
         float o[4];
         const bool lastCopy = copyOffset(i1, i2, i3, low, nBox, o);
-        for (int w = 1; w <= nWatInBox; ++w) n += leftOutOfCopy(3 * w - 2, o, high, lastCopy) ? 0 : 1;
+        for (int w = 1; w <= nWatInBox; ++w) {
+          if (leftOutOfCopy(3 * w - 2, o, high, lastCopy)) continue;
+          float xo[4];
+          for (int k = 1; k <= 3; ++k) xo[k] = at3(solvate01box.xyz, 3 * w - 2)[k] + o[k];
+          n += keep == nullptr || keep(xo, D) ? 1 : 0;
+        }
       }
   return n;
 }

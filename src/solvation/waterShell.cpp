@@ -140,8 +140,7 @@ void checkTilingRoom(float D, const ShellBox& b) {
   writeLog("solvateMoL01: ERROR! natMOLandWatnoHMAX is Small:", natMOLandWatnoHMAX, " increase param:natMOLandWatnoHMAX !");
   writeErrorRecord("solvateMoL01: the water search needs " + std::to_string(nHeavy) + " solute heavy atoms and " +
                    std::to_string(nWat) + " tiled waters, more than the " + std::to_string(natMOLandWatnoHMAX - 1) +
-                   " entries it holds (natMOLandWatnoHMAX " + std::to_string(natMOLandWatnoHMAX) + ", solvate01)" +
-                   advice);
+                   " entries it holds" + advice);
   stopFatal();
 }
 
@@ -283,6 +282,52 @@ int tagShellWaters(float D) {
   return nKept;
 }
 
+namespace {
+
+// Whether a water oxygen at xo is kept in a shell of thickness D (the rule of tagShellWaters,
+// without its trace); the search grid holds the solute heavy atoms.
+bool oxygenKept(const float* xo, float D) {
+  const Solvate02& h = solvate02;
+  const int n = h.natomMOLnoH > 0 ? pointNeighbours(grid, xo, D + searchMargin, around) : 0;
+  bool window = false;
+  for (int jn = 1; jn <= n; ++jn) {
+    const float d2 = around[jn].d2;
+    const float c = contactRadius(h.atName[around[jn].j]) + contactProbe;
+    if (d2 < c * c) return false;
+    window = window || (c * c < d2 && d2 < D * D);
+  }
+  return window;
+}
+
+// The kept waters would not fit the molecule tables: the shell, what it would make, the
+// capacity, and the thickest shell (in tenths of an Å below D) whose waters fit.
+[[noreturn]] void shellRoomStop(float D, int nKept) {
+  float fit = 0.0f;
+  for (int t = int(std::ceil(D * 10.0f)) - 1; t >= int(dShellMIN * 10.0f + 0.5f) && fit == 0.0f; --t) {
+    const float d = float(t) / 10.0f;
+    const ShellBox s = shellBoxOf(d);
+    const int n = tiledWaterCount(s.low, s.high, s.nBox, oxygenKept, d);
+    if (appendFits(3 * n, n, 6 * n)) fit = d;
+  }
+  const int natom = pdbinfo3a.natom + 3 * nKept, nres = pdbinfo3b.nres + nKept;
+  const std::string text =
+      "solvateMoL01: the water shell of " + tenths(D) + " A ($SolvateExWat " + tenths(D) + ") keeps " +
+      std::to_string(nKept) + " waters: with the " + std::to_string(pdbinfo3a.natom) + " atoms in " +
+      std::to_string(pdbinfo3b.nres) + " residues before it that makes " + std::to_string(natom) + " atoms in " +
+      std::to_string(nres) + " residues, more than the " +
+      (natom > atomMAX  ? std::to_string(atomMAX) + " atoms"
+       : nres > nresMAX ? std::to_string(nresMAX) + " residues"
+                        : "chains, moving atoms or 1-2 pairs (see the run log)") +
+      " this program holds" +
+      (fit > 0.0f ? "; a shell of " + tenths(fit) + " A fits ($SolvateExWat " + tenths(fit) + ")"
+                  : "; no shell of " + tenths(dShellMIN) + " A or more fits");
+  writeLog("ERROR! ", text);
+  writeErrorRecord(text);
+  stopFatal();
+}
+
+}  // namespace
+
 void solvateMoL01() {
   const Pdbinfo3e& e = pdbinfo3e;
   writeLog("solvate01: natom:", pdbinfo3a.natom);
@@ -301,6 +346,7 @@ void solvateMoL01() {
   logTables(true);
 
   const int nres0 = pdbinfo3b.nres;
+  if (!appendFits(3 * nKept, nKept, 6 * nKept)) shellRoomStop(D, nKept);
   appendShellWaters(nKept);
 
   Restr1rhw02& seg = restr1rhw02;

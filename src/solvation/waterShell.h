@@ -43,8 +43,10 @@ void readWaterBox(const PathName& file);
 // solvate01; in the last copy along any axis a water whose oxygen lies beyond high is left
 // out;
 void tileWaterBox(const float* low, const float* high, const int* nBox);
-// the waters that tiling holds (those at most nWaterMolMAX - 1 fit);
-int tiledWaterCount(const float* low, const float* high, const int* nBox);
+// the waters that tiling holds (those at most nWaterMolMAX - 1 fit), or with `keep` those
+// whose oxygen (a 1-based 3-vector) keep(xo, D) accepts;
+int tiledWaterCount(const float* low, const float* high, const int* nBox,
+                    bool (*keep)(const float*, float) = nullptr, float D = 0.0f);
 // the stop of a tiling of nWat waters that passes nWaterMolMAX: the count, the capacity,
 // then `advice` (text that follows the capacity: what would fit);
 [[noreturn]] void tiledWaterStop(int nWat, const std::string& advice = "");

@@ -98,14 +98,14 @@ void clearSlots() {
   zx::enforcewf.fcall = 1;
 }
 
-void fastForces(const float* xyz, float& eRst, float* restr, float& ePotF1, float* f1) {
+void fastForces(const float* xyz, float& eRst, float* restr, float& ePotF1, float* f1, bool) {
   eRst = 0.0f;
   std::fill_n(restr + 1, 3 * loaded.natom, 0.0f);
   ePotF1 = fragmentForces(xyz, f1);
   ++zx::enforcewf.fcall;
 }
 
-const float* noCoulombR2(const float*) { return zeroForce.data(); }
+const float* noCoulombR2(const float*, bool) { return zeroForce.data(); }
 
 }  // namespace
 

@@ -15,9 +15,10 @@ zx::ShakeBondSet fragmentBonds() { return linked.shakeBonds(); }
 void noLists(const float*) {}
 
 // The fragment's fast forces, with their energy shown as the bond energy of the records.
-void (*fragmentFast)(const float*, float&, float*, float&, float*) = nullptr;
-void fastWithEnergy(const float* xyz, float& eRst, float* restr, float& ePotF1, float* f1) {
-  fragmentFast(xyz, eRst, restr, ePotF1, f1);
+void (*fragmentFast)(const float*, float&, float*, float&, float*, bool) = nullptr;
+void fastWithEnergy(const float* xyz, float& eRst, float* restr, float& ePotF1, float* f1,
+                    bool energies) {
+  fragmentFast(xyz, eRst, restr, ePotF1, f1, energies);
   zx::enforcef1.eVbondDef = ePotF1;
 }
 

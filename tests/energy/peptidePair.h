@@ -115,7 +115,7 @@ inline int peptideFastLevel(const float* w, float& eRHW, float* fRHW) {
   using namespace zx;
   int fcall = 0;
   initAllForce01(fcall, w, pdbinfo4.atomXYZ, systemForceSlots(eRHW, fRHW), enforcef01.ePotF1,
-                 enforcef01.atomForceF1);
+                 enforcef01.atomForceF1, true);
   return fcall;
 }
 

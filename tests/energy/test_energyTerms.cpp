@@ -1,7 +1,8 @@
 // The term table: its soundness check refuses the faults that a new or edited row can bring
 // (a row dropped, two rows on one call place, a shared slot away from its kernel, a slow row
-// without its term, a ligand twin without its call), and the full evaluation reaches every
-// row through it. The row-by-row force sums keep the bits of the sums element by element.
+// without its term, a ligand twin without its call, a switch that cannot act or a row that
+// names none, a restraint row missing from the replica reports), the full evaluation reaches
+// every row through it, and every level calls a row only under its switch. The row-by-row force sums keep the bits of the sums element by element.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,6 +89,43 @@ TEST(EnergyTermTable, SoundnessCheckRefusesMutatedTables) {
          t[tRestrAt].force = nullptr;
          return nEnergyTerms;
        }},
+      {"a shared row with a switch of its own (its kernel's row's call would ignore it)",
+       [](Table& t) {
+         t[tHb128].option = &OptionPar::OPT_hBond128;
+         t[tHb128].alwaysOn = false;
+         return nEnergyTerms;
+       }},
+      {"a row with neither a switch nor always on (a new row that forgot its switch)",
+       [](Table& t) {
+         t[tRestrDist].option = nullptr;
+         return nEnergyTerms;
+       }},
+      {"a row with a switch said to be always on",
+       [](Table& t) {
+         t[tRestrAt].alwaysOn = true;
+         return nEnergyTerms;
+       }},
+      {"a restraint row without its place in the replica reports",
+       [](Table& t) {
+         t[tRestrDist].lines.repl = 0;
+         return nEnergyTerms;
+       }},
+      {"a restraint row without its replica label",
+       [](Table& t) {
+         t[tCompact].repLabel = nullptr;
+         return nEnergyTerms;
+       }},
+      {"two rows on one replica place",
+       [](Table& t) {
+         t[tRestrHW].lines.repl = t[tRestrAt].lines.repl;
+         return nEnergyTerms;
+       }},
+      {"a row of another total in the replica restraint lines",
+       [](Table& t) {
+         t[tAngle].lines.repl = 5;
+         t[tAngle].repLabel = "eVangDef :";
+         return nEnergyTerms;
+       }},
   };
   for (const Case& c : cases) {
     Table t = tableCopy();
@@ -96,21 +134,36 @@ TEST(EnergyTermTable, SoundnessCheckRefusesMutatedTables) {
   }
 }
 
-// With the short- and long-range switches on and the slots not cleared (a nonzero call
-// count), the full evaluation writes the slot of every fast and medium row, each through
-// its own call or its kernel's row, and leaves the slow rows to their switches.
+// The slots of every row set to NaN (the caller's from eRHW, fRHW), so that a row the call
+// does not reach keeps them.
+void poisonSlots(const AllForceSlots& s) {
+  for (int id = 0; id < nEnergyTerms; ++id) {
+    if (s.e[size_t(id)] == nullptr) continue;
+    s[id].e = NAN;
+    if (s.f[size_t(id)] != nullptr) std::fill(s[id].f + 1, s[id].f + 3 * pdbinfo3a.natom + 1, NAN);
+  }
+}
+
+// The switches of the fast rows at on (1) or off (0).
+void setFastSwitches(int on) {
+  for (const EnergyTerm& t : energyTerms)
+    if (t.level == TermLevel::fast && t.option != nullptr) option_par.*t.option = on;
+}
+
+// With the short- and long-range switches on, the rows' own switches on and the slots not
+// cleared (a nonzero call count), the full evaluation writes the slot of every fast and
+// medium row, each through its own call or its kernel's row, and leaves the slow rows to
+// their switches.
 TEST(EnergyTermTable, FullEvaluationWritesEveryFastAndMediumRow) {
   zxtest::TempRunLog runLog;
   zxtest::setPeptidePair();
   std::vector<float> g;
   zxtest::peptideObjective(g, 0, 0);  // pair lists and triplets
+  setFastSwitches(1);
   float eRHW = 0.0f;
   static float fRHW[3 * atomMAX + 1];
   const AllForceSlots s = systemForceSlots(eRHW, fRHW);
-  for (int id = 0; id < nEnergyTerms; ++id) {
-    s[id].e = NAN;
-    std::fill(s[id].f + 1, s[id].f + 3 * pdbinfo3a.natom + 1, NAN);
-  }
+  poisonSlots(s);
   int fcall = 1;
   initAllForce(fcall, pdbinfo4.atomXYZ, 1, 1, 0, s);
   for (int id = 0; id < nEnergyTerms; ++id) {
@@ -118,7 +171,45 @@ TEST(EnergyTermTable, FullEvaluationWritesEveryFastAndMediumRow) {
     EXPECT_EQ(!std::isnan(s[id].e), written) << energyTerms[id].label;
     EXPECT_EQ(!std::isnan(s[id].f[1]), written) << energyTerms[id].label;
   }
+  setFastSwitches(0);
   fcall = 0;
+  initAllForce00(fcall);  // no NaN left behind
+}
+
+// A fast row with its switch off is called by no level: not by the full evaluation, the fast
+// dynamics level or the ligand pass (the restraints, whose empty lists here would give 0
+// whatever the switch says); with it on, by each. The always-on rows are called either way.
+TEST(EnergyTermTable, EveryLevelCallsARowOnlyUnderItsSwitch) {
+  zxtest::TempRunLog runLog;
+  zxtest::setPeptidePair();
+  std::vector<float> g;
+  zxtest::peptideObjective(g, 0, 0);  // pair lists and triplets
+  float eRHW = 0.0f;
+  static float fRHW[3 * atomMAX + 1], f1[3 * atomMAX + 1];
+  const AllForceSlots s = systemForceSlots(eRHW, fRHW);
+  MdLigEnergies lig{};
+  const AllForceSlots ls = ligandSlots(lig);
+  const float w[12] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  for (const int on : {0, 1}) {
+    setFastSwitches(on);
+    for (int level = 0; level < 3; ++level) {
+      const AllForceSlots& slots = level == 2 ? ls : s;
+      poisonSlots(slots);
+      int fcall = 1;
+      float ePotF1 = 0.0f;
+      if (level == 0) initAllForce(fcall, pdbinfo4.atomXYZ, 1, 1, 0, slots);
+      if (level == 1) initAllForce01(fcall, w, pdbinfo4.atomXYZ, slots, ePotF1, f1, true);
+      if (level == 2) initAllForceLig(fcall, pdbinfo4.atomXYZ, slots);
+      for (int id = 0; id < nEnergyTerms; ++id) {
+        const EnergyTerm& t = energyTerms[id];
+        if (t.level != TermLevel::fast || slots.e[size_t(id)] == nullptr) continue;
+        const bool called = t.option == nullptr || on == 1;
+        EXPECT_EQ(!std::isnan(slots[id].e), called) << t.label << " level " << level << " on " << on;
+      }
+    }
+  }
+  setFastSwitches(0);
+  int fcall = 0;
   initAllForce00(fcall);  // no NaN left behind
 }
 

@@ -186,7 +186,7 @@ TEST_F(EngOptFunctTest, CounterZeroClearsSlotsOverTheAtoms) {
   int fastCall = 0;
   float ePotF1 = 0.0f;
   static float atomForceF1[3 * atomMAX + 1];
-  initAllForce01(fastCall, w, pdbinfo4.atomXYZ, s, ePotF1, atomForceF1);
+  initAllForce01(fastCall, w, pdbinfo4.atomXYZ, s, ePotF1, atomForceF1, true);
   for (int id = 0; id < nEnergyTerms; ++id) {
     const bool fast = energyTerms[id].level == TermLevel::fast;
     EXPECT_EQ(untouched(id), !fast) << energyTerms[id].label;

@@ -218,13 +218,11 @@ void clusterTermR1(float aSC, float& eV, std::vector<float>& fV, float& eC, std:
   std::vector<float> fH(fV.size()), gV(fV.size()), gC(fV.size()), gH(fV.size());
   float eH, aloneV = 1.0f, aloneC = 1.0f, aloneH;
   zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
-                           zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, aSC, 6.0f, 10.0f, eV, fV.data(), eC,
-                           fC.data(), eH, fH.data());
-  zx::mdforcecall.forcesOnly = 1;
+                           zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, aSC, 6.0f, 10.0f, true, eV, fV.data(),
+                           eC, fC.data(), eH, fH.data());
   zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
-                           zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, aSC, 6.0f, 10.0f, aloneV, gV.data(),
-                           aloneC, gC.data(), aloneH, gH.data());
-  zx::mdforcecall.forcesOnly = 0;
+                           zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, aSC, 6.0f, 10.0f, false, aloneV,
+                           gV.data(), aloneC, gC.data(), aloneH, gH.data());
   EXPECT_EQ(aloneV, 0.0f);
   EXPECT_EQ(aloneC, 0.0f);
   EXPECT_TRUE(gV == fV) << "van der Waals forces formed alone";
@@ -252,11 +250,11 @@ class NonBondClustersOnProtein : public CompletionRunTest {
         float eV, eC, eH;
         zx::clusterVdwEForceR1sc(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::vdwpar12ab.nVDWtype,
                                  zx::pdbinfo3a.VDWtype, zx::vdwpar12ab.vdwPar12, zx::vdwparsc.aSC, zx::pairlvdw.rcutV,
-                                 zx::paircl.rcutC, eV, fV.data(), eC, fC.data(), eH, fH.data());
+                                 zx::paircl.rcutC, true, eV, fV.data(), eC, fC.data(), eH, fH.data());
         expectNear("van der Waals, zone R1", eV, fV, vdw);
         expectNear("Coulomb, zone R1", eC, fC, coul);
         zx::clusterVdwEForceR2(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, zx::pairlvdw.rcutV,
-                               zx::paircl.rcutC, eC, fC.data());
+                               zx::paircl.rcutC, true, eC, fC.data());
         expectNear("Coulomb, zone R1 to R2", eC, fC, coul2);
       }
     }
@@ -318,12 +316,11 @@ TEST_F(NonBondClustersOnProtein, SoftCoresAsTheListTerms) {
       if (!zx::simdRuns(width)) continue;
       const zxtest::SimdLanes chosen(width);
       SCOPED_TRACE(testing::Message() << "model " << model << ", lanes " << lanesName(width) << ", zone R2");
-      zx::clusterVdwEForceR2(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, 1.0f, 10.0f, eC, fC.data());
+      zx::clusterVdwEForceR2(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, 1.0f, 10.0f, true, eC, fC.data());
       expectClose(eC, rC, fC, gC);
       float alone = 1.0f;
-      zx::mdforcecall.forcesOnly = 1;
-      zx::clusterVdwEForceR2(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, 1.0f, 10.0f, alone, fV.data());
-      zx::mdforcecall.forcesOnly = 0;
+      zx::clusterVdwEForceR2(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, n, 1.0f, 10.0f, false, alone,
+                             fV.data());
       EXPECT_EQ(alone, 0.0f);
       EXPECT_TRUE(fV == fC) << "forces formed alone";
     }
@@ -333,8 +330,9 @@ TEST_F(NonBondClustersOnProtein, SoftCoresAsTheListTerms) {
 // More van der Waals types than the kernels hold in registers: the villin headpiece with its
 // atoms spread over 16 types (as many as the registers hold) and over 20 (read from the
 // tables in memory), the cluster terms against the list terms in every lane width; between
-// the two, the 16 types once more with other parameters on the same clusters (the kernels'
-// tables follow the parameters, not only the clusters).
+// the two, the 16 types once more with other parameters on the same clusters, then with the B
+// table alone changed (the kernels' kept column tables follow the A and the B table they
+// were filled from, not only the clusters).
 TEST_F(NonBondClustersOnProtein, ManyVdwTypesAsTheListTerms) {
   zx::openUnit(zx::kanal00.kanalRunOut, "lists.log", "replace");
   const std::vector<FixAtom> atoms = villinAtoms();
@@ -350,21 +348,24 @@ TEST_F(NonBondClustersOnProtein, ManyVdwTypesAsTheListTerms) {
   setModel(2, 2, 4, 9, 5);
   struct Types {
     int n;
-    float depth;  // kcal/mol, of type 1 (type t: depth + 0.012·(t − 1))
+    float depth;   // kcal/mol, of type 1 (type t: depth + 0.012·(t − 1))
+    float bScale;  // the B table times this, the A table as it is
   };
   for (int width : widths) {
     if (!zx::simdRuns(width)) continue;
     const zxtest::SimdLanes chosen(width);
-    for (const Types types : {Types{16, 0.022f}, Types{16, 0.05f}, Types{20, 0.022f}}) {
+    for (const Types types :
+         {Types{16, 0.022f, 1.0f}, Types{16, 0.05f, 1.0f}, Types{16, 0.05f, 1.5f}, Types{20, 0.022f, 1.0f}}) {
       const int nType = types.n;
       SCOPED_TRACE(testing::Message() << "lanes " << lanesName(width) << ", " << nType << " types, depth "
-                                      << types.depth);
+                                      << types.depth << ", B times " << types.bScale);
       zx::vdwpar12ab.nVDWtype = nType;
       for (int t1 = 1; t1 <= nType; ++t1)
         for (int t2 = t1; t2 <= nType; ++t2) {
           float* col = zx::vdwpar12ab.vdwPar12[zx::vdw12TablePos(nType, t1, t2)];
           zx::vdw12Par(1.0f + 0.06f * float(t1), types.depth + 0.012f * float(t1 - 1), 1.0f + 0.06f * float(t2),
                        types.depth + 0.012f * float(t2 - 1), col[3], col[4], col[1], col[2]);
+          col[2] *= types.bScale;
         }
       for (int i = 1; i <= n; ++i) zx::pdbinfo3a.VDWtype[i] = 1 + (7 * i) % nType;
       float eV, eC, rV, rC;
@@ -395,7 +396,7 @@ TEST_F(NonBondClustersOnProtein, StopOnClusterPairsOfAnotherBuild) {
   std::vector<float> f(size_t(3 * zx::pdbinfo3a.natom + 1));
   EXPECT_EQ(stopStatusOf([&] {
               zx::clusterVdwEForceR2(zx::pdbinfo4.atomXYZ, zx::pdbinfo3a.atomCharge, zx::pdbinfo3a.natom,
-                                     zx::pairlvdw.rcutV, zx::paircl.rcutC, e, f.data());
+                                     zx::pairlvdw.rcutV, zx::paircl.rcutC, true, e, f.data());
             }),
             zx::exitFatal);
 }

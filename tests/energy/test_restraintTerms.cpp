@@ -223,8 +223,10 @@ class RestraintObjective : public ::testing::Test {
     pdbinfo3b.nres = 2;
   }
   float evaluate(std::vector<float>& g) { return zxtest::peptideObjective(g); }
-  // One restraint of each kind, each away from its minimum.
+  // One restraint of each kind, each away from its minimum, with their switches on.
   static void restrainTheMolecule() {
+    OptionPar& o = option_par;
+    o.OPT_harmAt1PosRst = o.OPT_HW1MolPosRst = o.OPT_harmRes1PosRst = o.OPT_restrDistA2 = 1;
     Restr1inf01& a = restr1inf01;
     a.nRestr1atom = 2;
     a.restr1atomList[1] = 3, a.restr1atomList[2] = 8;

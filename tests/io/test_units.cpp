@@ -10,6 +10,7 @@
 #include "io/editfmt.h"
 #include "io/stop.h"
 #include "../testutil/testState.h"
+#include "io/informLines.h"
 #include "io/units.h"
 
 using zxtest::put;
@@ -295,4 +296,21 @@ TEST_F(Units, StandardOutputRecordsAreFlushedAndOneLine) {
   zx::writeLine(10, "a line");
   zx::writeLine(10, "x WARNING! two\nWARNING! three\nfour");
   EXPECT_EQ(zx::unitWarningLines(10), 3);
+  EXPECT_EQ(zx::unitInformingWarningLines(10), 0);
+  // Of them, the lines of the table of those that only inform are counted apart too.
+  zx::writeLine(10, "WARNING!: resListSeq : are taken from INpdbFile:./molec.pdb");
+  zx::writeLine(10, "a\nWARNING!: resListSeq : are taken from INpdbFile:x.pdb");
+  EXPECT_EQ(zx::unitWarningLines(10), 5);
+  EXPECT_EQ(zx::unitInformingWarningLines(10), 2);
+}
+
+// Every entry of the table of informing lines is a WARNING! line's text, and only its own
+// lines match it.
+TEST(InformLines, TableEntriesMatchTheirLinesAlone) {
+  for (const std::string_view t : zx::informingWarnings) {
+    EXPECT_EQ(t.rfind("WARNING!", 0), 0u) << t;
+    EXPECT_TRUE(zx::onlyInforms("  " + std::string(t) + " and more"));
+  }
+  for (const char* other : {"WARNING! readPDB05: line 3 repeats atom", "resListSeq", ""})
+    EXPECT_FALSE(zx::onlyInforms(other)) << other;
 }

@@ -35,6 +35,26 @@ inline std::vector<std::string> linesOf(const std::string& text) {
   return out;
 }
 
+// Standard output without the lines of the closing summary ("Summary: ..."), whose times
+// differ from run to run.
+inline std::vector<std::string> withoutSummary(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const auto& l : lines)
+    if (l.rfind("Summary:", 0) != 0) out.push_back(l);
+  return out;
+}
+
+// Standard output without the lines that hold a clock's reading (the summary's times, the
+// wall rates of dynamics), which differ from run to run.
+inline std::vector<std::string> withoutClock(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const auto& l : lines)
+    if (l.rfind("Summary: time:", 0) != 0 && l.find("(wall)") == std::string::npos &&
+        l.find("by the wall clock") == std::string::npos)
+      out.push_back(l);
+  return out;
+}
+
 inline bool hasLine(const std::vector<std::string>& lines, const std::string& want) {
   for (const auto& l : lines)
     if (l == want) return true;

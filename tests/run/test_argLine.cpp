@@ -85,7 +85,7 @@ TEST_F(ArgLine, UnknownFlagOrMissingValueStops) {
     std::fflush(stdout);
     const std::vector<std::string> out = linesOf(testing::internal::GetCapturedStdout());
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0].rfind("     usage: Tuvrak -i inProtcol", 0), 0u) << out[0];
+    EXPECT_EQ(out[0].rfind("     usage: zephalix -i inProtcol", 0), 0u) << out[0];
     EXPECT_EQ(out[1], "Error: getArgLine: " + message);
     EXPECT_FALSE(std::filesystem::exists("Tuvrak.out"));
   }
@@ -99,7 +99,7 @@ TEST_F(ArgLine, NameReport) {
       "User defined fileNames are taken:",
       "",
       "      job file name are taken:",
-      "     usage: Tuvrak -i inProtcol  -c inPDB -mv moveRes  -r inRestrainA1 -d inRestrainA2 "
+      "     usage: zephalix -i inProtcol  -c inPDB -mv moveRes  -r inRestrainA1 -d inRestrainA2 "
       "-sa saProtocol  -mn molName -o runOutFile -er errorFile",
       "     inProtcol      =./ZovuPar.inp",
       "     inPDB          =m.pdb",
@@ -145,6 +145,57 @@ TEST_F(ArgLine, ValueLongerThanItsCapacityIsRefused) {
                           " characters, more than its capacity of " + (c.flag == std::string("-i") ? "60" : "80") +
                           ": " + value);
   }
+}
+
+// --help and --version answer on standard output and run nothing (no run log); with any
+// other word beside them they are flags like others, and unknown.
+TEST_F(ArgLine, HelpAndVersionAnswerWithoutARun) {
+  struct Case {
+    std::vector<std::string> words;
+    std::vector<std::string> wanted;  // texts the output holds
+  };
+  const zxtest::EnvVar home("ZEPHALIXHOME", ZEPHALIX_SOURCE_DIR);
+  const Case cases[] = {
+      {{"--help"},
+       {"usage: zephalix [-i parFile] [-c molec.pdb]", "  -i   parFile      keyword parameter file (./ZovuPar.inp)",
+        "  -mn  molName      molecule name", "  -er  errorFile", "  --version",
+        std::string("Data home: ZEPHALIXHOME = ") + ZEPHALIX_SOURCE_DIR + ", the data files are read from " +
+            ZEPHALIX_SOURCE_DIR + "/dat/",
+        std::string("README: ") + ZEPHALIX_SOURCE_DIR + "/README.md"}},
+      {{"-h"}, {"usage: zephalix", "  -sa  SAprotocol   annealing protocol"}},
+      {{"--version"}, {std::string("zephalix ") + zx::programVersion + " (built with "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words[0]);
+    zx::resetAllRecords();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(zx::runProgram(c.words), zx::exitNormal);
+    std::fflush(stdout);
+    const std::string out = testing::internal::GetCapturedStdout();
+    for (const std::string& w : c.wanted) EXPECT_NE(out.find(w), std::string::npos) << w << "\n" << out;
+    EXPECT_EQ(out.find("Status:"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("Tuvrak.out"));
+  }
+  // The help names an unset or empty data home as such.
+  for (const std::optional<std::string>& v : {std::optional<std::string>(), std::optional<std::string>("")}) {
+    const zxtest::EnvVar unset("ZEPHALIXHOME", v);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(zx::runProgram({"--help"}), zx::exitNormal);
+    std::fflush(stdout);
+    const std::string state = v.has_value() ? "empty" : "not set";
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                  "Data home: ZEPHALIXHOME is " + state + ", so the data files are looked for in /dat/"),
+              std::string::npos);
+  }
+  // Beside other words --help is no flag of a run.
+  zx::resetAllRecords();
+  zx::initUnitTable();
+  zx::setCommandLineWords({"--help", "-c", "m.pdb"});
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(stopStatusOf([] { zx::getArgLine(); }), zx::exitFatal);
+  std::fflush(stdout);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Error: getArgLine: unknown flag: --help"),
+            std::string::npos);
 }
 
 TEST_F(ArgLine, RunLogThatCannotBeCreatedIsAnIoError) {

@@ -38,6 +38,7 @@ TEST_F(CapacityAtSetUp, RunStopsBeforeItsFirstEnergyNamingCapacityAndCount) {
     const char* what;
     std::string par, saProtocol, error, logLine;
     bool haemoglobinChainA = false;
+    bool haemoglobin = false;  // the four chains
   };
   const std::string energyFirst = "$engCalc\n$engOptim\n$nOptStep 5\n$doZOvu\n";
   const std::vector<Case> cases = {
@@ -60,10 +61,19 @@ TEST_F(CapacityAtSetUp, RunStopsBeforeItsFirstEnergyNamingCapacityAndCount) {
       {"mode-analysis atoms", energyFirst + "$runMDnstep 100\n$nwtra 10\n$VOVO\n$EssModeAnalys PBB\n",
        protocol({100}),
        "Error: getAtomListByName: more than 550 atoms of the selected names (natomExListMX): 564 "
-       "in the molecule",
+       "in the molecule ($EssModeAnalys PBB, the backbone atoms N, CA, C, O); the CA mode "
+       "($EssModeAnalys without PBB) takes its 141 CA atoms, which fit",
        "getAtomListByName: ERROR!: extracAtList too long: natomExListMX: 550 atoms of the "
        "selected names: 564",
        true},
+      {"mode-analysis CA atoms", energyFirst + "$runMDnstep 100\n$nwtra 10\n$VOVO\n$EssModeAnalys CA\n",
+       protocol({100}),
+       "Error: getAtomListByName: more than 550 atoms of the selected names (natomExListMX): 574 "
+       "in the molecule (the CA atoms): the analysis takes at most 550 CA atoms, so this "
+       "molecule cannot be analysed whole",
+       "getAtomListByName: ERROR!: extracAtList too long: natomExListMX: 550 atoms of the "
+       "selected names: 574",
+       false, true},
   };
   // A tripwire: should a set-up check miss, the dynamics fail at their start, on the first
   // record of the energy trajectory (exit 2), in place of a run of up to 10 000 steps and
@@ -75,6 +85,7 @@ TEST_F(CapacityAtSetUp, RunStopsBeforeItsFirstEnergyNamingCapacityAndCount) {
     zx::initUnitTable();
     if (c.haemoglobinChainA)
       zxtest::put("molec.pdb", zxtest::atomsOfChain(zxtest::withoutHetatm(zxtest::pdbText("2hhb.pdb")), 'A'));
+    if (c.haemoglobin) zxtest::put("molec.pdb", zxtest::withoutHetatm(zxtest::pdbText("2hhb.pdb")));
     zxtest::put("ZovuPar.inp", c.par);
     if (!c.saProtocol.empty()) zxtest::put("SAprotocol.inp", c.saProtocol);
     testing::internal::CaptureStdout();

@@ -133,6 +133,8 @@ TEST_F(ReadKeyw, ValuesThatCannotBeReadStopTheRun) {
     return "Error: read_keyw: the " + std::string(what) + " of $" + keyword +
            " is longer than its field of " + std::to_string(width) + " characters: " + value;
   };
+  // A file name says how to go on: a shorter name of the file.
+  const std::string fileWayOut = ": copy or link the file to a name that fits in the field and give that name";
   const StopCase cases[] = {
       {"$nwtra 1234567891\n", "nwtra", zx::keywInt, fatal,
        longerThan("number", "nwtra", 9, "1234567891")},
@@ -141,11 +143,11 @@ TEST_F(ReadKeyw, ValuesThatCannotBeReadStopTheRun) {
       {"$harmMol1PosRst 12345678\n", "harmMol1PosRst", zx::keywReal, fatal,
        longerThan("number", "harmMol1PosRst", 7, "12345678")},
       {"$molecFile ./molec1.pdb\n", "molecFile", zx::keywFile, fatal,
-       longerThan("file name", "molecFile", 8, "./molec1.pdb")},
+       longerThan("file name", "molecFile", 8, "./molec1.pdb") + fileWayOut},
       {"$molecFile         ./m.pdb\n", "molecFile", zx::keywFile, fatal,
-       longerThan("file name", "molecFile", 8, "./m.pdb")},
+       longerThan("file name", "molecFile", 8, "./m.pdb") + fileWayOut},
       {"$solvAtmTypeFile ./solv.dat\n", "solvAtmTypeFile", zx::keywFile, fatal,
-       longerThan("file name", "solvAtmTypeFile", 5, "./solv.dat")},
+       longerThan("file name", "solvAtmTypeFile", 5, "./solv.dat") + fileWayOut},
       {"$rcutV 9.0\n", "rcutV ", zx::keywReal, fatal,
        "Error: read_keyw: the value 9.0 of $rcutV begins in column 8, which is not read: it "
        "must start in column 9"},

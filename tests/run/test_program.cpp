@@ -1,9 +1,11 @@
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
 #include "math/simdSet.h"
+#include "records/energyTotals.h"
 #include "records/runOptions.h"
 #include "run/program.h"
 #include "runFixture.h"
@@ -22,7 +24,8 @@ const Lines statusOfEmptyRun = {
     "Status: 3 run ZephALIX ...         made solvated molec topology ..",
     "Status: 4 run ZephALIX ...         init ForceField parameters ..",
     "Status: 5 run ZephALIX ...         zephALIX is successivelly finished !",
-    "Run log ./Tuvrak.out: 1 WARNING! line",  // the data home named relative to the folder
+    // the sequence read from the input, which only informs
+    "Run log ./Tuvrak.out: 0 WARNING! lines (and 1 that only informs, not counted)",
 };
 
 class MainProgram : public zxtest::ProgramRunTest {
@@ -67,7 +70,7 @@ TEST_F(MainProgram, EmptyParameterFile) {
   put("ZovuPar.inp", "");
   const Run r = runInProcess({});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, statusOfEmptyRun);
+  EXPECT_EQ(zxtest::withoutSummary(r.out), statusOfEmptyRun);
   ASSERT_GE(r.log.size(), 4u);
   EXPECT_EQ(r.log[0], "ArgLine: ALL defalt fileNames are taken:");
   EXPECT_EQ(r.log[1], "ZephALIX (by Qorvandelmire): START:");
@@ -115,7 +118,7 @@ TEST_F(MainProgram, ResetBringsBackTheStartState) {
   EXPECT_EQ(zx::status00.statusCount, 0);
   const Run again = runInProcess({});
   EXPECT_EQ(again.status, 0);
-  EXPECT_EQ(again.out, first.out);
+  EXPECT_EQ(zxtest::withoutClock(again.out), zxtest::withoutClock(first.out));
   EXPECT_EQ(again.log, first.log);
 }
 
@@ -135,7 +138,7 @@ TEST_F(MainProgram, LongDataHomeRunsAsTheShortOne) {
   zx::resetAllRecords();
   const Run longHome = runInProcess({});
   EXPECT_EQ(longHome.status, 0);
-  EXPECT_EQ(longHome.out, shortHome.out);
+  EXPECT_EQ(zxtest::withoutClock(longHome.out), zxtest::withoutClock(shortHome.out));
   EXPECT_TRUE(zxtest::hasLine(longHome.out, "Status: 6 run ZephALIX ...         init Gauss Shell "
                                             "solvation model .."));
   EXPECT_TRUE(zxtest::hasLine(longHome.log, "hInfoFile:" + home + "/dat/h_add.dat"));
@@ -150,6 +153,57 @@ TEST_F(MainProgram, LongDataHomeRunsAsTheShortOne) {
   EXPECT_EQ(shortNames(longHome.log), shortNames(shortHome.log));
 }
 
+// A run ends on standard output with its summary, before the closing status record: what was
+// built, the two energies as the run log has them, the dynamics run with the temperature of
+// its last record, the clocks and the files written, the restart file named as such.
+TEST_F(MainProgram, ClosingSummaryOnStandardOutput) {
+  put("ZovuPar.inp", "$engCalc\n$engOptim\n$nOptStep 2\n$doZOvu\n$runMDnstep 19\n$nwtra 10\n"
+                     "$initMDTemp 100.0\n");
+  const Run r = runInProcess({});
+  ASSERT_EQ(r.status, 0);
+  Lines summary;
+  for (const std::string& l : r.out)
+    if (l.rfind("Summary:", 0) == 0) summary.push_back(l);
+  ASSERT_GE(r.out.size(), summary.size() + 2);
+  EXPECT_EQ(r.out[r.out.size() - 3], summary.back());  // then the closing record, the count
+  EXPECT_TRUE(r.out[r.out.size() - 2].ends_with(" zephALIX is successivelly finished !"));
+  // The energies are those of the run log's reports, the temperature that of the last record.
+  const auto lastValue = [&](const std::string& label) {
+    double v = 0.0;
+    for (const std::string& l : r.log)
+      if (l.rfind(label, 0) == 0) v = std::stod(l.substr(label.size()));
+    return v;
+  };
+  double ePotFirst = 0.0;
+  for (const std::string& l : r.log)
+    if (l.rfind("ePOTENT  :", 0) == 0) {
+      ePotFirst = std::stod(l.substr(10));
+      break;
+    }
+  char want[3][128];
+  std::snprintf(want[0], sizeof want[0], "Summary: energy of the start structure (ePOTENT) %.2f kcal/mol",
+                ePotFirst);
+  std::snprintf(want[1], sizeof want[1], "Summary: energy of the minimised structure (ePOTENT) %.2f kcal/mol",
+                lastValue("engOptimization Final: engPotMin:"));
+  std::snprintf(want[2], sizeof want[2], "Summary: dynamics: 20 steps run (0.020 ps), last temperature %.1f K",
+                double(zx::enforceft.tempT0));
+  const Lines expected = {
+      "Summary: 596 atoms in 36 residues built", want[0], want[1]};
+  ASSERT_GE(summary.size(), 9u);
+  EXPECT_EQ(Lines(summary.begin(), summary.begin() + 3), expected);
+  EXPECT_EQ(summary[3].rfind(want[2], 0), 0u) << summary[3];
+  EXPECT_NE(summary[3].find(" ns/day by the wall clock"), std::string::npos);
+  EXPECT_EQ(summary[4].rfind("Summary: time: ", 0), 0u);
+  EXPECT_EQ(summary[5], "Summary: files written:");
+  EXPECT_TRUE(zxtest::hasLine(summary, "Summary:   ./Tuvrak.out  run log"));
+  EXPECT_TRUE(zxtest::hasLine(summary, "Summary:   ./molMdRes0001.pdb ... ./molMdRes0002.pdb (2)  snapshots ($pdbMdTra)"));
+  EXPECT_EQ(summary.back(), "Summary:   ./molMdFin.pdb  the restart file ($pdbMdFin): copy it to "
+                            "mdXYZVin.pdb and give $mdRestart to go on");
+  // A progress line beside each minimiser iteration and each snapshot.
+  EXPECT_EQ(zxtest::countLinesStarting(r.out, "flatcher_Optim: iteration "), 2);
+  EXPECT_EQ(zxtest::countLinesStarting(r.out, "mdRun: step "), 2);
+}
+
 TEST_F(MainProgram, ExitStatusOfTheProgram) {
   std::string out, err;
   // Missing parameter file: I/O error naming unit 15 and the file, no closing record.
@@ -160,7 +214,7 @@ TEST_F(MainProgram, ExitStatusOfTheProgram) {
   // Empty parameter file: banner, summary, the status records, exit 0.
   put("ZovuPar.inp", "");
   EXPECT_EQ(runBinary("", out, err), zx::exitNormal);
-  EXPECT_EQ(linesOf(out), statusOfEmptyRun);
+  EXPECT_EQ(zxtest::withoutSummary(linesOf(out)), statusOfEmptyRun);
   EXPECT_FALSE(summaryOf(linesOf(slurp("Tuvrak.out"))).empty());
   // A protocol without a count: the log message, a stop with the fatal status, no closing
   // record; an error record naming the file ends standard output.

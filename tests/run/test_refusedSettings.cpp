@@ -100,7 +100,12 @@ TEST_F(RefusedSettings, EachStopsWithItsStatusAndMessage) {
        "./peptide.pdb"},
       {"$pdbMdFin /tmp/fin.pdb\n", 1,
        "read_keyw: the file name of $pdbMdFin is longer than its field of 8 characters: "
-       "/tmp/fin.pdb"},
+       "/tmp/fin.pdb: copy or link the file to a name that fits in the field and give that name"},
+      // The restart file under its own name: the way to the default name.
+      {"$mdRestart molMdFin.pdb\n", 1,
+       "read_keyw: the file name of $mdRestart is longer than its field of 8 characters: "
+       "molMdFin.pdb: copy it to mdXYZVin.pdb (cp molMdFin.pdb mdXYZVin.pdb) and give "
+       "$mdRestart alone, which reads ./mdXYZVin.pdb"},
       {"", 1,
        "getArgLine: the molecule name (-mn) of 42 characters makes the output name "
        "<molName>.coIonSheLXYZin.pdb longer than its 60 characters: allowed at most 41",

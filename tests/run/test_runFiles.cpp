@@ -152,11 +152,18 @@ TEST_F(RunFiles, OldLineEndsBlankInHomeAndTheWarningCount) {
   const Lines log = linesOf(slurp("Tuvrak.out"));
   EXPECT_TRUE(zxtest::hasLine(log, "flatcher_Optim: Starts: nOptIterMax: 0"));
   EXPECT_TRUE(zxtest::hasLine(log, "ffParFile :my home/dat/qzparBATV.dat"));
-  int nWarn = 0;
-  for (const std::string& l : log) nWarn += l.find("WARNING!") != std::string::npos;
+  // The count leaves out the lines that only inform, and says how many.
+  int nWarn = 0, nInform = 0;
+  for (const std::string& l : log) {
+    if (l.find("WARNING!") == std::string::npos) continue;
+    if (l.find("WARNING!: resListSeq : are taken from INpdbFile:") != std::string::npos) ++nInform;
+    else ++nWarn;
+  }
   EXPECT_GE(nWarn, 1);  // $nOptStep given again
+  EXPECT_EQ(nInform, 1);
   ASSERT_GE(r.out.size(), 2u);
-  EXPECT_EQ(r.out.back(), "Run log ./Tuvrak.out: " + std::to_string(nWarn) + " WARNING! lines");
+  EXPECT_EQ(r.out.back(), "Run log ./Tuvrak.out: " + std::to_string(nWarn) + " WARNING! line" +
+                              (nWarn == 1 ? "" : "s") + " (and 1 that only informs, not counted)");
   EXPECT_TRUE(r.out[r.out.size() - 2].ends_with(" zephALIX is successivelly finished !"));
 
   // Unset, the first data file that cannot be opened names the variable.
@@ -165,6 +172,15 @@ TEST_F(RunFiles, OldLineEndsBlankInHomeAndTheWarningCount) {
   EXPECT_EQ(u.status, zx::exitIoError);
   EXPECT_NE(errorWith(u.out, "ZEPHALIXHOME is not set").find("/dat/"), std::string::npos)
       << u.out.back();
+  // Set but empty it gives the same names and the same hint.
+  const zxtest::EnvVar empty("ZEPHALIXHOME", "");
+  const Run e = run({});
+  EXPECT_EQ(e.status, zx::exitIoError);
+  EXPECT_NE(errorWith(e.out, "ZEPHALIXHOME is empty").find("/dat/"), std::string::npos)
+      << e.out.back();
+  EXPECT_TRUE(zxtest::hasLine(linesOf(slurp("Tuvrak.out")),
+                              "WARNING! inputMDSApar: ZEPHALIXHOME is empty: the data files are "
+                              "looked for in /dat/"));
 }
 
 // A switched-on definition that selects nothing, or its missing file, stops the run naming the

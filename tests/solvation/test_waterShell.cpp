@@ -101,8 +101,12 @@ TEST(WaterShell, BoxFile) {
     zxtest::put("box.dat", file);
     EXPECT_EQ(zxtest::stopStatusOf([] { zx::readWaterBox("box.dat"); }), zx::exitFatal);
     const auto out = zxtest::linesOf(s.dir.out());
-    EXPECT_EQ(out.back(), "Error: solvateMoL01: ERROR! read  spc216.amb.dat: nWatAtinFile.ne.nWatAtInBox0Max: " +
-                              std::to_string(count) + " 648");
+    const std::string lines = std::to_string(std::count(file.begin(), file.end(), '\n'));
+    EXPECT_EQ(out.back(), "Error: solvateMoL01: water box file box.dat: " +
+                              (count == 649 ? "line " + lines + " is ATOM record 649, more than the 648 atoms of the box"
+                                            : "the file ends at line " + lines +
+                                                  " after 647 ATOM records, where the box has 648 (216 waters, O, H, H "
+                                                  "each): the file is cut or damaged"));
   }
   // A damaged atom line of the first water (line n of the file) stops naming line and field.
   const long n = 1 + long(std::count(text.begin(), text.begin() + long(at1), '\n'));
@@ -157,7 +161,7 @@ TEST(WaterShell, TilingFillsTheBox) {
   EXPECT_EQ(zxtest::stopStatusOf([&] { zx::tileWaterBox(low, far, big); }), zx::exitFatal);
   EXPECT_EQ(zxtest::linesOf(s.dir.out()).back(),
             "Error:solvateMoL01: the water box tiled over the molecule needs 16200 waters, more than "
-            "the 14999 it holds (nWaterMolMAX 15000, solvate01)");
+            "the 14999 waters it holds");
   EXPECT_EQ(t.nWatMol, 14999);
 }
 
@@ -372,9 +376,18 @@ TEST(WaterShell, CapacityStops) {
   zx::solvbox01.dSHELL = 4.5f;
   EXPECT_EQ(zxtest::stopStatusOf([] { zx::solvateMoL01(); }), zx::exitFatal);
   const std::string last = zxtest::linesOf(s.dir.out()).back();
-  EXPECT_EQ(last.rfind("Error:solvateMoL01:ERROR:(mainMOL+watSheLL) nres >nresMAX: 2000 would be reached:", 0), 0u)
-      << last;
+  EXPECT_EQ(last, "Error:solvateMoL01: the water shell of 4.5 A ($SolvateExWat 4.5) keeps 12 waters: with the 2 atoms "
+                  "in 1998 residues before it that makes 38 atoms in 2010 residues, more than the 2000 residues this "
+                  "program holds; a shell of 3.6 A fits ($SolvateExWat 3.6)");
   EXPECT_EQ(zx::pdbinfo3a.natom, 2);
+  // the shell it names fits, and the next thicker one does not
+  for (const float D : {3.6f, 3.7f}) {
+    ShellDir again;
+    zxtest::setSolute({{"C", 0, 0, 0}, {"O", 1.2f, 0, 0}});
+    zx::pdbinfo3b.nres = zx::nresMAX - 2;
+    zx::solvbox01.dSHELL = D;
+    EXPECT_EQ(zxtest::stopStatusOf([] { zx::solvateMoL01(); }), D < 3.65f ? -1 : zx::exitFatal) << D;
+  }
 }
 
 // A tiling that will not fit stops before it starts, with the waters it needs, the
@@ -405,8 +418,8 @@ TEST(WaterShell, TilingPastItsCapacityStopsWithTheShellThatFits) {
     const std::string e = zxtest::linesOf(s.dir.out()).back();
     ASSERT_EQ(e.rfind(c.error, 0), 0u) << e;
     EXPECT_NE(e.find(c.advice), std::string::npos) << e;
-    EXPECT_NE(e.find(c.error.find("search") != std::string::npos ? "more than the 21665 entries it holds (natMOLandWatnoHMAX 21666"
-                                                                 : "more than the 14999 it holds (nWaterMolMAX 15000"),
+    EXPECT_NE(e.find(c.error.find("search") != std::string::npos ? "more than the 21665 entries it holds: the box"
+                                                                 : "more than the 14999 waters it holds: the box"),
               std::string::npos)
         << e;
     EXPECT_EQ(zx::solvate01.nWatMol, 0);  // stopped before the tiling

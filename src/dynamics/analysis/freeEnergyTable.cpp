@@ -85,7 +85,8 @@ void writeTable(int unit, int nSnap) {
   writeFmt(unit, fmtSums, "#sdev: ", a.engPOTTraSd, a.eVDWR1TraSd, a.eCOULTraSd,
            a.eHBHxY128TraSd, a.eSolvTotSd);
   writeFree(unit, "");
-  writeFmt(unit, "(a20,f9.1)", "essEntropy(-T*S) = ", a.essEntropyTS);
+  // The entropy term under its label: −T·S, so that G below is ⟨ePOT⟩ plus it.
+  writeFmt(unit, "(a20,f9.1)", "essEntropy(-T*S) = ", -a.essEntropyTS);
   writeFmt(unit, "(a20,f9.1,a9)", "mdTraFreeEng     = ", a.mdTraFreeEng, " kcal/mol");
 }
 

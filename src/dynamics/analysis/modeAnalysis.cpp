@@ -112,12 +112,13 @@ int countAtomsByName(int nAtom, const Text<4>* atomName, int nName, const Text<4
   return n;
 }
 
-[[noreturn]] void stopAtomListFull(int capacity, int needed) {
+// wayOut: what the user can do instead, after the count (empty: nothing to add).
+[[noreturn]] void stopAtomListFull(int capacity, int needed, const std::string& wayOut = "") {
   writeStatus(1, " error extracAtList too long ! natomExListMX: " + std::to_string(capacity));
   writeLog("getAtomListByName: ERROR!: extracAtList too long:", " natomExListMX:", capacity,
            " atoms of the selected names:", needed);
   writeErrorRecord(" getAtomListByName: more than", capacity,
-                   " atoms of the selected names (natomExListMX):", needed, " in the molecule");
+                   " atoms of the selected names (natomExListMX):", needed, " in the molecule" + wayOut);
   stopFatal();
 }
 
@@ -137,7 +138,19 @@ void getAtomListByName(int nAtom, const Text<4>* atomName, int nName, const Text
 void checkModeAtomCapacity() {
   const int nName = protbb00.essModeAtSet == 2 ? 4 : 1;
   const int n = countAtomsByName(pdbinfo3a.natom, pdbinfo2.atomName, nName, modexyz01.protBBatName);
-  if (n > essModeAtMAX) stopAtomListFull(essModeAtMAX, n);
+  if (n <= essModeAtMAX) return;
+  // The backbone mode (PBB) takes four atoms a residue, the CA mode one: name the CA count.
+  const int nCA = countAtomsByName(pdbinfo3a.natom, pdbinfo2.atomName, 1, modexyz01.protBBatName);
+  const std::string ca = std::to_string(nCA);
+  const std::string cap = std::to_string(essModeAtMAX);
+  const std::string whole = "the analysis takes at most " + cap + " CA atoms, so this molecule "
+                            "cannot be analysed whole";
+  const std::string pbb = " ($EssModeAnalys PBB, the backbone atoms N, CA, C, O); ";
+  if (nName == 1) stopAtomListFull(essModeAtMAX, n, " (the CA atoms): " + whole);
+  if (nCA <= essModeAtMAX)
+    stopAtomListFull(essModeAtMAX, n, pbb + "the CA mode ($EssModeAnalys without PBB) takes its " +
+                                          ca + " CA atoms, which fit");
+  stopAtomListFull(essModeAtMAX, n, pbb + "its " + ca + " CA atoms do not fit the CA mode either: " + whole);
 }
 
 void essModeEntropy(int n, int m, int natom, float T, float w, int tableUnit) {

@@ -2,6 +2,7 @@
 
 #include "records/mdDynamics.h"
 #include "records/record.h"
+#include "records/runOptions.h"
 #include "io/status.h"
 #include "io/stop.h"
 
@@ -11,7 +12,15 @@ namespace {
 [[noreturn, gnu::cold, gnu::noinline]] void shakeFailure() {
   writeLog("SHAKE failure ... MAXshift exeeded ...");
   writeLog("FATAL ERROR ", "equilibrate, decrease Temp, decrease integr dt time..!");
-  writeErrorRecord("SHAKE failure ... MAXshift exeeded ...");
+  if (option_par.OPT_mdRestart == 1)
+    writeErrorRecord("SHAKE failure: a bond constraint moved an atom too far in one step; the dynamics started from "
+                     "the restart file ",
+                     std::string(filedat03.mdRestXYZVfile.trimmed()),
+                     " ($mdRestart): its velocities may be the cause (check them, or start without $mdRestart from "
+                     "velocities drawn at $initMDTemp)");
+  else
+    writeErrorRecord("SHAKE failure: a bond constraint moved an atom too far in one step: minimise the structure "
+                     "first ($engOptim), or lower the temperature or the time step ($mdTimeStep)");
   stopFatal();
 }
 

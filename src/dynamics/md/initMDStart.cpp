@@ -93,8 +93,9 @@ void initMDStart(float T) {
   enforcewf.fcall = 0;
   required(st.fastForces, "fast-force driver")(xyz, mdStartRestraint.eRstHW1RS,
                                                mdStartRestraint.restr1RHWAtForce,
-                                               enforcef01.ePotF1, enforcef01.atomForceF1);
-  const float* coulR2 = required(st.coulombR2Force, "R1-R2 Coulomb term")(xyz);
+                                               enforcef01.ePotF1, enforcef01.atomForceF1,
+                                               true);
+  const float* coulR2 = required(st.coulombR2Force, "R1-R2 Coulomb term")(xyz, true);
   const float* solv = nullptr;
   if (option_par.OPT_SolvGS != 0) solv = required(st.solvationForce, "solvation term")(xyz);
 

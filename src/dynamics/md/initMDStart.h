@@ -26,11 +26,13 @@ struct MdStartStages {
   // Clears every force slot (initAllForce00 with enforcewf.fcall = 0).
   void (*clearForceSlots)() = nullptr;
   // Fast-level forces at xyz (initAllForce01): the residue-well restraint energy and force
-  // of the caller, the weighted fast energy ePotF1 and force atomForceF1.
+  // of the caller, the weighted fast energy ePotF1 and force atomForceF1; energies false:
+  // the forces alone where a term can form them so (its energy is then 0, TermCall).
   void (*fastForces)(const float* xyz, float& eRstHW1RS, float* restr1RHWAtForce, float& ePotF1,
-                     float* atomForceF1) = nullptr;
+                     float* atomForceF1, bool energies) = nullptr;
   // Coulomb force of zone R1 to R2 at xyz (allAtVdwEForceR2), unweighted; returns the array.
-  const float* (*coulombR2Force)(const float* xyz) = nullptr;
+  // energies false: the force alone (the energy of the call is 0).
+  const float* (*coulombR2Force)(const float* xyz, bool energies) = nullptr;
   // Gaussian-shell solvation force at xyz (solventEnForces), unweighted; returns the array.
   // Needed only with option_par.OPT_SolvGS.
   const float* (*solvationForce)(const float* xyz) = nullptr;

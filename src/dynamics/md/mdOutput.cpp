@@ -6,6 +6,7 @@
 
 #include "dynamics/md/resultChecks.h"
 #include "dynamics/md/mdCapacity.h"
+#include "dynamics/md/mdStepClock.h"
 #include "energy/energyTerms.h"
 #include "math/printers.h"
 #include "model/input/pdbAtomName.h"
@@ -111,7 +112,9 @@ bool atomWritten(int i) {
 
 namespace {
 
-void writeXYZtraRecords(int unit, int nstep, int nstepGlobal, float dt) {
+// Both records carry the step count and the time of the run, which run on over the calls
+// (the annealing stages, a restart).
+void writeXYZtraRecords(int unit, int nstepGlobal, float dt) {
   const int n = 3 * pdbinfo3a.natom;
   writeLine(unit, "$XYZTRA");
   writeFmt(unit, fmtTraStep, "$nstep:", nstepGlobal, float(nstepGlobal) * dt, " (ps)");
@@ -119,13 +122,13 @@ void writeXYZtraRecords(int unit, int nstep, int nstepGlobal, float dt) {
   print9r(unit, n, mdatxyz.atomXYZmd);
   writeLine(unit, "END ");
   writeLine(unit, "$VELTRA");
-  writeFmt(unit, fmtTraStep, "#nstep:", nstep, float(nstep) * dt, " (ps)");
+  writeFmt(unit, fmtTraStep, "#nstep:", nstepGlobal, float(nstepGlobal) * dt, " (ps)");
   writeFmt(unit, "(a45,a25)", xyzColumns1, xyzColumns2);
   print9r(unit, n, mdatvel.atomVelm);
   writeLine(unit, "END ");
 }
 
-void writeSnapshotFile(int nstepGlobal, const MdOutValues& v) {
+void writeSnapshotFile(int nstep, int nstepGlobal, const MdOutValues& v) {
   const int nRec = filedat10.nRecPdb;
   const std::string name = numberedPdbName(filedat06.pdbResFile.trimmed(), nRec, "nRecPdb");
   const int unit = kanal05.kanalPDBtra;
@@ -144,6 +147,8 @@ void writeSnapshotFile(int nstepGlobal, const MdOutValues& v) {
   status00.statusCount += 1;
   writeFree(kanal00.kanalErr, status00.statusTag, status00.statusCount, status00.statusRunLabel,
             " mdSnap : ", nRec, " is wrote ...");
+  writeMdProgress("mdRun", nstep, v.nstepCall, double(nstepGlobal) * double(v.dt), enforceft.tempT0,
+                  enforceft.ePOTENT, v.dt, v.wallStart);
   closeUnit(unit);
 }
 
@@ -192,11 +197,11 @@ void writeMdOutputStep(int nstep, int nstepGlobal, const MdOutValues& v) {
   const Enforcef1& f1 = enforcef1;
   const Enforceft& ft = enforceft;
   writeFmt(kanal00.kanalRunOut, "(a57,i10,f8.1,5f8.1,2f7.1)",
-           "mdRunE:nts,Tmd(K),ePot,eDef,eVDW,eCL,eSol,eRstA1,eRstM1: ", nstep, ft.tempT0,
+           "mdRunE:nts,Tmd(K),ePot,eDef,eVDW,eCL,eSol,eRstA1,eRstM1: ", nstepGlobal, ft.tempT0,
            ft.ePOTENT, ft.eGeoDef, f1.engVDWR1, ft.eCOUL, enforcef03.eSolvTot, f1.eRstH1At,
            f1.eRstHW1ML);
   filedat10.nRecPdb += 1;
-  if (option_par.OPT_mdXYZtra != 0) writeXYZtraRecords(kanal05.kanalXYZtra, nstep, nstepGlobal, v.dt);
+  if (option_par.OPT_mdXYZtra != 0) writeXYZtraRecords(kanal05.kanalXYZtra, nstepGlobal, v.dt);
 
   const int eng = kanal05.kanalEngtra;
   writeLine(eng, "$ENERGY:");
@@ -205,17 +210,17 @@ void writeMdOutputStep(int nstep, int nstepGlobal, const MdOutValues& v) {
   writeEngTraLines(eng, v);
   writeLine(eng, "$END");
   if (v.ligSelFlag == 1) writeLigBlock(eng, "$ENGLIG:");
-  writeSnapshotFile(nstepGlobal, v);
+  writeSnapshotFile(nstep, nstepGlobal, v);
 }
 
-void writeMdFinalFile(int ntimeMX, int nstep, int nstepTotal, const MdOutValues& v) {
+void writeMdFinalFile(int ntimeMX, int /*nstep*/, int nstepTotal, const MdOutValues& v) {
   checkAtomVectors("dynamics", nstepTotal, "coordinate", mdatxyz.atomXYZmd, pdbinfo3a.natom);
   checkAtomVectors("dynamics", nstepTotal, "velocity", mdatvel.atomVelm, pdbinfo3a.natom);
   const int unit = kanal05.kanalPDBfin;
   openFinalUnit(unit, filedat06.pdbFinFile.trimmed().substr(0, 60));
   rewindUnit(unit);
   writeFmt(unit, fmtFinalRemark, "REMARK: Md result Tuvrak03:ntimeMX:", ntimeMX,
-           " MdTime(ps):", float(nstep) * v.dt);
+           " MdTime(ps):", float(nstepTotal) * v.dt);
   writeStructureHead(unit, nstepTotal, v);
   writeFmt(unit, "(a30)", "- - - - - - - - - - - - - - - -");
   const Engtra03& a = engtra03;

@@ -20,6 +20,8 @@ struct MdOutValues {
   float eRstHW1RS = 0.0f;   // residue-well restraint energy of the fast driver
   int ligSelFlag = 0;       // 1: the ligand block is written
   void (*bridgingWaters)() = nullptr;  // writes the bridging-water file with each snapshot
+  int nstepCall = 0;        // time steps the call runs, for the progress line
+  double wallStart = 0.0;   // wall clock at the start of the call's steps (wallSeconds)
 };
 
 // Layouts of the step and time fields of the dynamics files. A step field takes 10 digits, as
@@ -80,7 +82,8 @@ void writeMdOutputStep(int nstep, int nstepGlobal, const MdOutValues& v);
 // The final-structure file filedat06.pdbFinFile with velocities and the averages of the call.
 // The velocity of each atom is atomVelm, the half-step velocity v(t − dt/2) the next step
 // starts from (after the coupling scale and the centre-of-mass correction), so that a
-// restart from the file continues the run (initMDStart).
+// restart from the file continues the run (initMDStart). Its time, like its "$nstep:", is
+// that of the run (nstepTotal steps), not of the call alone.
 void writeMdFinalFile(int ntimeMX, int nstep, int nstepTotal, const MdOutValues& v);
 
 // Restart reader: coordinates into xyz, velocities into vel ((3, atomMAX) arrays, at3), and

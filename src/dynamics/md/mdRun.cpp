@@ -72,7 +72,7 @@ void slowLevel(int k, const float* xyz, SlowForces& sf) {
   for (int n = 0; n < order.n; ++n) {
     const int id = order.id[size_t(n)];
     const EnergyTerm& t = energyTerms[id];
-    if (option_par.*t.option == 0) continue;
+    if (!termOn(t)) continue;
     if (t.setUpStage != nullptr && k % 10 == 0) required(st.slowSetUps[id], t.setUpStage)(xyz);
     float& e = t.slowEnergy != nullptr ? *t.slowEnergy : *t.energy;
     sf.f[id] = required(st.slowTerms[id], t.slowStage)(xyz, e);
@@ -398,8 +398,10 @@ void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
   const int n3 = 3 * pdbinfo3a.natom;
   const ShakeBondSet bonds =
       shake01.shake > 0 ? required(st.shakeBondSet, "SHAKE bond list")() : ShakeBondSet{};
-  const double cpuStart = processCpuSeconds();
   const int outer = lv.nTimeInF2 * lv.nF2InF3;
+  out.nstepCall = (lv.nOuterStep + 1) * outer;
+  const double cpuStart = processCpuSeconds();
+  out.wallStart = wallSeconds();
   // Whether the outer step that ends at step n writes its output.
   const auto outputAt = [&](int n) { return writeTraFile > 0 && n % nwtra == 0; };
   for (int k = 0; k <= lv.nOuterStep; ++k) {
@@ -411,17 +413,15 @@ void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
     const bool energies =
         variant.energiesEachOuterStep() || k == lv.nOuterStep || outputAt(nstep + outer);
     for (int m = 1; m <= lv.nF2InF3; ++m) {
-      mdforcecall.forcesOnly = energies && m == lv.nF2InF3 ? 0 : 1;
-      const float* coulR2 = required(fst.coulombR2Force, "R1-R2 Coulomb term")(xyz);
-      mdforcecall.forcesOnly = 0;
+      const bool lastR2 = energies && m == lv.nF2InF3;
+      const float* coulR2 = required(fst.coulombR2Force, "R1-R2 Coulomb term")(xyz, lastR2);
       std::copy(coulR2 + 1, coulR2 + 1 + n3, enforcef02.atomForceF2 + 1);
       for (int t = 1; t <= lv.nTimeInF2; ++t) {
         pairListSchedule(nstep, updateR1PL, updateR2PL, xyz, tag);
-        mdforcecall.forcesOnly = energies && m == lv.nF2InF3 && t == lv.nTimeInF2 ? 0 : 1;
         required(fst.fastForces, "fast-force driver")(xyz, mdRunRestraint.eRstHW1RS,
                                                      mdRunRestraint.restr1RHWAtForce,
-                                                     enforcef01.ePotF1, enforcef01.atomForceF1);
-        mdforcecall.forcesOnly = 0;
+                                                     enforcef01.ePotF1, enforcef01.atomForceF1,
+                                                     lastR2 && t == lv.nTimeInF2);
         float* fTot = enforceft.atomForceTot;
         for (int i = 1; i <= n3; ++i)
           fTot[i] = enforcef01.atomForceF1[i] + enforcef02.atomForceF2[i] +
@@ -450,10 +450,12 @@ void mdRunCall(int& ntimeMX, int& nstepTotal, int& nstep, int& updateR1PL, int& 
   }
 
   const double cpuSteps = processCpuSeconds() - cpuStart;
+  const double wallSteps = wallSeconds() - out.wallStart;
   nstepTotal = stepOffset + nstep;
   out.eRstHW1RS = mdRunRestraint.eRstHW1RS;
   variant.finish(ntimeMX, nstep, nstepTotal, out, closeTraFile);
-  writeStepCpuTime(tag, nstep, mdTimeStep, cpuSteps);
+  writeStepCpuTime(tag, nstep, mdTimeStep, cpuSteps, wallSteps);
+  addMdCallClock(nstep, mdTimeStep, cpuSteps, wallSteps);
 }
 
 }  // namespace zx

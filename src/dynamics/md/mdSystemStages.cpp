@@ -33,14 +33,14 @@ void rebuildScheduledPairLists(const float* xyz) {
 void clearAllForceSlots() { initAllForce00(enforcewf.fcall); }
 
 void systemFastForces(const float* xyz, float& eRstHW1RS, float* restr1RHWAtForce,
-                      float& ePotF1, float* atomForceF1) {
+                      float& ePotF1, float* atomForceF1, bool energies) {
   initAllForce01(enforcewf.fcall, enforcewf.fEngWF, xyz,
-                 systemForceSlots(eRstHW1RS, restr1RHWAtForce), ePotF1, atomForceF1);
+                 systemForceSlots(eRstHW1RS, restr1RHWAtForce), ePotF1, atomForceF1, energies);
 }
 
-const float* systemCoulombR2(const float* xyz) {
+const float* systemCoulombR2(const float* xyz, bool energies) {
   clusterVdwEForceR2(xyz, pdbinfo3a.atomCharge, pdbinfo3a.natom, pairlvdw.rcutV, paircl.rcutC,
-                     enforcef2.engCOULR2, enforcef2.coulForceR2);
+                     energies, enforcef2.engCOULR2, enforcef2.coulForceR2);
   return enforcef2.coulForceR2;
 }
 

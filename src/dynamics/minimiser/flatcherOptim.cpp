@@ -1,6 +1,7 @@
 // flatcher_Optim: Polak-Ribiere conjugate gradients with an exact line search, over the
 // packed coordinates of the moving atoms.
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "dynamics/minimiser/flatcherOptim.h"
@@ -10,6 +11,7 @@
 #include "records/runOptions.h"
 #include "io/status.h"
 #include "io/stop.h"
+#include "io/units.h"
 
 namespace zx {
 namespace {
@@ -28,18 +30,41 @@ float meanAbs(const float* a, int n) {
   return n > 0 ? s / float(n) : 0.0f;
 }
 
+}  // namespace
+
+std::string iterationCapAdvice(int nIterMax, std::string_view energyFile) {
+  // The second run writes its own energy file under the same name, and a run refuses to
+  // write over its input: the file is copied first. $Hread keeps its minimised hydrogens,
+  // which a run without it would place anew.
+  std::string copy(energyFile);
+  copy.insert(copy.ends_with(".pdb") ? copy.size() - 4 : copy.size(), "_start");
+  return "WARNING! flatcher_Optim: $nOptStep " + std::to_string(nIterMax) +
+         " asks for more than the " + std::to_string(optIterCap) +
+         " iterations the minimiser runs: it stops after " + std::to_string(optIterCap) +
+         "; to minimise further, copy the energy file (cp " + std::string(energyFile) + " " +
+         copy + ": a run refuses its own output as input) and run again from the copy with "
+         "$Hread in the parameter file, so that its minimised hydrogens are kept (-c " + copy +
+         ")";
+}
+
+namespace {
+
 // More iterations asked for than the minimiser runs: one warning on the run log and on
 // standard output, with how to go on.
 void warnIterationCap(int nIterMax) {
-  const std::string_view file = filedat06.pdbOptimFile.trimmed();
-  const std::string text = "WARNING! flatcher_Optim: $nOptStep " + std::to_string(nIterMax) +
-                           " asks for more than the " + std::to_string(optIterCap) +
-                           " iterations the minimiser runs: it stops after " +
-                           std::to_string(optIterCap) +
-                           "; to minimise further, run again from the energy file (-c " +
-                           std::string(file) + ")";
+  const std::string text = iterationCapAdvice(nIterMax, filedat06.pdbOptimFile.trimmed());
   writeLog(text);
   writeFree(kanal00.kanalErr, text);
+}
+
+// The progress line beside the status record of an iteration, on standard output.
+void writeIterationProgress(int its, int itMax, float energy, float meanGradient) {
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "flatcher_Optim: iteration %d/%d  energy %.2f kcal/mol  mean gradient %.4f "
+                "kcal/(mol*A)",
+                its, itMax, double(energy), double(meanGradient));
+  writeLine(kanal00.kanalErr, line);
 }
 
 }  // namespace
@@ -137,6 +162,7 @@ void flatcher_Optim(int n, float* p, float /*optTol*/, int nIterMax, float& fret
       xi[k] = h[k];
     }
     writeStatus(1, freeRec(" engOptimization step = ", its, " is done ..."));
+    writeIterationProgress(its, itMax, fp, sumgrad);
   }
 
   if (its > itMax) {

@@ -2,11 +2,17 @@
 // coordinates of the moving atoms, with an exact line search along each direction.
 // Packed vectors: variable j at index j (slot 0 unused), the layout of moveatom2.moveAtomXYZ.
 #pragma once
+#include <string>
+#include <string_view>
 
 namespace zx {
 
 // Iterations the minimiser runs at most, whatever the parameter file asks.
 inline constexpr int optIterCap = 100;
+
+// The warning of a $nOptStep above the cap, with how to go on from the energy file
+// energyFile: copied under a name of its own (name_start.pdb), read with $Hread.
+std::string iterationCapAdvice(int nIterMax, std::string_view energyFile);
 
 // The objective: energy f (kcal/mol) and gradient g (kcal/(mol*A), minus the weighted forces)
 // at the packed coordinates x[1..n]; reportFlag 1 asks for the energy report on the run log,

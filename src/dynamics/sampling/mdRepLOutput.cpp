@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "energy/energyTerms.h"
 #include "records/energyTotals.h"
 #include "records/engXYZtra.h"
 #include "records/ligInfo.h"
@@ -37,14 +38,26 @@ void writeCoulombLines(int unit) {
   writeEngLines(unit, fmtEngLine, lines);
 }
 
-// "restr1Eng:" to "Temp(K)  :", then lambTR (trajectory record only) and "engTotal :".
+// The restraint lines: the restraint and compactness rows of the term table by their replica
+// places ("restr1Eng:" to "eCompcEng:"), those with the caller's slot (the residue wells,
+// eRstHW1RS) only where the caller gives its value.
+void writeRestraintLines(int unit, const float* eRstHW1RS) {
+  const TermSet rows = inReportOrder(restraintRows(), &TermLines::repl);
+  const TermValues v = termValuesOfSlots(eRstHW1RS != nullptr ? *eRstHW1RS : 0.0f);
+  for (int k = 0; k < rows.n; ++k) {
+    const int id = rows.id[size_t(k)];
+    if (energyTerms[id].energy == nullptr && eRstHW1RS == nullptr) continue;
+    writeFmt(unit, fmtEngLine, energyTerms[id].repLabel, v[size_t(id)]);
+  }
+}
+
+// The restraint lines, "eGeoDef  :" to "Temp(K)  :", then lambTR (trajectory record only) and
+// "engTotal :".
 void writeTailLines(int unit, const MdOutValues& v, bool withLambTR) {
-  const Enforcef1& f1 = enforcef1;
   const Enforceft& ft = enforceft;
+  writeRestraintLines(unit, &v.eRstHW1RS);
   const EngLine lines[] = {
-      {"restr1Eng:", f1.eRstH1At},      {"eRstHW1RS:", v.eRstHW1RS},
-      {"eRstHW1ML:", f1.eRstHW1ML},     {"eRstA2Eng:", f1.eRstH2At},
-      {"eCompcEng:", compef02.eCompcEng}, {"eGeoDef  :", ft.eGeoDef},
+      {"eGeoDef  :", ft.eGeoDef},
       {"engCOUL  :", ft.eCOUL},         {"engSolv  :", mdslow01.eSolvGS},
       {"engPOTENT:", ft.ePOTENT},       {"kinEng   :", ft.kinEng},
       {"Temp(K)  :", ft.tempT0}};
@@ -139,9 +152,8 @@ void writeRepLStartFile(const std::string& name) {
   writeHeadLines(unit);
   writeFmt(unit, fmtHb128Line, "hBHxYeng128:", f1.engHb128);
   writeCoulombLines(unit);
+  writeRestraintLines(unit, nullptr);
   const EngLine lines[] = {
-      {"restr1Eng:", f1.eRstH1At},      {"eRstHW1ML:", f1.eRstHW1ML},
-      {"eRstA2Eng:", f1.eRstH2At},      {"eCompcEng:", compef02.eCompcEng},
       {"eGeoDef  :", ft.eGeoDef},       {"engCOUL  :", ft.eCOUL},
       {"engSolv  :", mdslow01.eSolvGS}, {"engPOTENT:", ft.ePOTENT},
       {"kinEng   :", ft.kinEng},        {"Temp(K)  :", ft.tempT0},

@@ -31,10 +31,7 @@ Fn required(Fn fn, const char* stage) {
 }
 
 // Unweighted restraint sum of the replica records.
-float restraintSum() {
-  const Enforcef1& f1 = enforcef1;
-  return f1.eRstH1At + f1.eRstHW1ML + f1.eRstH2At + compef02.eCompcEng;
-}
+float restraintSum() { return replicaRestraintSum(termValuesOfSlots(0.0f)); }
 
 // The replica energy record of the current state into rec[1..9]. Term 2 is ePOTENT less the
 // unweighted bond, angle and improper energies in the snapshot records (snapshotForm) and
@@ -122,9 +119,8 @@ class ReplicaRun final : public MdRunVariant {
     const float* compact = nullptr;
     const EnergyTerm& gs = energyTerms[tSolvGS];
     const EnergyTerm& wall = energyTerms[tCompact];
-    if (option_par.*gs.option != 0)
-      solv = required(st.slowTerms[tSolvGS], gs.slowStage)(xyz, *gs.slowEnergy);
-    if (option_par.*wall.option != 0)
+    if (termOn(gs)) solv = required(st.slowTerms[tSolvGS], gs.slowStage)(xyz, *gs.slowEnergy);
+    if (termOn(wall))
       compact = required(st.slowTerms[tCompact], wall.slowStage)(xyz, *wall.energy);
     float* f3 = enforcef03.atomForceF3;
     for (int i = 1; i <= 3 * pdbinfo3a.natom; ++i)

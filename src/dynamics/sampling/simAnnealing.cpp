@@ -92,8 +92,9 @@ void simAnnealing(int nStage, int nPar, const float (*table)[nSAparMX + 1]) {
   Mdrungv& g = mdrungv;
   float* w = enforcewf.fEngWF;
   for (int j = 1; j <= nStage; ++j) {
+    // Each stage goes on from the step count of the run (g.nstepTotal, which every dynamics
+    // call raises by its steps), so the steps and times of the stages run on.
     const float* stage = table[j];
-    g.nstepTotal = g.nstep;
     g.ntimeMX = int(stage[1]);
     float T2 = stage[2];
     vdwparsc.aSC = saSoftCore(stage[3]);

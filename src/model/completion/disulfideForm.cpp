@@ -87,28 +87,46 @@ void compareWithRecords(const Bridge* bridges, int n) {
 
 }  // namespace
 
+int bridgedPairs(const int* atoms, int n, float limit2, int* first, int* second) {
+  auto d2 = [&](int k, int m) {
+    const float* a = at3(pdbinfo4.atomXYZ, atoms[k]);
+    const float* b = at3(pdbinfo4.atomXYZ, atoms[m]);
+    float s = 0.0f;
+    for (int c = 1; c <= 3; ++c) s += (a[c] - b[c]) * (a[c] - b[c]);
+    return s;
+  };
+  // the nearest other atom within the limit, 0 when none
+  auto nearest = [&](int k) {
+    int best = 0;
+    for (int m = 1; m <= n; ++m)
+      if (m != k && atoms[m] != atoms[k] && d2(k, m) < limit2 && (best == 0 || d2(k, m) < d2(k, best))) best = m;
+    return best;
+  };
+  int nPairs = 0;
+  for (int k = 1; k <= n; ++k) {
+    const int m = nearest(k);
+    if (m < k || nearest(m) != k) continue;  // each pair once, from its first atom
+    ++nPairs;
+    first[nPairs] = k;
+    second[nPairs] = m;
+  }
+  return nPairs;
+}
+
 void nameBridgedCysteines() {
   if (!(ssbond02.ssResName == "CYX ")) return;
-  thread_local int sg[nresMAX + 1];
+  thread_local int sg[nresMAX + 1], resOf[nresMAX + 1], p1[nresMAX + 1], p2[nresMAX + 1];
   thread_local Bridge bridges[nresMAX + 1];
   const int nres = pdbinfo3b.nres;
-  for (int r = 1; r <= nres; ++r) sg[r] = pdbinfo2.resNameRes[r] == "CYS " ? sgOf(r) : 0;
-  int n = 0;
+  int nSg = 0;
   for (int r = 1; r <= nres; ++r) {
-    if (sg[r] == 0) continue;
-    // the nearest SG within the limit, paired when it has no nearer partner itself
-    auto nearest = [&](int q) {
-      int best = 0;
-      for (int w = 1; w <= nres; ++w)
-        if (w != q && sg[w] != 0 && atomDistance(sg[q], sg[w]) < ssBridgeNameDist &&
-            (best == 0 || atomDistance(sg[q], sg[w]) < atomDistance(sg[q], sg[best])))
-          best = w;
-      return best;
-    };
-    const int w = nearest(r);
-    if (w < r || nearest(w) != r) continue;  // each pair once, from its first residue
-    bridges[++n] = {r, w, atomDistance(sg[r], sg[w])};
+    const int a = pdbinfo2.resNameRes[r] == "CYS " ? sgOf(r) : 0;
+    if (a == 0) continue;
+    sg[++nSg] = a;
+    resOf[nSg] = r;
   }
+  const int n = bridgedPairs(sg, nSg, ssBridgeNameDist * ssBridgeNameDist, p1, p2);
+  for (int b = 1; b <= n; ++b) bridges[b] = {resOf[p1[b]], resOf[p2[b]], atomDistance(sg[p1[b]], sg[p2[b]])};
   for (int b = 1; b <= n; ++b) {
     const Bridge& x = bridges[b];
     writeLog("disulfides: ", label(x.r1), " - ", label(x.r2), " SG-SG ", lengthText(x.d),

@@ -142,8 +142,13 @@ MissingCount mapAtoms(const AtomListView& in) {
     if (pdbinfo3c.realAtomFlag[i] == 1) continue;
     ++m;
     if (n.atomName[i].at(1) == 'H' && miss.hydrogens++ == 0) miss.firstHydrogen = i;
-    writeFmt(kanal00.kanalRunOut, fmtMissing, "WARNING! atom:", m, ":", i, n.atomName[i],
-             n.resName[i], ir, first, last, " is MISSING in the PDB !!");
+    // a sequence has no coordinates by design: its atoms are listed, not warned about
+    if (option_par.OPT_resSeqInp == 1)
+      writeFmt(kanal00.kanalRunOut, fmtMissing, "sequence atom:", m, ":", i, n.atomName[i], n.resName[i], ir, first,
+               last, " is built from the library");
+    else
+      writeFmt(kanal00.kanalRunOut, fmtMissing, "WARNING! atom:", m, ":", i, n.atomName[i], n.resName[i], ir, first,
+               last, " is MISSING in the PDB !!");
   }
   miss.atoms = m;
   return miss;
@@ -181,7 +186,8 @@ std::string hydrogenTableFault(const MissingCount& miss) {
   const std::string n = std::to_string(miss.atoms), nH = std::to_string(miss.hydrogens);
   if (option_par.OPT_resSeqInp == 1)
     writeErrorRecord(" (resSeq file): a sequence gives no coordinates: its ", n,
-                     " atoms are missing ($AddLoop builds them)");
+                     " atoms are missing ($AddLoop builds them; they are listed as \"sequence atom:\" lines on the "
+                     "run log ", std::string(outfile01.runOutFile.trimmed()), ")");
   else if (option_par.OPT_Hread == 0 && miss.hydrogens > 0 && miss.hydrogens == miss.atoms)
     writeErrorRecord(hydrogenTableFault(miss), where);
   else if (option_par.OPT_Hread == 1 && miss.hydrogens > 0)
@@ -260,25 +266,37 @@ void placeMissing() {
     writeLog("readMolPDB: chains without coordinates built in extended form from the library:", nFrames);
 }
 
-// With hydrogens read, a hydrogen the input lacks and the program placed (from the table or the
-// library geometry) that comes closer than 2.0 Å to a heavy atom other than its 1-2 and 1-3
-// partners: one warning per pair. Near an N or O that distance is a hydrogen bond, and only one
-// below 1.5 Å is reported.
+// A hydrogen the program placed (every hydrogen without hydrogens read; with them, those the
+// input lacks) that comes closer to another atom than its 1-2 and 1-3 partners should: one
+// warning per pair, naming both atoms by the residues of the input. Limits: 2.0 A to a heavy
+// atom, 1.5 A to an N or O (a hydrogen bond is no contact) and to another hydrogen.
 void warnPlacedHydrogenContacts() {
-  const float near = 2.0f, nearAcceptor = 1.5f;
-  for (int i = 1; i <= pdbinfo3a.natom; ++i) {
-    if (pdbinfo2.atomName[i].at(1) != 'H' || pdbinfo3c.realAtomFlag[i] != 1 || libraryPlaced[i] == 0) continue;
-    for (int j = 1; j <= pdbinfo3a.natom; ++j) {
+  const float near = 2.0f, nearAcceptor = 1.5f, nearHydrogen = 1.5f;
+  const int natom = pdbinfo3a.natom;
+  thread_local bool placedH[atomMAX + 1];
+  for (int i = 1; i <= natom; ++i)
+    placedH[i] = pdbinfo2.atomName[i].at(1) == 'H' && pdbinfo3c.realAtomFlag[i] == 1 &&
+                 (option_par.OPT_Hread == 0 || libraryPlaced[i] != 0);
+  auto where = [](int a) { return inputResidueLabelNumbered(pdbinfo3a.resNumb[a]); };
+  int nContacts = 0;
+  for (int i = 1; i <= natom; ++i) {
+    if (!placedH[i]) continue;
+    const float* xi = at3(pdbinfo4.atomXYZ, i);
+    for (int j = 1; j <= natom; ++j) {
       const char e = pdbinfo2.atomName[j].at(1);
-      if (j == i || e == 'H' || pdbinfo3c.realAtomFlag[j] != 1) continue;
-      const float d = atomDistance(i, j);
-      if (!(d < (e == 'N' || e == 'O' ? nearAcceptor : near)) || modelBondedWithin13(i, j)) continue;
-      auto where = [](int a) { return inputResidueLabelNumbered(pdbinfo3a.resNumb[a]); };
+      if (j == i || pdbinfo3c.realAtomFlag[j] != 1 || (placedH[j] && j < i)) continue;  // a pair once
+      const float limit = e == 'H' ? nearHydrogen : e == 'N' || e == 'O' ? nearAcceptor : near;
+      const float* xj = at3(pdbinfo4.atomXYZ, j);
+      float d2 = 0.0f;
+      for (int k = 1; k <= 3; ++k) d2 += (xi[k] - xj[k]) * (xi[k] - xj[k]);
+      if (!(d2 < limit * limit) || modelBondedWithin13(i, j)) continue;
+      ++nContacts;
       writeLog("WARNING! readMolPDB: placed hydrogen ", pdbinfo2.atomName[i].trimmed(), " of ", where(i), " lies ",
-               lengthText(d), " A from atom ", pdbinfo2.atomName[j].trimmed(), " of ", where(j),
-               ": minimise the structure");
+               lengthText(std::sqrt(d2)), " A from ", e == 'H' ? "hydrogen " : "atom ", pdbinfo2.atomName[j].trimmed(),
+               " of ", where(j), ": minimise the structure before dynamics");
     }
   }
+  if (nContacts > 0) writeLog("readMolPDB: placed hydrogens in contact with other atoms:", nContacts);
 }
 
 }  // namespace
@@ -353,7 +371,12 @@ void readMolPDB() {
   const int counted = miss.atoms - (option_par.OPT_Hread == 1 ? miss.hydrogens : 0);
   if (option_par.OPT_AddLoop == 0 && counted > 1) stopMissingAtoms(miss);
   if (miss.atoms > 0) placeMissing();
-  if (option_par.OPT_Hread == 1) warnPlacedHydrogenContacts();
+  // a sequence is built whole in extended form and must be minimised first: its contacts
+  // are those of the build, not of an input
+  if (option_par.OPT_resSeqInp == 1)
+    writeLog("readMolPDB: a sequence built in extended form: its contacts are not checked; minimise it first");
+  else
+    warnPlacedHydrogenContacts();
   writeFmt(kanal00.kanalRunOut, "(a40)", "readMolPDB: reOrdered TOPO: xyzPDBinfo");
   writeLog("      Nat  aNam rNam ch resN   X  Y  Z   realAtFlag ff  Qat");
   for (int i = 1; i <= pdbinfo3a.natom; ++i) writeMolAtom(kanal00.kanalRunOut, i);

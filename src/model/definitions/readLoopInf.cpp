@@ -11,6 +11,22 @@
 
 namespace zx {
 
+namespace {
+
+// The MOVRES records of the open file, read again from its start to its end line.
+int countMovresRecords(int unit) {
+  rewindUnit(unit);
+  int n = 0;
+  std::string line;
+  while (readLine(unit, line, 80)) {
+    if (line.compare(0, 3, "end") == 0 || line.compare(0, 3, "END") == 0) break;
+    if (line.compare(0, 6, "MOVRES") == 0) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
 void readLoopInf(const Text<80>& file, int nLoopCap, int& nLoop, std::span<int> resEndLoop) {
   const int cap = std::min(nLoopCap, int((resEndLoop.size() - 1) / 2));
   std::fill(resEndLoop.begin(), resEndLoop.end(), 0);
@@ -26,10 +42,10 @@ void readLoopInf(const Text<80>& file, int nLoopCap, int& nLoop, std::span<int> 
   const int unit = kanal01.kanalLoopInf;
   openUnit(unit, name, "old");
   readDefResidueRanges("readLoopInf", name, unit, "MOVRES", cap, true, nLoop, resEndLoop, [&] {
-    writeLog("ERROR!:readLoopInf: more than", cap, " MOVRES records in ", name);
-    writeLog("       increase param nLoopMAX in loopInfo");
-    writeErrorRecord(" movingRes inp file  ", name, " has more than", cap,
-                     " MOVRES records, increase param nLoopMAX in loopInfo");
+    const std::string n = std::to_string(countMovresRecords(unit));
+    writeLog("ERROR!:readLoopInf: ", n, " MOVRES records in ", name, ", more than the ", std::to_string(cap), " loops of nLoopMAX");
+    writeErrorRecord(" movingRes inp file ", name, " holds ", n, " MOVRES records, more than the ", std::to_string(cap),
+                     " loops this program holds: join neighbouring loops into one record, or run the loops in parts");
     stopFatal();
   });
   closeUnit(unit);

@@ -84,8 +84,10 @@ void noteHetatmAtom(std::string_view line) {
   (isC ? h.hasC : h.hasN) = true;
 }
 
-void warnHetatmAtChainEnds(const Text<6>* resId) {
+std::string warnHetatmAtChainEnds(const Text<6>* resId) {
   const Pdbinfo3e& e = pdbinfo3e;
+  int nBonded = 0;
+  std::string named;  // the first few, for standard output
   for (int k = 1; k <= nHetLinks; ++k) {
     const HetLink& h = hetLinks[k];
     for (int c = 1; c <= e.nCha; ++c) {
@@ -101,9 +103,16 @@ void warnHetatmAtChainEnds(const Text<6>* resId) {
                pdbinfo2.atomName[atom].trimmed(), " of ", pdbResidueLabel(pdbinfo2.resNameRes[r], resId[r]), " (",
                lengthText(distanceTo(atom, atom == n ? h.c : h.n)), " A) but only ATOM records are read: it is left out, ",
                "and the chain ", end, " without it");
+      if (++nBonded <= 3) named += (nBonded > 1 ? ", " : "") + pdbResidueLabel(h.resName, h.resId);
       break;
     }
   }
+  if (nBonded == 0) return std::string();
+  if (nBonded > 3) named += ", ...";
+  return std::to_string(nBonded) + " HETATM residue" + (nBonded == 1 ? "" : "s") + " bonded to a chain end (" +
+                named + ") left out: those chain ends become charged termini; to keep a cap or a modified residue, "
+                "convert it before the run, e.g. with PDBFixer (fixer.findNonstandardResidues(), then "
+                "fixer.replaceNonstandardResidues())";
 }
 
 void typeChainByPosition(int first, int last) {

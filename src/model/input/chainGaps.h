@@ -33,8 +33,9 @@ void noteHetatmAtom(std::string_view line);
 // A HETATM residue bonded to a chain end (a cap such as ACE or NH2, a modified residue such as
 // MSE): its C within maxPeptideBond of the N of a chain's first residue, or its N that close to
 // the C of a chain's last residue. One WARNING per such residue on the run log, naming it and
-// the residue it binds: it is dropped, and the chain ends without it. resId as above.
-void warnHetatmAtChainEnds(const Text<6>* resId);
+// the residue it binds: it is dropped, and the chain ends without it. resId as above. Returns
+// the line for standard output that names them (empty when there is none).
+std::string warnHetatmAtChainEnds(const Text<6>* resId);
 
 // |xyz(i) - xyz(j)| of two atoms of the molecule tables, in Å; a length as "4.06" (two decimals).
 float atomDistance(int i, int j);

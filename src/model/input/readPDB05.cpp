@@ -3,9 +3,10 @@
 // Only ATOM lines are used. Hydrogens are dropped unless asked for; of a residue with
 // alternate locations only the first indicator met is kept (a blank counts as kept), and of
 // alternates that carry another residue name (sequence microheterogeneity) only the residue
-// of the first. Residues are renumbered 1..nres, a chain ends at a TER line and at every water
-// oxygen and ion atom (after the first of these, TER lines close nothing), and the first line
-// beginning "END" closes the molecule and ends reading. A chain is also ended where the
+// of the first. Residues are renumbered 1..nres, a chain ends at a TER line, at a new chain
+// letter and at every water oxygen and ion atom (after the first of these, TER lines and chain
+// letters close nothing), and the first line beginning "END" closes the molecule and ends
+// reading, as the end of a file without END does. A chain is also ended where the
 // peptide link between two residues is broken in the input (chainGaps.h). Residues are typed
 // by their place in their own chain: first BEG, last FIN, alone ISO, otherwise INT (residues
 // after the last closed chain keep BEG/INT). Atom names are read as the PDB format places
@@ -67,11 +68,13 @@ struct HetatmCount {
   Text<4> name[nHetNameMAX + 1];
   int count[nHetNameMAX + 1];
   int nNames = 0, nResidues = 0, nOther = 0;  // nOther: residues of names beyond the table
+  int nRecords = 0;                           // HETATM lines
   Text<10> last;                              // residue name and columns 22-27 of the last HETATM line
 };
 thread_local HetatmCount hetatm;
 
 void countHetatm(const std::string& line) {
+  ++hetatm.nRecords;
   const Text<10> id(std::string_view(line).substr(17, 10));
   if (hetatm.nResidues > 0 && id == hetatm.last) return;
   hetatm.last = id;
@@ -317,16 +320,20 @@ bool acceptAtom(const std::string& line, int hRead, PdbReadState& st) {
 }
 
 // Columns 31-54 hold the three coordinates: a blank field, or a line cut before it, is no
-// coordinate (reading it would give 0.0).
+// coordinate (reading it would give 0.0), and one without its decimal point is refused.
 void checkCoordinateFields(int unit, const std::string& line) {
   static const char* const axis[3] = {"x", "y", "z"};
   for (size_t k = 0; k < 3; ++k) {
     const size_t from = 30 + 8 * k;
     const std::string f = from < line.size() ? line.substr(from, 8) : std::string();
-    if (f.find_first_not_of(' ') != std::string::npos) continue;
     const std::string cols = std::to_string(from + 1) + "-" + std::to_string(from + 8);
-    stopLine(unit, std::string("the ") + axis[k] + " coordinate (columns " + cols +
-                       ") is blank or the line ends before it: the atom has no coordinates");
+    if (f.find_first_not_of(' ') == std::string::npos)
+      stopLine(unit, std::string("the ") + axis[k] + " coordinate (columns " + cols +
+                         ") is blank or the line ends before it: the atom has no coordinates");
+    // without its point a fixed-format field reads in thousandths ("   15" as 0.015)
+    if (f.find('.') == std::string::npos)
+      stopLine(unit, std::string("the ") + axis[k] + " coordinate \"" + f + "\" (columns " + cols +
+                         ") has no decimal point: a PDB file writes every coordinate with its point (8.3)");
   }
 }
 
@@ -353,6 +360,18 @@ void checkChainEnd(const std::string& line, PdbReadState& st) {
                                      ": a chain ends between residues (a TER line inside a residue, or two "
                                      "chains with the same chain letter and residue number)");
   st.afterTer = false;
+}
+
+// A new chain letter (column 22) after an atom of the open chain ends that chain, as a TER
+// line would (files written without TER records between their chains).
+void closeChainAtNewLetter(const std::string& line, int nresCap, PdbReadState& st) {
+  if (st.solvent || !(st.lastEvent == "ATOM  ") || pdbinfo3a.natom == 0) return;
+  const char letter = line.size() > 21 ? line[21] : ' ';
+  if (letter == st.lastResId.at(1)) return;
+  writeLog("readPDB05: line ", std::to_string(unitLineNumber(kanal01.kanalPDBin)), ": chain ",
+           letter == ' ' ? std::string("' '") : std::string(1, letter), " begins without a TER line: the chain before it ends there");
+  closeChain(nresCap);
+  st.lastEvent = "TERCHA";
 }
 
 void storeAtom(const std::string& line, int atomCap, int nresCap, int hRead, PdbReadState& st) {
@@ -509,26 +528,30 @@ void readPDB05(std::string_view pdbFile, int atomCap, int nresCap, int hRead) {
   nResidueIds = 0;
   nSsbonds = 0;
   clearHetatmLinks();
-  hetatm.nNames = hetatm.nResidues = hetatm.nOther = 0;
+  hetatm.nNames = hetatm.nResidues = hetatm.nOther = hetatm.nRecords = 0;
   const int unit = kanal01.kanalPDBin;
   openUnit(unit, pdbFile, "old");
   rewindUnit(unit);
   PdbReadState st;
   std::string line;
+  bool closed = false;  // an END or MODEL line closed the molecule
   while (readLine(unit, line, 80)) {
     writeLog(line);
     if (line.compare(0, 3, "END") == 0) {
       closeMolecule(nresCap, st);
+      closed = true;
       break;
     }
     if (line.compare(0, 5, "MODEL") == 0 && pdbinfo3a.natom > 0) {  // the next model, without ENDMDL before it
       writeLog("readPDB05: line ", std::to_string(unitLineNumber(unit)),
                ": a MODEL record after atoms ends the first model, which alone is read");
       closeMolecule(nresCap, st);
+      closed = true;
       break;
     }
     if (line.compare(0, 4, "ATOM") == 0) {
       checkChainEnd(line, st);
+      closeChainAtNewLetter(line, nresCap, st);
       if (acceptAtom(line, hRead, st)) storeAtom(line, atomCap, nresCap, hRead, st);
     } else if (line.compare(0, 6, "HETATM") == 0) {
       noteHetatmAtom(line);
@@ -541,19 +564,31 @@ void readPDB05(std::string_view pdbFile, int atomCap, int nresCap, int hRead) {
       st.afterTer = pdbinfo3a.natom > 0;
     }
   }
+  if (!closed && pdbinfo3a.natom > 0) {  // the end of the file ends the molecule as END does
+    writeLog("readPDB05: the file ends without an END line: its end closes the last chain and the molecule");
+    closeMolecule(nresCap, st);
+  }
   if (pdbinfo3a.natom == 0) {
     writeLog("ERROR!! molec.pdb does not has ATOM records");
-    writeErrorRecord(" (-c file) has no  ATOM records .!");
+    const int nh = hetatm.nRecords;
+    const std::string left = nh == 0 ? std::string()
+                                     : "; " + std::to_string(nh) + (nh == 1 ? " HETATM record (" : " HETATM records (") +
+                                           std::to_string(hetatm.nResidues) +
+                                           (hetatm.nResidues == 1 ? " residue) " : " residues) ") +
+                                           (nh == 1 ? "is" : "are") + " left out";
+    writeErrorRecord(" (-c file) ", pdbFile, " has no ATOM records", left,
+                     ": only the amino acids of the residue library are built, from ATOM records");
     stopFatal();
   }
   nResidueIds = pdbinfo3b.nres;
   pdbinfo3b.stopAtInRes[pdbinfo3b.nres] = pdbinfo3a.natom;  // the last residue's atoms, for the link tests
   const int nBreaks = splitChainsAtGaps(residueIdOf, nresCap);
-  warnHetatmAtChainEnds(residueIdOf);
+  const std::string bondedHetatm = warnHetatmAtChainEnds(residueIdOf);
   finishTables();
   listTables();
   closeUnit(unit);
   writeInputSummary(pdbFile, nBreaks);
+  if (!bondedHetatm.empty()) writeFree(kanal00.kanalErr, "Input:", " " + bondedHetatm);
 }
 
 }  // namespace zx

@@ -35,15 +35,15 @@ bool readDataLine(std::string& line) {
   return false;
 }
 
-[[noreturn]] void stopSeqCapacity(std::string_view what, std::string_view cap, std::string_view group) {
-  const std::string c(cap), g(group);
-  writeLog("ERROR!:readResSeq: ", cap, " is low !");
-  writeLog("       increase parameter (", c, ") in ", g, " file");
-  writeErrorRecord(" (resSeq file) has too many ", what, ", increase param ", c, " in ", g, " file ");
+thread_local std::string seqFileName;
+
+// More residues or loops than the program holds: the count the file asks for and the capacity.
+[[noreturn]] void stopSeqCapacity(const std::string& what, int count, int cap, std::string_view capName) {
+  writeLog("ERROR!:readResSeq: ", capName, " is low: ", what, " ", count, " > ", cap);
+  writeErrorRecord(" (resSeq file) ", seqFileName, ": ", what, " " + std::to_string(count) + ", more than the " +
+                                                              std::to_string(cap) + " that this program holds");
   stopFatal();
 }
-
-thread_local std::string seqFileName;
 
 // A sequence file that does not hold what it says: the file, the line and what is wrong.
 [[noreturn]] void stopSeqFile(long lineNo, const std::string& what) {
@@ -53,11 +53,12 @@ thread_local std::string seqFileName;
   stopFatal();
 }
 
-// The names on a name line: the non-blank fields of five columns.
+// The names on a name line: the non-blank fields of five columns (also past the 13th, for the
+// message).
 int namesOnLine(const std::string& line) {
   int n = 0;
-  for (size_t k = 0; k < size_t(namesPerLine); ++k)
-    if (5 * k < line.size() && line.substr(5 * k, 5).find_first_not_of(' ') != std::string::npos) ++n;
+  for (size_t k = 0; 5 * k < line.size(); ++k)
+    if (line.substr(5 * k, 5).find_first_not_of(' ') != std::string::npos) ++n;
   return n;
 }
 
@@ -76,6 +77,9 @@ void readChainNames(int n, int nres, std::span<Text<6>> list, const std::string&
       stopSeqFile(lineNo, line.substr(0, line.find(' ')) + " where " + block + " expects more names: it counts " +
                               std::to_string(n) + " residues, its name lines hold " + std::to_string(done));
     const int here = namesOnLine(line);
+    if (here > namesPerLine)
+      stopSeqFile(lineNo, "this name line of " + block + " holds " + std::to_string(here) +
+                              " names: a line holds at most 13 (five columns each, columns 1-65)");
     if (here != take)
       stopSeqFile(lineNo, block + " counts " + std::to_string(n) + " residues: this name line should hold " +
                               std::to_string(take) + " names, it holds " + std::to_string(here));
@@ -129,14 +133,19 @@ void readResSeq(std::string_view seqFile, int& nres, std::span<Text<6>> resListS
       Text<20> molName;
       readFmtRec(unitSeq, line, fmtSeqMolec, molName);
     } else if (line.compare(0, 4, "$SEQ") == 0 && molOpen) {
+      const long lineNo = unitLineNumber(unitSeq);
+      if (line.size() < 12 || line.substr(7, 5).find_first_not_of(' ') == std::string::npos)
+        stopSeqFile(lineNo, "the $SEQ line has no residue count: columns 8-12 hold the number of residues of the "
+                            "chain (\"$SEQ A    76\")");
       readFmtRec(unitSeq, line, fmtSeqChain, tag, n);
-      if (n < 0) {
-        writeLog("ERROR!:readResSeq: negative residue count in $SEQ:", n);
-        writeErrorRecord(" (resSeq file) negative residue count in $SEQ");
-        stopFatal();
-      }
-      if (nres + n > nresCap) stopSeqCapacity("residues", "nresMAX", "xyzPDBsize");
-      const std::string block = std::string("$SEQ ") + tag.at(1) + " of line " + std::to_string(unitLineNumber(unitSeq));
+      const std::string block = std::string("$SEQ ") + tag.at(1) + " of line " + std::to_string(lineNo);
+      if (n <= 0)
+        stopSeqFile(lineNo, block + " counts " + std::to_string(n) + " residues: a chain holds at least one residue");
+      if (nres + n > nresCap)
+        stopSeqCapacity(block + " counts " + std::to_string(n) + " residues" +
+                            (nres > 0 ? ", " + std::to_string(nres) + " come before it: the sequence reaches"
+                                      : ": the sequence reaches"),
+                        nres + n, nresCap, "nresMAX");
       readChainNames(n, nres, resListSeq, block);  // through its "$ENDSEQ"
       closeChain();
     } else if (line.compare(0, 7, "$ENDSEQ") == 0) {
@@ -154,7 +163,8 @@ void readResSeq(std::string_view seqFile, int& nres, std::span<Text<6>> resListS
     resLoopFlag[size_t(i)] = 0;
     if (!isLoopResidue(resListSeq[size_t(i)])) continue;
     if (i == 1 || !isLoopResidue(resListSeq[size_t(i - 1)])) {
-      if (nLoop + 1 > nLoopCap) stopSeqCapacity("loops", "nLoopMAX", "loopInfo");
+      if (nLoop + 1 > nLoopCap)
+        stopSeqCapacity("the runs of residues marked with * (loops) reach", nLoop + 1, nLoopCap, "nLoopMAX");
       ++nLoop;
       resEndLoop[size_t(2 * nLoop - 2)] = i;
     }
@@ -168,6 +178,10 @@ void readResSeq(std::string_view seqFile, int& nres, std::span<Text<6>> resListS
   writeFmt(log, fmtSeqLoopFlags, std::span<const int>(resLoopFlag.data() + 1, size_t(nres)));
   writeLog("startEndResLoop:", std::span<const int>(resEndLoop.data(), size_t(2 * nLoop)));
   closeUnit(unitSeq);
+  auto plural = [](int k, const char* one) { return std::to_string(k) + " " + one + (k == 1 ? "" : "s"); };
+  writeFree(kanal00.kanalErr, "Input:",
+            " " + seqFileName + ": " + plural(nres, "residue") + " in " + plural(bl.nChain, "chain") + " (" +
+                plural(bl.nMol, "molecule") + ") read from the sequence");
 }
 
 void printSeq(int first, int last, int perLine, std::span<const Text<6>> list) {

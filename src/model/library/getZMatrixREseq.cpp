@@ -44,7 +44,7 @@ template <class... A>
 std::string residueText(int ir) {
   const Text<4> name(pdbinfo2.resListSeq[ir].view().substr(0, 4));
   const Text<6> id = option_par.OPT_pdbInp == 1 ? pdbResidueId(ir) : Text<6>();
-  if (!id.isBlank()) return pdbResidueLabel(name, id) + " (residue " + std::to_string(ir) + ")";
+  if (!id.isBlank()) return inputResidueLabelNumbered(ir);  // the name as read (CYS, not CYX)
   const char chain = pdbinfo2.resChain[ir].at(1);
   return std::string(name.trimmed()) + " " + std::to_string(ir) + (chain == ' ' ? "" : std::string(" of chain ") + chain);
 }

@@ -27,6 +27,11 @@ void roomStop(std::string_view who, const std::string& what, std::string_view ca
 
 }  // namespace
 
+bool appendFits(int nAtom, int nRes, int nPair12) {
+  return pdbinfo3a.natom + nAtom <= atomMAX && moveatom.nmoveatom + nAtom <= atomMAX &&
+         pdbinfo3b.nres + nRes <= nresMAX && pdbinfo3e.nCha + 1 <= nresMAX && used12() + nPair12 <= np12MAX;
+}
+
 void checkAppendRoom(std::string_view who, std::string_view shell, int nAtom, int nRes,
                      int nPair12) {
   const std::string mol = "(mainMOL+" + std::string(shell) + ")";

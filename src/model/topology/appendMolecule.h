@@ -22,6 +22,8 @@ namespace zx {
 // added part ("watSheLL", "ionSheLL").
 void checkAppendRoom(std::string_view who, std::string_view shell, int nAtom, int nRes,
                      int nPair12);
+// Whether they fit, without a word.
+bool appendFits(int nAtom, int nRes, int nPair12);
 
 // A new last residue: its name, chain letter and one heavy atom as its read count; the
 // sequence entry is the name padded to 6 characters.

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <span>
 
+#include "model/completion/disulfideForm.h"
 #include "model/topology/insert12bond.h"
 #include "records/pair1234array.h"
+#include "records/runOptions.h"
 #include "records/ssbond.h"
 #include "records/xyzPDBinfo.h"
 #include "io/status.h"
@@ -40,6 +42,40 @@ void collectCandidates() {
   }
 }
 
+void addBond(int m, int n, float d2) {
+  Ssbond01& s = ssbond01;
+  if (s.nSSbonds + 1 > nSSbondMAX) {
+    writeLog("ERROR!: getSSbonds: more than nSSbondMAX =", nSSbondMAX, " S-S bonds: increase nSSbondMAX in ssbond");
+    writeErrorRecord(" getSSbonds: nSSbondMAX is low !");
+    stopFatal();
+  }
+  const int b = ++s.nSSbonds;
+  s.ssBondList[b][1] = s.ssAtomList[m];
+  s.ssBondList[b][2] = s.ssAtomList[n];
+  s.ssAtUsedFlag[m] = 1;
+  s.ssAtUsedFlag[n] = 1;
+  s.ssBondDist0[b] = std::sqrt(d2);
+}
+
+float distance2(int i, int j) {
+  const float* xi = at3(pdbinfo4.atomXYZ, i);
+  const float* xj = at3(pdbinfo4.atomXYZ, j);
+  float d2 = 0.0f;
+  for (int k = 1; k <= 3; ++k) d2 += (xi[k] - xj[k]) * (xi[k] - xj[k]);
+  return d2;
+}
+
+// A structure read from a file: the pairs that are each other's nearest within the limit, the
+// rule that named the bridged cysteines of the file.
+void pairNearestCandidates() {
+  Ssbond01& s = ssbond01;
+  thread_local int first[nCYSresMAX + 1], second[nCYSresMAX + 1];
+  const int n = bridgedPairs(s.ssAtomList, s.nSSatom, s.ssBondDist2MX, first, second);
+  for (int b = 1; b <= n; ++b)
+    addBond(first[b], second[b], distance2(s.ssAtomList[first[b]], s.ssAtomList[second[b]]));
+}
+
+// A built sequence: each candidate with the first later free candidate within the limit.
 void pairCandidates() {
   Ssbond01& s = ssbond01;
   for (int m = 1; m <= s.nSSatom - 1; ++m) {
@@ -48,23 +84,9 @@ void pairCandidates() {
     for (int n = m + 1; n <= s.nSSatom; ++n) {
       const int j = s.ssAtomList[n];
       if (s.ssAtUsedFlag[n] != 0 || j == i) continue;
-      const float* xi = at3(pdbinfo4.atomXYZ, i);
-      const float* xj = at3(pdbinfo4.atomXYZ, j);
-      float d2 = 0.0f;
-      for (int k = 1; k <= 3; ++k) d2 += (xi[k] - xj[k]) * (xi[k] - xj[k]);
+      const float d2 = distance2(i, j);
       if (!(d2 < ssbond01.ssBondDist2MX)) continue;
-      if (s.nSSbonds + 1 > nSSbondMAX) {
-        writeLog("ERROR!: getSSbonds: more than nSSbondMAX =", nSSbondMAX,
-                 " S-S bonds: increase nSSbondMAX in ssbond");
-        writeErrorRecord(" getSSbonds: nSSbondMAX is low !");
-        stopFatal();
-      }
-      const int b = ++s.nSSbonds;
-      s.ssBondList[b][1] = i;
-      s.ssBondList[b][2] = j;
-      s.ssAtUsedFlag[m] = 1;
-      s.ssAtUsedFlag[n] = 1;
-      s.ssBondDist0[b] = std::sqrt(d2);
+      addBond(m, n, d2);
       break;  // an atom takes one S-S bond
     }
   }
@@ -95,7 +117,8 @@ void getSSbonds() {
   if (ssbond03.optSSbonds == 0) return;
   collectCandidates();
   writeLists();
-  if (s.nSSatom >= 2) pairCandidates();
+  if (s.nSSatom >= 2 && option_par.OPT_pdbInp == 1) pairNearestCandidates();
+  else if (s.nSSatom >= 2) pairCandidates();
   writeLog("initMolecTopSeq01: SS bonds list:nSSbonds=", s.nSSbonds);
   if (s.nSSbonds > 0) {
     writeLog("nSS  ia1  Name  Res  ia2  Name  Res ssBondDist0");

@@ -199,17 +199,20 @@ TEST_F(FreeEnergyTable, GaussianShellRunTabulatesTheFixedSolvationTerms) {
   }
   EXPECT_GT(a.engPOTTraSd, 0.0f);
 
-  // T·S of the mode analysis and G = <ePOTENT> − T·S, each label with one leading blank.
+  // −T·S of the mode analysis under its label and G = <ePOTENT> − T·S: the free energy is
+  // the mean plus the printed entropy term. Each label with one leading blank.
   EXPECT_EQ(r.table[7], "");
   EXPECT_EQ(a.essEntropyTS, zx::modexyz03.essModeEntropyT);
   EXPECT_GT(a.essEntropyTS, 0.0f);
   EXPECT_EQ(a.mdTraFreeEng, a.engPOTTraAv - a.essEntropyTS);
   char want[2][64];
-  std::snprintf(want[0], sizeof want[0], " essEntropy(-T*S) = %9.1f", double(a.essEntropyTS));
+  std::snprintf(want[0], sizeof want[0], " essEntropy(-T*S) = %9.1f", -double(a.essEntropyTS));
   std::snprintf(want[1], sizeof want[1], " mdTraFreeEng     = %9.1f kcal/mol",
                 double(a.mdTraFreeEng));
   EXPECT_EQ(r.table[8], want[0]);
   EXPECT_EQ(r.table[9], want[1]);
+  const double printedTS = std::stod(r.table[8].substr(20)), printedG = std::stod(r.table[9].substr(20));
+  EXPECT_NEAR(printedG, double(a.engPOTTraAv) + printedTS, 0.11);
 
   // The run had the Gaussian shell; the table's evaluations have none of it, but generalized
   // Born, bridging waters and the hydrophobic term, whose sum is the solvation column.

@@ -290,7 +290,18 @@ TEST(ShakeBonds, NoRealSolutionStopsTheRun) {
   EXPECT_NE(log.find("SHAKE failure ... MAXshift exeeded ..."), std::string::npos);
   EXPECT_NE(log.find("FATAL ERROR equilibrate, decrease Temp, decrease integr dt time..!"),
             std::string::npos);
-  EXPECT_NE(run.out().find("Error:SHAKE failure ... MAXshift exeeded ..."), std::string::npos)
+  EXPECT_NE(run.out().find("Error:SHAKE failure: a bond constraint moved an atom too far in one step: minimise the "
+                           "structure first"),
+            std::string::npos)
+      << run.out();
+  // from a restart file, its velocities are named as the likely cause
+  zx::option_par.OPT_mdRestart = 1;
+  zx::filedat03.mdRestXYZVfile = "./mdXYZVin.pdb";
+  Pair q{{0, 0, 0, 0, 1.0f, 0, 0}, {0, 0, 0, 0, 0.1f, 2.0f, 0}, {0, 1.0f, 1.0f}, {0, 1, 1}};
+  EXPECT_THROW(q.shake(2), zx::RunStop);
+  EXPECT_NE(run.out().find("the dynamics started from the restart file ./mdXYZVin.pdb ($mdRestart): its velocities may "
+                           "be the cause"),
+            std::string::npos)
       << run.out();
 }
 

@@ -70,11 +70,11 @@ TEST(InitMDStart, TakesCoordinatesDrawsVelocitiesAndHalfStepsFromTheStartForces)
 // Level weights and moving atoms only: F = F1 + w7·F(R1-R2) + w9·F(solvation), at rest.
 const float fastF = 2.0f, coulF = 3.0f, solvF = 5.0f;
 std::vector<float> coulArr, solvArr;
-void constFast(const float*, float& e, float*, float& ePot, float* f1) {
+void constFast(const float*, float& e, float*, float& ePot, float* f1, bool) {
   e = ePot = 0.0f;
   std::fill_n(f1 + 1, 3 * zx::pdbinfo3a.natom, fastF);
 }
-const float* constCoul(const float*) { return coulArr.data(); }
+const float* constCoul(const float*, bool) { return coulArr.data(); }
 const float* constSolv(const float*) { return solvArr.data(); }
 
 TEST(InitMDStart, WeighsTheForceLevelsAndTouchesOnlyMovingAtoms) {

@@ -90,8 +90,8 @@ class MdConservation : public zxtest::MdProteinRun {
     zx::setHb128TermWeights();
     float eRst = 0, ePotF1 = 0;
     static std::vector<float> rst(size_t(3 * zx::atomMAX + 1)), f1(rst);
-    st.fastForces(zx::mdatxyz.atomXYZmd, eRst, rst.data(), ePotF1, f1.data());
-    st.coulombR2Force(zx::mdatxyz.atomXYZmd);
+    st.fastForces(zx::mdatxyz.atomXYZmd, eRst, rst.data(), ePotF1, f1.data(), true);
+    st.coulombR2Force(zx::mdatxyz.atomXYZmd, true);
     double s = 0;
     for (int k = 1; k <= zx::moveatom.nmoveatom; ++k) {
       const int a = zx::moveatom.moveAtomList[k];

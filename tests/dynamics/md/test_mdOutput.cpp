@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "dynamics/md/initMDStart.h"
 #include "dynamics/md/mdOutput.h"
+#include "dynamics/md/mdStepClock.h"
 #include "dynamics/md/mdRun.h"
 #include "energy/engOptFunct.h"
 #include "records/energyTotals.h"
@@ -19,6 +21,7 @@
 #include "io/units.h"
 #include "../mdFragment.h"
 #include "../mdRunFixture.h"
+#include "../../run/runFixture.h"
 #include "../../testutil/testState.h"
 
 namespace {
@@ -152,16 +155,47 @@ TEST(MdOutput, TrajectoryAndEnergyRecordsOfOneOutputStep) {
             "  12.000   0.499  -1.001\n"
             "END \n"
             "$VELTRA\n"
-            "#nstep:         30         0.030 (ps)\n"
+            "#nstep:        130         0.130 (ps)\n"
             "#   x      y        z       x       y       z        x       y       z\n"
             "   0.375   0.875   1.375   0.250   0.750   1.250   0.125   0.625   1.125\n"
             "   0.000   0.500   1.000\n"
             "END \n");
   EXPECT_EQ(zx::filedat10.nRecPdb, 3);
-  EXPECT_NE(run.log().find("mdRunE:nts,Tmd(K),ePot,eDef,eVDW,eCL,eSol,eRstA1,eRstM1:         30"
+  EXPECT_NE(run.log().find("mdRunE:nts,Tmd(K),ePot,eDef,eVDW,eCL,eSol,eRstA1,eRstM1:        130"
                            "   301.5   -33.1     6.9   -10.5   -22.0    -5.5    0.5    0.2"),
             std::string::npos);
   EXPECT_NE(run.out().find(" mdSnap :  3 is wrote ..."), std::string::npos);
+}
+
+// Beside the status record of each snapshot, a progress line on standard output: the step of
+// the call's total, the run's time, temperature, ePOTENT, the wall rate and the time left at
+// that rate (30 steps of 1 fs in 1 s: 2.6 ns/day, 70 steps left take 2.3 s).
+TEST(MdOutput, ProgressLineBesideTheSnapshotRecord) {
+  zxtest::RunDir run;
+  openTrajectoryFixture();
+  zx::MdOutValues v = outValues();
+  v.nstepCall = 100;
+  v.wallStart = zx::wallSeconds() - 1.0;
+  zx::writeMdOutputStep(30, 130, v);
+  const std::vector<std::string> out = zxtest::linesOf(run.out());
+  ASSERT_GE(out.size(), 2u);
+  EXPECT_NE(out[out.size() - 2].find(" mdSnap :  3 is wrote ..."), std::string::npos);
+  char want[160];
+  std::snprintf(want, sizeof want, "mdRun: step 30/100  0.130 ps  T 301.5 K  ePOTENT %.2f kcal/mol  "
+                "2.6 ns/day (wall)  left 0:00:02", double(zx::enforceft.ePOTENT));
+  EXPECT_EQ(out.back(), want);
+}
+
+// The time left at the pace so far, as h:mm:ss; "-" before the first step or past the total.
+TEST(MdOutput, TimeLeftAtThePaceSoFar) {
+  const struct {
+    long long done, total;
+    double wall;
+    const char* left;
+  } cases[] = {{100, 1000, 1.0, "0:00:09"},     {500, 1000, 3600.0, "1:00:00"},
+               {1, 100001, 0.5, "13:53:20"},    {1000, 1000, 5.0, "0:00:00"},
+               {0, 1000, 1.0, "-"},             {10, 5, 1.0, "-"}};
+  for (const auto& c : cases) EXPECT_EQ(zx::timeLeftText(c.done, c.total, c.wall), c.left) << c.done;
 }
 
 TEST(MdOutput, EnergyTrajectoryHeaderOfEachEnsemble) {
@@ -208,7 +242,7 @@ TEST(MdOutput, FinalStructureFileWithVelocitiesAndAverages) {
   zx::engtra03.tempT0traSd = 4.5f;
   zx::writeMdFinalFile(100, 101, 231, outValues());
   EXPECT_EQ(run.read("molMdFin.pdb"),
-            std::string("REMARK: Md result Tuvrak03:ntimeMX:        100 MdTime(ps):       0.1010\n"
+            std::string("REMARK: Md result Tuvrak03:ntimeMX:        100 MdTime(ps):       0.2310\n"
                         "$nstep:         231\n"
                         "$nRecPDB:      2\n") +
                 fileEnergyGolden +
@@ -314,12 +348,12 @@ TEST(MdOutput, StepFieldsHoldEveryStepCount) {
     const std::string fin = run.read("molMdFin.pdb"), log = run.log();
     EXPECT_EQ(stepAfter(eng, "#nstep:"), c.nstepGlobal);
     EXPECT_EQ(stepAfter(xyz, "$nstep:"), c.nstepGlobal);
-    EXPECT_EQ(stepAfter(xyz, "#nstep:"), c.nstep);
+    EXPECT_EQ(stepAfter(xyz, "#nstep:"), c.nstepGlobal);  // the run's count, as "$nstep:"
     EXPECT_EQ(stepAfter(snap, "$nstep:"), c.nstepGlobal);
     EXPECT_EQ(stepAfter(fin, "$nstep:"), c.nstepGlobal);
     EXPECT_EQ(stepAfter(fin, "REMARK: Md result Tuvrak03:ntimeMX:"), c.ntimeMX);
     EXPECT_EQ(stepAfter(log, "mdRunE:nts,Tmd(K),ePot,eDef,eVDW,eCL,eSol,eRstA1,eRstM1:"),
-              c.nstep);
+              c.nstepGlobal);
     for (const std::string* text : {&eng, &xyz, &snap, &fin})  // times and steps in full
       EXPECT_EQ(text->find("**"), std::string::npos) << *text;
     std::vector<float> x(size_t(3 * zx::atomMAX + 1)), vel(x);

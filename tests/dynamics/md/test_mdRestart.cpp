@@ -89,6 +89,13 @@ TEST(MdRestart, FinalFileRestartsTheRunAndContinuesTheNumbering) {
   EXPECT_FALSE(zx::fileExists("molMdRes0007.pdb"));
   const std::string eng = run.read("engMd.tra");
   EXPECT_NE(eng.find("#nstep:         60       0.060 (ps)"), std::string::npos);
+  // One count in every record: the log line of the restarted call and the final file go on
+  // from the restart file's step count too.
+  EXPECT_NE(run.log().find("mdRunE:nts,Tmd(K),ePot,eDef,eVDW,eCL,eSol,eRstA1,eRstM1:         60"),
+            std::string::npos);
+  EXPECT_EQ(run.read("molMdFin.pdb").find("REMARK: Md result Tuvrak03:ntimeMX:         29 "
+                                          "MdTime(ps):       0.0600\n$nstep:          60\n"),
+            0u);
 }
 
 // A file with more or fewer ATOM records than atoms, or with a record of another atom than

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,15 +78,47 @@ TEST(MdRun, RoundsTheIntervalsToWholeOuterStepsAndRunsOneOuterStepMore) {
     EXPECT_EQ(zx::engtra01.nSnap, c.expSteps / c.expNwtra);
     EXPECT_NE(run.log().find("mdRun Finish: StepDone=ntime: " + std::to_string(c.expSteps)),
               std::string::npos);
-    // The call ends with its own pace: processor time per step and ns/day.
+    // The call ends with its own pace: processor and wall time per step and ns/day.
     std::string log = run.log();
     while (!log.empty() && log.back() == '\n') log.pop_back();
     const std::string last = log.substr(log.rfind('\n') + 1);
-    double ms = -1.0, nsDay = -1.0;
-    EXPECT_EQ(std::sscanf(last.c_str(), "mdRun: CPU time per step (ms): %lf ns/day: %lf", &ms, &nsDay), 2)
+    double ms = -1.0, nsDay = -1.0, wallMs = -1.0, wallNsDay = -1.0;
+    EXPECT_EQ(std::sscanf(last.c_str(),
+                          "mdRun: CPU time per step (ms): %lf ns/day: %lf wall time per step (ms): "
+                          "%lf ns/day: %lf",
+                          &ms, &nsDay, &wallMs, &wallNsDay),
+              4)
         << last;
-    EXPECT_GE(ms, 0.0);
-    EXPECT_GE(nsDay, 0.0);
+    for (double v : {ms, nsDay, wallMs, wallNsDay}) EXPECT_GE(v, 0.0);
+    // Each snapshot's status record on standard output has the progress line after it: the
+    // step of the call's total, the run's time (the offset of 7 steps counted), T, ePOTENT,
+    // the wall rate and the time left.
+    std::istringstream out(run.out());
+    std::vector<std::string> progress;
+    bool afterSnap = false;
+    for (std::string l; std::getline(out, l);) {
+      if (afterSnap) progress.push_back(l);
+      afterSnap = l.find(" mdSnap : ") != std::string::npos;
+    }
+    ASSERT_EQ(int(progress.size()), c.expSteps / c.expNwtra);
+    for (size_t k = 0; k < progress.size(); ++k) {
+      const int n = int(k + 1) * c.expNwtra;
+      long long done = 0, total = 0;
+      double ps = -1.0, T = -1.0, ePot = 0.0, rate = -1.0;
+      char left[32] = "";
+      EXPECT_EQ(std::sscanf(progress[k].c_str(),
+                            "mdRun: step %lld/%lld  %lf ps  T %lf K  ePOTENT %lf kcal/mol  %lf "
+                            "ns/day (wall)  left %31s",
+                            &done, &total, &ps, &T, &ePot, &rate, left),
+                7)
+          << progress[k];
+      EXPECT_EQ(done, n);
+      EXPECT_EQ(total, c.expSteps);
+      EXPECT_NEAR(ps, 0.001 * (7 + n), 5e-4);
+      EXPECT_GE(T, 0.0);
+      EXPECT_GE(rate, 0.0);
+      EXPECT_EQ(std::string(left) == "-", false) << progress[k];
+    }
   }
 }
 
@@ -101,8 +134,9 @@ TEST(MdRun, NanosecondsPerDayOfTheStepTime) {
   for (const Case& c : cases)
     EXPECT_NEAR(zx::nsPerDay(c.nstep, c.dt, c.seconds), c.nsDay, 1e-6 * c.nsDay + 1e-12) << c.nstep;
   zxtest::RunDir run;
-  zx::writeStepCpuTime("mdRun", 2000, 0.001f, 3.0);
-  EXPECT_NE(run.log().find("mdRun: CPU time per step (ms):      1.5000 ns/day:      57.600"),
+  zx::writeStepCpuTime("mdRun", 2000, 0.001f, 3.0, 6.0);
+  EXPECT_NE(run.log().find("mdRun: CPU time per step (ms):      1.5000 ns/day:      57.600 "
+                           "wall time per step (ms):      3.0000 ns/day:      28.800"),
             std::string::npos)
       << run.log();
 }

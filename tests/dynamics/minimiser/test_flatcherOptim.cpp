@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -152,7 +153,10 @@ class FlatcherOptim : public ::testing::Test {
     zx::flushUnit(zx::kanal00.kanalRunOut);
     zx::flushUnit(zx::kanal00.kanalErr);
     log_ = readLines("run.log");
-    status_ = readLines("status.txt");
+    status_.clear();
+    progress_.clear();
+    for (const std::string& l : readLines("status.txt"))
+      (l.rfind("flatcher_Optim: iteration ", 0) == 0 ? progress_ : status_).push_back(l);
     return fret;
   }
   // The (finit, fncLmin) pair of every iteration, read back from the log.
@@ -180,7 +184,7 @@ class FlatcherOptim : public ::testing::Test {
   }
   std::optional<zxtest::TempFolder> folder_;
   zx::OptObjective prev_ = nullptr;
-  std::vector<std::string> log_, status_;
+  std::vector<std::string> log_, status_, progress_;  // progress_: the lines beside the status
 };
 
 TEST_F(FlatcherOptim, BowlReachesItsMinimumByTheGradientRule) {
@@ -204,6 +208,24 @@ TEST_F(FlatcherOptim, BowlReachesItsMinimumByTheGradientRule) {
   for (int k = 1; k < nIter; ++k)
     EXPECT_EQ(status_[k - 1], "Status: " + std::to_string(1 + k) + " run ZephALIX ...         " +
                                   "engOptimization step =  " + std::to_string(k) + " is done ...");
+  // Beside each, the progress line: the iteration of the cap, the energy the next iteration
+  // starts from and the mean gradient component there.
+  ASSERT_EQ(int(progress_.size()), nIter - 1);
+  const auto e = iterationEnergies();
+  for (int k = 1; k < nIter; ++k) {
+    int it = 0, cap = 0;
+    double energy = 0.0, grad = -1.0;
+    ASSERT_EQ(std::sscanf(progress_[size_t(k - 1)].c_str(),
+                          "flatcher_Optim: iteration %d/%d  energy %lf kcal/mol  mean gradient %lf "
+                          "kcal/(mol*A)",
+                          &it, &cap, &energy, &grad),
+              4)
+        << progress_[size_t(k - 1)];
+    EXPECT_EQ(it, k);
+    EXPECT_EQ(cap, 100);
+    EXPECT_NEAR(energy, double(e[size_t(k)].first), 0.006 + 1e-5 * std::fabs(energy));
+    EXPECT_GE(grad, 0.0);
+  }
 }
 
 TEST_F(FlatcherOptim, SmallStartGradientStillRunsOneLineSearch) {
@@ -289,9 +311,12 @@ TEST_F(FlatcherOptim, IterationLimitStops) {
     EXPECT_EQ(log_.back(), "fletcher-optimization Finish!:");
     // Asked for more than the cap: one warning on the log and on standard output, first.
     const bool capped = c.nIterMax > c.itMax;
-    const std::string warning = "WARNING! flatcher_Optim: $nOptStep 500 asks for more than the 100 "
-                                "iterations the minimiser runs: it stops after 100; to minimise "
-                                "further, run again from the energy file (-c ./molEnOpt.pdb)";
+    const std::string warning =
+        "WARNING! flatcher_Optim: $nOptStep 500 asks for more than the 100 iterations the "
+        "minimiser runs: it stops after 100; to minimise further, copy the energy file (cp "
+        "./molEnOpt.pdb ./molEnOpt_start.pdb: a run refuses its own output as input) and run "
+        "again from the copy with $Hread in the parameter file, so that its minimised hydrogens "
+        "are kept (-c ./molEnOpt_start.pdb)";
     EXPECT_EQ(countContaining(log_, "WARNING!"), capped ? 1 : 0);
     EXPECT_EQ(countContaining(log_, warning), capped ? 1 : 0);
     EXPECT_EQ(int(status_.size()), c.itMax + (capped ? 1 : 0));
@@ -300,6 +325,19 @@ TEST_F(FlatcherOptim, IterationLimitStops) {
     }
     EXPECT_EQ(calls.back().writeFlag, 1);
     if (c.itMax > 0) expectEnergyNeverRises();
+  }
+}
+
+// The copy the advice names: the energy file's name with _start before its .pdb.
+TEST(FlatcherOptimAdvice, CopyNameOfTheEnergyFile) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"./molEnOpt.pdb", "cp ./molEnOpt.pdb ./molEnOpt_start.pdb"},
+      {"abc.molEnOpt.pdb", "cp abc.molEnOpt.pdb abc.molEnOpt_start.pdb"},
+      {"ubqo", "cp ubqo ubqo_start:"}};
+  for (const auto& [file, copy] : cases) {
+    const std::string text = zx::iterationCapAdvice(200, file);
+    EXPECT_NE(text.find(copy), std::string::npos) << text;
+    EXPECT_NE(text.find("$Hread"), std::string::npos);
   }
 }
 

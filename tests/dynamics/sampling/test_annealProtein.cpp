@@ -121,12 +121,13 @@ TEST_F(AnnealProtein, ExampleStagesFollowTheirRampsAndTheLastIsAnalysed) {
   EXPECT_LT(first3.temperature, 400.0f);
 
   // The files of the last stage, and the snapshots numbered on through all calls.
-  EXPECT_EQ(zx::mdrungv.nstepTotal, 1752 + 3502);
+  EXPECT_EQ(zx::mdrungv.nstepTotal, 252 + 1752 + 1752 + 3502);  // the steps of the run go on
   EXPECT_EQ(zx::engtra01.nSnap, 70);
   EXPECT_EQ(zx::filedat10.nRecPdb, 5 + 35 + 35 + 70);
   EXPECT_TRUE(zx::fileExists("molMdRes0145.pdb"));
   const std::vector<std::string> fin = linesOf(slurp("molMdFin.pdb"));
-  EXPECT_TRUE(hasLine(fin, "$nstep:        5254"));
+  EXPECT_TRUE(hasLine(fin, "$nstep:        7258"));
+  EXPECT_EQ(fin.at(0), "REMARK: Md result Tuvrak03:ntimeMX:       3500 MdTime(ps):      14.5160");
   EXPECT_TRUE(hasLine(fin, "AVERAGE over nSnap:      70"));
   const int n3 = 3 * zx::pdbinfo3a.natom;
   EXPECT_TRUE(std::equal(zx::mdatxyz.atomXYZmd + 1, zx::mdatxyz.atomXYZmd + 1 + n3,

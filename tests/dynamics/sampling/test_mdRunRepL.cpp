@@ -27,9 +27,10 @@ namespace {
 // The dipeptide's fast forces with their energy shown as 1/4 bond and 3/4 torsion energy, so
 // that the replica driver's engPOTENT1 (the potential less the bond, angle and improper terms)
 // follows the fragment's energy.
-void (*fragmentFast)(const float*, float&, float*, float&, float*) = nullptr;
-void splitEnergy(const float* xyz, float& eRst, float* restr, float& ePotF1, float* f1) {
-  fragmentFast(xyz, eRst, restr, ePotF1, f1);
+void (*fragmentFast)(const float*, float&, float*, float&, float*, bool) = nullptr;
+void splitEnergy(const float* xyz, float& eRst, float* restr, float& ePotF1, float* f1,
+                 bool energies) {
+  fragmentFast(xyz, eRst, restr, ePotF1, f1, energies);
   zx::enforcef1.eVbondDef = 0.25f * ePotF1;
   zx::enforcef1.eTorsDef = 0.75f * ePotF1;
 }

@@ -93,7 +93,7 @@ TEST(SimAnnealing, TwoStagesAfterPlainDynamics) {
 
   const zx::Mdrungv& g = zx::mdrungv;
   EXPECT_EQ(g.nstep, 101);
-  EXPECT_EQ(g.nstepTotal, 251 + 101);
+  EXPECT_EQ(g.nstepTotal, 20 + 251 + 101);  // the steps of the run go on over the stages
   EXPECT_EQ(g.ntimeMX, 100);
   EXPECT_EQ(g.bathMDTemp, 200.0f);
   EXPECT_EQ(g.NTV, 1);
@@ -118,7 +118,7 @@ TEST(SimAnnealing, TwoStagesAfterPlainDynamics) {
   const struct {
     float t1, t2;
     int offset, nOuter, nRec;
-  } stages[] = {{300.0f, 350.0f, 20, 250, 25}, {350.0f, 200.0f, 251, 100, 10}};
+  } stages[] = {{300.0f, 350.0f, 20, 250, 25}, {350.0f, 200.0f, 20 + 251, 100, 10}};
   for (int s = 0; s < 2; ++s) {
     SCOPED_TRACE(s + 1);
     const zxtest::EngTraCall& c = calls[size_t(s + 1)];
@@ -132,15 +132,33 @@ TEST(SimAnnealing, TwoStagesAfterPlainDynamics) {
       EXPECT_NEAR(c.records[size_t(r)].target, target, 0.051f) << n;
     }
   }
+  // The time axis runs on over the plain call and the stages, in the energy records and in
+  // both records of the coordinate trajectory.
+  int last = 0;
+  for (const zxtest::EngTraCall& c : calls)
+    for (const zxtest::EngTraRecord& r : c.records) {
+      EXPECT_GT(r.nstep, last);
+      last = r.nstep;
+    }
+  EXPECT_EQ(last, 371);
+  const std::vector<std::string> xyzLines = linesOf(run.read("xyzMd.tra"));
+  for (const char* label : {"$nstep:", "#nstep:"}) {
+    std::vector<std::string> steps;
+    for (const std::string& l : xyzLines)
+      if (l.rfind(label, 0) == 0) steps.push_back(l);
+    ASSERT_EQ(steps.size(), 2u + 25u + 10u) << label;
+    EXPECT_EQ(steps.back(), std::string(label) + "        371         0.371 (ps)");
+  }
   EXPECT_EQ(countOf(run.read("xyzMd.tra"), "$XYZTRA"), 2 + 25 + 10);
   EXPECT_TRUE(zx::fileExists("molMdRes0037.pdb"));
   EXPECT_FALSE(zx::fileExists("molMdRes0038.pdb"));
-  EXPECT_TRUE(hasLine(linesOf(run.read("molMdRes0037.pdb")), "$nstep:         351"));
+  EXPECT_TRUE(hasLine(linesOf(run.read("molMdRes0037.pdb")), "$nstep:         371"));
 
   // The final file is the last stage's.
   const std::vector<std::string> fin = linesOf(run.read("molMdFin.pdb"));
-  EXPECT_EQ(fin.at(0), "REMARK: Md result Tuvrak03:ntimeMX:        100 MdTime(ps):       0.1010");
-  EXPECT_TRUE(hasLine(fin, "$nstep:         352"));
+  // its time and its step count are those of the run
+  EXPECT_EQ(fin.at(0), "REMARK: Md result Tuvrak03:ntimeMX:        100 MdTime(ps):       0.3720");
+  EXPECT_TRUE(hasLine(fin, "$nstep:         372"));
   EXPECT_TRUE(hasLine(fin, "AVERAGE over nSnap:      10"));
 
   // The stage averages: plain means of the last stage's rows, spreads 0.

@@ -220,7 +220,7 @@ TEST_F(MolecCompletion, UbiquitinWithWaters) {
   ASSERT_EQ(r.status, 0);
   ASSERT_FALSE(r.out.empty());
   EXPECT_TRUE(r.out.back().starts_with("Run log ./Tuvrak.out: ")) << r.out.back();
-  EXPECT_EQ(Lines(r.out.begin(), r.out.end() - 1), (Lines{"Status: 1 run ZephALIX ...",
+  EXPECT_EQ(zxtest::withoutSummary(Lines(r.out.begin(), r.out.end() - 1)), (Lines{"Status: 1 run ZephALIX ...",
                           "Input: in.pdb: 76 residues in 1 chain and 58 waters and ions read; HETATM residues left "
                           "out: none; chain breaks made: none",
                           "Status: 2 run ZephALIX ...         made molec topology ...",
@@ -403,6 +403,13 @@ TEST_F(MolecCompletion, SequenceBuildsExtendedChains) {
   // extended: every backbone torsion at 180 degrees, so the chain ends lie far apart
   EXPECT_GT(dist(atomOf(1, "N"), atomOf(14, "C")), 40.0f);
   EXPECT_TRUE(std::isfinite(zx::enforceft.ePOTENT));
+  // the atoms a sequence builds by design are listed, not warned about, and it gets an Input line
+  const Lines log = runLog();
+  EXPECT_EQ(zxtest::countLinesStarting(log, "sequence atom:"), zx::pdbinfo3a.natom);
+  int nWarning = 0;
+  for (const std::string& l : log) nWarning += l.find("WARNING!") != std::string::npos;
+  EXPECT_EQ(nWarning, 0);
+  EXPECT_TRUE(zxtest::hasLine(r.out, "Input: ./resSeq.inp: 19 residues in 2 chains (1 molecule) read from the sequence"));
 }
 
 // Ubiquitin's sequence (76 residues) built in extended form spans about 120 x 157 Å, more

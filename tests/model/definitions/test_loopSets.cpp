@@ -86,7 +86,9 @@ TEST(ReadLoopInf, MissingFileAndTooManyRecordsStopTheRun) {
     for (int l = 1; l <= n; ++l) text += "MOVRES   1   1\n";
     const int status = stopStatusOf([&] { readLoops(dir, text); });
     EXPECT_EQ(status, n == 20 ? -1 : zx::exitFatal) << n;
-    EXPECT_EQ(dir.out().find("has more than 20 MOVRES records") != std::string::npos, n == 21);
+    EXPECT_EQ(dir.out().find(" holds 21 MOVRES records, more than the 20 loops this program holds: join neighbouring "
+                             "loops into one record, or run the loops in parts") != std::string::npos,
+              n == 21);
     EXPECT_EQ(loopinfo.nLoop, 20);
   }
   RunDir dir;  // columns 7-14 that are not two integers: the I/O layer's report

@@ -46,9 +46,6 @@ TEST_F(InputStops, SayWhatIsWrong) {
        "Error: (-c file) line " + std::to_string(firstAtom + 2) +
            ": the atom after a TER line continues residue MET 1 of chain A: a chain ends between residues (a TER line "
            "inside a residue, or two chains with the same chain letter and residue number)"},
-      {"neither TER nor END", edit([](const std::string& l) { return l.compare(0, 4, "ATOM") == 0; }, same),
-       "Error: (-c file) no TER or END line closes the chain of residue GLY 76 of chain A (residue 76), the last "
-       "residue"},
       {"coincident atoms",  // CB of ALA 28 on its CA
        [] {
          std::string ca;

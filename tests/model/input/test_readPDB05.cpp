@@ -296,6 +296,12 @@ TEST(ReadPdb, InputsThatCannotBeReadRight) {
       {"cut after x", atom(1, " N  ", "GLY", "A", 1) + line("   1.000") + "END\n",
        "Error: (-c file) line 2: the y coordinate (columns 39-46) is blank or the line ends before it: the atom has no "
        "coordinates"},
+      {"x without its decimal point", atom(1, " N  ", "GLY", "A", 1) + line("     1e3   0.000   0.000") + "END\n",
+       "Error: (-c file) line 2: the x coordinate \"     1e3\" (columns 31-38) has no decimal point: a PDB file writes "
+       "every coordinate with its point (8.3)"},
+      {"z without its decimal point", atom(1, " N  ", "GLY", "A", 1) + line("   0.000   0.000    -2  ") + "END\n",
+       "Error: (-c file) line 2: the z coordinate \"    -2  \" (columns 47-54) has no decimal point: a PDB file writes "
+       "every coordinate with its point (8.3)"},
       {"cut before the coordinates", atom(1, " N  ", "GLY", "A", 1) + "ATOM      2  CA  GLY A   1\n" + "END\n",
        "Error: (-c file) line 2: the x coordinate (columns 31-38) is blank or the line ends before it: the atom has no "
        "coordinates"},
@@ -352,7 +358,11 @@ TEST(ReadPdb, HetatmResiduesAtChainEndsAreReported) {
   EXPECT_EQ(pdbinfo3b.nres, 2);
   // what was read and left out, on standard output
   EXPECT_EQ(dir.out(), "Input: in.pdb: 2 residues in 1 chain read; HETATM residues left out: 3 (ACE 1, NH2 1, HEM 1); "
-                       "chain breaks made: none\n");
+                       "chain breaks made: none\n"
+                       "Input: 2 HETATM residues bonded to a chain end (ACE 0 of chain A, NH2 3 of chain A) left out: "
+                       "those chain ends become charged termini; to keep a cap or a modified residue, convert it before "
+                       "the run, e.g. with PDBFixer (fixer.findNonstandardResidues(), then "
+                       "fixer.replaceNonstandardResidues())\n");
 }
 
 TEST(ReadPdb, ChainBreaksEndTheChain) {
@@ -456,8 +466,12 @@ TEST(ReadPdb, ChainsAndResidueTypes) {
        "BEG INT FIN", "1-3", {}},
       {"two TER make an empty chain", Pdb().res("ALA", "A", 1).res("GLY", "A", 2).line("TER").line("TER").line("END").text,
        2, 1, "BEG FIN", "1-2 3-2", {}},
-      {"no END: no molecule", Pdb().res("ALA", "A", 1).res("GLY", "A", 2).line("TER").res("SER", "B", 1).text, 1, 0,
-       "BEG FIN BEG", "1-2", {false, false}},
+      {"the end of a file without END closes the last chain and the molecule",
+       Pdb().res("ALA", "A", 1).res("GLY", "A", 2).line("TER").res("SER", "B", 1).res("THR", "B", 2).text, 2, 1,
+       "BEG FIN BEG FIN", "1-2 3-4", {}},
+      {"a new chain letter ends a chain without TER",
+       Pdb().res("ALA", "A", 1).res("GLY", "A", 2).res("SER", "B", 1).res("THR", "B", 2).line("END").text, 2, 1,
+       "BEG FIN BEG FIN", "1-2 3-4", {}},
       {"waters close chains, TER after them closes none",
        Pdb().res("ALA", "A", 1).res("GLY", "A", 2).line("TER").at(" O  ", "HOH", "W", 1).at(" H1 ", "HOH", "W", 1)
            .at(" H2 ", "HOH", "W", 1).at(" O  ", "HOH", "W", 2).line("TER").at(" NA ", "ION", " ", 3)
@@ -617,7 +631,8 @@ TEST(ReadPdb, NoAtomRecordsAndMissingFile) {
     zxtest::RunDir dir;
     EXPECT_EQ(readText(dir, "REMARK nothing\nHETATM    1  O   HOH A   1       1.000   2.000   3.000\nEND\n"), zx::exitFatal);
     EXPECT_NE(dir.log().find("ERROR!! molec.pdb does not has ATOM records\n"), std::string::npos);
-    EXPECT_EQ(dir.out(), "Error: (-c file) has no  ATOM records .!\n");
+    EXPECT_EQ(dir.out(), "Error: (-c file) in.pdb has no ATOM records; 1 HETATM record (1 residue) is left out: only "
+                         "the amino acids of the residue library are built, from ATOM records\n");
   }
   {
     zxtest::RunDir dir;
@@ -711,8 +726,11 @@ TEST(ReadPdb, ModelsAndModifiedResiduesOfRealEntries) {
     return "HETATM" + l.substr(6, 11) + "MSE" + l.substr(20);
   });
   ASSERT_EQ(readText(dir, mse), completed);
-  EXPECT_EQ(dir.out(), "Input: in.pdb: 74 residues in 2 chains read; HETATM residues left out: 2 (MSE 2); chain breaks "
-                       "made: 1\n");
+  EXPECT_EQ(dir.out().substr(0, dir.out().find('\n') + 1),
+            "Input: in.pdb: 74 residues in 2 chains read; HETATM residues left out: 2 (MSE 2); chain breaks made: 1\n");
+  EXPECT_NE(dir.out().find("\nInput: 2 HETATM residues bonded to a chain end (MSE 1 of chain A, MSE 23 of chain A) "
+                           "left out: those chain ends become charged termini"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST(ReadResSeq, SeqOutsideAMoleculeIsIgnored) {
 // last residue; a molecule without "$ENDMOL" ends with the next "$MOLEC" or the file.
 TEST(ReadResSeq, ChainsAndMoleculesOfTheBlocks) {
   zxtest::RunDir dir;
-  dir.write("resSeq.inp", "$MOLEC one\n$SEQ A     2\nALA  ALA  \n$ENDSEQ\n$SEQ B     0\n$ENDSEQ\n$SEQ C     3\n"
+  dir.write("resSeq.inp", "$MOLEC one\n$SEQ A     2\nALA  ALA  \n$ENDSEQ\n$SEQ C     3\n"
                           "GLY  GLY  GLY  \n$ENDSEQ\n$MOLEC two\n$SEQ D     1\nSER  \n$ENDSEQ\n");
   int nres = 0, nLoop = 0;
   std::vector<int> ends(40, 0);
@@ -135,6 +135,12 @@ TEST(ReadResSeq, ChainsAndMoleculesOfTheBlocks) {
   EXPECT_EQ(blocks.molEnd[2], 6);
 }
 
+std::string lastLine(const std::string& text) {
+  const size_t end = text.find_last_not_of('\n');
+  const size_t from = text.rfind('\n', end);
+  return text.substr(from == std::string::npos ? 0 : from + 1, end - (from == std::string::npos ? 0 : from + 1) + 1);
+}
+
 TEST(ReadResSeq, CapacitiesStopTheRun) {
   {
     zxtest::RunDir dir;  // residues: exactly at the capacity fits, one more stops
@@ -142,20 +148,16 @@ TEST(ReadResSeq, CapacitiesStopTheRun) {
               completed);
     EXPECT_EQ(readSeq(dir, "$MOLEC x\n$SEQ A     6\n" + nameLines(repeat("ALA  ", 6)) + "$ENDSEQ\n", 20, 5).status,
               zx::exitFatal);
-    EXPECT_NE(dir.log().find("ERROR!:readResSeq: nresMAX is low !\n       increase parameter (nresMAX) in xyzPDBsize file\n"),
-              std::string::npos);
-    EXPECT_EQ(dir.out(), "Error: (resSeq file) has too many residues, increase param nresMAX in xyzPDBsize file \n");
+    EXPECT_EQ(lastLine(dir.out()), "Error: (resSeq file) resSeq.inp: $SEQ A of line 2 counts 6 residues: the "
+                                   "sequence reaches 6, more than the 5 that this program holds");
   }
   {
     zxtest::RunDir dir;  // loops
     const std::string three = "$MOLEC x\n$SEQ A     5\nGLY* ALA  GLY* ALA  GLY* \n$ENDSEQ\n";
     EXPECT_EQ(readSeq(dir, three, 3).status, completed);
     EXPECT_EQ(readSeq(dir, three, 2).status, zx::exitFatal);
-    EXPECT_EQ(dir.out(), "Error: (resSeq file) has too many loops, increase param nLoopMAX in loopInfo file \n");
-  }
-  {
-    zxtest::RunDir dir;
-    EXPECT_EQ(readSeq(dir, "$MOLEC x\n$SEQ A    -3\n$ENDSEQ\n").status, zx::exitFatal);
+    EXPECT_EQ(lastLine(dir.out()), "Error: (resSeq file) resSeq.inp: the runs of residues marked with * (loops) "
+                                   "reach 3, more than the 2 that this program holds");
   }
 }
 
@@ -179,6 +181,15 @@ TEST(ReadResSeq, CountsAndBlockEndsAreChecked) {
       {"$ENDSEQ where names belong", "$MOLEC x\n$SEQ A    14\nALA  ALA  ALA  ALA  ALA  ALA  ALA  ALA  ALA  ALA  ALA  "
        "ALA  ALA  \n$ENDSEQ\n$ENDMOL\n",
        "resSeq.inp line 4: $ENDSEQ where $SEQ A of line 2 expects more names: it counts 14 residues, its name lines hold 13"},
+      {"a count of 0", "$MOLEC x\n$SEQ C     0\n$ENDSEQ\n$ENDMOL\n",
+       "resSeq.inp line 2: $SEQ C of line 2 counts 0 residues: a chain holds at least one residue"},
+      {"a negative count", "$MOLEC x\n$SEQ A    -3\n$ENDSEQ\n",
+       "resSeq.inp line 2: $SEQ A of line 2 counts -3 residues: a chain holds at least one residue"},
+      {"a blank count", "$MOLEC x\n$SEQ A\nALA  GLY  \n$ENDSEQ\n",
+       "resSeq.inp line 2: the $SEQ line has no residue count: columns 8-12 hold the number of residues of the chain"},
+      {"fourteen names on a line", "$MOLEC x\n$SEQ A    14\nALA  GLY  SER  THR  ALA  GLY  SER  THR  ALA  GLY  SER  THR  ALA  GLY  \n$ENDSEQ\n",
+       "resSeq.inp line 3: this name line of $SEQ A of line 2 holds 14 names: a line holds at most 13 (five columns "
+       "each, columns 1-65)"},
       {"no $ENDSEQ", "$MOLEC x\n$SEQ A     4\n" + four, "resSeq.inp at its end: $SEQ A of line 2 is not closed by $ENDSEQ"},
       {"no $SEQ", "$MOLEC x\n" + four + "$ENDMOL\n", "resSeq.inp at its end: no residue: the file holds no $SEQ block"},
       {"an empty file", "", "resSeq.inp at its end: no residue"},

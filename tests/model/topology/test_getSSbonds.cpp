@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "../../testutil/testState.h"
+#include "model/completion/disulfideForm.h"
 #include "model/topology/getSSbonds.h"
+#include "records/runOptions.h"
 #include "records/pair1234array.h"
 #include "records/ssbond.h"
 #include "records/xyzPDBinfo.h"
@@ -17,7 +19,8 @@ namespace {
 struct Res {
   const char* name;
   bool hasSG;
-  float x;  // SG at (x, 0, 0); CB at (x, 5, 0)
+  float x;         // SG at (x, y, 0); CB at (x, y + 5, 0)
+  float y = 0.0f;
 };
 
 // Residues of two atoms (CB, SG) each, empty packed 1-2 lists.
@@ -38,7 +41,7 @@ void fill(const std::vector<Res>& rs, float limit2 = 17.64f) {
       zx::pdbinfo3a.resNumb[n] = r;
       float* x = zx::at3(zx::pdbinfo4.atomXYZ, n);
       x[1] = res.x;
-      x[2] = k == 0 ? 5.0f : 0.0f;
+      x[2] = (k == 0 ? 5.0f : 0.0f) + res.y;
       x[3] = 0.0f;
       zx::pair1234.startPairL12[n] = 1;
       zx::pair1234.nPairL12[n] = 0;
@@ -96,6 +99,36 @@ TEST(GetSSbonds, PairingCases) {
       EXPECT_EQ(p.pair12List[p.startPairL12[j]], i);
     }
   }
+}
+
+// Four cysteines of a file in a cluster: the bridges 1-3 and 2-4 (SG-SG 2.03 A), while 1-2
+// and 3-4 are 3.5 A apart, within the bonding limit and first in list order. The bonds of a
+// structure read from a file are the bridges that named the residues; a sequence keeps
+// taking the first SG within the limit.
+TEST(GetSSbonds, ClusteredCysteinesOfAFileAreBondedAsTheirBridgesAreNamed) {
+  zxtest::TempRunLog log;
+  const std::vector<Res> cluster = {{"CYS", true, 0.0f, 0.0f}, {"CYS", true, 0.0f, 3.5f},
+                                    {"CYS", true, 2.03f, 0.0f}, {"CYS", true, 2.03f, 3.5f}};
+  fill(cluster);
+  zx::ssbond02.ssResName = "CYX ";
+  zx::option_par.OPT_pdbInp = 1;
+  zx::nameBridgedCysteines();
+  for (int r = 1; r <= 4; ++r) EXPECT_EQ(zx::pdbinfo2.resNameRes[r].view(), "CYX ") << r;
+  int reported = 0;
+  for (size_t at = log.text().find("disulfides: "); at != std::string::npos; at = log.text().find("disulfides: ", at + 1))
+    ++reported;
+  EXPECT_EQ(reported, 2);
+  zx::getSSbonds();
+  EXPECT_EQ(bonds(), (Bonds{{2, 6}, {4, 8}}));
+  for (int b = 1; b <= 2; ++b) EXPECT_NEAR(zx::ssbond01.ssBondDist0[b], 2.03f, 1e-4f);
+
+  std::vector<Res> named = cluster;
+  for (Res& r : named) r.name = "CYX";
+  fill(named);
+  zx::option_par.OPT_pdbInp = 0;
+  zx::option_par.OPT_resSeqInp = 1;
+  zx::getSSbonds();
+  EXPECT_EQ(bonds(), (Bonds{{2, 4}, {6, 8}}));
 }
 
 TEST(GetSSbonds, DistanceIsStoredAndTheSwitchOffFindsNothing) {
