@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace zx {
 
@@ -78,7 +79,8 @@ bool registerRecord(const char* name, ResetFn fn);
 void resetAllRecords();
 int registeredRecordCount();
 
-// Records of at least this size are reset through zeroRecordStorage.
+// Records without member defaults of at least this size are reset through
+// zeroRecordStorage.
 constexpr size_t recordZeroPagesMin = size_t(64) * 1024;
 
 // Makes the n bytes at p zero: the whole pages among them are handed back for fresh zero
@@ -86,21 +88,23 @@ constexpr size_t recordZeroPagesMin = size_t(64) * 1024;
 // before the first and after the last whole page are cleared.
 void zeroRecordStorage(void* p, size_t n);
 
-// Brings a record back to its start state. A large record has most of its capacity unused by
-// any one run: its storage is handed back as zero bytes and the record is default-initialised
-// on them, which writes only the member defaults and leaves every other byte zero, as
-// value-initialisation would; the cost is the pages the run touched. A member without a
-// default holds the zero bytes only because the compiler keeps the stores made before the
-// constructor starts: GCC builds with -flifetime-dse=1 for that (CMakeLists.txt), Clang does
-// not take the storage of a starting object for indeterminate.
+// Brings a record back to its start state: every member zero, then its default, if it has
+// one. A record is a plain struct: its bytes may be written as a whole, and a zero byte
+// pattern is the value 0 of every member. A record with member defaults (or texts, which
+// start blank) is value-initialised: zero-filled as part of its initialisation, then given
+// its defaults. A large record without any is not ended and begun again: the bytes of the
+// live record become zero, most of its capacity handed back as fresh zero pages, so that the
+// cost is the pages the run touched. Neither way leans on storage written before an object's
+// lifetime starts, which a compiler may take as dead.
 template <class T>
 void resetRecord(T& r) {
-  std::destroy_at(&r);
-  if constexpr (sizeof(T) < recordZeroPagesMin) {
-    std::construct_at(&r);  // value-initialised: zero-filled, then member defaults
-  } else {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
+                "a record is a plain struct");
+  if constexpr (std::is_trivially_default_constructible_v<T> && sizeof(T) >= recordZeroPagesMin) {
     zeroRecordStorage(&r, sizeof(T));
-    ::new (static_cast<void*>(&r)) T;
+  } else {
+    std::destroy_at(&r);
+    std::construct_at(&r);  // value-initialised: zero-filled, then the member defaults
   }
 }
 

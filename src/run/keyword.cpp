@@ -67,12 +67,14 @@ void warnNoDecimalPoint(const Text<20>& keyword, const std::string& field, float
 }  // namespace
 
 void read_keyw(const Text<60>& fileName, const Text<20>& keyword, int type, int keyLen, int& found,
-               int& flag, int& intValue, float& realValue, Text<60>& textValue) {
+               int& flag, int& intValue, float& realValue, Text<60>& textValue,
+               std::string* numberField) {
   found = 0;
   flag = 0;
   intValue = 0;
   realValue = 0.0f;
   textValue.blank();
+  if (numberField != nullptr) numberField->clear();
   const int unit = kanal01.kanalParFile;
   const int n = keyLen < 1 ? 1 : (keyLen > 20 ? 20 : keyLen);
   const std::string_view key = keyword.view().substr(0, size_t(n));
@@ -92,6 +94,7 @@ void read_keyw(const Text<60>& fileName, const Text<20>& keyword, int type, int 
     } else if (type == keywInt || type == keywReal) {
       const int w = width < keywNumberMAX ? width : keywNumberMAX;
       const std::string field = line.substr(size_t(start), size_t(w));
+      if (numberField != nullptr) *numberField = field;
       const std::string layout = type == keywInt ? "(I" + std::to_string(w) + ")"
                                                  : "(F" + std::to_string(w) + ".3)";
       const size_t next = size_t(start + w);

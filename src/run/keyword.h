@@ -1,6 +1,8 @@
 // One keyword of the keyword parameter file: a line "$" + keyword in column 1 and the value
 // in the fixed columns after it.
 #pragma once
+#include <string>
+
 #include "records/record.h"
 
 namespace zx {
@@ -26,7 +28,9 @@ constexpr KeywField keywValueField(int n) { return {n + 2, 35 - 2 * n > 0 ? 35 -
 // not read stay 0 or blank. A text value cut at the end of its field is reported on the log;
 // a file name (keywFile) that goes on past its field, or a number with a digit right after
 // its field, stops the run (exit 1) naming the keyword, the width and the value given.
+// numberField, when given, receives the characters a number was read from.
 void read_keyw(const Text<60>& fileName, const Text<20>& keyword, int type, int keyLen, int& found,
-               int& flag, int& intValue, float& realValue, Text<60>& textValue);
+               int& flag, int& intValue, float& realValue, Text<60>& textValue,
+               std::string* numberField = nullptr);
 
 }  // namespace zx

@@ -1,7 +1,9 @@
 // The keywords of the parameter file, one row each, in the order the reader looks them up:
 // the name, the column where its value starts, the type, the default, the allowed range of a
-// number, its unit and a one-line meaning. The reader (inputMDSApar), the checks of the file
-// (known keywords, ranges) and the reference of the keywords all read these rows.
+// number, its unit, a one-line meaning, and where the value goes (the record member, the
+// switch the line sets, the condition under which it is read). The reader (readKeywordRows),
+// the checks of the file (known keywords, ranges) and the reference of the keywords all read
+// these rows.
 #pragma once
 #include <limits>
 #include <span>
@@ -22,6 +24,24 @@ enum class KeywordType {
 
 constexpr double noBound = std::numeric_limits<double>::infinity();
 
+// A fixed-width text member of a record, the destination of a text value.
+struct TextDest {
+  char* c = nullptr;
+  int width = 0;
+};
+template <int N>
+constexpr TextDest into(Text<N>& member) {
+  return {member.c, N};
+}
+
+// A line as the reader found it.
+struct KeywordValue {
+  int found = 0;
+  int integer = 0;
+  float real = 0.0f;
+  Text<60> text;
+};
+
 struct KeywordRow {
   const char* name;         // the keyword as written after "$"
   int valueColumn;          // column of the line where the value field starts (the "$" is
@@ -34,6 +54,48 @@ struct KeywordRow {
   const char* unit;         // unit of a number ("" none)
   const char* rangeNote;    // words after the range in messages and the reference ("" none)
   const char* meaning;      // one line
+  // Where the value goes. Before any line is read the switch is 0 and a number member holds
+  // dflt; a line found (and read: see when) sets the switch to 1 and stores its value.
+  int* sw = nullptr;         // the switch the line sets
+  int* integer = nullptr;    // the member of an integer value
+  float* real = nullptr;     // the member of a real value
+  TextDest text = {};        // the member of a text value
+  bool blankKeeps = false;   // a text whose first two characters are blank leaves the member
+  void (*store)(const KeywordValue&) = nullptr;  // a store of its own, for the few that need it
+  // Read only when this holds at its turn (nullptr: always); needs says what it asks for
+  // and unused what the run then does not do, for the notice of a line that is not read.
+  bool (*when)() = nullptr;
+  const char* needs = "";
+  const char* unused = "";
+
+  constexpr KeywordRow switching(int* s) const {
+    KeywordRow r = *this;
+    r.sw = s;
+    return r;
+  }
+  constexpr KeywordRow storedBy(void (*fn)(const KeywordValue&)) const {
+    KeywordRow r = *this;
+    r.store = fn;
+    return r;
+  }
+  constexpr KeywordRow onlyWith(bool (*fn)(), const char* what, const char* notDone) const {
+    KeywordRow r = *this;
+    r.when = fn;
+    r.needs = what;
+    r.unused = notDone;
+    return r;
+  }
+  constexpr KeywordRow keepingNameWhenBlank() const {
+    KeywordRow r = *this;
+    r.blankKeeps = true;
+    return r;
+  }
+  // Compared together with the blank after it: its value starts one column later.
+  constexpr KeywordRow withTrailingBlank() const {
+    KeywordRow r = *this;
+    ++r.valueColumn;
+    return r;
+  }
 };
 
 // Every row, in lookup order.

@@ -1,5 +1,7 @@
 #include "run/parFileChecks.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +13,9 @@
 #include "records/runControl.h"
 #include "records/runOptions.h"
 #include "solvation/waterShell.h"
+#include "run/keywordRead.h"
 #include "run/keywordTable.h"
+#include "text/editDistance.h"
 #include "io/status.h"
 #include "io/stop.h"
 #include "io/units.h"
@@ -32,6 +36,36 @@ bool matchesKeyword(std::string_view line) {
 std::string firstWord(std::string_view line) {
   const std::string_view rest = line.substr(1);
   return std::string(rest.substr(0, rest.find(' ')));
+}
+
+bool beginsWithNoCase(std::string_view s, std::string_view prefix) {
+  if (prefix.size() > s.size()) return false;
+  for (size_t k = 0; k < prefix.size(); ++k)
+    if (std::tolower(static_cast<unsigned char>(s[k])) !=
+        std::tolower(static_cast<unsigned char>(prefix[k])))
+      return false;
+  return true;
+}
+
+// The keywords a word that matches none was meant to be: those that begin with it, then
+// those at the least edit distance (letter case aside), at most four, as "nearest: $a, $b".
+std::string nearestKeywords(std::string_view word) {
+  if (word.empty()) return "no keyword after the $";
+  int least = 1 << 30;
+  for (const KeywordRow& row : keywordRows()) least = std::min(least, editDistance(word, row.name));
+  std::vector<std::string_view> near;
+  auto add = [&](std::string_view name) {
+    if (near.size() < 4 && std::find(near.begin(), near.end(), name) == near.end())
+      near.push_back(name);
+  };
+  if (word.size() >= 2)
+    for (const KeywordRow& row : keywordRows())
+      if (beginsWithNoCase(row.name, word)) add(row.name);
+  for (const KeywordRow& row : keywordRows())
+    if (editDistance(word, row.name) == least) add(row.name);
+  std::string s = "nearest:";
+  for (size_t k = 0; k < near.size(); ++k) s += std::string(k == 0 ? " $" : ", $") + std::string(near[k]);
+  return s;
 }
 
 template <class T>
@@ -60,7 +94,7 @@ void refuseOuterStepLongerThanRun() {
 
 }  // namespace
 
-void warnUnmatchedKeywordLines(const Text<60>& parFile) {
+void refuseUnknownKeywordLines(const Text<60>& parFile) {
   const int unit = kanal01.kanalParFile;
   openUnit(unit, parFile.view(), "old");
   rewindUnit(unit);
@@ -72,9 +106,15 @@ void warnUnmatchedKeywordLines(const Text<60>& parFile) {
     const long n = unitLineNumber(unit);
     const std::string word = firstWord(line);
     if (!matchesKeyword(line)) {
-      writeLog("WARNING! inputMDSApar: line", n, " of ", parFile.trimmed(),
-               " matches no keyword and is not used: $", word);
-      continue;
+      closeUnit(unit);
+      std::string given(line);
+      given.erase(given.find_last_not_of(' ') + 1);
+      const std::string what = "line " + std::to_string(n) + " of " +
+                               std::string(parFile.trimmed()) + " matches no keyword: " + given +
+                               " (" + nearestKeywords(word) + ")";
+      writeLog("inputMDSApar: ERROR! ", what);
+      writeErrorRecord(" inputMDSApar: ", what);
+      stopFatal();
     }
     size_t k = 0;
     while (k < words.size() && words[k] != word) ++k;
@@ -93,7 +133,7 @@ void refuseParValuesOutOfRange() {
   const Coulpar01& c = coulpar01;
   for (const KeywordRow& row : keywordRows()) {
     const int k = keywordRowNumber(row);
-    if (keywgiven.given[k] == 0) continue;
+    if (keywgiven.given[k] == 0 || !isNumber(row)) continue;
     // The bath temperature counts only with the temperature coupling.
     if (row.name == std::string_view("bathMDTemp") && mdrungv.NTV != 1) continue;
     const bool real = row.type == KeywordType::real;
@@ -120,38 +160,36 @@ void refuseParValuesOutOfRange() {
     refuse("doLigDock", option_par2.doLigDock, "1 only with a ligand ($LigRes)");
 }
 
-void warnStagesThatWillNotRun(const Text<60>& parFile) {
+void warnStagesThatWillNotRun() {
   const OptionPar& o = option_par;
-  auto given = [&](const char* name) {
-    const KeywordRow& row = keywordRow(name);
-    int found, flag, iv;
-    float rv;
-    Text<60> tv;
-    read_keyw(parFile, Text<20>(row.name), int(KeywordType::flag), matchLength(row), found, flag,
-              iv, rv, tv);
-    return found == 1;
-  };
   const char* const w = "WARNING! inputMDSApar: ";
+  // A setting that counts only with another which is not given: said on standard output
+  // too, since the run goes on without what it asked for.
+  auto notice = [&](const std::string& text) {
+    writeLog(w, text);
+    writeFree(kanal00.kanalErr, std::string(w) + text);
+  };
   if (o.OPT_WRmolAtIntLig == 1 && o.OPT_LigRes == 0)
-    writeLog(w, "$molAtIntLig counts only with $LigRes: no ligand-neighbourhood file is written");
-  if (o.OPT_VOVO == 0 && given("EssModeAnalys"))
-    writeLog(w, "$EssModeAnalys counts only with annealing ($VOVO): no mode analysis is done");
-  if (o.OPT_EssModeAnalys == 0 && given("FreeEnergy"))
-    writeLog(w, "$FreeEnergy counts only with the mode analysis ($EssModeAnalys): no free-energy "
-                "table is written");
+    notice("$molAtIntLig counts only with $LigRes: no ligand-neighbourhood file is written");
+  // The lines of the rows read only with another setting, when it is not given.
+  for (const KeywordRow& row : keywordRows())
+    if (keywgiven.notRead[keywordRowNumber(row)] == 1)
+      notice(std::string("$") + row.name + " counts only with " + row.needs + ": " + row.unused);
+  if (o.OPT_VOVO == 1 && o.OPT_doZOvu == 0)
+    notice("$VOVO counts only with dynamics ($doZOvu): no annealing is done");
   if (o.OPT_mdRestart == 1 && o.OPT_engCalc == 1)
-    writeLog(w, "$engCalc is not done with $mdRestart: no energy of the start structure");
+    notice("$engCalc is not done with $mdRestart: no energy of the start structure");
   if (o.OPT_mdRestart == 1 && o.OPT_engOptim == 1)
-    writeLog(w, "$engOptim is not done with $mdRestart: no minimisation");
+    notice("$engOptim is not done with $mdRestart: no minimisation");
   if (option_par2.doLigDock == 1 && o.OPT_doZOvu == 0)
-    writeLog(w, "$doLigDock counts only with dynamics ($doZOvu): no ligand output is written");
+    notice("$doLigDock counts only with dynamics ($doZOvu): no ligand output is written");
   if (o.OPT_SolvateExWat == 1 && solvbox01.dSHELL < dShellMIN)
     writeLog(w, "$SolvateExWat", solvbox01.dSHELL, " is thinner than the thinnest shell: the "
                 "shell is", dShellMIN, " A thick");
   if (o.OPT_CompactForce == 1 && compef01.aa == 0.0f)
     writeLog(w, "$compactForce of strength 0 (the keyword without a value) adds no wall: give "
                 "its strength, as $compactForce 1.0");
-  if (given("ffAtype"))
+  if (keywordFound("ffAtype"))
     writeLog(w, "$ffAtype names a file that the run does not read: the atom types and charges "
                 "come from the residue library");
 }

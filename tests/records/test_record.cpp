@@ -1,9 +1,11 @@
-// Resetting a record: a large record comes back zero with its member defaults, the bytes
-// around it stay as they were, and a reset after a run that wrote it is as fresh as the first.
+// Resetting a record: a large record comes back zero with its member defaults, a large one
+// without defaults comes back zero in place, the bytes around either stay as they were, and a
+// reset after a run that wrote it is as fresh as the first.
 // Fixed-width texts set from their own view and compared with an empty one.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <type_traits>
 
 #include "records/record.h"
 
@@ -27,6 +29,21 @@ struct alignas(4096) Neighbours {
   char after[40];
 };
 Neighbours store;
+
+// A record larger than recordZeroPagesMin without member defaults: zeroed in place.
+struct BigPlainRecord {
+  int n;
+  float x[40000 + 1];
+  int last;
+};
+static_assert(std::is_trivially_default_constructible_v<BigPlainRecord>);
+static_assert(sizeof(BigPlainRecord) >= zx::recordZeroPagesMin);
+struct alignas(4096) PlainNeighbours {
+  char before[24];
+  BigPlainRecord r;
+  char after[24];
+};
+PlainNeighbours plainStore;
 
 // The compiler may have read or changed any byte of p: the stores before it are made, the reads
 // after it load what memory holds, whatever the compiler knows of the object's lifetime.
@@ -65,6 +82,28 @@ TEST(RecordReset, LargeRecordComesBackFreshAndLeavesItsNeighbours) {
   }
   for (char c : store.before) EXPECT_EQ(c, 'b');
   for (char c : store.after) EXPECT_EQ(c, 'a');
+}
+
+TEST(RecordReset, LargeRecordWithoutDefaultsComesBackZeroInPlace) {
+  std::memset(plainStore.before, 'b', sizeof plainStore.before);
+  std::memset(plainStore.after, 'a', sizeof plainStore.after);
+  BigPlainRecord& r = plainStore.r;
+  for (int round = 1; round <= 2; ++round) {
+    r.n = 5;
+    for (int i = 0; i <= 40000; i += 331) r.x[i] = -1.0f;
+    r.x[40000] = 3.0f;
+    r.last = 9;
+    memoryBarrier(&plainStore);
+    zx::resetRecord(r);
+    memoryBarrier(&plainStore);
+    int nonZero = 0;
+    for (float v : r.x) nonZero += v != 0.0f;
+    EXPECT_EQ(nonZero, 0);
+    EXPECT_EQ(r.n, 0);
+    EXPECT_EQ(r.last, 0);
+  }
+  for (char c : plainStore.before) EXPECT_EQ(c, 'b');
+  for (char c : plainStore.after) EXPECT_EQ(c, 'a');
 }
 
 TEST(RecordReset, ZeroStorageClearsExactlyTheRangeGiven) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -74,6 +75,10 @@ TEST_F(CapacityAtSetUp, RunStopsBeforeItsFirstEnergyNamingCapacityAndCount) {
        "selected names: 574",
        false, true},
   };
+  // A tripwire: should a set-up check miss, the dynamics fail at their start, on the first
+  // record of the energy trajectory (exit 2), in place of a run of up to 10 000 steps and
+  // snapshot files that fails only at its end.
+  std::filesystem::create_symlink("/dev/full", "engMd.tra");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     zx::resetAllRecords();

@@ -195,10 +195,8 @@ TEST_F(InputPar, KeywordsAndConsistencyRules) {
        }},
       {"doZOvu keeps a given step count", "$runMDnstep 500\n$doZOvu 1\n",
        [&](const Log&) { EXPECT_EQ(mdrungv.ntimeMX, 500); }},
-      {"real in thousandths, with a warning", "$harmAt1PosRst 15\n$restr1File at.inp\n",
-       [&](const Log& log) {
-         EXPECT_TRUE(zxtest::hasLine(log, "WARNING! read_keyw: $harmAt1PosRst 15 has no decimal "
-                                          "point and is read in thousandths: 0.015"));
+      {"real with its point, and its file", "$harmAt1PosRst 0.015\n$restr1File at.inp\n",
+       [&](const Log&) {
          EXPECT_EQ(o.OPT_harmAt1PosRst, 1);
          EXPECT_FLOAT_EQ(restr1inf01.restr1AtConst, 0.015f);
          EXPECT_EQ(restr1inf00.restr1File.str(), "at.inp");
@@ -332,19 +330,15 @@ TEST_F(InputPar, KeywordsAndConsistencyRules) {
          EXPECT_TRUE(zxtest::hasLine(
              log, "WARNING! read_keyw: value of SSBonds is cut to 8 characters: CYS12345"));
        }},
-      {"lines that no keyword matches and keywords given twice are reported",
-       "! a comment\n$nwtar 10\n$NTV 0\n$distRestrA2File d.inp\n$NTV 1\n$rcutV9.0\n$\n",
+      {"keywords given twice are reported, comments and longer words pass",
+       "! a comment\n$nwtraX 10\n$NTV 0\n$distRestrA2File d.inp\n$NTV 1\n",
        [&](const Log& log) {
          EXPECT_EQ(mdrungv.NTV, 0);
+         EXPECT_EQ(mdrungv.nwtra, 10);
          EXPECT_EQ(restrdista20.restrA2File.str(), "d.inp");
          const Log want = {
-             "WARNING! inputMDSApar: line 2 of ./ZovuPar.inp matches no keyword and is not used: "
-             "$nwtar",
              "WARNING! inputMDSApar: $NTV is given again on line 5 of ./ZovuPar.inp: the first, "
-             "on line 3, is used",
-             "WARNING! inputMDSApar: line 6 of ./ZovuPar.inp matches no keyword and is not used: "
-             "$rcutV9.0",
-             "WARNING! inputMDSApar: line 7 of ./ZovuPar.inp matches no keyword and is not used: $"};
+             "on line 3, is used"};
          Log got;
          for (const std::string& l : log)
            if (l.rfind("WARNING! inputMDSApar: line", 0) == 0 ||
@@ -357,6 +351,63 @@ TEST_F(InputPar, KeywordsAndConsistencyRules) {
     SCOPED_TRACE(c.name);
     c.check(readPar(c.par));
   }
+}
+
+// A "$" line that no keyword matches, and a real written without its decimal point (read in
+// thousandths), stop the run at reading, naming what was meant; a real 0 needs no point.
+TEST_F(InputPar, MisspeltKeywordAndRealWithoutItsPointStop) {
+  struct Case {
+    std::string par, message;  // message empty: the run goes on
+  };
+  const std::vector<Case> cases = {
+      {"! notes\n$nwtar 10\n", "inputMDSApar: line 2 of ./ZovuPar.inp matches no keyword: $nwtar 10 (nearest: $nwtra)"},
+      {"$SolvGB\n", "inputMDSApar: line 1 of ./ZovuPar.inp matches no keyword: $SolvGB (nearest: $SolvGBorn, $SolvGS)"},
+      {"$engoptim\n", "inputMDSApar: line 1 of ./ZovuPar.inp matches no keyword: $engoptim (nearest: $engOptim)"},
+      {"$rcutV9.0\n", "inputMDSApar: line 1 of ./ZovuPar.inp matches no keyword: $rcutV9.0 (nearest: $rcutV)"},
+      {"$NTV 1\n$\n", "inputMDSApar: line 2 of ./ZovuPar.inp matches no keyword: $ (no keyword after the $)"},
+      {"$initMDTemp 300\n",
+       "inputMDSApar: $initMDTemp 300 reads as 0.3 K: write 300.0 (a real without a decimal "
+       "point is read in thousandths)"},
+      {"$harmAt1PosRst 15\n", "inputMDSApar: $harmAt1PosRst 15 reads as 0.015 kcal/(mol*A^2): write 15.0"},
+      {"$hBond128 -2\n", "inputMDSApar: $hBond128 -2 reads as -0.002: write -2.0"},
+      {"$SolvateExWat 0\n$initMDTemp 300.\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.par);
+    testing::internal::CaptureStdout();
+    const int status = stopStatusOf([&] { readPar(c.par); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, c.message.empty() ? -1 : exitFatal);
+    if (!c.message.empty()) {
+      EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    }
+  }
+  EXPECT_FLOAT_EQ(enforceft.tempT0, 300.0f);
+}
+
+// A setting that counts only with another that is not given is said on standard output as
+// well as on the run log: the run goes on without what it asked for.
+TEST_F(InputPar, SettingThatNeedsAnotherIsSaidOnStandardOutput) {
+  struct Case {
+    std::string par, notice;
+  };
+  const std::string w = "WARNING! inputMDSApar: ";
+  const std::vector<Case> cases = {
+      {"$EssModeAnalys PBB\n", w + "$EssModeAnalys counts only with annealing ($VOVO): no mode analysis is done"},
+      {"$VOVO\n$EssModeAnalys\n$FreeEnergy\n", w + "$VOVO counts only with dynamics ($doZOvu): no annealing is done"},
+      {"$restr1File at.inp\n", w + "$restr1File counts only with $harmAt1PosRst: the file is not read"},
+      {"$coulEnVar 1\n$epsConstR 5.0\n", w + "$epsConstR counts only with $coulEnVar 2: the factor 3.33 is used"},
+  };
+  zxtest::put("SAprotocol.inp", "1\n   100.   300.0    1.0    1.0    1.0\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.par);
+    testing::internal::CaptureStdout();
+    const Log log = readPar(c.par);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(zxtest::hasLine(log, c.notice));
+    EXPECT_NE(out.find(c.notice), std::string::npos) << out;
+  }
+  EXPECT_FLOAT_EQ(coulpar01.epsConstR, 3.33f);
 }
 
 TEST_F(InputPar, DataHomeRule) {

@@ -76,7 +76,8 @@ TEST_F(RefusedSettings, EachStopsWithItsStatusAndMessage) {
       {"$SolvateExWat -5.0\n", 1, "$SolvateExWat = -5" + range + "0 to 20 A (below 3.3 A"},
       {"$SolvateExWat 25.0\n", 1, "$SolvateExWat = 25" + range + "0 to 20 A"},
       {"$hydrPHsolv 10000.0\n", 1, "$hydrPHsolv = 10000" + range + "0 to 10"},
-      {"$molAtIntLig 1e30\n", 1, "$molAtIntLig = 1e+27" + range + "3 to 50 A"},
+      {"$molAtIntLig 1.0e30\n", 1, "$molAtIntLig = 1e+30" + range + "3 to 50 A"},
+      {"$molAtIntLig 1e30\n", 1, "$molAtIntLig 1e30 reads as 1e+27 A: write it with its decimal point"},
       {"$coulEnVar 7\n", 1, "$coulEnVar = 7" + range + "0 to 4"},
       {"$coulEnVar 4\n", 1, "$coulEnVar = 4" + range + "4 only with generalized Born"},
       {"$SolvSAShp\n", 1, "$SolvSAShp = 1" + range + "1 only with generalized Born ($SolvGBorn) or bridging"},
@@ -120,16 +121,17 @@ TEST_F(RefusedSettings, EachStopsWithItsStatusAndMessage) {
       // A failed write of the energy trajectory is an I/O error.
       {shortDynamics, 2, "I/O error on unit 32, file \"./engMd.tra\": write failed", {},
        [] { std::filesystem::create_symlink("/dev/full", "engMd.tra"); }},
-      // Mistyped and repeated keywords: warned about, the run goes on.
-      {"$nwtar 10\n", 0,
-       "WARNING! inputMDSApar: line 1 of ./ZovuPar.inp matches no keyword and is not used: "
-       "$nwtar"},
+      // A mistyped keyword and a real without its point stop, naming what was meant.
+      {"$nwtar 10\n", 1,
+       "inputMDSApar: line 1 of ./ZovuPar.inp matches no keyword: $nwtar 10 (nearest: $nwtra)"},
+      {"$SolvGB\n", 1, "matches no keyword: $SolvGB (nearest: $SolvGBorn, $SolvGS)"},
+      {"$engoptim\n", 1, "matches no keyword: $engoptim (nearest: $engOptim)"},
+      {"$initMDTemp 300\n", 1, "inputMDSApar: $initMDTemp 300 reads as 0.3 K: write 300.0"},
+      // Repeated keywords and settings that count only with another: warned about, the run
+      // goes on.
       {"$molAtIntLig 5.0\n", 0,
        "WARNING! inputMDSApar: $molAtIntLig counts only with $LigRes: no ligand-neighbourhood "
        "file is written"},
-      {"$initMDTemp 300\n", 0,
-       "WARNING! read_keyw: $initMDTemp 300 has no decimal point and is read in thousandths: "
-       "0.3"},
       {"$EssModeAnalys\n", 0,
        "WARNING! inputMDSApar: $EssModeAnalys counts only with annealing ($VOVO): no mode "
        "analysis is done"},

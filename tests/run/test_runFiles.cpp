@@ -274,7 +274,7 @@ TEST_F(RunFiles, OldLineEndsBlankInHomeAndTheWarningCount) {
   put("molec.pdb", zxtest::residuesUpTo(slurp("molec.pdb"), 45));
   std::filesystem::create_directory_symlink(ZEPHALIX_SOURCE_DIR, "my home");
   const zxtest::EnvVar home("ZEPHALIXHOME", "my home");
-  put("ZovuPar.inp", "$engOptim\r$nOptStep 0\r$initMDTemp 300\r");
+  put("ZovuPar.inp", "$engOptim\r$nOptStep 0\r$nOptStep 5\r");
   const Run r = run({});
   EXPECT_EQ(r.status, 0);
   const Lines log = linesOf(slurp("Tuvrak.out"));
@@ -287,7 +287,7 @@ TEST_F(RunFiles, OldLineEndsBlankInHomeAndTheWarningCount) {
     if (l.find("WARNING!: resListSeq : are taken from INpdbFile:") != std::string::npos) ++nInform;
     else ++nWarn;
   }
-  EXPECT_GE(nWarn, 1);  // the temperature read in thousandths
+  EXPECT_GE(nWarn, 1);  // $nOptStep given again
   EXPECT_EQ(nInform, 1);
   ASSERT_GE(r.out.size(), 2u);
   EXPECT_EQ(r.out.back(), "Run log ./Tuvrak.out: " + std::to_string(nWarn) + " WARNING! line" +

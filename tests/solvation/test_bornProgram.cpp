@@ -23,7 +23,7 @@ TEST_F(GenBornRun, UbiquitinEnergyMinimisationAndDynamics) {
   ZX_RELEASE_BUILD_ONLY();
   const Run r = run(zxtest::withoutHetatm(zxtest::pdbText("1ubq.pdb")),
                     "$engCalc\n$engOptim\n$nOptStep 1\n$doZOvu\n$runMDnstep 20\n$shake 1\n"
-                    "$initMDTemp 300\n$bathMDTemp 300\n$SolvGBorn\n");
+                    "$initMDTemp 300.0\n$bathMDTemp 300.0\n$SolvGBorn\n");
   ASSERT_EQ(r.status, 0) << (r.out.empty() ? "" : r.out.back());
   int statusGB = 0;
   for (const std::string& l : r.out) statusGB += l.find("run ZephALIX ...         init GenBorn solvation model ..") != std::string::npos;

@@ -41,6 +41,26 @@ TEST(CheckDynamicsCapacities, ShakeBondsBeyondTheStoreStopAtSetUp) {
   }
 }
 
+// The set-up count of a call's snapshots is the count of the output steps the driver makes:
+// after each outer step, when the step count is a multiple of the output interval. (A count
+// one short lets a run past its stores at set-up, to fail at its end.)
+TEST(CheckDynamicsCapacities, SnapshotCountIsTheDriversOutputSteps) {
+  struct Case {
+    int ntimeMX, ntimeF2, ntimeF3, nwtra;
+  };
+  for (const Case c : {Case{0, 1, 1, 1}, Case{9, 1, 1, 10}, Case{10, 1, 1, 10}, Case{999, 1, 1, 1},
+                       Case{1000, 1, 1, 1}, Case{1000, 2, 6, 7}, Case{2000, 1, 1, 2},
+                       Case{500, 2, 2, 100}, Case{20000, 1, 1, 10}, Case{101, 3, 9, 1}}) {
+    int upd1 = 10, upd2 = 10, f2 = c.ntimeF2, f3 = c.ntimeF3, nwtra = c.nwtra;
+    const zx::MdLevels lv = zx::mdRoundIntervals(c.ntimeMX, upd1, upd2, 1, f2, f3, nwtra);
+    const int outer = lv.nTimeInF2 * lv.nF2InF3;
+    int direct = 0;
+    for (int k = 0; k <= lv.nOuterStep; ++k) direct += ((k + 1) * outer) % nwtra == 0;
+    EXPECT_EQ(zx::mdSnapshotCount(lv, 1, nwtra), direct) << c.ntimeMX << " " << c.nwtra;
+    EXPECT_EQ(zx::mdSnapshotCount(lv, 0, nwtra), 0);
+  }
+}
+
 // The output interval the snapshot-store stop proposes is the least whole number of outer
 // steps at which the call's snapshots fit the store.
 TEST(CheckDynamicsCapacities, ProposedOutputIntervalIsTheLeastThatFits) {
