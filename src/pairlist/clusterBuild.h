@@ -58,6 +58,9 @@ struct Scratch {
   Lanes lanes[nClusterMAX + 1];
   Box box[nClusterMAX + 1];
   BoxLanes boxLanes;
+  // The z bounds of the clusters at forming (Clusterpairs::formZlo, formZhi), with room for
+  // a pack of 16 past the last.
+  float formZlo[nClusterMAX + 17], formZhi[nClusterMAX + 17];
   Box colBox[nClusterColMAX + 1];  // x and y of the clusters of each column
   // The exclusion marks that each atom a of an i-cluster sets (markExclusions), kept from
   // build to build while their inputs are those of partnerInput: on atom markAtom[k] the kinds
