@@ -32,18 +32,22 @@ and the end (a loaded machine slows both engines, not always alike).
       [--steps 1000] [--reps 5] [--molecules 1vii 1ubq 1hel 2hhb]
       [--sets avx512 avx2 sse2] [--settings example like]
 
-With --gromacs the like-for-like rows also time GROMACS (the gmx of Debian's package, one
-thread, one rank): the completed molecule through pdb2gmx (amber94, hydrogens rebuilt) in a
-cubic box 2 nm beyond it (a vacuum in effect: no image within the 1.2 nm cut-off), 200 steps
-of steepest descent, then 1 fs NVE steps without constraints, Verlet lists every 10 steps
-(-nstlist 10; the buffer GROMACS sets, dynamic pruning), plain cut-offs at 1.2 nm (GROMACS
-shifts both potentials to zero there); the time is the run's core time over its steps, read
-from its log. Debian builds GROMACS with SSE4.1 kernels only: its log says so, and the
-table names the kernels read from it.
+With --gromacs [FOLDER] the like-for-like rows also time GROMACS, one engine per lane set:
+the builds of tools/build-gromacs.sh found in FOLDER (default /work/gromacs-build:
+AVX_512/bin/gmx, AVX2_256/bin/gmx; single thread, no rdtscp) and the gmx of Debian's package
+where the processor reports rdtscp, which that gmx needs. The completed molecule goes through
+pdb2gmx (amber94, hydrogens rebuilt) in a cubic box 2 nm beyond it (a vacuum in effect: no
+image within the 1.2 nm cut-off), 200 steps of steepest descent, then 1 fs NVE steps without
+constraints, Verlet lists every 10 steps (-nstlist 10; the buffer GROMACS sets, dynamic
+pruning), plain cut-offs at 1.2 nm (GROMACS shifts both potentials to zero there); the time
+is the run's core time over its steps, read from its log. Each GROMACS engine is a row of
+its own (its kernels' SIMD set read from its log), and the table ends with the ratio of the
+program to GROMACS at the same lane width (avx512 to AVX_512, avx2 to AVX2_256, sse2 to
+SSE4.1).
 
 Needs the Debian packages python3-simtk (OpenMM 7.x) and libopenmm-plugins, which
-tools/install-check-deps.sh installs, and a built program (make build); gromacs for
---gromacs (tools/install-check-deps.sh --gromacs installs it).
+tools/install-check-deps.sh installs, and a built program (make build); for --gromacs the
+builds of tools/build-gromacs.sh or Debian's gromacs (tools/install-check-deps.sh --gromacs).
 """
 import argparse
 import os
@@ -183,36 +187,59 @@ GMX_TIME = re.compile(r"^\s*Time:\s+(\S+)\s+(\S+)", re.M)
 GMX_SIMD = re.compile(r"^SIMD instructions selected at compile time:\s*(\S+)", re.M)
 
 
-def gmx(folder, *args):
-    r = subprocess.run(["gmx", "-quiet"] + list(args), cwd=folder, stdin=subprocess.DEVNULL,
+GMX_BUILDS = "/work/gromacs-build"
+GMX_LANE_SETS = ["AVX_512", "AVX2_256"]
+# The program's lane set of the same width as a GROMACS SIMD set.
+GMX_WIDTH = {"AVX_512": "avx512", "AVX2_256": "avx2", "AVX2_128": "sse2", "SSE4.1": "sse2", "SSE2": "sse2"}
+
+
+def gmx_engines(folder):
+    """The GROMACS engines to time: (name, gmx path, mdrun's thread options) of each build of
+    tools/build-gromacs.sh in folder, then Debian's gmx where the processor reports rdtscp."""
+    engines = []
+    for lanes in GMX_LANE_SETS:
+        path = os.path.join(folder, lanes, "bin", "gmx")
+        if os.access(path, os.X_OK):
+            # built without MPI and OpenMP: one thread, no thread options
+            engines.append(("GROMACS " + lanes, path, []))
+    packaged = shutil.which("gmx")
+    if packaged and "rdtscp" in processor_flags() and not any(e[1] == packaged for e in engines):
+        engines.append(("GROMACS Debian", packaged, ["-ntmpi", "1", "-ntomp", "1"]))
+    return engines
+
+
+def gmx(binary, folder, *args):
+    r = subprocess.run([binary, "-quiet"] + list(args), cwd=folder, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     if r.returncode != 0:
-        sys.exit("bench_vs_openmm: gmx %s failed in %s:\n%s" % (args[0], folder, r.stderr[-2000:]))
+        sys.exit("bench_vs_openmm: %s %s failed in %s:\n%s" % (binary, args[0], folder, r.stderr[-2000:]))
 
 
-def gromacs_prepare(completed, folder, nstep):
+def gromacs_prepare(engine, completed, folder, nstep):
     """GROMACS's run input of the completed molecule in folder: md.tpr with nstep steps."""
+    _, binary, threads = engine
     shutil.copy(standard_pdb(completed), os.path.join(folder, "std.pdb"))
-    gmx(folder, "pdb2gmx", "-f", "std.pdb", "-o", "conf.gro", "-p", "topol.top", "-ff", "amber94",
+    gmx(binary, folder, "pdb2gmx", "-f", "std.pdb", "-o", "conf.gro", "-p", "topol.top", "-ff", "amber94",
         "-water", "none", "-ignh")
-    gmx(folder, "editconf", "-f", "conf.gro", "-o", "box.gro", "-d", "2.0", "-bt", "cubic")
+    gmx(binary, folder, "editconf", "-f", "conf.gro", "-o", "box.gro", "-d", "2.0", "-bt", "cubic")
     for name, text in (("em.mdp", GMX_EM), ("md.mdp", GMX_MD % nstep)):
         with open(os.path.join(folder, name), "w") as f:
             f.write(text)
-    gmx(folder, "grompp", "-f", "em.mdp", "-c", "box.gro", "-p", "topol.top", "-o", "em.tpr",
+    gmx(binary, folder, "grompp", "-f", "em.mdp", "-c", "box.gro", "-p", "topol.top", "-o", "em.tpr",
         "-maxwarn", "5")
-    gmx(folder, "mdrun", "-s", "em.tpr", "-ntmpi", "1", "-ntomp", "1", "-nb", "cpu", "-deffnm", "em")
-    gmx(folder, "grompp", "-f", "md.mdp", "-c", "em.gro", "-p", "topol.top", "-o", "md.tpr",
+    gmx(binary, folder, "mdrun", "-s", "em.tpr", *threads, "-nb", "cpu", "-deffnm", "em")
+    gmx(binary, folder, "grompp", "-f", "md.mdp", "-c", "em.gro", "-p", "topol.top", "-o", "md.tpr",
         "-maxwarn", "5")
 
 
-def gromacs_step(folder, nstep):
+def gromacs_step(engine, folder, nstep):
     """Processor seconds per step of one GROMACS run of md.tpr, and its kernels' SIMD set."""
+    _, binary, threads = engine
     log = os.path.join(folder, "md.log")
     if os.path.exists(log):
         os.remove(log)
-    gmx(folder, "mdrun", "-s", "md.tpr", "-ntmpi", "1", "-ntomp", "1", "-nb", "cpu", "-nstlist", "10",
-        "-pin", "off", "-deffnm", "md")
+    gmx(binary, folder, "mdrun", "-s", "md.tpr", *threads, "-nb", "cpu", "-nstlist", "10", "-pin", "off",
+        "-deffnm", "md")
     text = open(log, errors="replace").read()
     found, simd = GMX_TIME.findall(text), GMX_SIMD.findall(text)
     if not found:
@@ -257,20 +284,23 @@ def main():
     p.add_argument("--molecules", nargs="+", default=list(MOLECULES), choices=list(MOLECULES))
     p.add_argument("--sets", nargs="+", default=SETS, choices=SETS)
     p.add_argument("--settings", nargs="+", default=list(SETTINGS), choices=list(SETTINGS))
-    p.add_argument("--gromacs", action="store_true", help="time GROMACS too (like for like)")
+    p.add_argument("--gromacs", nargs="?", const=GMX_BUILDS, default=None, metavar="FOLDER",
+                   help="time GROMACS too (like for like): the builds of tools/build-gromacs.sh in FOLDER "
+                        "(default %s) and Debian's gmx where it runs" % GMX_BUILDS)
     a = p.parse_args()
-    if a.gromacs and not shutil.which("gmx"):
-        sys.exit("bench_vs_openmm: --gromacs: no gmx on the path (tools/install-check-deps.sh --gromacs)")
-    if a.gromacs and "rdtscp" not in processor_flags():
+    engines_gmx = gmx_engines(a.gromacs) if a.gromacs else []
+    if a.gromacs and not engines_gmx:
         # Debian's gmx is built to read the rdtscp clock and stops at its start without it
-        sys.exit("bench_vs_openmm: --gromacs: this processor does not report rdtscp (/proc/cpuinfo), "
-                 "which Debian's gmx needs to run; leave out --gromacs here")
+        sys.exit("bench_vs_openmm: --gromacs: no GROMACS build in %s (tools/build-gromacs.sh) and no gmx "
+                 "that runs here (Debian's needs rdtscp, which this processor %s)"
+                 % (a.gromacs, "reports" if "rdtscp" in processor_flags() else "does not report"))
     if a.reps < 5:
         sys.exit("bench_vs_openmm: --reps %d: the median needs at least 5 interleaved rounds" % a.reps)
     binary = os.path.abspath(a.binary)
     sets = [s for s in machine_sets() if s in a.sets]
     load_start = load_text()
     rows = []
+    ratios = []  # (molecule, PDB, program's set, GROMACS engine, its SIMD set, ratio of medians)
     for code in a.molecules:
         folder = tempfile.mkdtemp(prefix="zx_vs_openmm_")
         try:
@@ -285,16 +315,18 @@ def main():
                 engines[setting] = (context, integrator)
             ours = {(st, s): [] for st in a.settings for s in sets}
             theirs = {st: [] for st in a.settings}
-            gromacs, gmx_simd = [], "?"
-            timing_gromacs = a.gromacs and "like" in a.settings
+            gromacs = {e[0]: [] for e in engines_gmx}
+            gmx_simd = {e[0]: "?" for e in engines_gmx}
+            timing_gromacs = bool(engines_gmx) and "like" in a.settings
             if timing_gromacs:
                 gmx_folder = os.path.join(folder, "gromacs")
                 os.mkdir(gmx_folder)
-                gromacs_prepare(completed, gmx_folder, a.steps)
+                gromacs_prepare(engines_gmx[0], completed, gmx_folder, a.steps)
             for _ in range(a.reps):
                 if timing_gromacs:
-                    t, gmx_simd = gromacs_step(gmx_folder, a.steps)
-                    gromacs.append(t)
+                    for e in engines_gmx:
+                        t, gmx_simd[e[0]] = gromacs_step(e, gmx_folder, a.steps)
+                        gromacs[e[0]].append(t)
                 for setting in a.settings:
                     for simd in sets:
                         ours[(setting, simd)].append(run_program(binary, folder, a.steps, setting, simd))
@@ -310,12 +342,18 @@ def main():
                                              median(t1) / median(t2))), flush=True)
             if timing_gromacs:
                 t2 = theirs["like"]
-                rows.append((MOLECULES[code], code, natom, SETTING_NAMES["like"], "GROMACS " + gmx_simd,
-                             gromacs, t2))
-                print("%-12s %s %5d atoms, %-13s GROMACS (%s kernels): %.3f ms/step (%.3f-%.3f), ratio "
-                      "to OpenMM %.2f" % (rows[-1][:4] + (gmx_simd, median(gromacs) * 1e3,
-                                                          min(gromacs) * 1e3, max(gromacs) * 1e3,
-                                                          median(gromacs) / median(t2))), flush=True)
+                for e in engines_gmx:
+                    t = gromacs[e[0]]
+                    rows.append((MOLECULES[code], code, natom, SETTING_NAMES["like"],
+                                 "GROMACS " + gmx_simd[e[0]], t, t2))
+                    print("%-12s %s %5d atoms, %-13s %s (%s kernels): %.3f ms/step (%.3f-%.3f), ratio "
+                          "to OpenMM %.2f" % (rows[-1][:4] + (e[0], gmx_simd[e[0]], median(t) * 1e3,
+                                                              min(t) * 1e3, max(t) * 1e3,
+                                                              median(t) / median(t2))), flush=True)
+                    same = GMX_WIDTH.get(gmx_simd[e[0]])
+                    if ("like", same) in ours:
+                        ratios.append((MOLECULES[code], code, same, e[0], gmx_simd[e[0]],
+                                       median(ours[("like", same)]) / median(t)))
             del engines
         finally:
             shutil.rmtree(folder)
@@ -331,6 +369,11 @@ def main():
         theirs = "%.3f (%.3f-%.3f)" % (median(t2) * 1e3, min(t2) * 1e3, max(t2) * 1e3)
         print("%-12s %-5s %6d %-13s %-14s %23s %23s %6.2f"
               % (name, code, natom, setting, simd, ours, theirs, median(t1) / median(t2)))
+    if ratios:
+        print()
+        print("like for like, program / GROMACS at the same lane width (ratio of medians):")
+        for name, code, simd, engine, gsimd, r in ratios:
+            print("%-12s %-5s %-6s / %-16s (%s) %6.2f" % (name, code, simd, engine, gsimd, r))
 
 
 if __name__ == "__main__":

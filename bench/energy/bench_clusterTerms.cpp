@@ -1,8 +1,9 @@
 // Processor time of the non-bonded terms over the cluster pairs on the completed 1VII, 1UBQ,
 // 1HEL and 2HHB molecules (electrostatics model 2), at each lane width the processor runs,
 // beside the moving-atom list build that makes the cluster pairs and the hb128 triplet
-// search that reads its V list; with the cluster-pair counts and the share of their lanes
-// that hold a listed pair. Two settings of the cut-offs: the defaults (rcutV 8, rcutC 14)
+// search that reads its V list; with the cluster-pair counts, the share of their lanes
+// that hold a listed pair and the lanes the kernels of each width compute per pair within
+// the zone-R1 cut-off. Two settings of the cut-offs: the defaults (rcutV 8, rcutC 14)
 // and those of the like-for-like row of bench_vs_openmm.py (12 and 12, no long-range zone).
 // The short-range terms are timed with their energies and with their forces alone (as the
 // dynamics steps between energy steps call them).
@@ -48,6 +49,32 @@ double leastMs(int reps, F fn) {
   return least;
 }
 
+// The lanes that kernels of w lanes compute per pair within the zone-R1 cut-off at xyz: a
+// pack of w lanes (w / 4 i-atoms against the four j-atoms) is computed when one of its pairs
+// of the V masks (mask or mask14) lies in the zone.
+double lanesPerPair(const float* xyz, int w) {
+  using namespace zx;
+  const Clusterpairs& cp = clusterpairs;
+  const float L1 = float(int(pairlvdw.rcutV * pairlvdw.rcutV));
+  long pairs = 0, packs = 0;
+  for (int ci = 1; ci <= cp.nCluster; ++ci)
+    for (int e = cp.vFirst[ci]; e < cp.vFirst[ci + 1]; ++e) {
+      const ClusterPair& q = cp.vPair[e];
+      const unsigned listed = unsigned(q.mask) | unsigned(q.mask14);
+      unsigned zone = 0;
+      for (int p = 0; p < 16; ++p) {
+        if ((listed >> p & 1u) == 0) continue;
+        const float* xa = at3(xyz, cp.clusterAtom[ci][p / 4]);
+        const float* xb = at3(xyz, cp.clusterAtom[q.cj][p % 4]);
+        const float dx = xb[1] - xa[1], dy = xb[2] - xa[2], dz = xb[3] - xa[3];
+        if (dx * dx + dy * dy + dz * dz < L1) zone |= 1u << p;
+      }
+      pairs += std::popcount(zone);
+      for (int k = 0; k < 16; k += w) packs += ((zone >> k) & ((1u << w) - 1u)) != 0 ? 1 : 0;
+    }
+  return pairs > 0 ? double(packs) * w / double(pairs) : 0.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +114,8 @@ int main(int argc, char** argv) {
           in.pdb.c_str(), cut.rcutV, cut.rcutC, pdbinfo3a.natom, cp.nCluster, cp.nV, nVpairs,
           100.0 * cp.nV / (16.0 * nVpairs), cp.nC, nCpairs, 100.0 * cp.nC / (16.0 * nCpairs));
       std::printf("  list build (V list and cluster pairs) %8.3f ms, hb128 triplet search %8.3f ms\n", tBuild, tHb);
+      std::printf("  lanes computed per pair within rcutV: %.2f (4 lanes), %.2f (8), %.2f (16)\n", lanesPerPair(xyz, 4),
+                  lanesPerPair(xyz, 8), lanesPerPair(xyz, 16));
       coulpar01.coulEnVar = 2;
       Enforcef1& f1 = enforcef1;
       for (int width : {4, 8, 16}) {

@@ -112,6 +112,7 @@ ZX_LANE Pack16 mulAdd(Pack16 a, Pack16 b, Pack16 c) { return {_mm512_fmadd_ps(a.
 ZX_LANE Pack16 negMulAdd(Pack16 a, Pack16 b, Pack16 c) { return {_mm512_fnmadd_ps(a.v, b.v, c.v)}; }
 ZX_LANE Pack16 sqrt(Pack16 a) { return {_mm512_sqrt_ps(a.v)}; }
 ZX_LANE Pack16 min(Pack16 a, Pack16 b) { return {_mm512_min_ps(a.v, b.v)}; }
+ZX_LANE Pack16 max(Pack16 a, Pack16 b) { return {_mm512_max_ps(a.v, b.v)}; }
 // 1/√a to about 14 bits.
 ZX_LANE Pack16 rsqrtEstimate(Pack16 a) { return {_mm512_rsqrt14_ps(a.v)}; }
 

@@ -122,6 +122,7 @@ ZX_LANE Pack8 mulAdd(Pack8 a, Pack8 b, Pack8 c) { return {_mm256_fmadd_ps(a.v, b
 ZX_LANE Pack8 negMulAdd(Pack8 a, Pack8 b, Pack8 c) { return {_mm256_fnmadd_ps(a.v, b.v, c.v)}; }
 ZX_LANE Pack8 sqrt(Pack8 a) { return {_mm256_sqrt_ps(a.v)}; }
 ZX_LANE Pack8 min(Pack8 a, Pack8 b) { return {_mm256_min_ps(a.v, b.v)}; }
+ZX_LANE Pack8 max(Pack8 a, Pack8 b) { return {_mm256_max_ps(a.v, b.v)}; }
 // 1/√a to about 12 bits.
 ZX_LANE Pack8 rsqrtEstimate(Pack8 a) { return {_mm256_rsqrt_ps(a.v)}; }
 

@@ -160,6 +160,8 @@ ZX_LANE PackEmu16 negMulAdd(PackEmu16 a, PackEmu16 b, PackEmu16 c) {
 ZX_LANE PackEmu16 sqrt(PackEmu16 a) { return eachLane([&](int l) { return std::sqrt(a.v[l]); }); }
 // As minps: a where a < b, else b (b where either is not a number).
 ZX_LANE PackEmu16 min(PackEmu16 a, PackEmu16 b) { return eachLane([&](int l) { return a.v[l] < b.v[l] ? a.v[l] : b.v[l]; }); }
+// As maxps: a where a > b, else b (b where either is not a number).
+ZX_LANE PackEmu16 max(PackEmu16 a, PackEmu16 b) { return eachLane([&](int l) { return a.v[l] > b.v[l] ? a.v[l] : b.v[l]; }); }
 // 1/√a to 14 bits: the correctly rounded value with the last 9 bits of its mantissa cleared
 // (±∞ at ±0, 0 at +∞, not a number below 0, as rsqrt14).
 ZX_LANE PackEmu16 rsqrtEstimate(PackEmu16 a) {

@@ -39,9 +39,9 @@ struct Box {
 };
 
 // The boxes of the clusters by axis (lo[k][c], hi[k][c]) for packs of consecutive clusters,
-// with room for a pack past the last.
+// with room for a pack of 16 past the last.
 struct BoxLanes {
-  float lo[3][nClusterMAX + 8], hi[3][nClusterMAX + 8];
+  float lo[3][nClusterMAX + 17], hi[3][nClusterMAX + 17];
 };
 
 // The marks of the current i-cluster on one atom, valid while stamp is that cluster: in
@@ -58,6 +58,9 @@ struct Scratch {
   Lanes lanes[nClusterMAX + 1];
   Box box[nClusterMAX + 1];
   BoxLanes boxLanes;
+  // The z bounds of the clusters at forming (Clusterpairs::formZlo, formZhi), with room for
+  // a pack of 16 past the last.
+  float formZlo[nClusterMAX + 17], formZhi[nClusterMAX + 17];
   Box colBox[nClusterColMAX + 1];  // x and y of the clusters of each column
   // The exclusion marks that each atom a of an i-cluster sets (markExclusions), kept from
   // build to build while their inputs are those of partnerInput: on atom markAtom[k] the kinds
@@ -88,7 +91,7 @@ struct Scratch {
   int e14Lower[np14MAX + 1], e14Upper[np14MAX + 1];
   int seenStamp[nClusterMAX + 1];  // the i-cluster that last examined each cluster
   // The candidate j-clusters of the current i-cluster in scan order, 2 kj + 1 for those as far
-  // as farGap2 or more, 2 kj for the others (each pack of four writes four, some past the last).
+  // as farGap2 or more, 2 kj for the others (each group of four writes four, some past the last).
   int candidate[nClusterMAX + 4];
   int markStamp[nClusterMAX + 1];  // the last i-cluster that marked an atom of each cluster
   ClusterPair pairs14[np14MAX + 1];  // the V pairs with 1-4 bits of the current i-cluster

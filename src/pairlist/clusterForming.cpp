@@ -147,6 +147,8 @@ void fillLanes(const CellGrid& g, const ClusterPairInput& in) {
       bl.lo[k][c] = scratch.box[c].lo[k];
       bl.hi[k][c] = scratch.box[c].hi[k];
     }
+  std::copy(cp.formZlo + 1, cp.formZlo + cp.nCluster + 1, scratch.formZlo + 1);
+  std::copy(cp.formZhi + 1, cp.formZhi + cp.nCluster + 1, scratch.formZhi + 1);
   const int nCol = cp.nColX * cp.nColY;
   for (int col = 1; col <= nCol; ++col) {
     Box& B = scratch.colBox[col];

@@ -167,10 +167,10 @@ PairMasks pairMasks(int ci, int cj, const ClusterPairInput& in, bool doV, bool d
   return m;
 }
 
-// Counts the C pairs of mask c and appends their cluster pair (cj, c) when c is not empty:
+// Counts the n C pairs of mask c and appends their cluster pair (cj, c) when c is not empty:
 // written one past the last in any case, kept only then (no branch on the mask).
-inline void appendCPair(int cj, unsigned c, const ClusterPairInput& in, Sink& s) {
-  s.nC += bitCount16(c);
+inline void appendCPair(int cj, unsigned c, int n, const ClusterPairInput& in, Sink& s) {
+  s.nC += n;
   if (s.nC > in.capacityC) pairListCapacityStop(PairListKind::C, in.capacityC + 1);
   if (s.posC < nClusterPairCMAX) {  // always so while nC fits: every kept pair holds an entry
     clusterpairs.cPair[s.posC + 1] = ClusterPair{cj, std::uint16_t(c), 0};
@@ -292,22 +292,6 @@ void unexaminedScaled14(int ci, Sink& s) {
     if (p.mask14 & bit) scratch.pairs14[++s.n14] = ClusterPair{cj, 0, std::uint16_t(bit)};
     else p.mask14 = std::uint16_t(p.mask14 | bit);
   }
-}
-
-// The squared gaps, less the safety margin, between box I and the boxes of clusters k .. k + 3:
-// the clusters nearer than reach2 in `near`, those as far as farGap2 or more in `far`.
-inline void boxGaps(const Box& I, int k, float reach2, float farGap2, unsigned& near, unsigned& far) {
-  using simd::Pack4;
-  const BoxLanes& b = scratch.boxLanes;
-  const Pack4 zero = Pack4::zero(), margin = Pack4::set1(gapMargin);
-  auto gap = [&](int a) {
-    const Pack4 lo = Pack4::load(b.lo[a] + k), hi = Pack4::load(b.hi[a] + k);
-    const Pack4 g = simd::max(zero, simd::max(lo - Pack4::set1(I.hi[a]), Pack4::set1(I.lo[a]) - hi) - margin);
-    return g * g;
-  };
-  const Pack4 g2 = gap(0) + gap(1) + gap(2);
-  near = simd::bits(g2 < Pack4::set1(reach2));
-  far = simd::bits(Pack4::set1(farGap2) <= g2);
 }
 
 // The lanes of the bits of a 4-bit mask, lowest first (the lanes past its count unused).

@@ -33,14 +33,19 @@ void centreOfMassVelocity(int nmove, const int* moveList, const float* mass, con
 
 // Momentum p[1..3] = Σ m v and kinetic sum s = Σ m v² of atoms 1..n.
 void momentumAndKinetic(int n, const float* mass, const float* vel, float* p, float& s) {
-  p[1] = p[2] = p[3] = s = 0.0f;
+  // Summed in locals (the same order): p and s may not be read back from memory per atom.
+  float px = 0.0f, py = 0.0f, pz = 0.0f, sum = 0.0f;
   for (int i = 1; i <= n; ++i) {
     const float* v = at3(vel, i);
-    for (int c = 1; c <= 3; ++c) {
-      p[c] += mass[i] * v[c];
-      s += mass[i] * v[c] * v[c];
-    }
+    const float m = mass[i];
+    px += m * v[1];
+    sum += m * v[1] * v[1];
+    py += m * v[2];
+    sum += m * v[2] * v[2];
+    pz += m * v[3];
+    sum += m * v[3] * v[3];
   }
+  p[1] = px, p[2] = py, p[3] = pz, s = sum;
 }
 
 }  // namespace
@@ -95,9 +100,11 @@ void initZeroCMvelocity(int n, const float* mass, float* vel) {
   float p[4], s0 = 0.0f, m = 0.0f;
   momentumAndKinetic(n, mass, vel, p, s0);
   for (int i = 1; i <= n; ++i) m += mass[i];
-  if (m != 0.0f)
+  if (m != 0.0f) {
+    const float vcm[4] = {0.0f, p[1] / m, p[2] / m, p[3] / m};
     for (int i = 1; i <= n; ++i)
-      for (int c = 1; c <= 3; ++c) at3(vel, i)[c] -= p[c] / m;
+      for (int c = 1; c <= 3; ++c) at3(vel, i)[c] -= vcm[c];
+  }
   float s1 = 0.0f;
   momentumAndKinetic(n, mass, vel, p, s1);
   if (s1 > 0.0f) {
