@@ -286,11 +286,17 @@ std::string shown(const RunFile& f) {
   stopFatal();
 }
 
+// Whether two names name one file: the same name as the folder lists it, or one file reached
+// by two names (a link).
+bool oneFile(const std::string& a, const std::string& b) {
+  return plainName(a) == plainName(b) || sameFile(a, b);
+}
+
 }  // namespace
 
 bool writtenByThisRun(const std::string& name) {
   for (const std::string& w : filesWritten())
-    if (plainName(w) == plainName(name) || sameFile(w, name)) return true;
+    if (oneFile(w, name)) return true;
   return false;
 }
 
@@ -413,7 +419,7 @@ void reportOutputsAtFatalStop() {
   const std::string log = nameOf(outfile01.runOutFile);
   std::string written, stale;
   for (const std::string& w : filesWritten())
-    if (!sameFile(w, log) && plainName(w) != plainName(log)) written += " " + w;
+    if (!oneFile(w, log)) written += " " + w;
   for (const RunFile& f : runOutputs()) {
     if (f.name == log) continue;
     for (const std::string& e : existingFiles(f))
